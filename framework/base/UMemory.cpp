@@ -1,0 +1,579 @@
+#include "framework/base/UMemory.h"
+
+#include "framework/base/UError.h"
+#include "platform/memory.h"
+
+#include <algorithm>
+#include <cstring>
+
+// A handle is a stable record that points at its data; the data moves when it
+// is resized, the record never does.
+struct SHandleRec {
+    Uint8* data;
+    Uint32 size;
+    Uint32 capacity;
+    Uint32 lockCount;
+    bool purgeable;
+    bool purged;
+};
+
+namespace {
+
+void FailMemory()
+{
+    Fail(kErrorClassMemory, kErrorOutOfMemory);
+}
+
+SHandleRec* Rec(SHandle h)
+{
+    FailNil(h);
+    return h;
+}
+
+// Grows or shrinks the data block; on failure the handle stays as it was.
+void Resize(SHandleRec* r, Int32 size)
+{
+    if (size < 0)
+        FailMemory();
+    Uint32 want = Uint32(size);
+    if (want > r->capacity || want < r->capacity / 4) {
+        Uint32 capacity = want;
+        if (want > r->capacity && want < 0x40000000u && r->capacity)
+            capacity = std::max(want, r->capacity + r->capacity / 2);
+        void* p = platform::memory::Resize(r->data, capacity);
+        if (!p)
+            FailMemory();
+        r->data = static_cast<Uint8*>(p);
+        r->capacity = capacity;
+    }
+    r->size = want;
+    r->purged = false;
+}
+
+} // namespace
+
+// Pointer blocks -----------------------------------------------------------
+
+void* UMemory::New(Uint32 size)
+{
+    if (size == 0)
+        Fail(kErrorClassGeneral, kErrorNilArgument);
+    void* p = platform::memory::Allocate(size);
+    if (!p)
+        FailMemory();
+    return p;
+}
+
+void* UMemory::NewCopy(const void* data, Uint32 size)
+{
+    void* p = New(size);
+    if (data)
+        std::memcpy(p, data, size);
+    return p;
+}
+
+void* UMemory::NewClear(Uint32 size)
+{
+    void* p = New(size);
+    std::memset(p, 0, size);
+    return p;
+}
+
+void UMemory::Dispose(void* block)
+{
+    platform::memory::Free(block);
+}
+
+void* UMemory::Reallocate(void* block, Uint32 size)
+{
+    if (!block)
+        return size ? New(size) : nullptr;
+    if (size == 0) {
+        Dispose(block);
+        return nullptr;
+    }
+    void* p = platform::memory::Resize(block, size);
+    if (!p)
+        FailMemory();
+    return p;
+}
+
+// Handles -------------------------------------------------------------------
+
+SHandle UMemory::NewHandle(Int32 size)
+{
+    if (size < 0)
+        FailMemory();
+    auto* r = static_cast<SHandleRec*>(platform::memory::Allocate(sizeof(SHandleRec)));
+    if (!r)
+        FailMemory();
+    *r = SHandleRec{nullptr, 0, 0, 0, false, false};
+    r->data = static_cast<Uint8*>(platform::memory::Allocate(Uint32(size)));
+    if (!r->data) {
+        platform::memory::Free(r);
+        FailMemory();
+    }
+    r->size = r->capacity = Uint32(size);
+    return r;
+}
+
+SHandle UMemory::NewHandleCopy(const void* data, Int32 size)
+{
+    SHandle h = NewHandle(size);
+    if (data && size)
+        std::memcpy(h->data, data, Uint32(size));
+    return h;
+}
+
+SHandle UMemory::NewHandleClear(Int32 size)
+{
+    SHandle h = NewHandle(size);
+    if (size)
+        std::memset(h->data, 0, Uint32(size));
+    return h;
+}
+
+SHandle UMemory::DuplicateHandle(SHandle h)
+{
+    SHandleRec* r = Rec(h);
+    return NewHandleCopy(r->data, Int32(r->size));
+}
+
+void UMemory::DisposeHandle(SHandle h)
+{
+    if (!h)
+        return;
+    platform::memory::Free(h->data);
+    platform::memory::Free(h);
+}
+
+Uint32 UMemory::GetHandleSize(SHandle h)
+{
+    return Rec(h)->size;
+}
+
+void UMemory::SetHandleSize(SHandle h, Int32 size)
+{
+    Resize(Rec(h), size);
+}
+
+void UMemory::SetHandleData(SHandle h, const void* data, Int32 size)
+{
+    SHandleRec* r = Rec(h);
+    Resize(r, size);
+    if (data && size)
+        std::memmove(r->data, data, Uint32(size));
+}
+
+Uint8* UMemory::Lock(SHandle h)
+{
+    SHandleRec* r = Rec(h);
+    r->lockCount++;
+    return r->data;
+}
+
+void UMemory::Unlock(SHandle h)
+{
+    if (h && h->lockCount)
+        h->lockCount--;
+}
+
+void UMemory::SetPurgeable(SHandle h)
+{
+    Rec(h)->purgeable = true;
+}
+
+bool UMemory::IsPurged(SHandle h)
+{
+    SHandleRec* r = Rec(h);
+    r->purgeable = false;
+    return r->purged;
+}
+
+void UMemory::Purge(SHandle h)
+{
+    SHandleRec* r = Rec(h);
+    if (!r->purgeable || r->lockCount)
+        return;
+    r->size = 0;
+    r->purged = true;
+}
+
+void UMemory::ReallocateHandle(SHandle h, Int32 size)
+{
+    SHandleRec* r = Rec(h);
+    r->purgeable = false;
+    Resize(r, size);
+}
+
+void UMemory::ReallocateHandleClear(SHandle h, Int32 size)
+{
+    ReallocateHandle(h, size);
+    if (size)
+        std::memset(h->data, 0, Uint32(size));
+}
+
+void UMemory::AppendToHandle(SHandle h, const void* data, Uint32 count)
+{
+    SHandleRec* r = Rec(h);
+    if (count == 0)
+        return;
+    Uint32 old = r->size;
+    if (Uint64(old) + count > 0x7FFFFFFFu)
+        FailMemory();
+    Resize(r, Int32(old + count));
+    if (data)
+        std::memmove(r->data + old, data, count);
+}
+
+Uint32 UMemory::InsertInHandle(SHandle h, Uint32 offset, const void* data, Uint32 count)
+{
+    SHandleRec* r = Rec(h);
+    if (count == 0)
+        return offset;
+    Uint32 old = r->size;
+    if (offset > old)
+        offset = old;
+    if (Uint64(old) + count > 0x7FFFFFFFu)
+        FailMemory();
+    Resize(r, Int32(old + count));
+    std::memmove(r->data + offset + count, r->data + offset, old - offset);
+    if (data)
+        std::memmove(r->data + offset, data, count);
+    return offset;
+}
+
+Uint32 UMemory::RemoveFromHandle(SHandle h, Uint32 offset, Uint32 count)
+{
+    SHandleRec* r = Rec(h);
+    if (count == 0)
+        return offset;
+    if (offset >= r->size)
+        return r->size;
+    if (count > r->size - offset)
+        count = r->size - offset;
+    std::memmove(r->data + offset, r->data + offset + count, r->size - offset - count);
+    Resize(r, Int32(r->size - count));
+    return offset;
+}
+
+Uint32 UMemory::ReplaceInHandle(SHandle h, Uint32 offset, Uint32 oldCount, const void* data, Uint32 newCount)
+{
+    SHandleRec* r = Rec(h);
+    if (offset > r->size)
+        offset = r->size;
+    if (oldCount > r->size - offset)
+        oldCount = r->size - offset;
+    Uint32 tail = r->size - offset - oldCount;
+    if (newCount > oldCount) {
+        if (Uint64(r->size) + (newCount - oldCount) > 0x7FFFFFFFu)
+            FailMemory();
+        Resize(r, Int32(r->size + (newCount - oldCount)));
+        std::memmove(r->data + offset + newCount, r->data + offset + oldCount, tail);
+    } else if (newCount < oldCount) {
+        std::memmove(r->data + offset + newCount, r->data + offset + oldCount, tail);
+        Resize(r, Int32(r->size - (oldCount - newCount)));
+    }
+    if (data && newCount)
+        std::memmove(r->data + offset, data, newCount);
+    return offset;
+}
+
+Uint32 UMemory::ReadFromHandle(SHandle h, Uint32 offset, void* buffer, Uint32 count)
+{
+    if (!h || offset >= h->size)
+        return 0;
+    Uint32 n = std::min(count, h->size - offset);
+    std::memcpy(buffer, h->data + offset, n);
+    return n;
+}
+
+Uint32 UMemory::ReadLongAt(SHandle h, Uint32 offset)
+{
+    if (!h || h->size < 4 || offset > h->size - 4)
+        return 0;
+    Uint32 v;
+    std::memcpy(&v, h->data + offset, 4);
+    return v;
+}
+
+void UMemory::WriteLongAt(SHandle h, Uint32 offset, Uint32 value)
+{
+    if (!h || h->size < 4 || offset > h->size - 4)
+        return;
+    std::memcpy(h->data + offset, &value, 4);
+}
+
+Uint16 UMemory::ReadWordAt(SHandle h, Uint32 offset)
+{
+    if (!h || h->size < 2 || offset > h->size - 2)
+        return 0;
+    Uint16 v;
+    std::memcpy(&v, h->data + offset, 2);
+    return v;
+}
+
+void* UMemory::StripHandleHeader(SHandle h, Uint32* outSize)
+{
+    SHandleRec* r = Rec(h);
+    void* data = r->data;
+    if (outSize)
+        *outSize = r->size;
+    if (!data)
+        data = New(1);
+    platform::memory::Free(r);
+    return data;
+}
+
+Uint32 UMemory::SearchAndReplaceInHandle(SHandle h, Uint32 offset, const void* pattern, Uint32 patternCount,
+                                         const void* replacement, Uint32 replacementCount)
+{
+    SHandleRec* r = Rec(h);
+    if (offset >= r->size || patternCount == 0)
+        return 0;
+    const Uint8* pat = static_cast<const Uint8*>(pattern);
+    Uint32 count = 0;
+    if (patternCount == 1 && replacementCount == 1) {
+        Uint8 from = pat[0], to = *static_cast<const Uint8*>(replacement);
+        for (Uint32 i = offset; i < r->size; i++) {
+            if (r->data[i] == from) {
+                r->data[i] = to;
+                count++;
+            }
+        }
+        return count;
+    }
+    Uint32 pos = offset;
+    while (pos < r->size) {
+        const void* found = Search(pattern, patternCount, r->data + pos, r->size - pos);
+        if (!found)
+            break;
+        Uint32 at = Uint32(static_cast<const Uint8*>(found) - r->data);
+        if (patternCount == replacementCount)
+            std::memcpy(r->data + at, replacement, replacementCount);
+        else
+            ReplaceInHandle(h, at, patternCount, replacement, replacementCount);
+        count++;
+        pos = at + replacementCount;
+    }
+    return count;
+}
+
+// Bytes ---------------------------------------------------------------------
+
+void UMemory::Fill(void* buffer, Uint32 count, Uint8 byte)
+{
+    std::memset(buffer, byte, count);
+}
+
+void UMemory::Clear(void* buffer, Uint32 count)
+{
+    std::memset(buffer, 0, count);
+}
+
+Uint32 UMemory::Copy(void* destination, const void* source, Uint32 count)
+{
+    if (count)
+        std::memmove(destination, source, count);
+    return count;
+}
+
+void UMemory::BlockCopy(void* destination, const void* source, Uint32 count)
+{
+    if (count)
+        std::memcpy(destination, source, count);
+}
+
+void UMemory::BlockMove(void* destination, const void* source, Uint32 count)
+{
+    if (count)
+        std::memmove(destination, source, count);
+}
+
+bool UMemory::Equal(const void* a, const void* b, Uint32 count)
+{
+    return count == 0 || std::memcmp(a, b, count) == 0;
+}
+
+int UMemory::Compare(const void* a, const void* b, Uint32 count)
+{
+    int c = count ? std::memcmp(a, b, count) : 0;
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int UMemory::CompareSized(const void* a, Uint32 aCount, const void* b, Uint32 bCount)
+{
+    if (aCount != bCount)
+        return aCount < bCount ? -1 : 1;
+    return Compare(a, b, aCount);
+}
+
+const void* UMemory::Search(const void* pattern, Uint32 patternCount, const void* data, Uint32 dataCount)
+{
+    if (patternCount == 0 || patternCount > dataCount)
+        return nullptr;
+    if (patternCount == 1)
+        return SearchByte(*static_cast<const Uint8*>(pattern), data, dataCount);
+    return memmem(data, dataCount, pattern, patternCount);
+}
+
+const void* UMemory::SearchByte(Uint8 byte, const void* data, Uint32 count)
+{
+    return count ? std::memchr(data, byte, count) : nullptr;
+}
+
+const void* UMemory::SearchByteBackwards(Uint8 byte, const void* data, Uint32 count)
+{
+    return count ? memrchr(data, byte, count) : nullptr;
+}
+
+const Uint32* UMemory::SearchLong(Uint32 value, const Uint32* array, Uint32 count)
+{
+    if (!array)
+        return nullptr;
+    for (Uint32 i = 0; i < count; i++) {
+        if (array[i] == value)
+            return array + i;
+    }
+    return nullptr;
+}
+
+bool UMemory::IsByteInSet(Uint8 byte, const Uint8* set)
+{
+    for (; *set; set++) {
+        if (*set == byte)
+            return true;
+    }
+    return false;
+}
+
+bool UMemory::NextToken(const void* data, Uint32 dataCount, const Uint8* delimiters, Uint32& ioStart, Uint32& ioLength)
+{
+    const Uint8* p = static_cast<const Uint8*>(data);
+    Uint32 i = ioStart + ioLength;
+    while (i < dataCount && IsByteInSet(p[i], delimiters))
+        i++;
+    ioStart = i;
+    while (i < dataCount && !IsByteInSet(p[i], delimiters))
+        i++;
+    ioLength = i - ioStart;
+    return ioLength > 0;
+}
+
+Uint32 UMemory::AddBytes(const void* data, Uint32 count, Uint32 sum)
+{
+    const Uint8* p = static_cast<const Uint8*>(data);
+    for (Uint32 i = 0; i < count; i++)
+        sum += p[i];
+    return sum;
+}
+
+Uint32 UMemory::CRC32(const void* data, Uint32 count, Uint32 crc)
+{
+    static const auto table = [] {
+        struct T { Uint32 v[256]; } t{};
+        for (Uint32 i = 0; i < 256; i++) {
+            Uint32 c = i << 24;
+            for (int k = 0; k < 8; k++)
+                c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : (c << 1);
+            t.v[i] = c;
+        }
+        return t;
+    }();
+    const Uint8* p = static_cast<const Uint8*>(data);
+    for (Uint32 i = 0; i < count; i++)
+        crc = (crc << 8) ^ table.v[(crc >> 24) ^ p[i]];
+    return crc;
+}
+
+// Bits ----------------------------------------------------------------------
+
+int UMemory::GetBit(const void* bits, Uint32 i)
+{
+    return (static_cast<const Uint8*>(bits)[i / 8] >> (i % 8)) & 1;
+}
+
+void UMemory::SetBit(void* bits, Uint32 i, int value)
+{
+    Uint8& b = static_cast<Uint8*>(bits)[i / 8];
+    if (value)
+        b = Uint8(b | (1u << (i % 8)));
+    else
+        b = Uint8(b & ~(1u << (i % 8)));
+}
+
+void UMemory::MoveBits(void* bits, Uint32 destinationIndex, Uint32 sourceIndex, Uint32 count)
+{
+    if (sourceIndex < destinationIndex) {
+        for (Uint32 k = count; k-- > 0;)
+            SetBit(bits, destinationIndex + k, GetBit(bits, sourceIndex + k));
+    } else {
+        for (Uint32 k = 0; k < count; k++)
+            SetBit(bits, destinationIndex + k, GetBit(bits, sourceIndex + k));
+    }
+}
+
+bool UMemory::FindFirstBit(const void* bits, Uint32 count, Uint32& outIndex)
+{
+    for (Uint32 i = 0; i < count; i++) {
+        if (GetBit(bits, i)) {
+            outIndex = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UMemory::FindLastBit(const void* bits, Uint32 count, Uint32& outIndex)
+{
+    for (Uint32 i = count; i-- > 0;) {
+        if (GetBit(bits, i)) {
+            outIndex = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Lists ---------------------------------------------------------------------
+
+void SListHead::PushFront(SListNode* node)
+{
+    if (!node)
+        return;
+    node->next = first;
+    first = node;
+}
+
+void SListHead::Append(SListNode* node)
+{
+    if (!node)
+        return;
+    node->next = nullptr;
+    SListNode** link = &first;
+    while (*link)
+        link = &(*link)->next;
+    *link = node;
+}
+
+SListNode* SListHead::PopFront()
+{
+    SListNode* node = first;
+    if (node) {
+        first = node->next;
+        node->next = nullptr;
+    }
+    return node;
+}
+
+bool SListHead::Remove(SListNode* node)
+{
+    for (SListNode** link = &first; *link; link = &(*link)->next) {
+        if (*link == node) {
+            *link = node->next;
+            node->next = nullptr;
+            return true;
+        }
+    }
+    return false;
+}

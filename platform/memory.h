@@ -1,0 +1,14 @@
+// Raw memory from the host. Blocks are plain malloc memory; the framework's
+// pool and handles are built on these three calls.
+#pragma once
+
+#include <cstddef>
+
+namespace platform::memory {
+
+// Each returns null when the host has no memory left.
+void* Allocate(std::size_t size);
+void* Resize(void* block, std::size_t size);
+void Free(void* block);
+
+} // namespace platform::memory
