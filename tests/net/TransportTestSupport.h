@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace transport_test {
@@ -39,8 +40,9 @@ inline bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 5000)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     platform::EventLoop& loop = platform::MainLoop();
-    // A short repeating timer keeps each wait bounded.
-    platform::TimerId tick = loop.AddTimer(10, true, [] {});
+    // A loop over a manual clock has no real-time timer to bound its wait.
+    bool manual = loop.GetClock().IsManual();
+    platform::TimerId tick = manual ? 0 : loop.AddTimer(10, true, [] {});
     bool ok = false;
     for (;;) {
         UApplication::ProcessMessages();
@@ -50,9 +52,13 @@ inline bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 5000)
         }
         if (std::chrono::steady_clock::now() > deadline)
             break;
-        loop.Pump(platform::PumpMode::WaitForEvents);
+        if (manual)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        else
+            loop.Pump(platform::PumpMode::WaitForEvents);
     }
-    loop.RemoveTimer(tick);
+    if (tick)
+        loop.RemoveTimer(tick);
     return ok;
 }
 
