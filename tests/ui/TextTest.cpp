@@ -1,7 +1,7 @@
 #include "PixelArt.h"
 
 #include "framework/base/UError.h"
-#include "framework/ui/UMacRomanText.h"
+#include "framework/base/UMacRoman.h"
 
 #include <gtest/gtest.h>
 
@@ -190,20 +190,28 @@ TEST(Fonts, DescriptorsAndNames)
     EXPECT_TRUE(UFont::GetDefault()->locked);
 }
 
-TEST(Fonts, MacRomanMapsToUnicodeCompletely)
+// A font that records the characters it is asked to draw.
+class RecordingFont : public FixedFont {
+public:
+    using FixedFont::FixedFont;
+    const platform::graphics::Glyph& GetGlyph(char32_t c) override
+    {
+        seen.push_back(c);
+        return FixedFont::GetGlyph(c);
+    }
+    std::u32string seen;
+};
+
+TEST_F(Text, MacRomanIsDrawnThroughTheCompleteMapping)
 {
-    EXPECT_EQ(UMacRomanText::ToUnicode(0xD2), U'\u201C'); // curly quotes, not guillemets
-    EXPECT_EQ(UMacRomanText::ToUnicode(0xD3), U'\u201D');
-    EXPECT_EQ(UMacRomanText::ToUnicode(0xC7), U'\u00AB');
-    EXPECT_EQ(UMacRomanText::ToUnicode(0x81), U'\u00C5');
-    EXPECT_EQ(UMacRomanText::ToUnicode(0x9F), U'\u00FC');
-    EXPECT_EQ(UMacRomanText::ToUnicode(0xDB), U'\u20AC');
-    EXPECT_EQ(UMacRomanText::ToUnicode(0xF0), U'\uF8FF');
-    EXPECT_EQ(UMacRomanText::ToUnicode('A'), U'A');
+    auto font = std::make_shared<RecordingFont>(platform::graphics::FontSpec{}, FixedFont::Metrics{});
+    img->ctx->font = font;
+    // curly quotes stay curly quotes, 0x81 is A-ring, 0x9F u-umlaut, 0xDB the euro
+    const Uint8 text[] = {0xD2, 'x', 0xD3, 0x81, 0x9F, 0xDB, 0xC7, 0xF0};
+    UGraphics::DrawTextLine(ctx(), {0, 0, 64, 20}, text, sizeof text, 0, kAlignLeft);
+    EXPECT_EQ(font->seen, U"\u201Cx\u201D\u00C5\u00FC\u20AC\u00AB\uF8FF");
     for (int c = 0x80; c < 0x100; ++c)
-        EXPECT_NE(UMacRomanText::ToUnicode(Uint8(c)), 0u) << c;
-    const Uint8 cafe[] = {'c', 'a', 'f', 0x8E};
-    EXPECT_EQ(UMacRomanText::ToUtf8(cafe, 4), "caf\xC3\xA9");
+        EXPECT_NE(UMacRoman::ToUnicode(Uint8(c)), 0u) << c;
 }
 
 // Real glyphs through fontconfig and FreeType: grey coverage, the same
