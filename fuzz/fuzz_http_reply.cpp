@@ -1,0 +1,45 @@
+// Feeds arbitrary bytes to the HTTP reply reader in two pieces, as a
+// connection might deliver them, with a small body cap.
+#include "framework/net/CHttpReplyReader.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+struct SSink : CHttpReplyReader::Handler {
+    void OnSetCookie(const Uint8*, Uint32) override {}
+    void OnEchoLine(const Uint8*, Uint32 n) override { if (n > 255) __builtin_trap(); }
+};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    SSink sink;
+    CHttpReplyReader reader;
+    reader.SetHandler(&sink);
+    reader.Reset(data[0] & 1);
+    reader.SetMaxBody(4096);
+    size_t split = size > 2 ? data[1] % size : 1;
+    const uint8_t* rest = data + 1;
+    size_t n = size - 1;
+    if (split > n)
+        split = n;
+    reader.Append(rest, Uint32(split));
+    reader.Process();
+    if (!reader.IsDone()) {
+        reader.Append(rest + split, Uint32(n - split));
+        reader.Process();
+    }
+    reader.ConnectionClosed();
+    Uint32 bodySize;
+    const Uint8* body = reader.GetBody(bodySize);
+    Uint32 sum = 0;
+    for (Uint32 i = 0; i < bodySize; ++i)
+        sum += body[i];
+    asm volatile("" : : "r"(sum));
+    if (bodySize > 4096)
+        __builtin_trap();
+    return 0;
+}
