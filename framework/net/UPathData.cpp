@@ -1,5 +1,7 @@
 #include "framework/net/UPathData.h"
 
+#include "framework/base/UError.h"
+#include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
 
 #include <algorithm>
@@ -157,4 +159,26 @@ Uint32 UPathData::GetLevelOffset(const void* path, Uint32 size, Uint32 n)
         return 0;
     const auto* in = static_cast<const Uint8*>(path);
     return Walk(in, size, std::min<Uint32>(n, ReadBE16(in))).end;
+}
+
+Uint32 UPathData::MakeValidNames(void* path, Uint32 size)
+{
+    if (size > kMaxValidNamesSize)
+        Fail(kErrorClassGeneral, kErrorOutOfRange);
+    if (!path || size < 2)
+        return size;
+    auto* p = static_cast<Uint8*>(path);
+    // Names keep their length, so the levels are rewritten where they lie;
+    // a malformed tail is no reason to leave the names before it unchecked.
+    Uint32 offset = 2;
+    for (Uint32 level = 0, count = ReadBE16(p); level < count; level++) {
+        if (size < 3 || offset > size - 3)
+            break;
+        const Uint32 n = p[offset + 2];
+        if (n > size - offset - 3)
+            break;
+        UFileSys::MakeValidName(p + offset + 3, n);
+        offset += 3 + n;
+    }
+    return size;
 }

@@ -34,6 +34,12 @@ Uint32 GetLastName(const void* path, Uint32 size, void* buffer, Uint32 capacity,
 // the last level that fits in size; 0 for a nil path or one under 2 bytes.
 Uint32 GetLevelOffset(const void* path, Uint32 size, Uint32 n);
 
+// Rewrites every level name in place into one the local file system takes
+// (UFileSys::MakeValidName) and returns the size, which does not change. A
+// path whose counts run past its size still has the levels that fit
+// rewritten. Over 2048 bytes: 1/11.
+Uint32 MakeValidNames(void* path, Uint32 size);
+
 // Level count of a path, 0 when it is under 2 bytes.
 Uint16 GetCount(const void* path, Uint32 size);
 

@@ -1,5 +1,6 @@
 #include "framework/net/UPathData.h"
 
+#include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,33 @@ TEST(UPathData, LastName)
     EXPECT_EQ(UPathData::GetLastName(two.data(), 5, name, 8), 0u);
     const Bytes none = {0, 0, 0, 0, 0, 0};
     EXPECT_EQ(UPathData::GetLastName(none.data(), 6, name, 8), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(UPathData, MakeValidNames)
+{
+    Bytes path = {0, 3, 0, 0, 3, 'a', ':', 'b', 0, 0, 2, '.', '.', 0, 0, 2, 'o', 'k'};
+    EXPECT_EQ(UPathData::MakeValidNames(path.data(), Uint32(path.size())), path.size());
+    EXPECT_EQ(path, (Bytes{0, 3, 0, 0, 3, 'a', '-', 'b', 0, 0, 2, '-', '-', 0, 0, 2, 'o', 'k'}));
+
+    // A count that claims more: the levels that are there are still cleaned.
+    Bytes lying = {0, 9, 0, 0, 3, 'x', '/', 'y', 0, 0, 40, 'z'};
+    EXPECT_EQ(UPathData::MakeValidNames(lying.data(), Uint32(lying.size())), lying.size());
+    EXPECT_EQ(lying[6], '-');
+    EXPECT_EQ(lying[11], 'z');
+
+    Bytes huge(2049, 0);
+    try {
+        UPathData::MakeValidNames(huge.data(), 2049);
+        ADD_FAILURE() << "no error";
+    } catch (const SError& e) {
+        EXPECT_EQ(e.errClass, 1);
+        EXPECT_EQ(e.code, 11);
+    }
+    EXPECT_EQ(UPathData::MakeValidNames(huge.data(), 2048), 2048u);
 }
 
 } // namespace

@@ -297,7 +297,7 @@ void MirolanServer::OnRound(Lock& lock)
 std::uint32_t MirolanServer::NextId()
 {
     if (++lastId_ == 0)
-        lastId_ = 1;
+        lastId_ = kFirstServerId;
     return lastId_;
 }
 
@@ -462,6 +462,25 @@ std::optional<Transaction> MirolanServer::WaitForReplyTo(std::uint32_t id, Milli
     WaitFor(timeout, [&] {
         for (const Transaction& t : received_)
             if (t.IsReply() && t.Id() == id) {
+                found = t;
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+} // namespace peer
+
+namespace peer {
+
+std::optional<Transaction> MirolanServer::WaitForRequestWhere(const std::function<bool(const Transaction&)>& pred,
+                                                              Millis timeout) const
+{
+    std::optional<Transaction> found;
+    WaitFor(timeout, [&] {
+        for (const Transaction& t : received_)
+            if (!t.IsReply() && pred(t)) {
                 found = t;
                 return true;
             }
