@@ -276,3 +276,32 @@ TEST(URez, AddItemNumbersAndRefusesChangesInUse)
 }
 
 } // namespace
+
+namespace {
+
+TEST(URezFile, OpensTheDataFileBesideTheProgram)
+{
+    const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+    SRezFile* file = URez::OpenFromPath(name);
+    EXPECT_EQ(URez::FindFileWithItem(FourCC("SOUN"), 128), file);
+    {
+        StRezItem item(file, FourCC("MSGB"), 142, false);
+        std::string s = Contents(item.Get());
+        EXPECT_EQ(s.substr(12), std::string("\x0D" "Network Error\x03%#s\0\0\0", 21));
+    }
+    URez::Close(file);
+    EXPECT_EQ(URez::FindFileWithItem(FourCC("SOUN"), 128), nullptr);
+
+    const Uint8 missing[] = "\x10" "Data/nothing.dat";
+    EXPECT_THROW(URez::OpenFromPath(missing), SError);
+    const Uint8 escape[] = "\x0E" "../Data/x.dat";
+    try {
+        URez::OpenFromPath(escape);
+        ADD_FAILURE();
+    } catch (const SError& e) {
+        EXPECT_EQ(e.errClass, kErrorClassFile);
+    }
+    EXPECT_EQ(URez::GetSearchChain(), nullptr);
+}
+
+} // namespace
