@@ -58,3 +58,84 @@ std::int32_t LastError()
 }
 
 } // namespace platform::system
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/random.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace platform::system {
+
+bool DescribeHost(HostDescription& out)
+{
+    utsname u{};
+    if (uname(&u) != 0)
+        return false;
+    out.name = u.sysname;
+    out.release = u.release;
+    out.machine = u.machine;
+    return true;
+}
+
+bool RandomBytes(void* buffer, std::size_t count)
+{
+    auto* p = static_cast<unsigned char*>(buffer);
+    while (count > 0) {
+        ssize_t n = getrandom(p, count, 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        count -= std::size_t(n);
+    }
+    return true;
+}
+
+std::string ExecutablePath()
+{
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0)
+        return std::string();
+    return std::string(path, std::size_t(n));
+}
+
+bool AppendToFile(const std::string& path, const void* data, std::size_t count)
+{
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const auto* p = static_cast<const unsigned char*>(data);
+    bool ok = true;
+    while (count > 0) {
+        ssize_t n = write(fd, p, count);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        p += n;
+        count -= std::size_t(n);
+    }
+    close(fd);
+    return ok;
+}
+
+void ShowStartupMessage(const std::string& caption, const std::string& text)
+{
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+}
+
+void ExitProcess(int code)
+{
+    std::exit(code);
+}
+
+} // namespace platform::system

@@ -19,10 +19,16 @@ enum {
     kErrorBadVersion = 7,
     kErrorBadFormat = 8,
     kErrorCorruptData = 9,
+    kErrorFieldTooLarge = 10,
     kErrorOutOfRange = 11,
 
     kErrorOutOfMemory = 101,
     kErrorBadSystemHandle = 102,
+
+    // network (class 8)
+    kErrorHostNotFound = 101,
+    kErrorNotConnected = 102,
+    kErrorTransactionTimeout = 111,
 
     kErrorRezNoReadProc = 100,
     kErrorRezItemNotFound = 101,

@@ -142,7 +142,7 @@ Uint32 UText::FormatCore(void* buffer, Uint32 size, const void* formatBytes, Uin
     const Uint8* end = f + formatLength;
     Uint32 nextArg = 0;
     auto next = [&]() -> const SFormatArg& {
-        static const SFormatArg none;
+        static const SFormatArg none{};
         return nextArg < args.count ? args.args[nextArg++] : none;
     };
 

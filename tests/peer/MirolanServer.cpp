@@ -297,7 +297,7 @@ void MirolanServer::OnRound(Lock& lock)
 std::uint32_t MirolanServer::NextId()
 {
     if (++lastId_ == 0)
-        lastId_ = 1;
+        lastId_ = kFirstServerId;
     return lastId_;
 }
 

@@ -120,7 +120,8 @@ public:
     void SetHandshakeAnswer(HandshakeAnswer answer);
 
     // Unasked messages. connection -1: the newest connection whose handshake
-    // was answered. Returns the id used. Throws std::runtime_error when there
+    // was answered. Returns the id used (the server counts from 0x40000001
+    // unless Message::id is set). Throws std::runtime_error when there
     // is no such connection.
     std::uint32_t Send(Message message, long connection = -1);
     std::uint32_t SendUnasked(std::uint16_t type, FieldList fields, long connection = -1);
@@ -180,7 +181,12 @@ private:
     std::vector<Handshake> handshakes_;
     std::vector<Transaction> received_;
     std::deque<Pending> pending_;
-    std::uint32_t lastId_ = 0;
+    // The server's own ids start far from the client's, which count from 1:
+    // the client matches a received message by id alone, so an unasked
+    // request with the id of an outstanding request would join its reply.
+    // Tests that want that collision set Message::id.
+    static constexpr std::uint32_t kFirstServerId = 0x40000001;
+    std::uint32_t lastId_ = kFirstServerId - 1;
 };
 
 } // namespace peer

@@ -206,7 +206,7 @@ TEST_F(MirolanServerTest, UnaskedTransactionsAndTheClientsAnswer)
 {
     Establish();
     std::uint32_t id = server.SendUnasked(106, FieldList().AddText(101, "hello").AddInteger(114, 9));
-    EXPECT_NE(id, 0u);
+    EXPECT_EQ(id, 0x40000001u); // far from the client's own ids
     auto p = ReadPart(client);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->header.isReply, 0);

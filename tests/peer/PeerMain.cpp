@@ -1,49 +1,134 @@
 // mirolan-peer: runs the test peer's servers on loopback so that a person can
-// point the client at them. Ports are printed; --port fixes the Mirolan port.
-#include "tests/peer/MirolanServer.h"
+// point the client at them, and prints what the client sends.
+//
+// The Mirolan server takes a port P; P + 1 is kept for transfers and the HTTP
+// tunnel's server end listens on P + 2, as the client expects. SOCKS and HTTP
+// take ports of their own.
+#include "tests/peer/DemoScript.h"
+#include "tests/peer/SocksProxy.h"
+#include "tests/peer/TunnelServer.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <unistd.h>
+#include <thread>
 
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
+struct Options {
+    std::uint16_t port = 0, socksPort = 0, httpPort = 0;
+    bool quiet = false;
+};
+
 void Usage()
 {
-    std::printf("usage: mirolan-peer [--port N]\n"
-                "  --port N   the Mirolan server's port (default: any free port)\n");
+    std::printf("usage: mirolan-peer [--port N] [--socks-port N] [--http-port N] [--quiet]\n"
+                "  --port N        the Mirolan server's port; the tunnel takes N + 2 (default: free ports)\n"
+                "  --socks-port N  the SOCKS 4 proxy's port (default: a free port)\n"
+                "  --http-port N   the HTTP server's port (default: a free port)\n"
+                "  --quiet         print the ports only\n");
+}
+
+bool ParsePort(const char* text, std::uint16_t& out)
+{
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!end || *end || v < 0 || v > 65533)
+        return false;
+    out = std::uint16_t(v);
+    return true;
+}
+
+// Starts the Mirolan server and the tunnel two ports above it; with no fixed
+// port, tries free ports until P + 2 is free too.
+void StartGroup(peer::MirolanServer& server, peer::TunnelServer& tunnel, std::uint16_t fixed)
+{
+    for (int attempt = 0;; ++attempt) {
+        std::uint16_t port = server.Start(fixed);
+        tunnel.SetTarget(port);
+        try {
+            tunnel.Start(std::uint16_t(port + 2));
+            return;
+        } catch (const std::exception&) {
+            if (fixed || attempt == 20)
+                throw;
+            server.Stop();
+        }
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::uint16_t port = 0;
+    Options o;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--port" && i + 1 < argc) {
-            port = std::uint16_t(std::atoi(argv[++i]));
-        } else {
+        bool ok = true;
+        if (arg == "--port" && i + 1 < argc)
+            ok = ParsePort(argv[++i], o.port);
+        else if (arg == "--socks-port" && i + 1 < argc)
+            ok = ParsePort(argv[++i], o.socksPort);
+        else if (arg == "--http-port" && i + 1 < argc)
+            ok = ParsePort(argv[++i], o.httpPort);
+        else if (arg == "--quiet")
+            o.quiet = true;
+        else if (arg == "--help") {
             Usage();
-            return arg == "--help" ? 0 : 2;
+            return 0;
+        } else
+            ok = false;
+        if (!ok) {
+            Usage();
+            return 2;
         }
     }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
         peer::MirolanServer server;
-        std::printf("mirolan server  127.0.0.1:%u\n", server.Start(port));
+        peer::TunnelServer tunnel;
+        peer::SocksProxy socks;
+        peer::HttpServer http;
+        peer::InstallDemoScript(server);
+        peer::InstallDemoPages(http);
+        StartGroup(server, tunnel, o.port);
+        socks.Start(o.socksPort);
+        http.Start(o.httpPort);
+        std::printf("mirolan server  127.0.0.1:%u\n", server.Port());
+        std::printf("http tunnel     127.0.0.1:%u\n", tunnel.Port());
+        std::printf("socks proxy     127.0.0.1:%u\n", socks.Port());
+        std::printf("http server     127.0.0.1:%u\n", http.Port());
         std::fflush(stdout);
-        while (!gStop)
-            pause();
-        for (const std::string& p : server.Problems())
-            std::fprintf(stderr, "%s\n", p.c_str());
+
+        const peer::PeerServer* all[] = {&server, &tunnel, &socks, &http};
+        std::size_t seen = 0, seenHttp = 0, seenProblems[4] = {};
+        while (!gStop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (o.quiet)
+                continue;
+            auto received = server.Received();
+            for (; seen < received.size(); ++seen) {
+                const peer::Transaction& t = received[seen];
+                std::printf("[%zu] %s type %u id %u: %s\n", t.connection, t.IsReply() ? "reply" : "request",
+                            unsigned(t.Type()), unsigned(t.Id()),
+                            t.fieldsValid ? peer::Describe(t.fields).c_str() : t.fieldError.c_str());
+            }
+            auto requests = http.Requests();
+            for (; seenHttp < requests.size(); ++seenHttp)
+                std::printf("http: %s\n", requests[seenHttp].requestLine.c_str());
+            for (std::size_t i = 0; i < 4; ++i) {
+                auto problems = all[i]->Problems();
+                for (; seenProblems[i] < problems.size(); ++seenProblems[i])
+                    std::printf("problem: %s\n", problems[seenProblems[i]].c_str());
+            }
+            std::fflush(stdout);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mirolan-peer: %s\n", e.what());
         return 1;

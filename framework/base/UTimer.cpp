@@ -1,0 +1,139 @@
+#include "framework/base/UTimer.h"
+
+#include "framework/base/UApplication.h"
+#include "framework/base/UError.h"
+#include "framework/base/UMemory.h"
+
+#include "platform/event_loop.h"
+
+#include <memory>
+
+// One timer; the record itself is the ref of its messages.
+struct STimer {
+    STimer* next;
+    platform::TimerId timerId; // the loop's timer while running; 0 when stopped
+    platform::EventLoop* loop; // the loop that runs it
+    TMessageProc proc;
+    void* object;
+    Uint8 oneShot;
+};
+
+namespace {
+
+STimer* gTimers = nullptr; // newest first
+
+void Queue(STimer* timer)
+{
+    try {
+        UApplication::ReplaceMessage(kMsgTimer, nullptr, 0, kTimerMessagePriority, timer->proc, timer->object, timer);
+    } catch (...) {
+    }
+}
+
+// The loop calls this with the id of the timer that expired.
+void TimerProc(platform::TimerId id)
+{
+    STimer* timer = gTimers;
+    while (timer && timer->timerId != id)
+        timer = timer->next;
+    if (!timer)
+        return;
+    Queue(timer);
+    if (timer->oneShot)
+        timer->timerId = 0; // the loop has already dropped a one-shot timer
+}
+
+void Kill(STimer* timer)
+{
+    if (timer->timerId) {
+        timer->loop->RemoveTimer(timer->timerId);
+        timer->timerId = 0;
+    }
+}
+
+void Link(STimer* timer)
+{
+    timer->next = gTimers;
+    gTimers = timer;
+}
+
+} // namespace
+
+void UTimer::Init()
+{
+}
+
+STimer* UTimer::New(TMessageProc proc, void* object)
+{
+    auto* timer = static_cast<STimer*>(UMemory::NewClear(sizeof(STimer)));
+    timer->proc = proc;
+    timer->object = object;
+    Link(timer);
+    return timer;
+}
+
+STimer* UTimer::StartNew(TMessageProc proc, void* object, Uint32 periodMs, bool repeat)
+{
+    STimer* timer = New(proc, object);
+    try {
+        Start(timer, periodMs, repeat);
+    } catch (...) {
+        Dispose(timer);
+        throw;
+    }
+    return timer;
+}
+
+void UTimer::Start(STimer* timer, Uint32 periodMs, bool repeat)
+{
+    FailNil(timer);
+    Kill(timer);
+    timer->oneShot = repeat ? 0 : 1;
+    platform::EventLoop& loop = platform::MainLoop();
+    try {
+        auto id = std::make_shared<platform::TimerId>(0);
+        *id = loop.AddTimer(periodMs, repeat, [id] { TimerProc(*id); });
+        timer->timerId = *id;
+        timer->loop = &loop;
+    } catch (...) {
+        timer->timerId = 0;
+        Fail(kErrorClassMemory, kErrorOutOfMemory);
+    }
+}
+
+void UTimer::Stop(STimer* timer)
+{
+    if (timer)
+        Kill(timer);
+}
+
+bool UTimer::IsRunning(STimer* timer)
+{
+    FailNil(timer);
+    return timer->timerId != 0;
+}
+
+void UTimer::Fire(STimer* timer)
+{
+    if (timer)
+        Queue(timer);
+}
+
+void UTimer::Dispose(STimer* timer)
+{
+    if (!timer)
+        return;
+    Kill(timer);
+    for (STimer** p = &gTimers; *p; p = &(*p)->next) {
+        if (*p == timer) {
+            *p = timer->next;
+            break;
+        }
+    }
+    try {
+        if (UApplication::GetQueue())
+            UApplication::FlushMessages(timer->proc, timer->object, timer);
+    } catch (...) {
+    }
+    UMemory::Dispose(timer);
+}

@@ -1,0 +1,304 @@
+#include "framework/net/CTransactQueue.h"
+
+#include "framework/base/UError.h"
+
+#include <algorithm>
+#include <cstring>
+
+CTransactQueue::CTransactQueue(Uint32 pendingLimit) : mPendingLimit(pendingLimit) {}
+
+CTransactQueue::~CTransactQueue()
+{
+    while (mFirst)
+        DisposeNode(mFirst);
+    UMemory::DisposeHandle(mBuffer);
+}
+
+void CTransactQueue::Append(STransactNode* node)
+{
+    node->prev = mLast;
+    node->next = nullptr;
+    if (mLast)
+        mLast->next = node;
+    else
+        mFirst = node;
+    mLast = node;
+}
+
+void CTransactQueue::Unlink(STransactNode* node)
+{
+    if (node->prev)
+        node->prev->next = node->next;
+    else
+        mFirst = node->next;
+    if (node->next)
+        node->next->prev = node->prev;
+    else
+        mLast = node->prev;
+    node->next = node->prev = nullptr;
+}
+
+void CTransactQueue::Open(STransactNode* node)
+{
+    if (node->open)
+        return;
+    node->open = true;
+    node->openPrev = nullptr;
+    node->openNext = mOpen;
+    if (mOpen)
+        mOpen->openPrev = node;
+    mOpen = node;
+}
+
+void CTransactQueue::Close(STransactNode* node)
+{
+    if (!node->open)
+        return;
+    if (node->openPrev)
+        node->openPrev->openNext = node->openNext;
+    else
+        mOpen = node->openNext;
+    if (node->openNext)
+        node->openNext->openPrev = node->openPrev;
+    node->open = false;
+    node->openNext = node->openPrev = nullptr;
+}
+
+STransactNode* CTransactQueue::FindOpen(Uint16 kind, Uint32 id) const
+{
+    // Few messages are in flight at once; the open list holds only those.
+    STransactNode* found = nullptr;
+    for (STransactNode* n = mOpen; n; n = n->openNext) {
+        if (n->kind == kind && n->id == id)
+            found = n; // the list is newest first; the oldest one wins
+    }
+    return found;
+}
+
+STransactNode* CTransactQueue::NewNode(Uint16 kind, Uint32 id, Uint16 type)
+{
+    auto* node = static_cast<STransactNode*>(UMemory::NewClear(sizeof(STransactNode)));
+    node->kind = kind;
+    node->id = id;
+    node->type = type;
+    Append(node);
+    if (kind == kNodeReplyIn)
+        Open(node);
+    return node;
+}
+
+void CTransactQueue::Uncharge(STransactNode* node)
+{
+    mPending -= std::min(mPending, node->charged);
+    node->charged = 0;
+}
+
+void CTransactQueue::DisposeNode(STransactNode* node)
+{
+    if (!node)
+        return;
+    if (node == mTarget) {
+        // Its transaction is gone: the rest of the part is read and dropped.
+        mTarget = nullptr;
+        mDrop = true;
+    }
+    Close(node);
+    Unlink(node);
+    Uncharge(node);
+    UMemory::DisposeHandle(node->data);
+    UMemory::Dispose(node);
+}
+
+STransactNode* CTransactQueue::FindRequest(Uint16 type, bool completeOnly) const
+{
+    for (STransactNode* n = mFirst; n; n = n->next) {
+        if (n->kind != kNodeRequestIn || (n->flags & kNodeClaimed))
+            continue;
+        if (type != 0 && n->type != type)
+            continue;
+        if (completeOnly && n->doneSize < n->totalSize)
+            continue;
+        return n;
+    }
+    return nullptr;
+}
+
+SHandle CTransactQueue::TakeData(STransactNode* node)
+{
+    if (!node)
+        return nullptr;
+    SHandle h = node->data;
+    node->data = nullptr;
+    // A server request's own cost stays charged while its node lives.
+    const Uint32 keep = node->kind == kNodeRequestIn ? std::min(node->charged, kNodeCost) : 0;
+    mPending -= std::min(mPending, node->charged - keep);
+    node->charged = keep;
+    return h;
+}
+
+bool CTransactQueue::IsComplete(const STransactNode* node)
+{
+    return node && (node->flags & kNodePartDone) && node->doneSize >= node->totalSize;
+}
+
+void CTransactQueue::Break()
+{
+    mBroken = true;
+    mInPart = false;
+    mTarget = nullptr;
+    UMemory::DisposeHandle(mBuffer);
+    mBuffer = nullptr;
+}
+
+Uint8* CTransactQueue::ReceiveSpace(Uint32& outRoom)
+{
+    if (mBroken) {
+        outRoom = 0;
+        return nullptr;
+    }
+    if (!mInPart) {
+        outRoom = kTransactHeaderSize - mHeaderHave;
+        return mHeaderBytes + mHeaderHave;
+    }
+    outRoom = mRemaining;
+    return UMemory::Lock(mBuffer) + mOffset; // the buffer is never resized while a part is read
+}
+
+void CTransactQueue::Commit(Uint32 count)
+{
+    if (mBroken)
+        return;
+    if (!mInPart) {
+        mHeaderHave += std::min(count, kTransactHeaderSize - mHeaderHave);
+        if (mHeaderHave == kTransactHeaderSize)
+            StartPart();
+        return;
+    }
+    UMemory::Unlock(mBuffer);
+    if (count == 0)
+        return;
+    count = std::min(count, mRemaining);
+    mOffset += count;
+    mRemaining -= count;
+    if (mTarget && mTarget->kind == kNodeReplyIn) {
+        // Progress shows while a long reply arrives.
+        mTarget->doneSize += count;
+        mTarget->totalSize = mHeader.totalSize;
+    }
+    if (mRemaining == 0)
+        FinishPart();
+}
+
+void CTransactQueue::StartPart()
+{
+    mHeaderHave = 0;
+    mHeader = STransactHeader::Read(mHeaderBytes);
+    if (!mHeader.HasValidSizes()) {
+        Break();
+        return;
+    }
+
+    const bool isReply = mHeader.isReply != 0;
+    mTarget = FindOpen(isReply ? kNodeReplyIn : kNodeRequestIn, mHeader.id);
+    mDrop = isReply && !mTarget;
+    if (mTarget) {
+        // A message's parts keep its total and never add up to more.
+        const bool totalKnown = mTarget->kind == kNodeRequestIn || (mTarget->flags & kNodePartDone) ||
+                                mTarget->doneSize > 0;
+        if (totalKnown && mTarget->totalSize != mHeader.totalSize) {
+            Break();
+            return;
+        }
+        if (mHeader.dataSize > mHeader.totalSize - mTarget->doneSize) {
+            Break();
+            return;
+        }
+    }
+    if (!mDrop) {
+        const Uint32 cost = mHeader.dataSize + (mTarget ? 0 : kNodeCost);
+        if (cost > mPendingLimit - std::min(mPending, mPendingLimit)) {
+            Break();
+            return;
+        }
+    }
+
+    try {
+        if (mBuffer)
+            UMemory::SetHandleSize(mBuffer, Int32(mHeader.dataSize));
+        else
+            mBuffer = UMemory::NewHandle(Int32(mHeader.dataSize));
+    } catch (...) {
+        Break();
+        throw;
+    }
+    mOffset = 0;
+    mRemaining = mHeader.dataSize;
+    mInPart = true;
+}
+
+void CTransactQueue::FinishPart()
+{
+    mInPart = false;
+    STransactNode* node = mTarget;
+    mTarget = nullptr;
+    if (mDrop) {
+        mDrop = false;
+        return; // the buffer stays for the next part
+    }
+
+    const Uint32 size = mHeader.dataSize;
+    try {
+        if (!node) {
+            node = NewNode(kNodeRequestIn, mHeader.id, mHeader.type);
+            node->totalSize = mHeader.totalSize;
+            node->errorCode = mHeader.errorCode;
+            node->doneSize = size;
+            node->data = mBuffer;
+            mBuffer = nullptr;
+            node->charged = size + kNodeCost;
+            mPending += node->charged;
+            if (node->doneSize < node->totalSize)
+                Open(node);
+            return;
+        }
+        if (node->data) {
+            StHandleLocker lock(mBuffer);
+            UMemory::AppendToHandle(node->data, lock.Data(), size);
+        } else {
+            node->data = mBuffer;
+            mBuffer = nullptr;
+        }
+    } catch (...) {
+        Break();
+        throw;
+    }
+
+    node->errorCode = mHeader.errorCode;
+    node->type = mHeader.type;
+    node->totalSize = mHeader.totalSize;
+    node->flags |= kNodePartDone;
+    if (node->kind == kNodeRequestIn)
+        node->doneSize += size;
+    node->charged += size;
+    mPending += size;
+    if (node->doneSize >= node->totalSize) {
+        Close(node);
+        if (node->kind == kNodeReplyIn && mCompleteProc)
+            mCompleteProc(node, node->owner);
+    }
+}
+
+Uint32 CTransactQueue::Feed(const void* data, Uint32 count)
+{
+    const auto* in = static_cast<const Uint8*>(data);
+    Uint32 taken = 0;
+    while (taken < count && !mBroken) {
+        Uint32 room;
+        Uint8* space = ReceiveSpace(room);
+        const Uint32 n = std::min(room, count - taken);
+        std::memcpy(space, in + taken, n);
+        taken += n;
+        Commit(n);
+    }
+    return taken;
+}

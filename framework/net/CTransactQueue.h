@@ -1,0 +1,113 @@
+// The messages a session knows about, and the reassembly of what the server
+// sends into them. Pure bytes in, nodes out: the session hands it whatever
+// its transport delivers, tests and fuzzers hand it buffers.
+//
+// Received parts are matched by id to an open node: a reply part (is-reply
+// set) only to a reply still awaited, a request part only to a server
+// request still incomplete. A header with a size of 0 or above 2 MB, a part
+// larger than what is left of its message, a total that changes between
+// parts, or more pending bytes than the cap breaks the queue for good.
+#pragma once
+
+#include "framework/base/UMemory.h"
+#include "framework/net/STransactHeader.h"
+
+enum : Uint16 {
+    kNodeRequestOut = 1, // a request to send
+    kNodeReplyOut = 2,   // an answer to a server request
+    kNodeRequestIn = 3,  // a request of the server
+    kNodeReplyIn = 4,    // the reply a request waits for
+};
+
+enum : Uint8 {
+    kNodeClaimed = 0x02,  // a server request already taken by a transaction
+    kNodePartDone = 0x04, // a part has completed into this node
+};
+
+struct STransactNode {
+    STransactNode* next;
+    STransactNode* prev;
+    SHandle data;       // completed parts' bytes; nil until the first one
+    Uint32 totalSize;   // announced (incoming) or to send (outgoing)
+    Uint32 doneSize;    // bytes received or sent so far
+    Uint32 id;
+    Uint32 errorCode;
+    Uint16 type;
+    Uint16 kind;
+    Uint8 flags;
+
+    // Private to the queue.
+    bool open; // on the open list: an awaited reply or an incomplete request
+    STransactNode* openNext;
+    STransactNode* openPrev;
+    Uint32 charged; // bytes this node counts against the pending cap
+    void* owner;    // handed to the completion procedure
+};
+
+// Called when an awaited reply has arrived whole.
+typedef void (*TReplyCompleteProc)(STransactNode* node, void* owner);
+
+class CTransactQueue {
+public:
+    // Bytes of received data (plus a fixed cost per message) that may wait
+    // in the queue before the server is taken to be hostile.
+    static constexpr Uint32 kDefaultPendingLimit = 32 * 1024 * 1024;
+    static constexpr Uint32 kNodeCost = 64;
+
+    explicit CTransactQueue(Uint32 pendingLimit = kDefaultPendingLimit);
+    ~CTransactQueue();
+    CTransactQueue(const CTransactQueue&) = delete;
+    CTransactQueue& operator=(const CTransactQueue&) = delete;
+
+    // Nodes, in creation order. A reply node is open (awaited) from birth.
+    STransactNode* NewNode(Uint16 kind, Uint32 id, Uint16 type);
+    void DisposeNode(STransactNode* node);
+    STransactNode* First() const { return mFirst; }
+    // The first unclaimed server request of the type (0: any type).
+    STransactNode* FindRequest(Uint16 type, bool completeOnly) const;
+    // Hands the node's data to the caller (nil when it has none).
+    SHandle TakeData(STransactNode* node);
+    static bool IsComplete(const STransactNode* node);
+    void SetReplyCompleteProc(TReplyCompleteProc proc) { mCompleteProc = proc; }
+
+    // Receiving: write up to room bytes at the space, then Commit them.
+    // Room is 0 once broken. Commit lets 3/101 pass when memory runs out,
+    // after breaking the queue.
+    Uint8* ReceiveSpace(Uint32& outRoom);
+    void Commit(Uint32 count);
+    bool IsAwaitingHeader() const { return !mInPart && mHeaderHave == 0; }
+    // Feeds bytes through ReceiveSpace and Commit; returns those taken.
+    Uint32 Feed(const void* data, Uint32 count);
+
+    bool IsBroken() const { return mBroken; }
+    Uint32 GetPendingBytes() const { return mPending; }
+
+private:
+    void Append(STransactNode* node);
+    void Unlink(STransactNode* node);
+    void Open(STransactNode* node);
+    void Close(STransactNode* node);
+    STransactNode* FindOpen(Uint16 kind, Uint32 id) const;
+    void Uncharge(STransactNode* node);
+    void Break();
+    void StartPart();
+    void FinishPart();
+
+    STransactNode* mFirst = nullptr;
+    STransactNode* mLast = nullptr;
+    STransactNode* mOpen = nullptr;
+    Uint32 mPending = 0;
+    Uint32 mPendingLimit;
+    TReplyCompleteProc mCompleteProc = nullptr;
+
+    Uint8 mHeaderBytes[kTransactHeaderSize];
+    Uint32 mHeaderHave = 0;
+    STransactHeader mHeader;
+    bool mInPart = false;
+    bool mDrop = false; // a reply nobody waits for
+    STransactNode* mTarget = nullptr;
+    SHandle mBuffer = nullptr;
+    Uint32 mOffset = 0;
+    Uint32 mRemaining = 0;
+    bool mBroken = false;
+};

@@ -1,0 +1,423 @@
+#include "framework/net/UFieldData.h"
+
+#include "framework/base/UError.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+Uint16 ReadBE16(const Uint8* p)
+{
+    return Uint16((p[0] << 8) | p[1]);
+}
+
+// Handles hold wire bytes; UMemory's word readers use the host's order.
+Uint16 ReadHandleBE16(SHandle h, Uint32 offset)
+{
+    StHandleLocker lock(h);
+    return ReadBE16(lock.Data() + offset);
+}
+
+void WriteBE16(Uint8* p, Uint16 v)
+{
+    p[0] = Uint8(v >> 8);
+    p[1] = Uint8(v);
+}
+
+} // namespace
+
+UFieldData* UFieldData::New(SHandle handle, Uint32 start)
+{
+    void* block = UMemory::NewClear(sizeof(UFieldData));
+    auto* list = new (block) UFieldData;
+    list->mHandle = handle;
+    list->mStart = start;
+    return list;
+}
+
+void UFieldData::Dispose(UFieldData* list)
+{
+    if (!list)
+        return;
+    DropIndex(list);
+    UMemory::DisposeHandle(list->mHandle);
+    list->~UFieldData();
+    UMemory::Dispose(list);
+}
+
+void UFieldData::Clear(UFieldData* list)
+{
+    FailNil(list);
+    DropIndex(list);
+    UMemory::DisposeHandle(list->mHandle);
+    list->mHandle = nullptr;
+}
+
+SHandle UFieldData::GetHandle(UFieldData* list)
+{
+    FailNil(list);
+    if (!list->mHandle)
+        list->mHandle = UMemory::NewHandleClear(Int32(list->mStart + 2));
+    return list->mHandle;
+}
+
+SHandle UFieldData::DetachHandle(UFieldData* list)
+{
+    FailNil(list);
+    if (!list->mHandle)
+        return UMemory::NewHandleClear(Int32(list->mStart + 2));
+    DropIndex(list);
+    SHandle h = list->mHandle;
+    list->mHandle = nullptr;
+    return h;
+}
+
+void UFieldData::SetHandle(UFieldData* list, SHandle handle, Uint32 start)
+{
+    FailNil(list);
+    FailNil(handle);
+    DropIndex(list);
+    if (list->mHandle != handle)
+        UMemory::DisposeHandle(list->mHandle);
+    list->mHandle = handle;
+    list->mStart = start;
+}
+
+void UFieldData::AddField(UFieldData* list, Uint16 id, const void* data, Uint32 size)
+{
+    FailNil(list);
+    if (id == 0)
+        Fail(kErrorClassGeneral, kErrorNilArgument);
+    if (size == 0)
+        return;
+    if (size > kMaxFieldSize)
+        Fail(kErrorClassGeneral, kErrorFieldTooLarge);
+
+    const Uint32 start = list->mStart;
+    if (!list->mHandle) {
+        SHandle h = UMemory::NewHandle(Int32(start + 6 + size));
+        Uint8* p = UMemory::Lock(h);
+        std::memset(p, 0, start);
+        WriteBE16(p + start, 1);
+        WriteBE16(p + start + 2, id);
+        WriteBE16(p + start + 4, Uint16(size));
+        if (data)
+            std::memcpy(p + start + 6, data, size);
+        UMemory::Unlock(h);
+        list->mHandle = h;
+        DropIndex(list);
+        return;
+    }
+
+    SHandle h = list->mHandle;
+    Uint32 end = UMemory::GetHandleSize(h);
+    Uint16 count = 0;
+    if (end < start + 2) {
+        // Too short to hold even the count: start an empty list there.
+        UMemory::SetHandleSize(h, Int32(start + 2));
+        Uint8* p = UMemory::Lock(h);
+        std::memset(p + end, 0, start + 2 - end);
+        UMemory::Unlock(h);
+        end = start + 2;
+    } else {
+        count = ReadHandleBE16(h, start);
+    }
+    // The count is 16 bits on the wire; wrapping it would hide every field.
+    if (count >= kMaxFieldCount)
+        Fail(kErrorClassGeneral, kErrorOutOfRange);
+
+    UMemory::SetHandleSize(h, Int32(end + 4 + size));
+    Uint8* p = UMemory::Lock(h);
+    WriteBE16(p + start, Uint16(count + 1));
+    WriteBE16(p + end, id);
+    WriteBE16(p + end + 2, Uint16(size));
+    if (data)
+        std::memcpy(p + end + 4, data, size);
+    UMemory::Unlock(h);
+    DropIndex(list);
+}
+
+void UFieldData::AddInteger(UFieldData* list, Uint16 id, Uint32 value)
+{
+    Uint8 bytes[4];
+    if (value < 0x10000) {
+        WriteBE16(bytes, Uint16(value));
+        AddField(list, id, bytes, 2);
+    } else {
+        bytes[0] = Uint8(value >> 24);
+        bytes[1] = Uint8(value >> 16);
+        bytes[2] = Uint8(value >> 8);
+        bytes[3] = Uint8(value);
+        AddField(list, id, bytes, 4);
+    }
+}
+
+void UFieldData::AddPString(UFieldData* list, Uint16 id, CPstr text)
+{
+    if (!text || text[0] == 0)
+        return;
+    AddField(list, id, text + 1, text[0]);
+}
+
+void UFieldData::AddCString(UFieldData* list, Uint16 id, const char* text)
+{
+    if (!text || !*text)
+        return;
+    AddField(list, id, text, Uint32(std::strlen(text)));
+}
+
+void UFieldData::DropIndex(UFieldData* list)
+{
+    UMemory::Dispose(list->mOffsets);
+    UMemory::Dispose(list->mIds);
+    list->mOffsets = nullptr;
+    list->mIds = nullptr;
+    list->mIndexedCount = 0;
+    list->mCachedEntry = 0;
+    list->mCachedId = 0;
+}
+
+void UFieldData::BuildIndex(UFieldData* list)
+{
+    if (!list->mHandle)
+        return;
+    DropIndex(list);
+
+    StHandleLocker lock(list->mHandle);
+    const Uint32 size = UMemory::GetHandleSize(list->mHandle);
+    const Uint32 length = list->mStart < size ? size - list->mStart : 0;
+    const Uint8* bytes = lock.Data() + list->mStart;
+    const Uint32 count = length > 2 ? ReadBE16(bytes) : 0;
+
+    Uint32* offsets = static_cast<Uint32*>(UMemory::NewClear((count + 1) * sizeof(Uint32)));
+    SFieldIndexEntry* ids = nullptr;
+    if (count > 0) {
+        try {
+            ids = static_cast<SFieldIndexEntry*>(UMemory::NewClear(count * sizeof(SFieldIndexEntry)));
+        } catch (...) {
+            UMemory::Dispose(offsets);
+            throw;
+        }
+    }
+
+    Uint32 offset = 2;
+    Uint32 i = 0;
+    for (; i < count; i++) {
+        if (length < 4 || offset > length - 4)
+            break;
+        const Uint32 fieldSize = ReadBE16(bytes + offset + 2);
+        if (fieldSize > length - offset - 4)
+            break;
+        offsets[i] = offset;
+        ids[i].id = ReadBE16(bytes + offset);
+        ids[i].position = Uint16(i);
+        offset += 4 + fieldSize;
+    }
+    offsets[i] = offset;
+
+    SortIndex(ids, i);
+    list->mOffsets = offsets;
+    list->mIds = ids;
+    list->mIndexedCount = i;
+}
+
+// Heapsort over positions 1 .. n. Which of several equal ids a lookup finds
+// follows from this exact procedure, so keep it as it is.
+void UFieldData::SortIndex(SFieldIndexEntry* entries, Uint32 n)
+{
+    if (n < 2)
+        return;
+    SFieldIndexEntry* e = entries - 1; // 1-based
+    Uint32 l = n / 2 + 1;
+    Uint32 r = n;
+    for (;;) {
+        Uint32 i;
+        if (l > 1) {
+            l--;
+            i = l;
+        } else {
+            std::swap(e[1], e[r]);
+            r--;
+            if (r == 1)
+                return;
+            i = 1;
+        }
+        while (2 * i <= r) {
+            Uint32 j = 2 * i;
+            if (j < r && e[j].id < e[j + 1].id)
+                j++;
+            if (e[i].id >= e[j].id)
+                break;
+            std::swap(e[i], e[j]);
+            i = j;
+        }
+    }
+}
+
+bool UFieldData::FindIndex(UFieldData* list, Uint16 id, Uint32& outEntry)
+{
+    if (id == 0)
+        return false;
+    if (id == list->mCachedId) {
+        outEntry = list->mCachedEntry;
+        return true;
+    }
+    const Uint32 n = list->mIndexedCount;
+    const SFieldIndexEntry* ids = list->mIds;
+    if (!ids || n == 0)
+        return false;
+
+    Uint32 found;
+    if (id == ids[0].id) {
+        found = 0;
+    } else if (id < ids[0].id) {
+        return false;
+    } else {
+        Uint32 lo = 1, hi = n - 1;
+        for (;;) {
+            if (lo > hi || hi >= n)
+                return false;
+            Uint32 mid = (lo + hi) / 2;
+            if (id == ids[mid].id) {
+                found = mid;
+                break;
+            }
+            if (id < ids[mid].id) {
+                if (mid == 0)
+                    return false;
+                hi = mid - 1;
+            } else {
+                lo = mid + 1;
+            }
+        }
+    }
+    list->mCachedId = id;
+    list->mCachedEntry = found;
+    outEntry = found;
+    return true;
+}
+
+bool UFieldData::FindField(UFieldData* list, Uint16 id, Uint32& outOffset)
+{
+    if (!list || id == 0)
+        return false;
+    if (!list->mIds)
+        BuildIndex(list);
+    Uint32 entry;
+    if (!FindIndex(list, id, entry))
+        return false;
+    outOffset = list->mStart + list->mOffsets[list->mIds[entry].position];
+    return true;
+}
+
+// fieldOffset is the field's header offset inside the handle.
+Uint32 UFieldData::CopyData(UFieldData* list, Uint32 fieldOffset, Uint32 from, void* buffer, Uint32 n)
+{
+    StHandleLocker lock(list->mHandle);
+    const Uint8* field = lock.Data() + fieldOffset;
+    const Uint32 size = ReadBE16(field + 2);
+    if (from >= size || !buffer)
+        return 0;
+    const Uint32 count = std::min(n, size - from);
+    std::memcpy(buffer, field + 4 + from, count);
+    return count;
+}
+
+Uint16 UFieldData::GetFieldSize(UFieldData* list, Uint16 id)
+{
+    Uint32 offset;
+    if (!FindField(list, id, offset))
+        return 0;
+    return ReadHandleBE16(list->mHandle, offset + 2);
+}
+
+Uint32 UFieldData::ReadFieldAt(UFieldData* list, Uint16 id, Uint32 from, void* buffer, Uint32 n)
+{
+    Uint32 offset;
+    if (!FindField(list, id, offset))
+        return 0;
+    return CopyData(list, offset, from, buffer, n);
+}
+
+Uint32 UFieldData::GetField(UFieldData* list, Uint16 id, void* buffer, Uint32 n)
+{
+    return ReadFieldAt(list, id, 0, buffer, n);
+}
+
+Uint32 UFieldData::GetInteger(UFieldData* list, Uint16 id)
+{
+    Uint8 b[4];
+    switch (GetField(list, id, b, 4)) {
+    case 1:
+        return b[0];
+    case 2:
+        return ReadBE16(b);
+    case 4:
+        return (Uint32(b[0]) << 24) | (Uint32(b[1]) << 16) | (Uint32(b[2]) << 8) | b[3];
+    default:
+        return 0;
+    }
+}
+
+Uint32 UFieldData::GetPString(UFieldData* list, Uint16 id, Pstr buffer, Uint32 capacity)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    capacity = std::min<Uint32>(capacity, 256);
+    const Uint32 count = GetField(list, id, buffer + 1, capacity - 1);
+    buffer[0] = Uint8(count);
+    return count;
+}
+
+Uint32 UFieldData::GetCString(UFieldData* list, Uint16 id, char* buffer, Uint32 capacity)
+{
+    if (!buffer || capacity == 0)
+        return 0;
+    const Uint32 count = GetField(list, id, buffer, capacity - 1);
+    buffer[count] = 0;
+    return count;
+}
+
+bool UFieldData::EnsureOffsets(UFieldData* list)
+{
+    if (!list || !list->mHandle)
+        return false;
+    if (!list->mOffsets)
+        BuildIndex(list);
+    return list->mOffsets != nullptr;
+}
+
+Uint16 UFieldData::GetFieldCount(UFieldData* list)
+{
+    if (!EnsureOffsets(list))
+        return 0;
+    return Uint16(list->mIndexedCount);
+}
+
+Uint16 UFieldData::GetFieldIDByIndex(UFieldData* list, Uint32 position)
+{
+    if (!EnsureOffsets(list) || position == 0 || position > list->mIndexedCount)
+        return 0;
+    return ReadHandleBE16(list->mHandle, list->mStart + list->mOffsets[position - 1]);
+}
+
+Uint16 UFieldData::GetFieldSizeByIndex(UFieldData* list, Uint32 position)
+{
+    if (!EnsureOffsets(list) || position == 0 || position > list->mIndexedCount)
+        return 0;
+    return ReadHandleBE16(list->mHandle, list->mStart + list->mOffsets[position - 1] + 2);
+}
+
+Uint32 UFieldData::ReadFieldByIndexAt(UFieldData* list, Uint32 position, Uint32 from, void* buffer, Uint32 n)
+{
+    if (!EnsureOffsets(list) || position == 0 || position > list->mIndexedCount)
+        return 0;
+    return CopyData(list, list->mStart + list->mOffsets[position - 1], from, buffer, n);
+}
+
+Uint32 UFieldData::ReadFieldByIndex(UFieldData* list, Uint32 position, void* buffer, Uint32 n)
+{
+    return ReadFieldByIndexAt(list, position, 0, buffer, n);
+}

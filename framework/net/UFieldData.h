@@ -1,0 +1,90 @@
+// A transaction's field list, held in a handle in its wire form:
+//
+//   u16 count, then count times { u16 id, u16 size, size bytes of data }
+//
+// all big-endian, no padding. An id may repeat (one field per listed item);
+// fields keep the order they were added in. Lookups by id go through an
+// index built on first use after a change: a table of field offsets and a
+// table of ids sorted by a heapsort, searched by binary search with a
+// one-entry cache. Received bytes are never trusted: the index holds only
+// the whole fields that fit in the handle.
+#pragma once
+
+#include "framework/base/UMemory.h"
+#include "framework/base/UTypes.h"
+
+class UFieldData {
+public:
+    static constexpr Uint32 kMaxFieldSize = 65535;
+    static constexpr Uint32 kMaxFieldCount = 65535;
+
+    // Lifetime and handle. Every user passes (nullptr, 0) to New.
+    static UFieldData* New(SHandle handle = nullptr, Uint32 start = 0);
+    static void Dispose(UFieldData* list);
+    static void Clear(UFieldData* list);
+    // Lends the list's handle; an empty list first gets its two count bytes.
+    static SHandle GetHandle(UFieldData* list);
+    // Gives the handle away (an empty list gives a new empty one).
+    static SHandle DetachHandle(UFieldData* list);
+    // Adopts a handle the caller gives up, the list beginning at start.
+    static void SetHandle(UFieldData* list, SHandle handle, Uint32 start);
+
+    // Building. Nil list or id 0: 1/2; more than 65535 bytes: 1/10; a list
+    // that already holds 65535 fields: 1/11. A failed add changes nothing.
+    static void AddField(UFieldData* list, Uint16 id, const void* data, Uint32 size);
+    static void AddInteger(UFieldData* list, Uint16 id, Uint32 value);
+    static void AddPString(UFieldData* list, Uint16 id, CPstr text);
+    static void AddCString(UFieldData* list, Uint16 id, const char* text);
+
+    // Reading by id: 0 when the list is nil, the id is 0 or absent.
+    static bool FindField(UFieldData* list, Uint16 id, Uint32& outOffset);
+    static Uint16 GetFieldSize(UFieldData* list, Uint16 id);
+    static Uint32 ReadFieldAt(UFieldData* list, Uint16 id, Uint32 from, void* buffer, Uint32 n);
+    static Uint32 GetField(UFieldData* list, Uint16 id, void* buffer, Uint32 n);
+    static Uint32 GetInteger(UFieldData* list, Uint16 id);
+    static Uint32 GetPString(UFieldData* list, Uint16 id, Pstr buffer, Uint32 capacity);
+    static Uint32 GetCString(UFieldData* list, Uint16 id, char* buffer, Uint32 capacity);
+
+    // Reading by position, 1 .. GetFieldCount in field order.
+    static Uint16 GetFieldCount(UFieldData* list);
+    static Uint16 GetFieldIDByIndex(UFieldData* list, Uint32 position);
+    static Uint16 GetFieldSizeByIndex(UFieldData* list, Uint32 position);
+    static Uint32 ReadFieldByIndexAt(UFieldData* list, Uint32 position, Uint32 from, void* buffer, Uint32 n);
+    static Uint32 ReadFieldByIndex(UFieldData* list, Uint32 position, void* buffer, Uint32 n);
+
+private:
+    struct SFieldIndexEntry {
+        Uint16 id;
+        Uint16 position;
+    };
+
+    UFieldData() = default;
+    static void DropIndex(UFieldData* list);
+    static void BuildIndex(UFieldData* list);
+    static void SortIndex(SFieldIndexEntry* entries, Uint32 n);
+    static bool FindIndex(UFieldData* list, Uint16 id, Uint32& outEntry);
+    static bool EnsureOffsets(UFieldData* list);
+    static Uint32 CopyData(UFieldData* list, Uint32 fieldOffset, Uint32 from, void* buffer, Uint32 n);
+
+    SHandle mHandle = nullptr;
+    Uint32 mStart = 0;
+    Uint32* mOffsets = nullptr;
+    SFieldIndexEntry* mIds = nullptr;
+    Uint32 mIndexedCount = 0;
+    Uint32 mCachedEntry = 0;
+    Uint16 mCachedId = 0;
+};
+
+// Disposes a field list made for one block of code.
+class StFieldData {
+public:
+    StFieldData() : mList(UFieldData::New()) {}
+    ~StFieldData() { UFieldData::Dispose(mList); }
+    StFieldData(const StFieldData&) = delete;
+    StFieldData& operator=(const StFieldData&) = delete;
+    UFieldData* Get() const { return mList; }
+    operator UFieldData*() const { return mList; }
+
+private:
+    UFieldData* mList;
+};

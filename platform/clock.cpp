@@ -1,0 +1,149 @@
+#include "platform/clock.h"
+
+#include <ctime>
+
+namespace platform::clock {
+
+std::uint64_t MonotonicMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::uint64_t(ts.tv_sec) * 1000u + std::uint64_t(ts.tv_nsec) / 1000000u;
+}
+
+std::int64_t WallSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return std::int64_t(ts.tv_sec);
+}
+
+std::int64_t WallMilliseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+namespace {
+
+void FromTm(const tm& t, long offset, int ms, CalendarTime& out)
+{
+    out.year = t.tm_year + 1900;
+    out.month = t.tm_mon + 1;
+    out.day = t.tm_mday;
+    out.hour = t.tm_hour;
+    out.minute = t.tm_min;
+    out.second = t.tm_sec;
+    out.millisecond = ms;
+    out.weekday = t.tm_wday;
+    out.yearDay = t.tm_yday;
+    out.utcOffsetSeconds = offset;
+}
+
+bool Convert(std::int64_t seconds, int ms, bool local, CalendarTime& out)
+{
+    time_t t = time_t(seconds);
+    if (std::int64_t(t) != seconds)
+        return false;
+    tm parts{};
+    if (local) {
+        if (!localtime_r(&t, &parts))
+            return false;
+        FromTm(parts, parts.tm_gmtoff, ms, out);
+    } else {
+        if (!gmtime_r(&t, &parts))
+            return false;
+        FromTm(parts, 0, ms, out);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ToLocal(std::int64_t epochSeconds, CalendarTime& out) { return Convert(epochSeconds, 0, true, out); }
+bool ToUtc(std::int64_t epochSeconds, CalendarTime& out) { return Convert(epochSeconds, 0, false, out); }
+
+CalendarTime LocalNow()
+{
+    std::int64_t ms = WallMilliseconds();
+    CalendarTime out;
+    Convert(ms / 1000, int(ms % 1000), true, out);
+    return out;
+}
+
+CalendarTime UtcNow()
+{
+    std::int64_t ms = WallMilliseconds();
+    CalendarTime out;
+    Convert(ms / 1000, int(ms % 1000), false, out);
+    return out;
+}
+
+long LocalUtcOffsetSeconds()
+{
+    CalendarTime now;
+    if (!ToLocal(WallSeconds(), now))
+        return 0;
+    return now.utcOffsetSeconds;
+}
+
+SystemClock& SystemClock::Get()
+{
+    static SystemClock clock;
+    return clock;
+}
+
+std::uint64_t ManualClock::NowMs() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mNow;
+}
+
+int ManualClock::AddObserver(std::function<void()> onChange)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    int id = mNextObserver++;
+    mObservers.emplace_back(id, std::move(onChange));
+    return id;
+}
+
+void ManualClock::RemoveObserver(int id)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (auto it = mObservers.begin(); it != mObservers.end(); ++it) {
+        if (it->first == id) {
+            mObservers.erase(it);
+            return;
+        }
+    }
+}
+
+void ManualClock::Advance(std::uint64_t ms)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mNow += ms;
+    }
+    Notify();
+}
+
+void ManualClock::Set(std::uint64_t ms)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mNow = ms;
+    }
+    Notify();
+}
+
+void ManualClock::Notify()
+{
+    // Observers only wake their loops, so calling them under the lock is
+    // safe and keeps a loop from being removed while it is being woken.
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (auto& entry : mObservers)
+        entry.second();
+}
+
+} // namespace platform::clock

@@ -1,0 +1,90 @@
+#include "platform/graphics/font.h"
+
+namespace platform::graphics {
+
+namespace {
+
+struct Registry {
+    std::shared_ptr<FontProvider> provider;
+    std::vector<std::pair<FontSpec, std::weak_ptr<Font>>> open;
+};
+
+Registry& TheRegistry()
+{
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+std::shared_ptr<Font> OpenFont(const FontSpec& spec)
+{
+    Registry& r = TheRegistry();
+    for (auto it = r.open.begin(); it != r.open.end();) {
+        if (auto f = it->second.lock()) {
+            if (it->first == spec)
+                return f;
+            ++it;
+        } else {
+            it = r.open.erase(it);
+        }
+    }
+    if (!r.provider)
+        r.provider = NewFreeTypeProvider();
+    auto f = r.provider->Open(spec);
+    if (f)
+        r.open.emplace_back(spec, f);
+    return f;
+}
+
+void SetFontProvider(std::shared_ptr<FontProvider> provider)
+{
+    Registry& r = TheRegistry();
+    r.open.clear();
+    r.provider = std::move(provider);
+}
+
+FixedFont::FixedFont(FontSpec spec, Metrics m) : Font(std::move(spec)), mMetrics(m) {}
+
+void FixedFont::SetAdvance(char32_t c, std::int32_t advance)
+{
+    for (auto& a : mAdvances)
+        if (a.first == c) {
+            a.second = advance;
+            return;
+        }
+    mAdvances.emplace_back(c, advance);
+    for (auto it = mGlyphs.begin(); it != mGlyphs.end(); ++it)
+        if (it->first == c) {
+            mGlyphs.erase(it);
+            break;
+        }
+}
+
+std::int32_t FixedFont::Advance(char32_t c)
+{
+    for (auto& a : mAdvances)
+        if (a.first == c)
+            return a.second;
+    return mMetrics.advance;
+}
+
+const Glyph& FixedFont::GetGlyph(char32_t c)
+{
+    for (auto& g : mGlyphs)
+        if (g.first == c)
+            return *g.second;
+    auto g = std::make_unique<Glyph>();
+    g->advance = Advance(c);
+    if (c != U' ' && g->advance > 1) {
+        g->width = g->advance - 1;
+        g->height = mMetrics.ascent;
+        g->left = 0;
+        g->top = mMetrics.ascent;
+        g->coverage.assign(std::size_t(g->width) * std::size_t(g->height), 255);
+    }
+    mGlyphs.emplace_back(c, std::move(g));
+    return *mGlyphs.back().second;
+}
+
+} // namespace platform::graphics

@@ -1,0 +1,246 @@
+// Faces found through fontconfig, rendered by FreeType in grey with the
+// hinting fixed and no subpixel rendering. The framework's Windows face names
+// map to the metric-compatible Liberation faces; DejaVu stands in for a face
+// that is not installed and for characters a face lacks.
+#include "platform/graphics/font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_SYNTHESIS_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <strings.h>
+
+namespace platform::graphics {
+
+namespace {
+
+constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
+
+std::string HostFamily(const std::string& family)
+{
+    if (!strcasecmp(family.c_str(), "MS Sans Serif") || !strcasecmp(family.c_str(), "Arial") ||
+        !strcasecmp(family.c_str(), "Helvetica") || family.empty())
+        return "Liberation Sans";
+    if (!strcasecmp(family.c_str(), "Courier New") || !strcasecmp(family.c_str(), "Courier"))
+        return "Liberation Mono";
+    if (!strcasecmp(family.c_str(), "Times New Roman") || !strcasecmp(family.c_str(), "Times"))
+        return "Liberation Serif";
+    return family;
+}
+
+struct FaceFile {
+    std::string path;
+    int index = 0;
+    bool syntheticBold = false, syntheticItalic = false;
+};
+
+// The installed file for a family and style, or none when fontconfig only
+// offers some other family.
+bool MatchFace(const std::string& family, bool bold, bool italic, FaceFile& out)
+{
+    FcPattern* pat = FcPatternCreate();
+    if (!pat)
+        return false;
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPatternDestroy(pat);
+    if (!match)
+        return false;
+    bool ok = false;
+    FcChar8* got = nullptr;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch &&
+        !strcasecmp(reinterpret_cast<const char*>(got), family.c_str()) &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        out.path = reinterpret_cast<const char*>(file);
+        int index = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        out.index = index;
+        int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+        out.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+        out.syntheticItalic = italic && slant == FC_SLANT_ROMAN;
+        ok = true;
+    }
+    FcPatternDestroy(match);
+    return ok;
+}
+
+class FreeTypeLibrary {
+public:
+    static FT_Library Get()
+    {
+        static FreeTypeLibrary lib;
+        return lib.mLib;
+    }
+
+private:
+    // The library lives as long as the process: faces may still be open
+    // when static objects go away. fontconfig's own tables are freed at exit.
+    FreeTypeLibrary()
+    {
+        FcInit();
+        std::atexit(FcFini);
+        if (FT_Init_FreeType(&mLib))
+            mLib = nullptr;
+    }
+    FT_Library mLib = nullptr;
+};
+
+struct SizedFace {
+    FT_Face face = nullptr;
+    bool bold = false, italic = false;
+    ~SizedFace()
+    {
+        if (face)
+            FT_Done_Face(face);
+    }
+    bool Open(const FaceFile& f, std::int32_t pixelSize)
+    {
+        FT_Library lib = FreeTypeLibrary::Get();
+        if (!lib || FT_New_Face(lib, f.path.c_str(), f.index, &face))
+            return false;
+        if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::max(1, pixelSize))))
+            return false;
+        bold = f.syntheticBold;
+        italic = f.syntheticItalic;
+        return true;
+    }
+    bool Has(char32_t c) const { return FT_Get_Char_Index(face, c) != 0; }
+};
+
+std::int32_t Scale(FT_Face face, long units)
+{
+    return std::int32_t(std::lround(double(units) * face->size->metrics.y_ppem / face->units_per_EM));
+}
+
+class FreeTypeFont : public Font {
+public:
+    FreeTypeFont(FontSpec spec) : Font(std::move(spec)) {}
+
+    bool Open()
+    {
+        std::string family = HostFamily(mSpec.family);
+        FaceFile file;
+        if (!MatchFace(family, mSpec.bold, mSpec.italic, file) &&
+            !MatchFace("DejaVu Sans", mSpec.bold, mSpec.italic, file))
+            return false;
+        mName = family;
+        if (!mMain.Open(file, mSpec.pixelSize))
+            return false;
+        FaceFile fb;
+        if (MatchFace("DejaVu Sans", mSpec.bold, mSpec.italic, fb) && fb.path != file.path)
+            mFallback.Open(fb, mSpec.pixelSize);
+        FT_Face f = mMain.face;
+        // Windows text metrics come from the OS/2 table's Windows ascent and
+        // descent, which the Liberation faces match to the faces they replace.
+        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+        const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
+        if (os2 && os2->version != 0xFFFF && (os2->usWinAscent || os2->usWinDescent)) {
+            mAscent = Scale(f, os2->usWinAscent);
+            mDescent = Scale(f, os2->usWinDescent);
+            mAverage = std::max(1, Scale(f, os2->xAvgCharWidth));
+            if (hhea) {
+                long gap = long(hhea->Line_Gap) - ((long(os2->usWinAscent) + os2->usWinDescent) -
+                                                   (long(hhea->Ascender) - hhea->Descender));
+                mLeading = std::max(0, Scale(f, std::max(0L, gap)));
+            }
+        } else {
+            mAscent = std::int32_t((f->size->metrics.ascender + 63) / 64);
+            mDescent = std::int32_t((-f->size->metrics.descender + 63) / 64);
+            mLeading = std::max<std::int32_t>(0, std::int32_t(f->size->metrics.height / 64) - mAscent - mDescent);
+            mAverage = std::max<std::int32_t>(1, std::int32_t(f->size->metrics.max_advance / 128));
+        }
+        return true;
+    }
+
+    std::int32_t Ascent() const override { return mAscent; }
+    std::int32_t Descent() const override { return mDescent; }
+    std::int32_t ExternalLeading() const override { return mLeading; }
+    std::int32_t AverageWidth() const override { return mAverage; }
+    std::int32_t Advance(char32_t c) override { return GetGlyph(c).advance; }
+    bool HasGlyph(char32_t c) override { return mMain.Has(c) || (mFallback.face && mFallback.Has(c)); }
+    std::string FaceName() const override { return mName; }
+
+    const Glyph& GetGlyph(char32_t c) override
+    {
+        auto it = mGlyphs.find(c);
+        if (it != mGlyphs.end())
+            return it->second;
+        Glyph& g = mGlyphs[c];
+        SizedFace* sf = &mMain;
+        if (!mMain.Has(c) && mFallback.face && mFallback.Has(c))
+            sf = &mFallback;
+        Render(*sf, c, g);
+        return g;
+    }
+
+private:
+    static void Render(SizedFace& sf, char32_t c, Glyph& g)
+    {
+        FT_Face f = sf.face;
+        if (c < 0x20 || FT_Load_Char(f, c, kLoadFlags))
+            return;
+        if (sf.italic) {
+            FT_Matrix shear = {0x10000, 0x0366A, 0, 0x10000};
+            FT_Outline_Transform(&f->glyph->outline, &shear);
+        }
+        if (sf.bold)
+            FT_GlyphSlot_Embolden(f->glyph);
+        g.advance = std::int32_t((f->glyph->advance.x + 32) >> 6);
+        if (FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL))
+            return;
+        const FT_Bitmap& bm = f->glyph->bitmap;
+        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY)
+            return;
+        g.left = f->glyph->bitmap_left;
+        g.top = f->glyph->bitmap_top;
+        g.width = std::int32_t(bm.width);
+        g.height = std::int32_t(bm.rows);
+        g.coverage.resize(std::size_t(g.width) * std::size_t(g.height));
+        for (std::int32_t y = 0; y < g.height; ++y) {
+            const unsigned char* src = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
+            std::memcpy(&g.coverage[std::size_t(y) * std::size_t(g.width)], src, std::size_t(g.width));
+        }
+    }
+
+    SizedFace mMain, mFallback;
+    std::string mName;
+    std::int32_t mAscent = 0, mDescent = 0, mLeading = 0, mAverage = 1;
+    std::map<char32_t, Glyph> mGlyphs;
+};
+
+class FreeTypeProvider : public FontProvider {
+public:
+    std::shared_ptr<Font> Open(const FontSpec& spec) override
+    {
+        auto f = std::make_shared<FreeTypeFont>(spec);
+        if (!f->Open())
+            return nullptr;
+        return f;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<FontProvider> NewFreeTypeProvider()
+{
+    return std::make_shared<FreeTypeProvider>();
+}
+
+} // namespace platform::graphics

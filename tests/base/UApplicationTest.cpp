@@ -1,0 +1,173 @@
+#include "framework/base/UApplication.h"
+#include "framework/base/UError.h"
+
+#include "AppFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gLog;
+
+struct Handler {
+    std::vector<Uint32> ids;
+    bool quitOn1 = false;
+    bool nestOn5 = false;
+    static void Proc(void* object, void*, Uint32 id, const void*, Uint32)
+    {
+        auto* self = static_cast<Handler*>(object);
+        self->ids.push_back(id);
+        if (id == 1 && self->quitOn1)
+            UApplication::Quit();
+        if (id == 5 && self->nestOn5) {
+            // Wait inside a handler for replies 7 only; the rest stay queued.
+            const Uint32 only7[] = {7, 0};
+            UApplication::ProcessMessagesOf(only7);
+        }
+    }
+};
+
+using AppTest = AppFixture;
+
+} // namespace
+
+TEST_F(AppTest, QuitEndsRunWithMessagesStillQueued)
+{
+    Handler h;
+    h.quitOn1 = true;
+    UApplication::SetMessageHandler(&Handler::Proc, &h);
+    UApplication::PostMessage(1, nullptr, 0, 5);
+    UApplication::PostMessage(2, nullptr, 0, 0);
+    UApplication::Run();
+    EXPECT_TRUE(UApplication::IsQuitting());
+    // Message 2 ran in the same pass (the flag is only checked between passes).
+    EXPECT_EQ(std::vector<Uint32>({1, 2}), h.ids);
+
+    // Quitting from inside the pass leaves later posts undispatched.
+    h.ids.clear();
+    UApplication::ResetQuitFlag();
+    UApplication::PostMessage(1, nullptr, 0, 0);
+    UApplication::Run();
+    UApplication::PostMessage(3, nullptr, 0, 0);
+    UApplication::Run(); // returns at once: the flag is set
+    EXPECT_EQ(std::vector<Uint32>({1}), h.ids);
+    EXPECT_EQ(1u, UMessageQueue::Count(UApplication::GetQueue()));
+}
+
+TEST_F(AppTest, NestedProcessMessagesOfKeepsOthersInOrder)
+{
+    Handler h;
+    h.nestOn5 = true;
+    UApplication::SetMessageHandler(&Handler::Proc, &h);
+    UApplication::PostMessage(5, nullptr, 0);
+    UApplication::PostMessage(6, nullptr, 0);
+    UApplication::PostMessage(7, nullptr, 0);
+    UApplication::PostMessage(8, nullptr, 0);
+    UApplication::PostMessage(7, nullptr, 0);
+    UApplication::ProcessMessages();
+    EXPECT_EQ(std::vector<Uint32>({5, 7, 7, 6, 8}), h.ids);
+}
+
+TEST_F(AppTest, RunWaitsAndWakesForEventsFromTheLoop)
+{
+    Handler h;
+    UApplication::SetMessageHandler(&Handler::Proc, &h);
+    // Another thread hands work to the loop; the callback posts a message
+    // while Run waits; its handler quits.
+    std::thread worker([this] {
+        loop->Post([] { UApplication::PostMessage(40, nullptr, 0); });
+    });
+    struct Q {
+        static void Proc(void* o, void* r, Uint32 id, const void* d, Uint32 s)
+        {
+            Handler::Proc(o, r, id, d, s);
+            if (id == 40)
+                UApplication::Quit();
+        }
+    };
+    UApplication::SetMessageHandler(&Q::Proc, &h);
+    UApplication::Run();
+    worker.join();
+    EXPECT_EQ(std::vector<Uint32>({40}), h.ids);
+}
+
+TEST_F(AppTest, ProcessAndWaitReturnsAfterOneEvent)
+{
+    Handler h;
+    UApplication::SetMessageHandler(&Handler::Proc, &h);
+    std::thread waker([this] { loop->Wake(); });
+    UApplication::ProcessAndWait();
+    waker.join();
+    SUCCEED();
+}
+
+namespace {
+void QuitA() { gLog.push_back("a"); }
+void QuitB() { gLog.push_back("b"); throw 1; }
+void QuitC()
+{
+    gLog.push_back("c");
+    Fail(1, 1);
+}
+void QuitD() { gLog.push_back("d"); }
+} // namespace
+
+TEST_F(AppTest, QuitProceduresRunOnceInOrderSwallowingErrors)
+{
+    gLog.clear();
+    UApplication::AddQuitProc(QuitA);
+    UApplication::AddQuitProc(QuitB);
+    UApplication::AddQuitProc(QuitC);
+    UApplication::AddQuitProc(QuitD);
+    UApplication::Quit();
+    EXPECT_TRUE(UApplication::IsQuitting());
+    UApplication::Quit();
+    EXPECT_EQ(std::vector<std::string>({"a", "b", "c", "d"}), gLog);
+
+    gLog.clear();
+    UApplication::AddExitProc(QuitD);
+    UApplication::AddExitProc(QuitA);
+    UApplication::RunExitProcs();
+    UApplication::RunExitProcs();
+    EXPECT_EQ(std::vector<std::string>({"d", "a"}), gLog);
+}
+
+TEST(CommandLine, EmbeddingRuleAndJoining)
+{
+    struct Case {
+        std::vector<const char*> args;
+        const char* stored; // null: nothing stored
+    } cases[] = {
+        {{"prog"}, nullptr},
+        {{"prog", ""}, nullptr},
+        {{"prog", "-Embedding"}, nullptr},
+        {{"prog", "-embedding"}, nullptr},
+        {{"prog", "-EmbeddingX"}, nullptr}, // only the first 10 characters count
+        {{"prog", "-Embeddin"}, "-Embeddin"},
+        {{"prog", "mirolan://host"}, "mirolan://host"},
+        {{"prog", "/a b/c.mbm", "x"}, "/a b/c.mbm x"},
+    };
+    for (const Case& c : cases) {
+        UApplication::StartUp(int(c.args.size()), c.args.data());
+        const Uint8* text;
+        Uint32 length, pos;
+        bool stored = UApplication::GetCommandLine(text, length, pos);
+        if (!c.stored) {
+            EXPECT_FALSE(stored);
+            continue;
+        }
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(std::string(c.stored), std::string(reinterpret_cast<const char*>(text), length));
+        EXPECT_EQ(0, text[length]);
+        EXPECT_EQ(0u, pos);
+    }
+    UApplication::SetCommandLinePosition(5);
+    UApplication::ClearCommandLine();
+    const Uint8* text;
+    Uint32 length, pos;
+    EXPECT_FALSE(UApplication::GetCommandLine(text, length, pos));
+}

@@ -1,0 +1,238 @@
+#include "framework/net/CTransactQueue.h"
+
+#include "framework/base/UError.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+typedef std::vector<Uint8> Bytes;
+
+Bytes Part(Uint8 isReply, Uint16 type, Uint32 id, Uint32 total, const Bytes& data, Uint32 error = 0,
+           Uint32 dataSize = 0xFFFFFFFF)
+{
+    STransactHeader h;
+    h.isReply = isReply;
+    h.type = type;
+    h.id = id;
+    h.errorCode = error;
+    h.totalSize = total;
+    h.dataSize = dataSize == 0xFFFFFFFF ? Uint32(data.size()) : dataSize;
+    Bytes out(kTransactHeaderSize);
+    h.Write(out.data());
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+Bytes Filled(Uint32 n, Uint8 start = 0)
+{
+    Bytes b(n);
+    for (Uint32 i = 0; i < n; i++)
+        b[i] = Uint8(start + i);
+    return b;
+}
+
+Bytes NodeData(const STransactNode* node)
+{
+    if (!node->data)
+        return {};
+    StHandleLocker lock(node->data);
+    return Bytes(lock.Data(), lock.Data() + UMemory::GetHandleSize(node->data));
+}
+
+TEST(STransactHeader, WritesAndReadsBigEndian)
+{
+    STransactHeader h;
+    h.flags = 0;
+    h.isReply = 1;
+    h.type = 0x016B;
+    h.id = 0x01020304;
+    h.errorCode = 5;
+    h.totalSize = 0x00200000;
+    h.dataSize = 0x10;
+    Uint8 bytes[20];
+    h.Write(bytes);
+    const Bytes expected = {0, 1, 0x01, 0x6B, 1, 2, 3, 4, 0, 0, 0, 5, 0, 0x20, 0, 0, 0, 0, 0, 0x10};
+    EXPECT_EQ(Bytes(bytes, bytes + 20), expected);
+    const STransactHeader back = STransactHeader::Read(bytes);
+    EXPECT_EQ(back.type, h.type);
+    EXPECT_EQ(back.id, h.id);
+    EXPECT_EQ(back.errorCode, 5u);
+    EXPECT_EQ(back.totalSize, kTransactMaxSize);
+    EXPECT_EQ(back.dataSize, 16u);
+    EXPECT_TRUE(back.HasValidSizes());
+}
+
+TEST(CTransactQueue, MultiPartReplyArrivesInChunks)
+{
+    CTransactQueue q;
+    STransactNode* reply = q.NewNode(kNodeReplyIn, 7, 0);
+    const Bytes data = Filled(1000);
+    Bytes first = Part(1, 0, 7, 1000, Bytes(data.begin(), data.begin() + 600));
+    Bytes second = Part(1, 0, 7, 1000, Bytes(data.begin() + 600, data.end()), 3);
+
+    // The first part in chunks of 100: progress grows, never past the total.
+    q.Feed(first.data(), 20);
+    for (Uint32 i = 0; i < 6; i++) {
+        q.Feed(first.data() + 20 + i * 100, 100);
+        EXPECT_EQ(reply->doneSize, (i + 1) * 100);
+        EXPECT_EQ(reply->totalSize, 1000u);
+    }
+    EXPECT_FALSE(CTransactQueue::IsComplete(reply));
+    q.Feed(second.data(), Uint32(second.size()));
+    EXPECT_TRUE(CTransactQueue::IsComplete(reply));
+    EXPECT_EQ(reply->doneSize, 1000u);
+    EXPECT_EQ(reply->errorCode, 3u);
+    EXPECT_EQ(NodeData(reply), data);
+    EXPECT_FALSE(q.IsBroken());
+}
+
+TEST(CTransactQueue, RequestsQueueInArrivalOrder)
+{
+    CTransactQueue q;
+    Bytes stream;
+    for (Uint32 i = 1; i <= 3; i++) {
+        Bytes p = Part(0, Uint16(100 + i), 0, 4, Filled(4, Uint8(i)));
+        stream.insert(stream.end(), p.begin(), p.end());
+    }
+    // A request announced as 3000 bytes of which 1000 have come.
+    Bytes partial = Part(0, 200, 9, 3000, Filled(1000));
+    stream.insert(stream.end(), partial.begin(), partial.end());
+    EXPECT_EQ(q.Feed(stream.data(), Uint32(stream.size())), stream.size());
+
+    // Same id 0 three times: three separate messages, not one merged one.
+    for (Uint32 i = 1; i <= 3; i++) {
+        STransactNode* n = q.FindRequest(0, true);
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->type, 100 + i);
+        EXPECT_EQ(NodeData(n), Filled(4, Uint8(i)));
+        q.DisposeNode(n);
+    }
+    EXPECT_EQ(q.FindRequest(0, true), nullptr);
+    STransactNode* pending = q.FindRequest(200, false);
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(pending->doneSize, 1000u);
+
+    Bytes rest = Part(0, 200, 9, 3000, Filled(2000));
+    q.Feed(rest.data(), Uint32(rest.size()));
+    EXPECT_EQ(q.FindRequest(0, true), pending);
+    EXPECT_EQ(pending->doneSize, 3000u);
+    EXPECT_EQ(UMemory::GetHandleSize(pending->data), 3000u);
+}
+
+TEST(CTransactQueue, RepliesNobodyWaitsForAreDropped)
+{
+    CTransactQueue q;
+    STransactNode* reply = q.NewNode(kNodeReplyIn, 2, 0);
+    Bytes stream = Part(1, 0, 99, 5, Filled(5));        // unknown id
+    Bytes wrong = Part(0, 0, 2, 3, Filled(3));          // a request with the reply's id
+    Bytes good = Part(1, 0, 2, 4, Filled(4, 50));
+    Bytes late = Part(1, 0, 2, 4, Filled(4, 90));       // the same reply again
+    for (const Bytes* b : {&wrong, &good, &late})
+        stream.insert(stream.end(), b->begin(), b->end());
+    q.Feed(stream.data(), Uint32(stream.size()));
+    EXPECT_FALSE(q.IsBroken());
+    EXPECT_TRUE(CTransactQueue::IsComplete(reply));
+    EXPECT_EQ(NodeData(reply), Filled(4, 50));
+    // The request with id 2 became a server request of its own.
+    STransactNode* request = q.FindRequest(0, true);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->id, 2u);
+    EXPECT_EQ(NodeData(request), Filled(3));
+}
+
+TEST(CTransactQueue, DisposingTheAwaitedNodeMidPartDropsTheRest)
+{
+    CTransactQueue q;
+    STransactNode* reply = q.NewNode(kNodeReplyIn, 4, 0);
+    Bytes p = Part(1, 0, 4, 100, Filled(100));
+    Bytes next = Part(0, 7, 1, 1, {42});
+    q.Feed(p.data(), 50);
+    q.DisposeNode(reply);
+    q.Feed(p.data() + 50, Uint32(p.size()) - 50);
+    q.Feed(next.data(), Uint32(next.size()));
+    EXPECT_FALSE(q.IsBroken());
+    STransactNode* request = q.FindRequest(7, true);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(NodeData(request), Bytes{42});
+}
+
+TEST(CTransactQueue, HostileHeadersBreakTheQueue)
+{
+    struct Case {
+        const char* what;
+        Bytes first;
+        Bytes second;
+    };
+    const Case cases[] = {
+        {"total 0", Part(0, 1, 1, 0, {1}), {}},
+        {"data size 0", Part(0, 1, 1, 5, {}), {}},
+        {"total above 2 MB", Part(0, 1, 1, kTransactMaxSize + 1, {1}), {}},
+        {"data above 2 MB", Part(0, 1, 1, kTransactMaxSize, {}, 0, kTransactMaxSize + 1), {}},
+        {"part larger than total", Part(0, 1, 1, 2, {1, 2, 3}), {}},
+        {"parts add up to more", Part(0, 1, 5, 4, {1, 2, 3}), Part(0, 1, 5, 4, {4, 5})},
+        {"total changes", Part(0, 1, 5, 4, {1, 2}), Part(0, 1, 5, 6, {3, 4})},
+        {"reply parts add up to more", Part(1, 0, 8, 4, {1, 2, 3}), Part(1, 0, 8, 4, {4, 5})},
+        {"reply total changes", Part(1, 0, 8, 4, {1, 2}), Part(1, 0, 8, 3, {3})},
+    };
+    for (const Case& c : cases) {
+        CTransactQueue q;
+        q.NewNode(kNodeReplyIn, 8, 0);
+        Bytes stream = c.first;
+        stream.insert(stream.end(), c.second.begin(), c.second.end());
+        Bytes after = Part(0, 9, 9, 1, {1});
+        stream.insert(stream.end(), after.begin(), after.end());
+        q.Feed(stream.data(), Uint32(stream.size()));
+        EXPECT_TRUE(q.IsBroken()) << c.what;
+        EXPECT_EQ(q.FindRequest(9, true), nullptr) << c.what;
+        Uint32 room = 1;
+        EXPECT_EQ(q.ReceiveSpace(room), nullptr) << c.what;
+        EXPECT_EQ(room, 0u) << c.what;
+    }
+
+    CTransactQueue q;
+    Bytes max = Part(0, 1, 1, kTransactMaxSize, Filled(16), 0, kTransactMaxSize);
+    q.Feed(max.data(), Uint32(max.size()));
+    EXPECT_FALSE(q.IsBroken());
+}
+
+TEST(CTransactQueue, PendingBytesAreCapped)
+{
+    CTransactQueue q(10 * 1024);
+    const Bytes one = Part(0, 106, 0, 1000, Filled(1000));
+    Uint32 fed = 0;
+    for (int i = 0; i < 9; i++)
+        fed += q.Feed(one.data(), Uint32(one.size()));
+    EXPECT_FALSE(q.IsBroken());
+    EXPECT_EQ(q.GetPendingBytes(), 9 * (1000 + CTransactQueue::kNodeCost));
+
+    // Taking the data releases it: the queue can go on for ever when read.
+    STransactNode* n = q.FindRequest(0, true);
+    UMemory::DisposeHandle(q.TakeData(n));
+    q.DisposeNode(n);
+    EXPECT_EQ(q.GetPendingBytes(), 8 * (1000 + CTransactQueue::kNodeCost));
+    q.Feed(one.data(), Uint32(one.size()));
+    q.Feed(one.data(), Uint32(one.size()));
+    EXPECT_TRUE(q.IsBroken());
+}
+
+TEST(CTransactQueue, CompletionProcFiresOncePerReply)
+{
+    CTransactQueue q;
+    static int calls;
+    calls = 0;
+    q.SetReplyCompleteProc([](STransactNode*, void* owner) { calls += *static_cast<int*>(owner); });
+    int weight = 1;
+    STransactNode* reply = q.NewNode(kNodeReplyIn, 3, 0);
+    reply->owner = &weight;
+    Bytes a = Part(1, 0, 3, 4, {1, 2});
+    Bytes b = Part(1, 0, 3, 4, {3, 4});
+    q.Feed(a.data(), Uint32(a.size()));
+    EXPECT_EQ(calls, 0);
+    q.Feed(b.data(), Uint32(b.size()));
+    EXPECT_EQ(calls, 1);
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "framework/net/UFieldData.h"
+
+#include "framework/base/UError.h"
+#include "framework/net/UTransactIDs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<Uint8> Bytes(UFieldData* list)
+{
+    SHandle h = UFieldData::GetHandle(list);
+    StHandleLocker lock(h);
+    return std::vector<Uint8>(lock.Data(), lock.Data() + UMemory::GetHandleSize(h));
+}
+
+// A list adopting the given wire bytes.
+UFieldData* FromBytes(const std::vector<Uint8>& bytes)
+{
+    UFieldData* list = UFieldData::New();
+    UFieldData::SetHandle(list, UMemory::NewHandleCopy(bytes.data(), Int32(bytes.size())), 0);
+    return list;
+}
+
+template <typename F>
+void ExpectError(F f, Int16 errClass, Int16 code)
+{
+    try {
+        f();
+        ADD_FAILURE() << "no error raised";
+    } catch (const SError& e) {
+        EXPECT_EQ(e.errClass, errClass);
+        EXPECT_EQ(e.code, code);
+    }
+}
+
+TEST(UFieldData, BuildsWireBytes)
+{
+    StFieldData list;
+    UFieldData::AddInteger(list, kFieldUserIconId, 65535);
+    UFieldData::AddInteger(list, kFieldVersion, 65536);
+    const Uint8 name[] = {3, 'a', 'b', 'c'};
+    UFieldData::AddPString(list, kFieldUserName, name);
+    UFieldData::AddCString(list, kFieldData, "xy");
+    const std::vector<Uint8> expected = {
+        0x00, 0x04,                                     // count
+        0x00, 0x68, 0x00, 0x02, 0xFF, 0xFF,             // 104: FF FF
+        0x00, 0xA0, 0x00, 0x04, 0x00, 0x01, 0x00, 0x00, // 160: 00 01 00 00
+        0x00, 0x66, 0x00, 0x03, 'a', 'b', 'c',          // 102: abc
+        0x00, 0x65, 0x00, 0x02, 'x', 'y',               // 101: xy
+    };
+    EXPECT_EQ(Bytes(list), expected);
+    EXPECT_EQ(UFieldData::GetFieldCount(list), 4);
+    EXPECT_EQ(UFieldData::GetInteger(list, kFieldUserIconId), 65535u);
+    EXPECT_EQ(UFieldData::GetInteger(list, kFieldVersion), 65536u);
+}
+
+TEST(UFieldData, EmptyListAndEmptyTexts)
+{
+    StFieldData list;
+    const Uint8 empty[] = {0};
+    UFieldData::AddPString(list, kFieldUserName, empty);
+    UFieldData::AddPString(list, kFieldUserName, nullptr);
+    UFieldData::AddCString(list, kFieldUserName, "");
+    UFieldData::AddField(list, kFieldData, "x", 0);
+    EXPECT_EQ(UFieldData::GetFieldCount(list), 0); // still no handle
+    EXPECT_EQ(Bytes(list), (std::vector<Uint8>{0, 0}));
+
+    SHandle detached = UFieldData::DetachHandle(list);
+    EXPECT_EQ(UMemory::GetHandleSize(detached), 2u);
+    UMemory::DisposeHandle(detached);
+    SHandle fresh = UFieldData::DetachHandle(list); // none: a new empty one
+    EXPECT_EQ(UMemory::GetHandleSize(fresh), 2u);
+    UMemory::DisposeHandle(fresh);
+}
+
+TEST(UFieldData, FailuresLeaveTheListAsItWas)
+{
+    StFieldData list;
+    UFieldData::AddInteger(list, kFieldChatId, 7);
+    std::vector<Uint8> big(65536, 0xAB);
+    ExpectError([&] { UFieldData::AddField(list, kFieldData, big.data(), 65536); }, 1, 10);
+    ExpectError([&] { UFieldData::AddField(list, 0, "x", 1); }, 1, 2);
+    ExpectError([&] { UFieldData::AddField(nullptr, kFieldData, "x", 1); }, 1, 2);
+    ExpectError([&] { UFieldData::Clear(nullptr); }, 1, 2);
+    ExpectError([&] { UFieldData::GetHandle(nullptr); }, 1, 2);
+    ExpectError([&] { UFieldData::SetHandle(list, nullptr, 0); }, 1, 2);
+    EXPECT_EQ(Bytes(list), (std::vector<Uint8>{0, 1, 0, 114, 0, 2, 0, 7}));
+
+    UFieldData::AddField(list, kFieldData, big.data(), 65535);
+    EXPECT_EQ(UFieldData::GetFieldSize(list, kFieldData), 65535);
+}
+
+TEST(UFieldData, The65536thFieldFails)
+{
+    StFieldData list;
+    const Uint8 one = 1;
+    for (Uint32 i = 0; i < 65535; i++)
+        UFieldData::AddField(list, kFieldUserNameWithInfo, &one, 1);
+    EXPECT_EQ(UFieldData::GetFieldCount(list), 65535);
+    const Uint32 size = UMemory::GetHandleSize(UFieldData::GetHandle(list));
+    ExpectError([&] { UFieldData::AddField(list, kFieldUserNameWithInfo, &one, 1); }, 1, 11);
+    EXPECT_EQ(UMemory::GetHandleSize(UFieldData::GetHandle(list)), size);
+    EXPECT_EQ(UFieldData::GetFieldCount(list), 65535);
+}
+
+TEST(UFieldData, IntegersOfEverySize)
+{
+    UFieldData* list = FromBytes({0, 5,
+                                  0, 1, 0, 1, 0x2A,                         // 1 byte
+                                  0, 2, 0, 2, 0x12, 0x34,                   // 2 bytes
+                                  0, 3, 0, 3, 1, 2, 3,                      // 3 bytes: 0
+                                  0, 4, 0, 6, 0xDE, 0xAD, 0xBE, 0xEF, 9, 9, // first 4 bytes
+                                  0, 5, 0, 4, 0, 0, 0x01, 0x00});
+    EXPECT_EQ(UFieldData::GetInteger(list, 1), 0x2Au);
+    EXPECT_EQ(UFieldData::GetInteger(list, 2), 0x1234u);
+    EXPECT_EQ(UFieldData::GetInteger(list, 3), 0u);
+    EXPECT_EQ(UFieldData::GetInteger(list, 4), 0xDEADBEEFu);
+    EXPECT_EQ(UFieldData::GetInteger(list, 5), 256u);
+    EXPECT_EQ(UFieldData::GetInteger(list, 6), 0u);
+    EXPECT_EQ(UFieldData::GetInteger(nullptr, 1), 0u);
+    UFieldData::Dispose(list);
+}
+
+TEST(UFieldData, MalformedBytesReadAsTheWholeFieldsBefore)
+{
+    struct Case {
+        const char* what;
+        std::vector<Uint8> bytes;
+        Uint16 count;
+    };
+    const Case cases[] = {
+        {"ends inside the second field", {0, 3, 0, 1, 0, 1, 'a', 0, 2, 0, 9, 'b'}, 1},
+        {"ends inside a field header", {0, 2, 0, 1, 0, 1, 'a', 0, 2, 0}, 1},
+        {"count claims more", {0, 0xFF, 0, 1, 0, 1, 'a', 0, 2, 0, 1, 'b'}, 2},
+        {"count smaller than the fields", {0, 1, 0, 1, 0, 1, 'a', 0, 2, 0, 1, 'b'}, 1},
+        {"only a count", {0, 4}, 0},
+        {"one byte", {7}, 0},
+        {"field size FFFF", {0, 1, 0, 1, 0xFF, 0xFF, 1, 2}, 0},
+    };
+    for (const Case& c : cases) {
+        UFieldData* list = FromBytes(c.bytes);
+        EXPECT_EQ(UFieldData::GetFieldCount(list), c.count) << c.what;
+        Uint8 buffer[16];
+        EXPECT_EQ(UFieldData::ReadFieldByIndex(list, c.count + 1, buffer, sizeof buffer), 0u) << c.what;
+        EXPECT_EQ(UFieldData::GetField(list, 0xFFFF, buffer, sizeof buffer), 0u) << c.what;
+        UFieldData::Dispose(list);
+    }
+}
+
+TEST(UFieldData, RepeatedIdsAndPositions)
+{
+    UFieldData* list = FromBytes({0, 3, 0x01, 0x2C, 0, 1, 'a', 0, 100, 0, 1, 'b', 0x01, 0x2C, 0, 1, 'c'});
+    EXPECT_EQ(UFieldData::GetFieldCount(list), 3);
+    EXPECT_EQ(UFieldData::GetFieldIDByIndex(list, 1), 300);
+    EXPECT_EQ(UFieldData::GetFieldIDByIndex(list, 2), 100);
+    EXPECT_EQ(UFieldData::GetFieldIDByIndex(list, 3), 300);
+    EXPECT_EQ(UFieldData::GetFieldIDByIndex(list, 0), 0);
+    EXPECT_EQ(UFieldData::GetFieldIDByIndex(list, 4), 0);
+    char first = 0, again = 0;
+    EXPECT_EQ(UFieldData::GetField(list, 300, &first, 1), 1u);
+    UFieldData* copy = FromBytes({0, 3, 0x01, 0x2C, 0, 1, 'a', 0, 100, 0, 1, 'b', 0x01, 0x2C, 0, 1, 'c'});
+    EXPECT_EQ(UFieldData::GetField(copy, 300, &again, 1), 1u);
+    EXPECT_TRUE(first == 'a' || first == 'c');
+    EXPECT_EQ(first, again);
+    char b = 0;
+    EXPECT_EQ(UFieldData::ReadFieldByIndex(list, 2, &b, 1), 1u);
+    EXPECT_EQ(b, 'b');
+    UFieldData::Dispose(list);
+    UFieldData::Dispose(copy);
+}
+
+TEST(UFieldData, LookupsSeeBytesAddedAfterThem)
+{
+    StFieldData list;
+    UFieldData::AddInteger(list, kFieldChatId, 1);
+    EXPECT_EQ(UFieldData::GetInteger(list, kFieldChatId), 1u); // cached now
+    EXPECT_EQ(UFieldData::GetFieldSize(list, kFieldUserName), 0);
+    UFieldData::AddCString(list, kFieldUserName, "bob");
+    EXPECT_EQ(UFieldData::GetFieldSize(list, kFieldUserName), 3);
+    EXPECT_EQ(UFieldData::GetInteger(list, kFieldChatId), 1u);
+    Uint32 offset = 0;
+    ASSERT_TRUE(UFieldData::FindField(list, kFieldUserName, offset));
+    EXPECT_EQ(offset, 8u);
+}
+
+TEST(UFieldData, ManyIdsAreAllFound)
+{
+    StFieldData list;
+    for (Uint32 i = 0; i < 500; i++) {
+        Uint16 id = Uint16(1 + (i * 7919) % 1000);
+        UFieldData::AddInteger(list, id, id);
+    }
+    for (Uint32 i = 0; i < 500; i++) {
+        Uint16 id = Uint16(1 + (i * 7919) % 1000);
+        EXPECT_EQ(UFieldData::GetInteger(list, id), id);
+    }
+}
+
+TEST(UFieldData, TextsAreCutToTheBuffer)
+{
+    StFieldData list;
+    std::vector<Uint8> text(300);
+    for (size_t i = 0; i < text.size(); i++)
+        text[i] = Uint8('a' + i % 26);
+    UFieldData::AddField(list, kFieldData, text.data(), 300);
+
+    Uint8 pstr[256];
+    EXPECT_EQ(UFieldData::GetPString(list, kFieldData, pstr, 256), 255u);
+    EXPECT_EQ(pstr[0], 255);
+    EXPECT_EQ(std::memcmp(pstr + 1, text.data(), 255), 0);
+
+    Uint8 small[5] = {9, 9, 9, 9, 0x77};
+    EXPECT_EQ(UFieldData::GetPString(list, kFieldData, small, 4), 3u);
+    EXPECT_EQ(small[0], 3);
+    EXPECT_EQ(small[4], 0x77);
+    EXPECT_EQ(UFieldData::GetPString(list, kFieldUserName, small, 4), 0u);
+    EXPECT_EQ(small[0], 0);
+
+    char cstr[5];
+    cstr[4] = 'Z';
+    EXPECT_EQ(UFieldData::GetCString(list, kFieldData, cstr, 4), 3u);
+    EXPECT_STREQ(cstr, "abc");
+    EXPECT_EQ(cstr[4], 'Z');
+
+    char part[4] = {};
+    EXPECT_EQ(UFieldData::ReadFieldAt(list, kFieldData, 298, part, 4), 2u);
+    EXPECT_EQ(part[0], text[298]);
+    EXPECT_EQ(UFieldData::ReadFieldAt(list, kFieldData, 300, part, 4), 0u);
+}
+
+TEST(UFieldData, StartOffsetIsRespected)
+{
+    const std::vector<Uint8> bytes = {0xEE, 0xEE, 0xEE, 0, 1, 0, 9, 0, 1, 0x55};
+    UFieldData* list = UFieldData::New();
+    UFieldData::SetHandle(list, UMemory::NewHandleCopy(bytes.data(), Int32(bytes.size())), 3);
+    EXPECT_EQ(UFieldData::GetFieldCount(list), 1);
+    EXPECT_EQ(UFieldData::GetInteger(list, 9), 0x55u);
+    Uint32 offset = 0;
+    ASSERT_TRUE(UFieldData::FindField(list, 9, offset));
+    EXPECT_EQ(offset, 5u);
+    UFieldData::AddInteger(list, 10, 2);
+    EXPECT_EQ(UFieldData::GetFieldCount(list), 2);
+    EXPECT_EQ(UFieldData::GetInteger(list, 10), 2u);
+    UFieldData::SetHandle(list, UMemory::NewHandleCopy(bytes.data(), 2), 5); // start past the end
+    EXPECT_EQ(UFieldData::GetFieldCount(list), 0);
+    UFieldData::Dispose(list);
+}
+
+} // namespace

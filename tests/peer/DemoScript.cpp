@@ -1,0 +1,41 @@
+#include "tests/peer/DemoScript.h"
+
+namespace peer {
+
+namespace {
+// Field and transaction numbers the demo speaks; the peer keeps its own.
+constexpr std::uint16_t kLogin = 107, kShowAgreement = 109, kAgreed = 121, kChatSend = 105, kChatMessage = 106;
+constexpr std::uint16_t kData = 101, kVersion = 160, kServerName = 162;
+} // namespace
+
+void InstallDemoScript(MirolanServer& server, const DemoOptions& options)
+{
+    server.OnRequest(kLogin, [options](const Transaction&) {
+        Reply r = Reply::Ok(FieldList().AddInteger(kVersion, options.serverVersion).AddText(kServerName, options.serverName));
+        if (options.serverVersion >= 150) {
+            Message agreement;
+            agreement.type = kShowAgreement;
+            agreement.fields.AddText(kData, options.agreement);
+            r.Then(agreement);
+        }
+        return r;
+    });
+    server.OnRequest(kAgreed, Reply::Ok());
+    // Chat comes back to the sender, so one client sees its own lines.
+    server.OnRequest(kChatSend, [&server](const Transaction& t) {
+        Message line;
+        line.type = kChatMessage;
+        line.fields.AddText(kData, "\r guest:  " + t.fields.Text(kData));
+        Reply r = Reply::Ignore();
+        server.Send(line, long(t.connection));
+        return r;
+    });
+}
+
+void InstallDemoPages(HttpServer& http)
+{
+    http.On("/", HttpResponse::Ok("<html><body>Mirolan test peer</body></html>").SetCookie("peer=1; Path=/"));
+    http.On("/redirect", HttpResponse::Redirect("/"));
+}
+
+} // namespace peer

@@ -1,0 +1,236 @@
+#include "platform/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+struct LoopFixture : ::testing::Test {
+    clock::ManualClock clock{1000};
+    std::unique_ptr<EventLoop> loop = CreatePollEventLoop(&clock);
+};
+
+struct SocketPair {
+    int fd[2] = {-1, -1};
+    SocketPair() { EXPECT_EQ(0, socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, fd)); }
+    ~SocketPair()
+    {
+        for (int f : fd)
+            if (f >= 0)
+                close(f);
+    }
+};
+
+} // namespace
+
+TEST_F(LoopFixture, OneShotAndRepeatingTimersFollowTheClock)
+{
+    std::vector<char> fired;
+    loop->AddTimer(100, false, [&] { fired.push_back('o'); });
+    TimerId rep = loop->AddTimer(50, true, [&] { fired.push_back('r'); });
+
+    EXPECT_EQ(0u, loop->Pump(PumpMode::DontWait));
+    clock.Advance(49);
+    loop->Pump(PumpMode::DontWait);
+    EXPECT_TRUE(fired.empty());
+
+    clock.Advance(1); // 50: the repeating one
+    loop->Pump(PumpMode::DontWait);
+    EXPECT_EQ(std::vector<char>({'r'}), fired);
+
+    clock.Advance(50); // 100: both, in deadline order (set order on ties)
+    loop->Pump(PumpMode::DontWait);
+    EXPECT_EQ(std::vector<char>({'r', 'o', 'r'}), fired);
+
+    // Missed periods merge into one expiry.
+    fired.clear();
+    clock.Advance(500);
+    loop->Pump(PumpMode::DontWait);
+    EXPECT_EQ(std::vector<char>({'r'}), fired);
+    loop->Pump(PumpMode::DontWait);
+    EXPECT_EQ(1u, fired.size());
+
+    EXPECT_TRUE(loop->RemoveTimer(rep));
+    EXPECT_FALSE(loop->RemoveTimer(rep));
+    clock.Advance(1000);
+    loop->Pump(PumpMode::DontWait);
+    EXPECT_EQ(1u, fired.size());
+}
+
+TEST_F(LoopFixture, TimersRemovedInsideCallbacksDoNotFire)
+{
+    int a = 0, b = 0;
+    TimerId tb = 0;
+    TimerId ta = loop->AddTimer(10, true, [&] {
+        ++a;
+        loop->RemoveTimer(tb);
+        loop->RemoveTimer(ta); // its own
+    });
+    tb = loop->AddTimer(10, false, [&] { ++b; });
+    clock.Advance(10);
+    loop->Pump(PumpMode::DontWait);
+    clock.Advance(100);
+    loop->Pump(PumpMode::DontWait);
+    EXPECT_EQ(1, a);
+    EXPECT_EQ(0, b);
+    EXPECT_FALSE(loop->HasTimer(ta));
+}
+
+TEST_F(LoopFixture, AdvanceWakesABlockingPumpOnAManualClock)
+{
+    int fired = 0;
+    loop->AddTimer(1000, false, [&] { ++fired; });
+    std::thread mover([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        clock.Advance(1000);
+    });
+    while (fired == 0)
+        loop->Pump(PumpMode::WaitForEvents);
+    mover.join();
+    EXPECT_EQ(1, fired);
+}
+
+TEST(EventLoop, RealClockTimerEndsTheWait)
+{
+    auto loop = CreatePollEventLoop();
+    bool fired = false;
+    auto start = std::chrono::steady_clock::now();
+    loop->AddTimer(20, false, [&] { fired = true; });
+    while (!fired)
+        loop->Pump(PumpMode::WaitForEvents);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(19));
+}
+
+TEST_F(LoopFixture, WakeAndPostFromAnotherThreadEndABlockingWait)
+{
+    std::atomic<bool> ran{false};
+    std::thread::id where;
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop->Post([&] {
+            where = std::this_thread::get_id();
+            ran = true;
+        });
+    });
+    while (!ran)
+        loop->Pump(PumpMode::WaitForEvents);
+    poster.join();
+    EXPECT_EQ(std::this_thread::get_id(), where);
+
+    // A bare wake-up ends the wait with nothing handled.
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop->Wake();
+    });
+    EXPECT_EQ(0u, loop->Pump(PumpMode::WaitForEvents));
+    waker.join();
+}
+
+TEST_F(LoopFixture, RunEndsWithQuit)
+{
+    loop->Post([&] { loop->Quit(7); });
+    EXPECT_EQ(7, loop->Run());
+}
+
+TEST_F(LoopFixture, NotifiersReportReadWriteAndHangUp)
+{
+    SocketPair sp;
+    std::vector<unsigned> seen;
+    NotifierId id = loop->AddNotifier(sp.fd[0], kNotifyRead, [&](unsigned ev) {
+        seen.push_back(ev);
+        char buf[16];
+        if (ev & kNotifyRead)
+            (void)read(sp.fd[0], buf, sizeof(buf));
+    });
+    loop->Pump(PumpMode::DontWait);
+    EXPECT_TRUE(seen.empty());
+
+    ASSERT_EQ(1, write(sp.fd[1], "x", 1));
+    loop->Pump(PumpMode::WaitForEvents);
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ(unsigned(kNotifyRead), seen[0]);
+
+    // Writable when asked for.
+    loop->SetNotifierEvents(id, kNotifyWrite);
+    loop->Pump(PumpMode::DontWait);
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_TRUE(seen[1] & kNotifyWrite);
+
+    // Paused: nothing, even with data waiting.
+    loop->SetNotifierEvents(id, 0);
+    ASSERT_EQ(1, write(sp.fd[1], "y", 1));
+    loop->Pump(PumpMode::DontWait);
+    EXPECT_EQ(2u, seen.size());
+
+    // The peer closes: a reader is told to read (and sees the end).
+    loop->SetNotifierEvents(id, kNotifyRead);
+    close(sp.fd[1]);
+    sp.fd[1] = -1;
+    loop->Pump(PumpMode::DontWait);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_TRUE(seen[2] & kNotifyRead);
+    loop->RemoveNotifier(id);
+}
+
+TEST_F(LoopFixture, NotifierRemovedInsideACallbackGetsNoMoreCalls)
+{
+    SocketPair a, b;
+    int callsA = 0, callsB = 0;
+    NotifierId idA = 0, idB = 0;
+    // Whichever runs first removes both; the other must not be called.
+    idA = loop->AddNotifier(a.fd[0], kNotifyRead, [&](unsigned) {
+        ++callsA;
+        loop->RemoveNotifier(idA);
+        loop->RemoveNotifier(idB);
+    });
+    idB = loop->AddNotifier(b.fd[0], kNotifyRead, [&](unsigned) {
+        ++callsB;
+        loop->RemoveNotifier(idA);
+        loop->RemoveNotifier(idB);
+    });
+    ASSERT_EQ(1, write(a.fd[1], "x", 1));
+    ASSERT_EQ(1, write(b.fd[1], "x", 1));
+    loop->Pump(PumpMode::DontWait);
+    loop->Pump(PumpMode::DontWait);
+    EXPECT_EQ(1, callsA + callsB);
+}
+
+TEST(Clock, MonotonicAndCalendar)
+{
+    auto a = clock::MonotonicMs();
+    auto b = clock::MonotonicMs();
+    EXPECT_LE(a, b);
+
+    clock::CalendarTime utc;
+    ASSERT_TRUE(clock::ToUtc(951782400, utc)); // 2000-02-29 00:00:00 UTC
+    EXPECT_EQ(2000, utc.year);
+    EXPECT_EQ(2, utc.month);
+    EXPECT_EQ(29, utc.day);
+    EXPECT_EQ(2, utc.weekday); // Tuesday
+    EXPECT_EQ(0, utc.utcOffsetSeconds);
+
+    // The local time is the universal one moved by the zone's offset.
+    auto daysFromCivil = [](long y, long m, long d) {
+        y -= m <= 2;
+        long era = (y >= 0 ? y : y - 399) / 400;
+        long yoe = y - era * 400;
+        long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+        long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        return era * 146097 + doe - 719468;
+    };
+    for (std::int64_t t : {std::int64_t(951782400), clock::WallSeconds()}) {
+        clock::CalendarTime local;
+        ASSERT_TRUE(clock::ToLocal(t, local));
+        std::int64_t asUtc = daysFromCivil(local.year, local.month, local.day) * 86400 + local.hour * 3600 +
+                             local.minute * 60 + local.second;
+        EXPECT_EQ(local.utcOffsetSeconds, asUtc - t);
+    }
+}
