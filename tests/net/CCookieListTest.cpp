@@ -162,12 +162,11 @@ TEST(CookieExpires, Parse)
         EXPECT_EQ(CCookieList::ParseExpires(U(s), Uint32(s.size()), t), c.ok) << c.text;
         if (c.ok) {
             // local time: at most a day away from the universal date
-            SCookieTime lo = Time(c.year, c.month, c.day), hi = lo;
             EXPECT_TRUE(std::abs(t.year - c.year) <= 1) << c.text;
             EXPECT_TRUE(CCookieList::IsValidTime(t)) << c.text;
-            (void)hi;
-            if (t.year == c.year && t.month == c.month)
+            if (t.year == c.year && t.month == c.month) {
                 EXPECT_LE(std::abs(t.day - c.day), 1) << c.text;
+            }
         } else {
             EXPECT_EQ(t.year, 0) << c.text;
         }
