@@ -1,6 +1,7 @@
 #include "framework/base/URez.h"
 
 #include "framework/base/UError.h"
+#include "framework/base/UFileSys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -98,6 +99,79 @@ SRezFile* URez::NewFromMemory(SRezMemory* memory)
 }
 
 // Files and the chain -------------------------------------------------------
+
+namespace {
+
+Uint32 FileRead(void* object, Uint32 offset, void* buffer, Uint32 count)
+{
+    return UFileSys::Read(static_cast<SFileRef*>(object), offset, buffer, count);
+}
+
+Uint32 FileGetSize(void* object)
+{
+    return object ? UFileSys::GetSize(static_cast<SFileRef*>(object)) : 0;
+}
+
+} // namespace
+
+SRezFile* URez::OpenFromPath(CPstr relativeName)
+{
+    FailNil(relativeName);
+    // The folders become path text (CR-separated); the last part is the name.
+    Uint8 folders[256];
+    Uint8 name[256];
+    folders[0] = 0;
+    name[0] = 0;
+    Uint32 n = relativeName[0];
+    const Uint8* p = relativeName + 1;
+    Uint32 start = 0;
+    for (Uint32 i = 0; i <= n; i++) {
+        if (i < n && p[i] != '/')
+            continue;
+        Uint32 length = i - start;
+        if (length) {
+            if ((length == 1 && p[start] == '.') || (length == 2 && p[start] == '.' && p[start + 1] == '.'))
+                Fail(kErrorClassFile, kErrorBadFileName);
+            if (name[0]) {
+                if (folders[0])
+                    folders[++folders[0]] = '\r';
+                std::memcpy(folders + 1 + folders[0], name + 1, name[0]);
+                folders[0] = Uint8(folders[0] + name[0]);
+            }
+            std::memcpy(name + 1, p + start, length);
+            name[0] = Uint8(length);
+        }
+        start = i + 1;
+    }
+    if (name[0] == 0)
+        Fail(kErrorClassFile, kErrorBadFileName);
+
+    StFileRef ref(UFileSys::New(kFolder_Program, folders, name, kRef_FailIfMissing | kRef_FailIfNotFile, nullptr));
+    UFileSys::OpenExisting(ref.Get(), kPerm_Read | kPerm_OthersRead);
+    SRezFile* file;
+    try {
+        file = NewFromProcs(FileRead, nullptr, FileGetSize, nullptr, nullptr, ref.Get(), false);
+    } catch (...) {
+        UFileSys::Close(ref.Get());
+        throw;
+    }
+    file->ownsFileRef = true;
+    ref.Release();
+    AddToSearchChain(file);
+    return file;
+}
+
+void URez::Close(SRezFile* file)
+{
+    if (!file)
+        return;
+    SFileRef* ref = file->ownsFileRef ? static_cast<SFileRef*>(file->object) : nullptr;
+    Dispose(file);
+    if (ref) {
+        UFileSys::Close(ref);
+        UFileSys::Dispose(ref);
+    }
+}
 
 SRezFile* URez::NewFromProcs(TRezReadProc read, TRezWriteProc write, TRezGetSizeProc getSize,
                              TRezSetSizeProc setSize, TRezControlProc control, void* object, bool create)

@@ -65,6 +65,7 @@ struct SRezFile {
     TRezControlProc control = nullptr;
     void* object = nullptr;
     bool changed = false;
+    bool ownsFileRef = false; // object is the SFileRef that OpenFromPath opened
 };
 
 // An item held by a user; all zero when it holds nothing.
@@ -82,6 +83,13 @@ struct SRezMemory {
 };
 
 namespace URez {
+
+// Opens a resource file in the program's folder by its relative name ('/'
+// separates folders, e.g. "Data//mlc19.dat") for reading and adds it to the
+// end of the search chain. Fails with the file system's error when missing.
+SRezFile* OpenFromPath(CPstr relativeName);
+// Dispose, and for a file from OpenFromPath also closes and frees its file.
+void Close(SRezFile* file);
 
 SRezFile* NewFromProcs(TRezReadProc read, TRezWriteProc write, TRezGetSizeProc getSize,
                        TRezSetSizeProc setSize, TRezControlProc control, void* object, bool create);

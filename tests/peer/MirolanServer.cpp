@@ -471,3 +471,22 @@ std::optional<Transaction> MirolanServer::WaitForReplyTo(std::uint32_t id, Milli
 }
 
 } // namespace peer
+
+namespace peer {
+
+std::optional<Transaction> MirolanServer::WaitForRequestWhere(const std::function<bool(const Transaction&)>& pred,
+                                                              Millis timeout) const
+{
+    std::optional<Transaction> found;
+    WaitFor(timeout, [&] {
+        for (const Transaction& t : received_)
+            if (!t.IsReply() && pred(t)) {
+                found = t;
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
+} // namespace peer

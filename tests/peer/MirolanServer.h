@@ -47,6 +47,7 @@ struct HandshakeAnswer {
     static HandshakeAnswer Silent();                    // never answers
     static HandshakeAnswer Close();                     // closes instead of answering
     HandshakeAnswer& Paced(WritePacing p) { pacing = p; return *this; }
+    HandshakeAnswer& ThenClose() { closeAfter = true; return *this; }
 };
 
 // One whole message received from the client.
@@ -142,6 +143,10 @@ public:
     // The nth (0-based) request of the type.
     std::optional<Transaction> WaitForRequest(std::uint16_t type, Millis timeout = Millis(5000), std::size_t nth = 0) const;
     std::optional<Transaction> WaitForReplyTo(std::uint32_t id, Millis timeout = Millis(5000)) const;
+    // The first request for which pred holds; pred runs under the peer's
+    // lock and must not call the server.
+    std::optional<Transaction> WaitForRequestWhere(const std::function<bool(const Transaction&)>& pred,
+                                                   Millis timeout = Millis(5000)) const;
 
     static bool IsOneWay(std::uint16_t type);
 

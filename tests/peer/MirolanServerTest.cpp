@@ -98,6 +98,7 @@ TEST_F(MirolanServerTest, HandshakeAnswersCanBeScripted)
         {"error", HandshakeAnswer::Error(5), Bytes{'T', 'R', 'T', 'P', 0, 0, 0, 5}, false},
         {"garbage", HandshakeAnswer::Raw(ToBytes("HTTP/1.0")), ToBytes("HTTP/1.0"), false},
         {"in two pieces", HandshakeAnswer::Accept().Paced({0ms, 4, 50ms}), Bytes{'T', 'R', 'T', 'P', 0, 0, 0, 0}, false},
+        {"answer, then close", HandshakeAnswer::Accept().ThenClose(), Bytes{'T', 'R', 'T', 'P', 0, 0, 0, 0}, true},
         {"silent", HandshakeAnswer::Silent(), std::nullopt, false},
         {"close", HandshakeAnswer::Close(), std::nullopt, true},
     };
@@ -109,9 +110,10 @@ TEST_F(MirolanServerTest, HandshakeAnswersCanBeScripted)
         ASSERT_TRUE(raw.Send(ClientHandshake()));
         if (c.expected) {
             EXPECT_EQ(raw.Read(8), c.expected);
-        } else if (c.closes) {
+        }
+        if (c.closes) {
             EXPECT_TRUE(raw.WaitForClose(2000ms));
-        } else {
+        } else if (!c.expected) {
             EXPECT_FALSE(raw.Read(1, 200ms));
         }
         EXPECT_TRUE(server.WaitForHandshakes(index + 1));
@@ -186,6 +188,9 @@ TEST_F(MirolanServerTest, DefaultsQueuedRepliesAndErrors)
 
     ASSERT_TRUE(server.WaitForRequests(5));
     EXPECT_EQ(server.RequestsOfType(107).size(), 3u);
+    auto fourth = server.WaitForRequestWhere([](const Transaction& t) { return t.Id() == 4; });
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(fourth->Type(), 107);
     EXPECT_EQ(server.Requests()[0].fields.Text(101), "hi");
 }
 

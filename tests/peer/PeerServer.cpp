@@ -129,6 +129,8 @@ void PeerServer::Run()
                 else
                     next = std::min(next, c->headReadyAt);
             }
+            if (events == 0)
+                continue; // a closed read side with paced output: poll would only report the hang-up
             fds.push_back({c->fd, events, 0});
             owners.push_back(c.get());
         }
