@@ -3,6 +3,7 @@
 #include "framework/base/UFileTypeRegistry.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
+#include "platform/mime_types.h"
 
 namespace {
 
@@ -88,11 +89,13 @@ TEST_F(Desktop, MimeTypesByExtensionFromATable)
               "text/plain\t\t\ttxt text conf\n"
               "image/jpeg jpeg jpg jpe # trailing comment\n"
               "application/x-empty\n");
-    std::string table = Path("mime.types");
-    EXPECT_EQ(platform::desktop::MimeTypeForExtension("txt", table), "text/plain");
-    EXPECT_EQ(platform::desktop::MimeTypeForExtension("JPG", table), "image/jpeg");
-    EXPECT_EQ(platform::desktop::MimeTypeForExtension("mbm", table), "");
-    EXPECT_EQ(platform::desktop::MimeTypeForExtension("x", Path("missing")), "");
+    platform::mime::SetTableFile(Path("mime.types"));
+    EXPECT_EQ(platform::desktop::MimeTypeForExtension("txt"), "text/plain");
+    EXPECT_EQ(platform::desktop::MimeTypeForExtension("JPG"), "image/jpeg");
+    EXPECT_EQ(platform::desktop::MimeTypeForExtension("mbm"), "");
+    platform::mime::SetTableFile(Path("missing"));
+    EXPECT_EQ(platform::desktop::MimeTypeForExtension("txt"), "");
+    platform::mime::SetTableFile("");
 }
 
 } // namespace
