@@ -1,11 +1,12 @@
 #include "platform/desktop.h"
 
 #include "platform/files.h"
-#include "platform/mime_types.h"
 #include "platform/shell.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -279,12 +280,29 @@ bool IsDocumentTypeRegistered(const std::string& extension)
         && text.find("<glob pattern=\"*." + Lower(extension) + "\"/>") != std::string::npos;
 }
 
-std::string MimeTypeForExtension(const std::string& extension)
+std::string MimeTypeForExtension(const std::string& extension, const std::string& table)
 {
-    std::string type;
-    if (!mime::LookupExtension(extension.c_str(), type))
-        type.clear();
-    return type;
+    static std::map<std::string, std::map<std::string, std::string>> cache;
+    auto it = cache.find(table);
+    if (it == cache.end()) {
+        std::map<std::string, std::string> byExtension;
+        std::ifstream in(table);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::size_t hash = line.find('#');
+            if (hash != std::string::npos)
+                line.erase(hash);
+            std::istringstream words(line);
+            std::string type, ext;
+            if (!(words >> type))
+                continue;
+            while (words >> ext)
+                byExtension.emplace(Lower(ext), type);
+        }
+        it = cache.emplace(table, std::move(byExtension)).first;
+    }
+    auto found = it->second.find(Lower(extension));
+    return found == it->second.end() ? std::string() : found->second;
 }
 
 } // namespace platform::desktop

@@ -36,8 +36,8 @@ bool RegisterDocumentType(const std::string& extension, const std::string& descr
 // True when the package exists and names the type with the glob "*.<extension>".
 bool IsDocumentTypeRegistered(const std::string& extension);
 
-// The host's MIME type of an extension (without its '.'), from the table of
-// platform/mime_types; empty when the table does not list it.
-std::string MimeTypeForExtension(const std::string& extension);
+// The MIME type of an extension (without its '.') from a mime.types table;
+// empty when the table does not list it.
+std::string MimeTypeForExtension(const std::string& extension, const std::string& table = "/etc/mime.types");
 
 } // namespace platform::desktop

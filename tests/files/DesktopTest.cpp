@@ -3,7 +3,6 @@
 #include "framework/base/UFileTypeRegistry.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
-#include "platform/mime_types.h"
 
 namespace {
 
@@ -89,13 +88,11 @@ TEST_F(Desktop, MimeTypesByExtensionFromATable)
               "text/plain\t\t\ttxt text conf\n"
               "image/jpeg jpeg jpg jpe # trailing comment\n"
               "application/x-empty\n");
-    platform::mime::SetTableFile(Path("mime.types"));
-    EXPECT_EQ(platform::desktop::MimeTypeForExtension("txt"), "text/plain");
-    EXPECT_EQ(platform::desktop::MimeTypeForExtension("JPG"), "image/jpeg");
-    EXPECT_EQ(platform::desktop::MimeTypeForExtension("mbm"), "");
-    platform::mime::SetTableFile(Path("missing"));
-    EXPECT_EQ(platform::desktop::MimeTypeForExtension("txt"), "");
-    platform::mime::SetTableFile("");
+    std::string table = Path("mime.types");
+    EXPECT_EQ(platform::desktop::MimeTypeForExtension("txt", table), "text/plain");
+    EXPECT_EQ(platform::desktop::MimeTypeForExtension("JPG", table), "image/jpeg");
+    EXPECT_EQ(platform::desktop::MimeTypeForExtension("mbm", table), "");
+    EXPECT_EQ(platform::desktop::MimeTypeForExtension("x", Path("missing")), "");
 }
 
 } // namespace
