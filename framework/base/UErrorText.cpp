@@ -3,8 +3,8 @@
 #include "framework/base/UMacRoman.h"
 #include "framework/base/URez.h"
 #include "framework/base/UText.h"
+#include "platform/system.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -36,7 +36,7 @@ void StderrAlert(const char* caption, const Uint8* text, Uint32 length)
         if (c == '\r')
             c = '\n';
     }
-    std::fprintf(stderr, "%s: %s\n", caption, utf8.c_str());
+    platform::system::ShowStartupMessage(caption, utf8);
 }
 
 UError::TErrorAlertProc gAlertProc = StderrAlert;

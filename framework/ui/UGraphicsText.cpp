@@ -3,7 +3,7 @@
 #include "framework/ui/UGraphics.h"
 
 #include "framework/base/UError.h"
-#include "framework/ui/UMacRomanText.h"
+#include "framework/base/UMacRoman.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,7 +31,7 @@ void Select(SGraphicsContext* ctx, const char* face, Int32 size, Int32 weight, b
             bool strikeOut)
 {
     FontSpec spec;
-    spec.family = UMacRomanText::ToUtf8(reinterpret_cast<const Uint8*>(face), Uint32(std::strlen(face)));
+    spec.family = UMacRoman::ToUTF8(face, Uint32(std::strlen(face)));
     Int32 px = size < 0 ? -size : size;
     spec.pixelSize = px ? px : 12; // 0 asks for the default height
     spec.bold = weight >= 600;
@@ -50,7 +50,7 @@ Int32 Width(Font& f, const Uint8* t, Uint32 n)
 {
     Int32 w = 0;
     for (Uint32 i = 0; i < n; ++i)
-        w += f.Advance(UMacRomanText::ToUnicode(t[i]));
+        w += f.Advance(UMacRoman::ToUnicode(t[i]));
     return w;
 }
 
@@ -63,7 +63,7 @@ Int32 DrawRun(SGraphicsContext* ctx, Int32 x, Int32 baseline, const Uint8* t, Ui
     while (n) {
         const Uint32 k = std::min<Uint32>(n, 256);
         for (Uint32 i = 0; i < k; ++i)
-            buf[i] = UMacRomanText::ToUnicode(t[i]);
+            buf[i] = UMacRoman::ToUnicode(t[i]);
         advance += ctx->device->DrawText(f, {x + advance, baseline}, buf, k);
         t += k;
         n -= k;
@@ -84,11 +84,11 @@ Uint32 Fitting(Font& f, const Uint8* t, Uint32 length, Uint32 width)
         return n;
     if (w > Int64(width)) {
         while (n > 0 && w > Int64(width))
-            w -= f.Advance(UMacRomanText::ToUnicode(t[--n]));
+            w -= f.Advance(UMacRoman::ToUnicode(t[--n]));
         return n;
     }
     while (n + 1 <= length) {
-        const Int64 next = w + f.Advance(UMacRomanText::ToUnicode(t[n]));
+        const Int64 next = w + f.Advance(UMacRoman::ToUnicode(t[n]));
         if (next > Int64(width))
             break;
         w = next;
@@ -253,7 +253,7 @@ Int32 GetLineHeight(SGraphicsContext* ctx)
 
 Int32 GetCharWidth(SGraphicsContext* ctx, Uint16 ch, Uint32)
 {
-    return FontOf(ctx).Advance(ch < 0x100 ? UMacRomanText::ToUnicode(Uint8(ch)) : char32_t(ch));
+    return FontOf(ctx).Advance(ch < 0x100 ? UMacRoman::ToUnicode(Uint8(ch)) : char32_t(ch));
 }
 
 Int32 GetTextWidth(SGraphicsContext* ctx, const void* text, Uint32 length, Uint32)
@@ -292,7 +292,7 @@ Uint32 GetCharsInWidth(SGraphicsContext* ctx, const void* text, Uint32 count, Ui
     }
     Font& f = FontOf(ctx);
     const Uint8* t = Bytes(text);
-    const Uint32 w0 = Uint32(std::max(0, f.Advance(UMacRomanText::ToUnicode(t[0]))));
+    const Uint32 w0 = Uint32(std::max(0, f.Advance(UMacRoman::ToUnicode(t[0]))));
     if (x <= w0) {
         if (x >= w0 / 2) {
             lh = false;
@@ -305,7 +305,7 @@ Uint32 GetCharsInWidth(SGraphicsContext* ctx, const void* text, Uint32 count, Ui
     Uint32 m = 0;
     Int64 e = 0;
     while (m < count) {
-        const Int64 next = e + f.Advance(UMacRomanText::ToUnicode(t[m]));
+        const Int64 next = e + f.Advance(UMacRoman::ToUnicode(t[m]));
         if (next > Int64(x))
             break;
         e = next;
@@ -315,7 +315,7 @@ Uint32 GetCharsInWidth(SGraphicsContext* ctx, const void* text, Uint32 count, Ui
         lh = false;
         return count;
     }
-    const Int64 c = f.Advance(UMacRomanText::ToUnicode(t[m]));
+    const Int64 c = f.Advance(UMacRoman::ToUnicode(t[m]));
     if (Int64(x) < e + c / 2) {
         lh = true;
         return m;

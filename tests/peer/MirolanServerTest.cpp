@@ -108,12 +108,14 @@ TEST_F(MirolanServerTest, HandshakeAnswersCanBeScripted)
         server.SetHandshakeAnswer(c.answer);
         RawClient raw(port);
         ASSERT_TRUE(raw.Send(ClientHandshake()));
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(raw.Read(8), c.expected);
-        if (c.closes)
+        }
+        if (c.closes) {
             EXPECT_TRUE(raw.WaitForClose(2000ms));
-        else if (!c.expected)
+        } else if (!c.expected) {
             EXPECT_FALSE(raw.Read(1, 200ms));
+        }
         EXPECT_TRUE(server.WaitForHandshakes(index + 1));
         ++index;
     }
