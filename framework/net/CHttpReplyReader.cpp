@@ -125,6 +125,10 @@ void CHttpReplyReader::Process()
 {
     if (mDone || mLength == 0)
         return;
+    if (GetRoom() == 0 && mLength > Uint64(kMaxHeader) + mMaxBody + kTailAllowance) {
+        Fail(true);
+        return;
+    }
     if (!mHeaderComplete)
         ReadHeader();
     if (mHeaderComplete && !mDone)

@@ -1,6 +1,6 @@
 #include "framework/net/UMimeType.h"
 
-#include "platform/mime_types.h"
+#include "platform/desktop.h"
 
 #include <cstring>
 #include <string>
@@ -225,16 +225,14 @@ Uint32 UMimeType::ToTypeCode(const char* mimeType)
     return FourCC("BINA");
 }
 
-void UMimeType::SystemTypeForExtension(const char* extension, char* out, Uint32 outSize)
+void UMimeType::SystemTypeForExtension(const char* extension, char* out, Uint32 outSize, const char* hostTable)
 {
     if (!out || outSize == 0)
         return;
-    const char* type = nullptr;
     std::string found;
-    if (extension && extension[0] == '.' && extension[1] && platform::mime::LookupExtension(extension + 1, found))
-        type = found.c_str();
-    else
-        type = FromExtension(extension);
+    if (extension && extension[0] == '.' && extension[1] && hostTable)
+        found = platform::desktop::MimeTypeForExtension(extension + 1, hostTable);
+    const char* type = found.empty() ? FromExtension(extension) : found.c_str();
     Uint32 n = Uint32(std::strlen(type));
     if (n > outSize - 1)
         n = outSize - 1;

@@ -21,6 +21,7 @@ Uint32 ToTypeCode(const char* mimeType);
 // The desktop's view of an extension, for handing files to other programs:
 // the host's table first (/etc/mime.types), then FromExtension. The result
 // is copied into out (zero-terminated, cut to outSize - 1).
-void SystemTypeForExtension(const char* extension, char* out, Uint32 outSize);
+void SystemTypeForExtension(const char* extension, char* out, Uint32 outSize,
+                            const char* hostTable = "/etc/mime.types");
 
 } // namespace UMimeType

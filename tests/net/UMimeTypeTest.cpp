@@ -1,7 +1,5 @@
 #include "framework/net/UMimeType.h"
 
-#include "platform/mime_types.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -70,19 +68,17 @@ TEST(UMimeType, SystemTableComesFirst)
     std::string table = "# comment\ntext/html\t\thtml htm\napplication/x-thing  THING  tng\n\nbroken\n";
     ASSERT_EQ(write(fd, table.data(), table.size()), ssize_t(table.size()));
     close(fd);
-    platform::mime::SetTableFile(path);
 
     char out[64];
-    UMimeType::SystemTypeForExtension(".html", out, sizeof(out));
+    UMimeType::SystemTypeForExtension(".html", out, sizeof(out), path);
     EXPECT_STREQ(out, "text/html");
-    UMimeType::SystemTypeForExtension(".Thing", out, sizeof(out));
+    UMimeType::SystemTypeForExtension(".Thing", out, sizeof(out), path);
     EXPECT_STREQ(out, "application/x-thing");
-    UMimeType::SystemTypeForExtension(".pct", out, sizeof(out));
+    UMimeType::SystemTypeForExtension(".pct", out, sizeof(out), path);
     EXPECT_STREQ(out, "image/pict"); // not in the host's table: ours
-    UMimeType::SystemTypeForExtension(".tng", out, 5);
+    UMimeType::SystemTypeForExtension(".tng", out, 5, path);
     EXPECT_STREQ(out, "appl");
 
-    platform::mime::SetTableFile("");
     unlink(path);
 }
 

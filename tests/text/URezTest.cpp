@@ -72,6 +72,43 @@ TEST_F(BuiltDataFile, HoldsTheItemsTheProgramNames)
     }
 }
 
+// Every alert layout reads as the alert code reads it: five strings inside the
+// item, a message, and only "%#s" directives in it (a stray '%' would end the
+// formatted text early).
+TEST_F(BuiltDataFile, AlertLayoutsAreWellFormed)
+{
+    CMemoryRez rez(bytes);
+    Uint32 index;
+    ASSERT_TRUE(URez::FindType(rez.Get(), FourCC("MSGB"), index));
+    for (const SRezItem& entry : rez.Get()->types[index].table->items) {
+        StRezItem item(rez.Get(), FourCC("MSGB"), entry.id, false);
+        std::string s = Contents(item.Get());
+        ASSERT_GE(s.size(), 12u) << entry.id;
+        std::vector<std::string> strings;
+        size_t pos = 12;
+        for (int i = 0; i < 5; i++) {
+            ASSERT_LT(pos, s.size()) << entry.id;
+            size_t n = Uint8(s[pos]);
+            ASSERT_LE(pos + 1 + n, s.size()) << entry.id;
+            strings.push_back(s.substr(pos + 1, n));
+            pos += 1 + n;
+        }
+        EXPECT_EQ(pos, s.size()) << entry.id;
+        EXPECT_FALSE(strings[0].empty()) << entry.id;
+        const std::string& message = strings[1];
+        EXPECT_FALSE(message.empty()) << entry.id;
+        for (size_t p = message.find('%'); p != std::string::npos; p = message.find('%', p + 3))
+            EXPECT_EQ(message.substr(p, 3), "%#s") << entry.id;
+        if (strings[3].empty())
+            EXPECT_TRUE(strings[4].empty()) << entry.id << ": a third button needs a second";
+        EXPECT_EQ(message.find('\n'), std::string::npos) << entry.id << ": line ends are CR";
+    }
+    // Curly quotes from the UTF-8 sources arrive as Mac Roman 0xD2 and 0xD3.
+    StRezItem resume(rez.Get(), FourCC("MSGB"), 133, false);
+    std::string s = Contents(resume.Get());
+    EXPECT_NE(s.find("\xD2%#s\xD3"), std::string::npos);
+}
+
 TEST_F(BuiltDataFile, DamagedCopiesFailWithTheirErrors)
 {
     std::vector<Uint8> truncated(bytes.begin(), bytes.begin() + bytes.size() / 2);

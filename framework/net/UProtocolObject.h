@@ -1,0 +1,41 @@
+// The automation object through which links reach a client that already
+// runs. The running client listens on a private socket,
+// "$XDG_RUNTIME_DIR/mirolan.sock"; a second start with a link connects,
+// asks Initialize ("mirolan", url) and then Open (url), and exits when the
+// running one took it. Open stores the link as the command line and posts
+// message 33 (kMsgOpenRequest), as a start with that command line would.
+//
+// Packets (integers big-endian):
+//   request  u8 method (1 Initialize, 2 Open), then each text as u16 length
+//            and its bytes: Initialize (protocol, url), Open (url)
+//   reply    u16 result: Initialize 1 when the protocol is "mirolan";
+//            Open 1 when the link was stored
+#pragma once
+
+#include "framework/base/UTypes.h"
+
+#include <string>
+
+namespace UProtocolObject {
+
+constexpr Uint32 kMaxUrlLength = 2048;
+
+// Starts listening; false when another client already listens there or
+// $XDG_RUNTIME_DIR is not set. Revoke stops.
+bool Register();
+void Revoke();
+bool IsRegistered();
+
+// The second start's side: hands the link to the running client; true when
+// it took it (the caller then exits).
+bool HandOff(const void* url, Uint32 length);
+
+// The object's two methods as the socket calls them.
+Int16 Initialize(const void* protocol, Uint32 protocolLength, const void* url, Uint32 urlLength);
+bool Open(const void* url, Uint32 length);
+
+// Another socket path from now on (tests); empty returns to the default.
+void SetSocketPath(const std::string& path);
+std::string GetSocketPath();
+
+} // namespace UProtocolObject

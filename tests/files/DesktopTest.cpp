@@ -1,0 +1,98 @@
+#include "FileTestSupport.h"
+
+#include "framework/base/UFileTypeRegistry.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
+
+namespace {
+
+class Desktop : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        setenv("XDG_DATA_HOME", root.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("XDG_DATA_HOME");
+        TempFolderTest::TearDown();
+    }
+};
+
+TEST_F(Desktop, EntryAndPackagesHaveTheirExactContents)
+{
+    namespace d = platform::desktop;
+    EXPECT_EQ(d::EntryPath(), root + "/applications/mirolan.desktop");
+    EXPECT_EQ(d::MimePackagePath("MBM"), root + "/mime/packages/mirolan-mbm.xml");
+
+    ASSERT_TRUE(d::RegisterHandler("/opt/Mirolan Client/mirolan", d::SchemeMimeType("mirolan")));
+    ASSERT_TRUE(d::RegisterDocumentType("mbm", "Mirolan Bookmark & <more>"));
+    ASSERT_TRUE(d::RegisterHandler("/opt/Mirolan Client/mirolan", d::DocumentMimeType("mbm")));
+    EXPECT_EQ(ReadFile(d::EntryPath()),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Version=1.0\n"
+              "Name=Mirolan\n"
+              "Comment=Chat and file sharing on Mirolan servers\n"
+              "Exec=\"/opt/Mirolan Client/mirolan\" %u\n"
+              "Terminal=false\n"
+              "Categories=Network;Chat;FileTransfer;\n"
+              "MimeType=x-scheme-handler/mirolan;application/x-mirolan-mbm;\n");
+    EXPECT_EQ(ReadFile(d::MimePackagePath("mbm")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+              "  <mime-type type=\"application/x-mirolan-mbm\">\n"
+              "    <comment>Mirolan Bookmark &amp; &lt;more&gt;</comment>\n"
+              "    <glob pattern=\"*.mbm\"/>\n"
+              "  </mime-type>\n"
+              "</mime-info>\n");
+
+    // registering again adds nothing twice
+    ASSERT_TRUE(d::RegisterHandler("/opt/Mirolan Client/mirolan", d::SchemeMimeType("mirolan")));
+    EXPECT_EQ(d::ListedMimeTypes(), (std::vector<std::string>{"x-scheme-handler/mirolan", "application/x-mirolan-mbm"}));
+
+    // characters with a meaning in Exec are escaped
+    EXPECT_NE(d::EntryText("/a\"b$c\\d%e", {}).find("Exec=\"/a\\\\\"b\\\\$c\\\\\\\\d%%e\" %u\n"), std::string::npos);
+    EXPECT_EQ(d::EntryText("/a\nb", {}), "");
+    EXPECT_FALSE(d::RegisterDocumentType("../x", "bad"));
+}
+
+TEST_F(Desktop, RegisteredIsReadBackForThisProgramOnly)
+{
+    namespace d = platform::desktop;
+    EXPECT_FALSE(d::IsHandlerRegistered("/opt/m", d::SchemeMimeType("mirolan")));
+    ASSERT_TRUE(d::RegisterHandler("/opt/m", d::SchemeMimeType("mirolan")));
+    EXPECT_TRUE(d::IsHandlerRegistered("/opt/m", d::SchemeMimeType("mirolan")));
+    EXPECT_FALSE(d::IsHandlerRegistered("/opt/moved", d::SchemeMimeType("mirolan")));
+    EXPECT_FALSE(d::IsHandlerRegistered("/opt/m", d::DocumentMimeType("mpf")));
+    // after the program moves, registering again rewrites the command
+    ASSERT_TRUE(d::RegisterHandler("/opt/moved", d::SchemeMimeType("mirolan")));
+    EXPECT_TRUE(d::IsHandlerRegistered("/opt/moved", d::SchemeMimeType("mirolan")));
+
+    EXPECT_FALSE(UOperatingSystem::IsFileTypeRegistered(P("mbm")));
+    UOperatingSystem::RegisterFileType(P("mbm"), P("Mirolan Bookmark"));
+    UOperatingSystem::RegisterFileType(P("mpf"), P("Mirolan Partial Download"));
+    EXPECT_TRUE(UOperatingSystem::IsFileTypeRegistered(P("mbm")));
+    EXPECT_TRUE(UOperatingSystem::IsFileTypeRegistered(P("mpf")));
+    EXPECT_FALSE(UOperatingSystem::IsFileTypeRegistered(P("txt")));
+    EXPECT_TRUE(d::IsHandlerRegistered(platform::files::ProgramPath(), d::DocumentMimeType("mpf")));
+    fs::remove(d::MimePackagePath("mbm"));
+    EXPECT_FALSE(UOperatingSystem::IsFileTypeRegistered(P("mbm")));
+}
+
+TEST_F(Desktop, MimeTypesByExtensionFromATable)
+{
+    WriteFile(Path("mime.types"),
+              "# comment line\n"
+              "text/plain\t\t\ttxt text conf\n"
+              "image/jpeg jpeg jpg jpe # trailing comment\n"
+              "application/x-empty\n");
+    std::string table = Path("mime.types");
+    EXPECT_EQ(platform::desktop::MimeTypeForExtension("txt", table), "text/plain");
+    EXPECT_EQ(platform::desktop::MimeTypeForExtension("JPG", table), "image/jpeg");
+    EXPECT_EQ(platform::desktop::MimeTypeForExtension("mbm", table), "");
+    EXPECT_EQ(platform::desktop::MimeTypeForExtension("x", Path("missing")), "");
+}
+
+} // namespace

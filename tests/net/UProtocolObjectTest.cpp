@@ -1,0 +1,193 @@
+#include "framework/net/UProtocolObject.h"
+
+#include "framework/base/UApplication.h"
+#include "platform/local_socket.h"
+#include "tests/base/AppFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Recorder {
+    std::vector<Uint32> ids;
+    static void Proc(void* object, void*, Uint32 id, const void*, Uint32) { static_cast<Recorder*>(object)->ids.push_back(id); }
+};
+
+std::string StoredCommandLine()
+{
+    const Uint8* text = nullptr;
+    Uint32 length = 0, position = 0;
+    if (!UApplication::GetCommandLine(text, length, position) || !text)
+        return std::string();
+    return std::string(reinterpret_cast<const char*>(text), length);
+}
+
+class ProtocolObjectTest : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        char templ[] = "/tmp/runtimeXXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        folder = templ;
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        if (old)
+            savedRuntime = old;
+        hadRuntime = old != nullptr;
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+        UProtocolObject::SetSocketPath("");
+        UApplication::ClearCommandLine();
+    }
+    void TearDown() override
+    {
+        UProtocolObject::Revoke();
+        UApplication::ClearCommandLine();
+        if (hadRuntime)
+            setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        std::string cmd = "rm -rf '" + folder + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        AppFixture::TearDown();
+    }
+
+    // The second start runs on its own thread; this one is the running client.
+    bool HandOffFromAnotherStart(const std::string& url)
+    {
+        std::atomic<int> result{-1};
+        std::thread second([&] { result = UProtocolObject::HandOff(url.data(), Uint32(url.size())) ? 1 : 0; });
+        for (int i = 0; i < 2000 && result < 0; ++i)
+            loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+        second.join();
+        return result == 1;
+    }
+
+    std::string folder, savedRuntime;
+    bool hadRuntime = false;
+};
+
+TEST_F(ProtocolObjectTest, ASecondStartHandsItsLinkToTheRunningClient)
+{
+    ASSERT_TRUE(UProtocolObject::Register());
+    EXPECT_EQ(UProtocolObject::GetSocketPath(), folder + "/mirolan.sock");
+    struct stat st;
+    ASSERT_EQ(stat((folder + "/mirolan.sock").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+
+    Recorder rec;
+    UApplication::SetMessageHandler(&Recorder::Proc, &rec);
+    EXPECT_TRUE(HandOffFromAnotherStart("mirolan://first.example:5500/"));
+    EXPECT_TRUE(HandOffFromAnotherStart("mirolan://second.example/"));
+    // both stored in turn before the messages are handled: the second remains
+    EXPECT_EQ(StoredCommandLine(), "mirolan://second.example/");
+    UApplication::ProcessMessages();
+    EXPECT_EQ(rec.ids, (std::vector<Uint32>{kMsgOpenRequest, kMsgOpenRequest}));
+
+    UProtocolObject::Revoke();
+    EXPECT_NE(stat((folder + "/mirolan.sock").c_str(), &st), 0);
+    EXPECT_FALSE(HandOffFromAnotherStart("mirolan://third.example/"));
+}
+
+TEST_F(ProtocolObjectTest, OneListenerAndStaleSockets)
+{
+    // nobody listens: a hand-off fails and the caller starts as usual
+    EXPECT_FALSE(UProtocolObject::HandOff("mirolan://x/", 12));
+    ASSERT_TRUE(UProtocolObject::Register());
+    // a second client of the same user cannot take the socket over
+    auto other = platform::local_socket::Listener::Open(UProtocolObject::GetSocketPath(),
+                                                         [](const Uint8*, std::size_t) { return platform::local_socket::Bytes{}; });
+    EXPECT_EQ(other, nullptr);
+    UProtocolObject::Revoke();
+
+    // a socket file left by a client that ended without revoking is replaced
+    {
+        auto stale = platform::local_socket::Listener::Open(UProtocolObject::GetSocketPath(),
+                                                             [](const Uint8*, std::size_t) { return platform::local_socket::Bytes{}; });
+        ASSERT_NE(stale, nullptr);
+        std::string kept = UProtocolObject::GetSocketPath() + ".kept";
+        ASSERT_EQ(link(UProtocolObject::GetSocketPath().c_str(), kept.c_str()), 0);
+        stale.reset();
+        ASSERT_EQ(rename(kept.c_str(), UProtocolObject::GetSocketPath().c_str()), 0);
+    }
+    EXPECT_TRUE(UProtocolObject::Register());
+    UProtocolObject::Revoke();
+
+    // a plain file of that name is not ours to remove
+    std::ofstream(UProtocolObject::GetSocketPath()) << "data";
+    EXPECT_FALSE(UProtocolObject::Register());
+
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(UProtocolObject::GetSocketPath(), "");
+    EXPECT_FALSE(UProtocolObject::Register());
+}
+
+TEST_F(ProtocolObjectTest, Methods)
+{
+    EXPECT_EQ(UProtocolObject::Initialize("mirolan", 7, "u", 1), 1);
+    EXPECT_EQ(UProtocolObject::Initialize("MIROLAN", 7, "u", 1), 0);
+    EXPECT_EQ(UProtocolObject::Initialize("mirolanx", 8, "u", 1), 0);
+    EXPECT_EQ(UProtocolObject::Initialize(nullptr, 0, "u", 1), 0);
+    EXPECT_EQ(UProtocolObject::Initialize("mirolan", 7, nullptr, 0), 0);
+
+    Recorder rec;
+    UApplication::SetMessageHandler(&Recorder::Proc, &rec);
+    EXPECT_FALSE(UProtocolObject::Open(nullptr, 0));
+    EXPECT_FALSE(UProtocolObject::Open("a\0b", 3));
+    std::string tooLong(UProtocolObject::kMaxUrlLength + 1, 'a');
+    EXPECT_FALSE(UProtocolObject::Open(tooLong.data(), Uint32(tooLong.size())));
+    UApplication::ProcessMessages();
+    EXPECT_TRUE(rec.ids.empty());
+    EXPECT_EQ(StoredCommandLine(), "");
+}
+
+TEST_F(ProtocolObjectTest, MalformedPacketsAreRefused)
+{
+    ASSERT_TRUE(UProtocolObject::Register());
+    using platform::local_socket::Bytes;
+    std::vector<Bytes> requests = {
+        Bytes{},                                   // empty
+        Bytes{9},                                  // unknown method
+        Bytes{2, 0, 10, 'a'},                      // text longer than the packet
+        Bytes{2, 0, 1, 'a', 'b'},                  // bytes after the last text
+        Bytes{1, 0, 7, 'm', 'i', 'r', 'o', 'l', 'a', 'n'}, // Initialize without its url
+    };
+    std::atomic<bool> done{false};
+    std::vector<Bytes> replies;
+    bool ok = false;
+    std::thread client([&] {
+        ok = platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 3000);
+        done = true;
+    });
+    for (int i = 0; i < 3000 && !done; ++i)
+        loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+    client.join();
+    // an empty packet reads as the end of the conversation
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(StoredCommandLine().empty());
+
+    requests.erase(requests.begin());
+    done = false;
+    std::thread again([&] {
+        ok = platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 3000);
+        done = true;
+    });
+    for (int i = 0; i < 3000 && !done; ++i)
+        loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+    again.join();
+    ASSERT_TRUE(ok);
+    for (const Bytes& reply : replies)
+        EXPECT_EQ(reply, (Bytes{0, 0}));
+    EXPECT_TRUE(StoredCommandLine().empty());
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#include "framework/net/UUrlScheme.h"
+
+#include "platform/desktop.h"
+#include "platform/desktop_scheme.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class UrlSchemeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char templ[] = "/tmp/schemeXXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        folder = templ;
+        Save("XDG_DATA_HOME", data);
+        Save("XDG_CONFIG_HOME", config);
+        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        Restore("XDG_DATA_HOME", data);
+        Restore("XDG_CONFIG_HOME", config);
+        std::string cmd = "rm -rf '" + folder + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    struct Saved { bool had = false; std::string value; };
+    static void Save(const char* name, Saved& s)
+    {
+        const char* v = std::getenv(name);
+        s.had = v != nullptr;
+        if (v)
+            s.value = v;
+    }
+    static void Restore(const char* name, const Saved& s)
+    {
+        if (s.had)
+            setenv(name, s.value.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+    std::string folder;
+    Saved data, config;
+};
+
+const Uint8 kScheme[] = "\x07mirolan";
+const std::string kProgram = "/opt/mirolan client/bin/mirolan";
+
+TEST_F(UrlSchemeTest, RegistersTheDesktopEntryAndTheDefault)
+{
+    EXPECT_FALSE(UUrlScheme::IsSchemeRegistered(kScheme, kProgram));
+    EXPECT_TRUE(UUrlScheme::RegisterURLScheme(kScheme, kProgram));
+    EXPECT_TRUE(UUrlScheme::IsSchemeRegistered(kScheme, kProgram));
+    EXPECT_FALSE(UUrlScheme::IsSchemeRegistered(kScheme, "/elsewhere/mirolan"));
+
+    std::string entry = Read(folder + "/data/applications/mirolan.desktop");
+    EXPECT_NE(entry.find("x-scheme-handler/mirolan;"), std::string::npos) << entry;
+    EXPECT_EQ(Read(folder + "/config/mimeapps.list"), "[Default Applications]\nx-scheme-handler/mirolan=mirolan.desktop;\n");
+
+    // registering again changes nothing
+    EXPECT_TRUE(UUrlScheme::RegisterURLScheme(kScheme, kProgram));
+    EXPECT_EQ(Read(folder + "/data/applications/mirolan.desktop"), entry);
+}
+
+TEST_F(UrlSchemeTest, KeepsTheOtherDefaults)
+{
+    ASSERT_EQ(system(("mkdir -p '" + folder + "/config'").c_str()), 0);
+    std::ofstream(folder + "/config/mimeapps.list")
+        << "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+           "x-scheme-handler/mirolan=other.desktop;\ntext/html=browser.desktop;\n";
+    EXPECT_FALSE(platform::desktop::IsDefaultApplication("x-scheme-handler/mirolan", "mirolan.desktop"));
+    EXPECT_TRUE(UUrlScheme::RegisterScheme(kScheme, kProgram));
+    EXPECT_EQ(Read(folder + "/config/mimeapps.list"),
+              "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+              "x-scheme-handler/mirolan=mirolan.desktop;\ntext/html=browser.desktop;\n");
+    EXPECT_TRUE(UUrlScheme::IsSchemeRegistered(kScheme, kProgram));
+}
+
+TEST_F(UrlSchemeTest, RefusesSchemesThatAreNotSchemes)
+{
+    for (const char* bad : {"\x00", "\x05" "mi/ro", "\x04" "1abc", "\x04" "a\nb="}) {
+        EXPECT_FALSE(UUrlScheme::RegisterScheme(reinterpret_cast<const Uint8*>(bad), kProgram));
+    }
+    EXPECT_FALSE(UUrlScheme::RegisterScheme(nullptr, kProgram));
+    EXPECT_TRUE(UUrlScheme::IsBrowserSchemeRegistered(kScheme, UUrlScheme::kProgID));
+}
+
+} // namespace
