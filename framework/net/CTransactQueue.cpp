@@ -11,6 +11,11 @@ CTransactQueue::~CTransactQueue()
 {
     while (mFirst)
         DisposeNode(mFirst);
+    while (mFree) {
+        STransactNode* n = mFree;
+        mFree = n->next;
+        UMemory::Dispose(n);
+    }
     UMemory::DisposeHandle(mBuffer);
 }
 
@@ -77,7 +82,14 @@ STransactNode* CTransactQueue::FindOpen(Uint16 kind, Uint32 id) const
 
 STransactNode* CTransactQueue::NewNode(Uint16 kind, Uint32 id, Uint16 type)
 {
-    auto* node = static_cast<STransactNode*>(UMemory::NewClear(sizeof(STransactNode)));
+    STransactNode* node = mFree;
+    if (node) {
+        mFree = node->next;
+        mFreeCount--;
+        std::memset(node, 0, sizeof *node);
+    } else {
+        node = static_cast<STransactNode*>(UMemory::NewClear(sizeof(STransactNode)));
+    }
     node->kind = kind;
     node->id = id;
     node->type = type;
@@ -106,7 +118,15 @@ void CTransactQueue::DisposeNode(STransactNode* node)
     Unlink(node);
     Uncharge(node);
     UMemory::DisposeHandle(node->data);
-    UMemory::Dispose(node);
+    node->data = nullptr;
+    // Messages come and go by the thousand; their nodes are kept for reuse.
+    if (mFreeCount < kMaxFreeNodes) {
+        node->next = mFree;
+        mFree = node;
+        mFreeCount++;
+    } else {
+        UMemory::Dispose(node);
+    }
 }
 
 STransactNode* CTransactQueue::FindRequest(Uint16 type, bool completeOnly) const

@@ -96,6 +96,9 @@ private:
     STransactNode* mFirst = nullptr;
     STransactNode* mLast = nullptr;
     STransactNode* mOpen = nullptr;
+    STransactNode* mFree = nullptr;
+    Uint32 mFreeCount = 0;
+    static constexpr Uint32 kMaxFreeNodes = 256;
     Uint32 mPending = 0;
     Uint32 mPendingLimit;
     TReplyCompleteProc mCompleteProc = nullptr;

@@ -1,0 +1,192 @@
+// Receiving through a transaction session against a plain socket read of the
+// same bytes. The test peer sends, from memory, 100,000 small unasked chat
+// transactions and then the reply to a user-list request with 10,000 user
+// entries (field 300). The session reassembles them, the idle step takes
+// and indexes every request, and the reply's entries are walked.
+#include "framework/base/UApplication.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
+#include "framework/net/UTransactSession.h"
+#include "framework/net/UTransaction.h"
+#include "platform/event_loop.h"
+#include "tests/peer/MirolanServer.h"
+#include "tests/peer/RawClient.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using peer::Bytes;
+using Clock = std::chrono::steady_clock;
+
+constexpr Uint32 kRequests = 100000;
+constexpr Uint32 kUsers = 10000;
+constexpr int kRounds = 3;
+
+void PutPart(Bytes& out, Uint8 isReply, Uint16 type, Uint32 id, const Bytes& data)
+{
+    peer::TransactHeader h;
+    h.isReply = isReply;
+    h.type = type;
+    h.id = id;
+    h.totalSize = h.dataSize = Uint32(data.size());
+    peer::PutBytes(out, h.Encode());
+    peer::PutBytes(out, data);
+}
+
+// The stream after the handshake; the reply answers the session's first id.
+Bytes BuildStream(Uint32 replyId)
+{
+    Bytes out;
+    for (Uint32 i = 0; i < kRequests; i++) {
+        peer::FieldList f;
+        f.AddInteger(kFieldChatId, i % 7);
+        f.AddText(kFieldData, "\rguest" + std::to_string(i % 100) + ":  hello everybody");
+        PutPart(out, 0, kTranChatMessage, 0x10000 + i, f.Encode());
+    }
+    peer::FieldList users;
+    for (Uint32 i = 0; i < kUsers; i++) {
+        Bytes entry;
+        const std::string name = "user" + std::to_string(i);
+        peer::PutU16(entry, Uint16(i + 1));
+        peer::PutU16(entry, 128);
+        peer::PutU16(entry, 0);
+        peer::PutU16(entry, Uint16(name.size()));
+        peer::PutText(entry, name);
+        users.Add(kFieldUserNameWithInfo, entry);
+    }
+    PutPart(out, 1, 0, replyId, users.Encode());
+    return out;
+}
+
+struct SessionRun {
+    UTransactSession* session = nullptr;
+    UTransaction* userList = nullptr;
+    Uint32 requests = 0;
+    Uint32 users = 0;
+    Uint64 checksum = 0;
+    bool done = false;
+};
+
+// The application's idle step, reduced to what receiving costs.
+void IdleStep(void* object, void*, Uint32 id, const void*, Uint32)
+{
+    auto* run = static_cast<SessionRun*>(object);
+    if (run->done || !UTransactSession::IsEstablished(run->session))
+        return;
+    StFieldData list;
+    while (UTransaction* t = UTransactSession::TakeRequest(run->session, 0, true)) {
+        UTransaction::GetData(t, list);
+        run->checksum += UFieldData::GetInteger(list, kFieldChatId) + UFieldData::GetFieldCount(list);
+        UTransaction::Dispose(t);
+        run->requests++;
+    }
+    if (run->userList && UTransaction::IsComplete(run->userList)) {
+        UTransaction::GetData(run->userList, list);
+        const Uint16 count = UFieldData::GetFieldCount(list);
+        Uint8 entry[64];
+        for (Uint32 i = 1; i <= count; i++) {
+            if (UFieldData::GetFieldIDByIndex(list, i) != kFieldUserNameWithInfo)
+                continue;
+            run->checksum += UFieldData::ReadFieldByIndex(list, i, entry, sizeof entry);
+            run->users++;
+        }
+        UTransaction::Dispose(run->userList);
+        run->userList = nullptr;
+    }
+    run->done = run->requests == kRequests && run->users == kUsers;
+}
+
+void PumpUntil(const bool& done)
+{
+    for (;;) {
+        UApplication::ProcessMessages();
+        if (done)
+            return;
+        platform::MainLoop().Pump(platform::PumpMode::WaitForEvents);
+    }
+}
+
+double TimeSession(peer::MirolanServer& server, const Bytes& stream, std::size_t& ioConnection)
+{
+    SessionRun run;
+    run.session = UTransactSession::New(1, true, 0);
+    UTransactSession::SetMessageHandler(run.session, IdleStep, &run);
+    UTransactSession::SetProtocol(run.session, FourCC("MIRO"), 2);
+    STransportAddress address;
+    const Uint32 size = UTransport::MakeAddress(address, "127.0.0.1", 9, server.Port());
+    UTransactSession::Connect(run.session, &address, size, 30);
+    bool established = false;
+    TMessageProc proc = [](void* object, void*, Uint32, const void*, Uint32) {
+        auto* r = static_cast<std::pair<UTransactSession*, bool*>*>(object);
+        *r->second = UTransactSession::Establish(r->first) == 3;
+    };
+    std::pair<UTransactSession*, bool*> ctx{run.session, &established};
+    UTransactSession::SetMessageHandler(run.session, proc, &ctx);
+    PumpUntil(established);
+    UTransactSession::SetMessageHandler(run.session, IdleStep, &run);
+
+    run.userList = UTransaction::New(run.session, kTranGetUserList);
+    StFieldData empty;
+    UTransaction::Send(run.userList, empty);
+    const std::size_t connection = ioConnection++;
+    server.WaitForRequest(kTranGetUserList, peer::Millis(5000), connection);
+
+    const auto start = Clock::now();
+    server.SendRaw(connection, stream);
+    PumpUntil(run.done);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (run.requests != kRequests || run.users != kUsers)
+        std::fprintf(stderr, "session run incomplete: %u requests, %u users\n", run.requests, run.users);
+    UTransactSession::Dispose(run.session);
+    server.Close(connection, false);
+    return ms;
+}
+
+double TimePlainRead(peer::MirolanServer& server, const Bytes& stream, std::size_t& ioConnection)
+{
+    peer::RawClient client(server.Port());
+    client.Send(Bytes{'T', 'R', 'T', 'P', 'M', 'I', 'R', 'O', 0, 1, 0, 2});
+    client.Read(8);
+    const std::size_t connection = ioConnection++;
+    server.WaitForEstablished(connection);
+
+    const auto start = Clock::now();
+    server.SendRaw(connection, stream);
+    auto bytes = client.Read(stream.size(), peer::Millis(60000));
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!bytes || bytes->size() != stream.size())
+        std::fprintf(stderr, "plain read incomplete\n");
+    server.Close(connection, false);
+    return ms;
+}
+
+} // namespace
+
+int main()
+{
+    UApplication::Init();
+    UTransport::Init();
+    peer::MirolanServer server;
+    server.OnRequest(kTranGetUserList, peer::Reply::Ignore());
+    server.Start();
+
+    const Bytes stream = BuildStream(1); // a new session's first id
+    std::size_t connection = 0;
+    double plain = 1e9, session = 1e9;
+    for (int round = 0; round < kRounds; round++) {
+        plain = std::min(plain, TimePlainRead(server, stream, connection));
+        session = std::min(session, TimeSession(server, stream, connection));
+    }
+    server.Stop();
+
+    std::printf("bench_session: %u transactions + 1 reply of %u users, %zu bytes over loopback (best of %d)\n",
+                kRequests, kUsers, stream.size(), kRounds);
+    std::printf("  plain socket read:   %8.2f ms\n", plain);
+    std::printf("  session receive:     %8.2f ms\n", session);
+    std::printf("  ratio session/plain: %8.2f (target at most 2)\n", session / plain);
+    return 0;
+}

@@ -1,0 +1,320 @@
+#include "framework/net/UTransactSession.h"
+
+#include "framework/base/UApplication.h"
+#include "framework/base/UError.h"
+#include "framework/base/UTimer.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransaction.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr Uint32 kHandshakeSize = 12;
+constexpr Uint32 kHandshakeAnswerSize = 8;
+const Uint8 kTRTP[4] = {'T', 'R', 'T', 'P'};
+
+UTransactSession* Require(UTransactSession* session)
+{
+    FailNil(session);
+    return session;
+}
+
+} // namespace
+
+UTransactSession* UTransactSession::New(Uint32 kind, bool isRegular, Uint32 tunnelArgument, Uint32 pendingLimit)
+{
+    void* block = UMemory::NewClear(sizeof(UTransactSession));
+    auto* session = new (block) UTransactSession(pendingLimit);
+    try {
+        session->mTransport = UTransport::New(kind, isRegular, tunnelArgument);
+        UTransport::SetMessageHandler(session->mTransport, TransportMessageProc, session);
+    } catch (...) {
+        UTransport::Dispose(session->mTransport);
+        session->~UTransactSession();
+        UMemory::Dispose(block);
+        throw;
+    }
+    session->mQueue.SetReplyCompleteProc(UTransaction::ReplyArrived);
+    return session;
+}
+
+void UTransactSession::Dispose(UTransactSession* session)
+{
+    if (!session)
+        return;
+    if (session->mHandler)
+        UApplication::FlushMessages(session->mHandler, session->mHandlerObject, session);
+    UTimer::Dispose(session->mHandshakeTimer);
+    UTransport::Dispose(session->mTransport);
+    UApplication::FlushMessages(TransportMessageProc, session, nullptr);
+    UMemory::Dispose(session->mStage);
+    session->~UTransactSession(); // frees every node with its data
+    UMemory::Dispose(session);
+}
+
+void UTransactSession::SetMessageHandler(UTransactSession* session, TMessageProc proc, void* object)
+{
+    Require(session);
+    session->mHandler = proc;
+    session->mHandlerObject = object;
+}
+
+void UTransactSession::SetProtocol(UTransactSession* session, Uint32 code, Uint16 version)
+{
+    Require(session);
+    session->mProtocol = code;
+    session->mVersion = version;
+}
+
+TTransport UTransactSession::GetTransport(UTransactSession* session)
+{
+    return Require(session)->mTransport;
+}
+
+const CTransactQueue& UTransactSession::GetQueue(UTransactSession* session)
+{
+    return Require(session)->mQueue;
+}
+
+void UTransactSession::Connect(UTransactSession* session, const STransportAddress* address, Uint32 size,
+                               Uint32 seconds)
+{
+    Require(session);
+    UTransport::Connect(session->mTransport, address, size, seconds);
+    session->mFlags &= Uint8(~(kFlagHandshakeSent | kFlagHandshakeTimedOut));
+}
+
+bool UTransactSession::IsConnected(UTransactSession* session)
+{
+    return UTransport::IsConnected(Require(session)->mTransport);
+}
+
+bool UTransactSession::IsEstablished(UTransactSession* session)
+{
+    return session && (session->mFlags & kFlagEstablished);
+}
+
+bool UTransactSession::IsBroken(UTransactSession* session)
+{
+    return session && (session->mFlags & kFlagBroken);
+}
+
+Uint8 UTransactSession::GetFlags(UTransactSession* session)
+{
+    return Require(session)->mFlags;
+}
+
+Uint16 UTransactSession::Establish(UTransactSession* session)
+{
+    Require(session);
+    TTransport t = session->mTransport;
+    if (session->mFlags & kFlagEstablished)
+        return 3;
+
+    if (session->mFlags & kFlagHandshakeSent) {
+        if (!UTransport::IsConnected(t))
+            Fail(kErrorClassNetwork, kErrorNotConnected);
+        Uint8 answer[kHandshakeAnswerSize];
+        if (UTransport::ReceiveReady(t, kHandshakeAnswerSize) &&
+            UTransport::Receive(t, answer, kHandshakeAnswerSize) == kHandshakeAnswerSize) {
+            UTimer::Dispose(session->mHandshakeTimer);
+            session->mHandshakeTimer = nullptr;
+            if (std::memcmp(answer, kTRTP, 4) != 0)
+                Fail(kErrorClassGeneral, kErrorBadFormat);
+            if (answer[4] | answer[5] | answer[6] | answer[7])
+                Fail(kErrorClassGeneral, kErrorBadVersion);
+            session->mFlags |= kFlagEstablished;
+            return 3;
+        }
+        if (session->mFlags & kFlagHandshakeTimedOut) {
+            UTimer::Dispose(session->mHandshakeTimer);
+            session->mHandshakeTimer = nullptr;
+            Fail(kErrorClassNetwork, kErrorTransactionTimeout);
+        }
+        return 2;
+    }
+
+    if (UTransport::GetState(t) != 3)
+        return 1;
+    UTimer::Dispose(session->mHandshakeTimer);
+    session->mHandshakeTimer = nullptr;
+    session->mHandshakeTimer = UTimer::New(ConnectTimerProc, session);
+
+    Uint8 hello[kHandshakeSize];
+    std::memcpy(hello, kTRTP, 4);
+    hello[4] = Uint8(session->mProtocol >> 24);
+    hello[5] = Uint8(session->mProtocol >> 16);
+    hello[6] = Uint8(session->mProtocol >> 8);
+    hello[7] = Uint8(session->mProtocol);
+    hello[8] = 0;
+    hello[9] = 1;
+    hello[10] = Uint8(session->mVersion >> 8);
+    hello[11] = Uint8(session->mVersion);
+    UTransport::Send(t, hello, kHandshakeSize);
+    UTimer::Start(session->mHandshakeTimer, kTransactHandshakeTimeout, false);
+    session->mFlags |= kFlagHandshakeSent;
+    return 2;
+}
+
+void UTransactSession::ConnectTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize)
+{
+    if (id != kMsgTimer)
+        return;
+    auto* session = static_cast<UTransactSession*>(object);
+    session->mFlags |= kFlagHandshakeTimedOut;
+    UTransport::PostMessage(session->mTransport, kMsgTransportTimeout, nullptr, 0, 0);
+}
+
+void UTransactSession::Disconnect(UTransactSession* session)
+{
+    if (!session)
+        return;
+    UTransport::Disconnect(session->mTransport);
+    session->mFlags &= Uint8(~kFlagEstablished);
+}
+
+void UTransactSession::Break(UTransactSession* session)
+{
+    session->mFlags |= kFlagBroken;
+    UTransport::Disconnect(session->mTransport);
+}
+
+Uint32 UTransactSession::GetReplyTimeout(UTransactSession* session)
+{
+    return Require(session)->mReplyTimeout;
+}
+
+void UTransactSession::SetReplyTimeout(UTransactSession* session, Uint32 milliseconds)
+{
+    Require(session)->mReplyTimeout = milliseconds;
+}
+
+Uint32 UTransactSession::NewTransactionID(UTransactSession* session)
+{
+    Require(session);
+    if (++session->mLastId == 0)
+        session->mLastId = 1;
+    return session->mLastId;
+}
+
+STransactNode* UTransactSession::NewNode(UTransactSession* session, Uint16 kind, Uint32 id, Uint16 type)
+{
+    return Require(session)->mQueue.NewNode(kind, id, type);
+}
+
+void UTransactSession::DisposeNode(UTransactSession* session, STransactNode* node)
+{
+    if (node)
+        Require(session)->mQueue.DisposeNode(node);
+}
+
+STransactNode* UTransactSession::FindRequest(UTransactSession* session, Uint16 type, bool completeOnly)
+{
+    Require(session);
+    if (!(session->mFlags & kFlagEstablished))
+        return nullptr;
+    return session->mQueue.FindRequest(type, completeOnly);
+}
+
+SHandle UTransactSession::TakeNodeData(UTransactSession* session, STransactNode* node)
+{
+    return Require(session)->mQueue.TakeData(node);
+}
+
+void UTransactSession::SendPacket(UTransactSession* session, Uint32 id, bool isReply, Uint16 type, Uint32 error,
+                                  const void* data, Uint32 dataSize, Uint32 totalSize)
+{
+    Require(session);
+    TTransport t = session->mTransport;
+    const Uint32 size = kTransactHeaderSize + dataSize;
+    if (UTransport::GetUnsentSize(t) > kMaxUnsentSize - size) {
+        // The server has stopped reading; queueing more would grow for ever.
+        Break(session);
+        Fail(kErrorClassNetwork, kErrorNotConnected);
+    }
+
+    STransactHeader header;
+    header.isReply = isReply ? 1 : 0;
+    header.type = type;
+    header.id = id;
+    header.errorCode = error;
+    header.totalSize = totalSize;
+    header.dataSize = dataSize;
+    if (dataSize == 0) {
+        Uint8 bytes[kTransactHeaderSize];
+        header.Write(bytes);
+        UTransport::Send(t, bytes, kTransactHeaderSize);
+        return;
+    }
+    auto* buffer = static_cast<Uint8*>(UTransport::NewBuffer(size));
+    header.Write(buffer);
+    std::memcpy(buffer + kTransactHeaderSize, data, dataSize);
+    UTransport::SendBuffer(t, buffer);
+}
+
+void UTransactSession::SendTransaction(UTransactSession* session, Uint16 type, UFieldData* list)
+{
+    Require(session);
+    SHandle h = UFieldData::GetHandle(list);
+    StHandleLocker lock(h);
+    const Uint32 size = UMemory::GetHandleSize(h);
+    SendPacket(session, NewTransactionID(session), false, type, 0, lock.Data(), size, size);
+}
+
+void UTransactSession::Receive(UTransactSession* session)
+{
+    Require(session);
+    if (!(session->mFlags & kFlagEstablished) || (session->mFlags & kFlagBroken))
+        return;
+    // Whole blocks from the transport, fed through the queue: one call per
+    // block instead of two or three per message.
+    if (!session->mStage)
+        session->mStage = static_cast<Uint8*>(UMemory::New(kStageSize));
+    TTransport t = session->mTransport;
+    CTransactQueue& q = session->mQueue;
+    for (;;) {
+        const Uint32 n = UTransport::Receive(t, session->mStage, kStageSize);
+        if (n == 0)
+            return;
+        try {
+            q.Feed(session->mStage, n);
+        } catch (...) {
+            Break(session);
+            throw;
+        }
+        if (q.IsBroken()) {
+            Break(session);
+            return;
+        }
+    }
+}
+
+UTransaction* UTransactSession::TakeRequest(UTransactSession* session, Uint16 type, bool completeOnly)
+{
+    Require(session);
+    Receive(session);
+    STransactNode* request = FindRequest(session, type, completeOnly);
+    if (!request)
+        return nullptr;
+    UTransaction* transaction = UTransaction::Make(session);
+    try {
+        transaction->mOutgoing = NewNode(session, kNodeReplyOut, request->id, 0);
+    } catch (...) {
+        UTransaction::Dispose(transaction);
+        throw;
+    }
+    transaction->mReceived = request;
+    request->flags |= kNodeClaimed;
+    return transaction;
+}
+
+void UTransactSession::TransportMessageProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize)
+{
+    auto* session = static_cast<UTransactSession*>(object);
+    if (id == kMsgTransportData)
+        Receive(session);
+    if (session->mHandler)
+        UApplication::PostMessage(id, nullptr, 0, 0, session->mHandler, session->mHandlerObject, session);
+}

@@ -1,0 +1,99 @@
+// The client's protocol connection to one server. It owns one transport,
+// performs the handshake over it:
+//
+//   client: "TRTP", u32 protocol code, u16 1, u16 version    (12 bytes)
+//   server: "TRTP", u32 error code, 0 accepts the client       (8 bytes)
+//
+// then frames every transaction with a 20-byte header (STransactHeader),
+// reassembles what the server sends (CTransactQueue), matches replies to
+// their requests by id and keeps the server's own requests until they are
+// taken. Every message its transport posts is passed on to the owner with
+// the session as ref; for 100 the session first receives, so the owner
+// finds whole messages. Nothing here waits.
+#pragma once
+
+#include "framework/base/UMessageQueue.h"
+#include "framework/net/CTransactQueue.h"
+#include "framework/net/UTransport.h"
+
+class UFieldData;
+class UTransaction;
+struct STimer;
+
+constexpr Uint32 kTransactReplyTimeout = 200000;
+constexpr Uint32 kTransactHandshakeTimeout = 20000;
+
+class UTransactSession {
+public:
+    // Bytes the transport may hold unsent before the server is taken to
+    // have stopped reading; past it the session breaks.
+    static constexpr Uint32 kMaxUnsentSize = 8 * 1024 * 1024;
+
+    enum : Uint8 {
+        kFlagEstablished = 0x01,
+        kFlagHandshakeTimedOut = 0x02,
+        kFlagHandshakeSent = 0x04,
+        kFlagBroken = 0x08,
+    };
+
+    // kind 1 (stream); isRegular false: the HTTP tunnel with its argument.
+    static UTransactSession* New(Uint32 kind, bool isRegular, Uint32 tunnelArgument,
+                                 Uint32 pendingLimit = CTransactQueue::kDefaultPendingLimit);
+    static void Dispose(UTransactSession* session); // after all its transactions
+    static void SetMessageHandler(UTransactSession* session, TMessageProc proc, void* object);
+    static void SetProtocol(UTransactSession* session, Uint32 code, Uint16 version);
+    static TTransport GetTransport(UTransactSession* session);
+
+    static void Connect(UTransactSession* session, const STransportAddress* address, Uint32 size, Uint32 seconds);
+    static bool IsConnected(UTransactSession* session);
+    // One handshake step per call: 1 connecting, 2 handshake sent, 3 established.
+    // Raises 8/102 (connection gone), 1/8 (not "TRTP"), 1/7 (refused), 8/111 (20 s).
+    static Uint16 Establish(UTransactSession* session);
+    static void Disconnect(UTransactSession* session);
+    static bool IsEstablished(UTransactSession* session);
+    static bool IsBroken(UTransactSession* session);
+    static Uint8 GetFlags(UTransactSession* session);
+
+    // A one-way request: no reply is awaited.
+    static void SendTransaction(UTransactSession* session, Uint16 type, UFieldData* list);
+    // The first unclaimed request of the server of the type (0: any), as a
+    // transaction that may answer it once; nil when there is none.
+    static UTransaction* TakeRequest(UTransactSession* session, Uint16 type, bool completeOnly);
+
+    static Uint32 GetReplyTimeout(UTransactSession* session);
+    static void SetReplyTimeout(UTransactSession* session, Uint32 milliseconds);
+
+    // For UTransaction.
+    static Uint32 NewTransactionID(UTransactSession* session);
+    static STransactNode* NewNode(UTransactSession* session, Uint16 kind, Uint32 id, Uint16 type);
+    static void DisposeNode(UTransactSession* session, STransactNode* node);
+    static STransactNode* FindRequest(UTransactSession* session, Uint16 type, bool completeOnly);
+    static SHandle TakeNodeData(UTransactSession* session, STransactNode* node);
+    static void SendPacket(UTransactSession* session, Uint32 id, bool isReply, Uint16 type, Uint32 error,
+                           const void* data, Uint32 dataSize, Uint32 totalSize);
+    // Drains everything the transport holds into the queue.
+    static void Receive(UTransactSession* session);
+
+    // Test access: the queue the session reassembles into.
+    static const CTransactQueue& GetQueue(UTransactSession* session);
+
+private:
+    explicit UTransactSession(Uint32 pendingLimit) : mQueue(pendingLimit) {}
+    ~UTransactSession() = default;
+    static void TransportMessageProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
+    static void ConnectTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
+    static void Break(UTransactSession* session);
+
+    TTransport mTransport = nullptr;
+    TMessageProc mHandler = nullptr;
+    void* mHandlerObject = nullptr;
+    Uint32 mLastId = 0;
+    CTransactQueue mQueue;
+    STimer* mHandshakeTimer = nullptr;
+    Uint32 mReplyTimeout = kTransactReplyTimeout;
+    Uint32 mProtocol = 0;
+    Uint16 mVersion = 0;
+    Uint8 mFlags = 0;
+    Uint8* mStage = nullptr; // received bytes on their way into the queue
+    static constexpr Uint32 kStageSize = 64 * 1024;
+};

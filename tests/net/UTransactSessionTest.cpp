@@ -1,0 +1,476 @@
+// The session and its transactions over real loopback TCP against the test
+// peer, on a main loop whose timers run on a manual clock.
+#include "framework/net/UTransactSession.h"
+
+#include "framework/base/UApplication.h"
+#include "framework/base/UError.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
+#include "framework/net/UTransaction.h"
+#include "platform/event_loop.h"
+#include "tests/peer/MirolanServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using peer::Bytes;
+using peer::FieldList;
+using peer::Reply;
+
+constexpr Uint32 kMIRO = FourCC("MIRO");
+
+Bytes ListBytes(UFieldData* list)
+{
+    SHandle h = UFieldData::GetHandle(list);
+    StHandleLocker lock(h);
+    return Bytes(lock.Data(), lock.Data() + UMemory::GetHandleSize(h));
+}
+
+Bytes Part(Uint8 isReply, Uint16 type, Uint32 id, Uint32 total, const Bytes& data, Uint32 dataSize = 0xFFFFFFFF)
+{
+    peer::TransactHeader h;
+    h.isReply = isReply;
+    h.type = type;
+    h.id = id;
+    h.totalSize = total;
+    h.dataSize = dataSize == 0xFFFFFFFF ? Uint32(data.size()) : dataSize;
+    Bytes out = h.Encode();
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static bool started = false;
+        if (!started) {
+            UApplication::Init();
+            UTransport::Init();
+            started = true;
+        }
+        loop = platform::CreatePollEventLoop(&clock);
+        platform::SetMainLoop(loop.get());
+        waker = std::thread([this] {
+            // Bounds every wait of the loop in real time; the manual clock
+            // never moves by itself.
+            while (!stopWaker) {
+                std::this_thread::sleep_for(2ms);
+                loop->Wake();
+            }
+        });
+        port = server.Start();
+        session = UTransactSession::New(1, true, 0);
+        UTransactSession::SetMessageHandler(session, OwnerProc, this);
+        UTransactSession::SetProtocol(session, kMIRO, 2);
+    }
+
+    void TearDown() override
+    {
+        UTransactSession::Dispose(session);
+        server.Stop();
+        UApplication::ProcessMessages();
+        stopWaker = true;
+        waker.join();
+        platform::SetMainLoop(nullptr);
+        loop.reset();
+    }
+
+    static void OwnerProc(void* object, void* ref, Uint32 id, const void*, Uint32)
+    {
+        auto* self = static_cast<SessionTest*>(object);
+        EXPECT_EQ(ref, self->session);
+        self->seen.push_back(id);
+    }
+
+    bool Seen(Uint32 id) const { return std::find(seen.begin(), seen.end(), id) != seen.end(); }
+
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            UApplication::ProcessMessages();
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            loop->Pump(platform::PumpMode::WaitForEvents);
+        }
+    }
+
+    void Connect()
+    {
+        STransportAddress address;
+        const Uint32 size = UTransport::MakeAddress(address, "127.0.0.1", 9, port);
+        UTransactSession::Connect(session, &address, size, 30);
+    }
+
+    // Pumps the handshake; gives the error it raised, or 0/0 once established.
+    SError Handshake()
+    {
+        SError error;
+        PumpUntil([&] {
+            try {
+                return UTransactSession::Establish(session) == 3;
+            } catch (const SError& e) {
+                error = e;
+                return true;
+            }
+        });
+        return error;
+    }
+
+    void Establish()
+    {
+        Connect();
+        SError e = Handshake();
+        ASSERT_EQ(e.errClass, 0) << e.code;
+        ASSERT_TRUE(UTransactSession::IsEstablished(session));
+        ASSERT_TRUE(server.WaitForEstablished(0));
+    }
+
+    // Sends a request and pumps until the peer has it.
+    UTransaction* Request(Uint16 type, UFieldData* list = nullptr, Uint32 timeout = 0)
+    {
+        UTransaction* t = UTransaction::New(session, type);
+        if (timeout)
+            UTransaction::SetTimeout(t, timeout);
+        StFieldData empty;
+        UTransaction::Send(t, list ? list : empty.Get());
+        return t;
+    }
+
+    bool Complete(UTransaction* t)
+    {
+        return PumpUntil([&] { return UTransaction::IsComplete(t); });
+    }
+
+    platform::clock::ManualClock clock;
+    std::unique_ptr<platform::EventLoop> loop;
+    std::thread waker;
+    std::atomic<bool> stopWaker{false};
+    peer::MirolanServer server;
+    Uint16 port = 0;
+    UTransactSession* session = nullptr;
+    std::vector<Uint32> seen;
+};
+
+TEST_F(SessionTest, HandshakeBytesAndAnswerInPieces)
+{
+    server.SetHandshakeAnswer(peer::HandshakeAnswer::Accept().Paced({0ms, 4, 50ms}));
+    Connect();
+    EXPECT_EQ(UTransactSession::Establish(session), 1);
+    ASSERT_TRUE(PumpUntil([&] { return UTransactSession::Establish(session) != 1; }));
+    EXPECT_EQ(UTransactSession::Establish(session), 2);
+    EXPECT_EQ(Handshake().errClass, 0);
+    EXPECT_EQ(UTransactSession::Establish(session), 3);
+
+    ASSERT_TRUE(server.WaitForHandshakes(1));
+    const Bytes expected = {'T', 'R', 'T', 'P', 'M', 'I', 'R', 'O', 0, 1, 0, 2};
+    EXPECT_EQ(server.Handshakes()[0].raw, expected);
+    EXPECT_TRUE(Seen(kMsgTransportConnected));
+}
+
+TEST_F(SessionTest, RefusedHandshakes)
+{
+    struct Case {
+        const char* what;
+        peer::HandshakeAnswer answer;
+        Int16 errClass, code;
+    };
+    const Case cases[] = {
+        {"not TRTP", peer::HandshakeAnswer::Raw({'H', 'T', 'T', 'P', 0, 0, 0, 0}), 1, 8},
+        {"error 1", peer::HandshakeAnswer::Error(1), 1, 7},
+        {"closed", peer::HandshakeAnswer::Close(), 8, 102},
+    };
+    for (const Case& c : cases) {
+        UTransactSession::Dispose(session);
+        session = UTransactSession::New(1, true, 0);
+        UTransactSession::SetProtocol(session, kMIRO, 2);
+        server.SetHandshakeAnswer(c.answer);
+        Connect();
+        const SError e = Handshake();
+        EXPECT_EQ(e.errClass, c.errClass) << c.what;
+        EXPECT_EQ(e.code, c.code) << c.what;
+        EXPECT_FALSE(UTransactSession::IsEstablished(session)) << c.what;
+    }
+}
+
+TEST_F(SessionTest, SilentServerTimesOutAfter20Seconds)
+{
+    server.SetHandshakeAnswer(peer::HandshakeAnswer::Silent());
+    Connect();
+    ASSERT_TRUE(PumpUntil([&] { return UTransactSession::Establish(session) == 2; }));
+    ASSERT_TRUE(server.WaitForHandshakes(1));
+    clock.Advance(kTransactHandshakeTimeout - 1);
+    EXPECT_FALSE(PumpUntil([&] { return Seen(kMsgTransportTimeout); }, 30ms));
+    EXPECT_EQ(UTransactSession::Establish(session), 2);
+    clock.Advance(1);
+    ASSERT_TRUE(PumpUntil([&] { return Seen(kMsgTransportTimeout); }));
+    const SError e = Handshake();
+    EXPECT_EQ(e.errClass, 8);
+    EXPECT_EQ(e.code, 111);
+}
+
+TEST_F(SessionTest, LoginRequestAndMultiPartReply)
+{
+    const std::string agreement(1500, 'A');
+    server.OnRequest(kTranLogin, [&](const peer::Transaction&) {
+        return Reply::Ok(FieldList().AddInteger(kFieldVersion, 197).AddText(kFieldData, agreement)).Parts(600, 50ms);
+    });
+    Establish();
+
+    StFieldData list;
+    const Bytes login = peer::Complement("guest"), password = peer::Complement("pw");
+    UFieldData::AddField(list, kFieldUserLogin, login.data(), Uint32(login.size()));
+    UFieldData::AddField(list, kFieldUserPassword, password.data(), Uint32(password.size()));
+    UFieldData::AddInteger(list, kFieldVersion, 190);
+    UTransaction* t = Request(kTranLogin, list);
+    // The first part shows as progress; the reply is not complete before the last.
+    ASSERT_TRUE(PumpUntil([&] { return UTransaction::GetReceivedSize(t) >= 600; }));
+    EXPECT_EQ(UTransaction::GetReceivedSize(t), 600u);
+    EXPECT_GT(UTransaction::GetTotalSize(t), 600u);
+    EXPECT_FALSE(UTransaction::IsComplete(t));
+    ASSERT_TRUE(Complete(t));
+
+    auto request = server.WaitForRequest(kTranLogin);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->data, ListBytes(list));
+    EXPECT_EQ(request->header.flags, 0);
+    EXPECT_EQ(request->header.isReply, 0);
+    EXPECT_EQ(request->header.id, UTransaction::GetID(t));
+    EXPECT_EQ(request->header.error, 0u);
+    EXPECT_EQ(request->header.totalSize, request->data.size());
+    EXPECT_EQ(request->header.dataSize, request->data.size());
+    EXPECT_EQ(request->fields.Text(kFieldUserLogin), peer::ToText(login));
+
+    const Uint32 total = Uint32(FieldList().AddInteger(kFieldVersion, 197).AddText(kFieldData, agreement).Encode().size());
+    EXPECT_EQ(UTransaction::GetTotalSize(t), total);
+    EXPECT_EQ(UTransaction::GetReceivedSize(t), total);
+    EXPECT_EQ(UTransaction::GetErrorCode(t), 0u);
+    StFieldData reply;
+    UTransaction::GetData(t, reply);
+    EXPECT_EQ(UFieldData::GetInteger(reply, kFieldVersion), 197u);
+    EXPECT_EQ(UFieldData::GetFieldSize(reply, kFieldData), 1500);
+    UTransaction::GetData(t, reply);
+    EXPECT_EQ(UFieldData::GetFieldCount(reply), 0);
+    UTransaction::Dispose(t);
+}
+
+TEST_F(SessionTest, RepliesMatchTheirRequestsById)
+{
+    server.OnRequest(kTranGetFileList, Reply::Ok(FieldList().AddText(kFieldFileName, "slow")).Delay(100ms));
+    server.OnRequest(kTranGetUserList, Reply::Error(5, "no users"));
+    Establish();
+    UTransaction* files = Request(kTranGetFileList);
+    UTransaction* users = Request(kTranGetUserList);
+    ASSERT_TRUE(Complete(users));
+    EXPECT_FALSE(UTransaction::IsComplete(files));
+    EXPECT_EQ(UTransaction::GetErrorCode(users), 5u);
+    StFieldData list;
+    UTransaction::GetData(users, list);
+    char text[32];
+    EXPECT_EQ(UFieldData::GetCString(list, kFieldErrorText, text, sizeof text), 8u);
+    EXPECT_STREQ(text, "no users");
+
+    ASSERT_TRUE(Complete(files));
+    UTransaction::GetData(files, list);
+    EXPECT_EQ(UFieldData::GetFieldSize(list, kFieldFileName), 4);
+    EXPECT_NE(UTransaction::GetID(files), UTransaction::GetID(users));
+    UTransaction::Dispose(files);
+    UTransaction::Dispose(users);
+}
+
+TEST_F(SessionTest, UnknownRepliesAndWrongIsReplyAreNotTaken)
+{
+    server.OnRequest(kTranGetUserList, Reply::Ignore());
+    Establish();
+    UTransaction* t = Request(kTranGetUserList);
+    ASSERT_TRUE(server.WaitForRequest(kTranGetUserList));
+    const Uint32 id = UTransaction::GetID(t);
+    const Bytes fields = FieldList().AddInteger(kFieldUserId, 1).Encode();
+
+    Bytes stream = Part(1, 0, id + 1000, Uint32(fields.size()), fields); // nobody waits for it
+    const Bytes asRequest = Part(0, kTranChatMessage, id, Uint32(fields.size()), fields); // is-reply 0
+    const Bytes reply = Part(1, 0, id, Uint32(fields.size()), fields);
+    stream.insert(stream.end(), asRequest.begin(), asRequest.end());
+    server.SendRaw(0, stream);
+    ASSERT_TRUE(PumpUntil([&] { return UTransactSession::FindRequest(session, 0, true) != nullptr; }));
+    EXPECT_FALSE(UTransaction::IsComplete(t));
+
+    UTransaction* request = UTransactSession::TakeRequest(session, 0, true);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(UTransaction::GetType(request), kTranChatMessage);
+    EXPECT_EQ(UTransactSession::TakeRequest(session, 0, true), nullptr);
+
+    server.SendRaw(0, reply);
+    ASSERT_TRUE(Complete(t));
+    EXPECT_FALSE(UTransactSession::IsBroken(session));
+    UTransaction::Dispose(request);
+    UTransaction::Dispose(t);
+}
+
+TEST_F(SessionTest, ServerRequestsAreTakenInOrderAndAnswered)
+{
+    Establish();
+    std::vector<Uint32> ids;
+    for (Uint32 i = 1; i <= 3; i++)
+        ids.push_back(server.SendUnasked(kTranChatMessage, FieldList().AddInteger(kFieldChatId, i)));
+    // A request announced larger than what has come is not taken yet.
+    const Bytes half = FieldList().AddText(kFieldData, "0123456789").Encode();
+    server.SendRaw(0, Part(0, kTranServerMessage, 77, Uint32(half.size()) * 2, half));
+    std::vector<UTransaction*> taken;
+    ASSERT_TRUE(PumpUntil([&] {
+        while (UTransaction* r = UTransactSession::TakeRequest(session, 0, true))
+            taken.push_back(r);
+        return taken.size() >= 3 && UTransactSession::FindRequest(session, 0, false);
+    }));
+    ASSERT_EQ(taken.size(), 3u);
+    for (Uint32 i = 0; i < 3; i++) {
+        StFieldData list;
+        UTransaction::GetData(taken[i], list);
+        EXPECT_EQ(UFieldData::GetInteger(list, kFieldChatId), i + 1);
+    }
+    StFieldData answer;
+    UFieldData::AddInteger(answer, kFieldUserId, 9);
+    UTransaction::Send(taken[1], answer);
+    auto replies = [&] { return server.Replies(); };
+    ASSERT_TRUE(PumpUntil([&] { return !replies().empty(); }));
+    const peer::Transaction r = replies()[0];
+    EXPECT_EQ(r.header.isReply, 1);
+    EXPECT_EQ(r.header.type, 0);
+    EXPECT_EQ(r.header.error, 0u);
+    EXPECT_EQ(r.header.id, ids[1]);
+    EXPECT_EQ(r.data, ListBytes(answer));
+    for (UTransaction* t : taken)
+        UTransaction::Dispose(t);
+    EXPECT_EQ(UTransactSession::TakeRequest(session, 0, true), nullptr);
+}
+
+TEST_F(SessionTest, EmptyListAndOneWayRequests)
+{
+    Establish();
+    StFieldData empty;
+    UTransactSession::SendTransaction(session, kTranChatSend, empty);
+    auto chat = server.WaitForRequest(kTranChatSend);
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->header.totalSize, 2u);
+    EXPECT_EQ(chat->header.dataSize, 2u);
+    EXPECT_EQ(chat->data, (Bytes{0, 0}));
+    EXPECT_NE(chat->header.id, 0u);
+}
+
+TEST_F(SessionTest, ReplyTimeouts)
+{
+    server.OnRequest(kTranKeepAlive, Reply::Ignore());
+    Establish();
+    UTransaction* t = Request(kTranKeepAlive, nullptr, 500);
+    UTransaction::SetTimeout(t, 100000); // too late for the running timer
+    ASSERT_TRUE(server.WaitForRequest(kTranKeepAlive));
+    clock.Advance(499);
+    EXPECT_FALSE(PumpUntil([&] { return Seen(kMsgTransportTimeout); }, 30ms));
+    EXPECT_FALSE(UTransaction::IsComplete(t));
+    clock.Advance(1);
+    ASSERT_TRUE(PumpUntil([&] { return Seen(kMsgTransportTimeout); }));
+    try {
+        UTransaction::IsComplete(t);
+        ADD_FAILURE() << "no time-out";
+    } catch (const SError& e) {
+        EXPECT_EQ(e.errClass, 8);
+        EXPECT_EQ(e.code, 111);
+    }
+
+    // The reply comes after all, whole, before the task looks again: it counts.
+    const Bytes fields = FieldList().AddInteger(kFieldUserId, 3).Encode();
+    server.SendRaw(0, Part(1, 0, UTransaction::GetID(t), Uint32(fields.size()), fields));
+    ASSERT_TRUE(PumpUntil([&] { return UTransaction::GetReceivedSize(t) == fields.size(); }));
+    EXPECT_TRUE(UTransaction::IsComplete(t));
+    UTransaction::Dispose(t);
+}
+
+TEST_F(SessionTest, ArrivalStopsTheReplyTimer)
+{
+    Establish();
+    UTransaction* t = Request(kTranGetUserList, nullptr, 500);
+    ASSERT_TRUE(PumpUntil([&] {
+        return UTransaction::GetTotalSize(t) && UTransaction::GetReceivedSize(t) == UTransaction::GetTotalSize(t);
+    }));
+    seen.clear();
+    clock.Advance(1000);
+    EXPECT_FALSE(PumpUntil([&] { return Seen(kMsgTransportTimeout); }, 30ms));
+    EXPECT_TRUE(UTransaction::IsComplete(t));
+    UTransaction::Dispose(t);
+}
+
+TEST_F(SessionTest, HostilePartsBreakTheSession)
+{
+    struct Case {
+        const char* what;
+        std::function<Bytes(Uint32 id)> bytes;
+    };
+    const Case cases[] = {
+        {"total 0", [](Uint32 id) { return Part(1, 0, id, 0, {1}); }},
+        {"data size 0", [](Uint32 id) { return Part(1, 0, id, 4, {}); }},
+        {"total above 2 MB", [](Uint32 id) { return Part(0, 106, 1, kTransactMaxSize + 1, {1}); }},
+        {"part above its total", [](Uint32 id) { return Part(0, 106, 1, 2, {1, 2, 3}); }},
+        {"parts add up to more",
+         [](Uint32 id) {
+             Bytes b = Part(1, 0, id, 10, {1, 2, 3, 4, 5, 6});
+             Bytes c = Part(1, 0, id, 10, {1, 2, 3, 4, 5, 6});
+             b.insert(b.end(), c.begin(), c.end());
+             return b;
+         }},
+        {"total changes",
+         [](Uint32 id) {
+             Bytes b = Part(1, 0, id, 10, {1, 2, 3, 4});
+             Bytes c = Part(1, 0, id, 12, {1, 2, 3, 4});
+             b.insert(b.end(), c.begin(), c.end());
+             return b;
+         }},
+    };
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const Case& c = cases[i];
+        UTransactSession::Dispose(session);
+        session = UTransactSession::New(1, true, 0);
+        UTransactSession::SetMessageHandler(session, OwnerProc, this);
+        UTransactSession::SetProtocol(session, kMIRO, 2);
+        server.OnRequest(kTranGetUserList, Reply::Ignore());
+        Connect();
+        ASSERT_EQ(Handshake().errClass, 0);
+        ASSERT_TRUE(server.WaitForEstablished(i));
+        UTransaction* t = Request(kTranGetUserList);
+        ASSERT_TRUE(server.WaitForRequest(kTranGetUserList, 5000ms, i));
+        Bytes stream = c.bytes(UTransaction::GetID(t));
+        const Bytes after = Part(0, kTranChatMessage, 5, 2, {0, 0});
+        stream.insert(stream.end(), after.begin(), after.end());
+        server.SendRaw(i, stream);
+        EXPECT_TRUE(PumpUntil([&] { return UTransactSession::IsBroken(session); })) << c.what;
+        EXPECT_TRUE(server.WaitForClosed(i)) << c.what;
+        EXPECT_FALSE(UTransaction::IsComplete(t)) << c.what;
+        EXPECT_EQ(UTransactSession::TakeRequest(session, 0, false), nullptr) << c.what;
+        UTransaction::Dispose(t);
+    }
+}
+
+TEST_F(SessionTest, PendingBytesAreCapped)
+{
+    UTransactSession::Dispose(session);
+    session = UTransactSession::New(1, true, 0, 64 * 1024);
+    UTransactSession::SetProtocol(session, kMIRO, 2);
+    Establish();
+    const FieldList big = FieldList().Add(kFieldData, Bytes(1000, 0x55));
+    for (int i = 0; i < 100; i++)
+        server.SendUnasked(kTranServerMessage, big);
+    EXPECT_TRUE(PumpUntil([&] { return UTransactSession::IsBroken(session); }));
+    EXPECT_TRUE(server.WaitForClosed(0));
+    EXPECT_LE(UTransactSession::GetQueue(session).GetPendingBytes(), 64u * 1024);
+}
+
+} // namespace
