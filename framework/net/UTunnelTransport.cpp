@@ -109,6 +109,18 @@ void KeepPayload(void* context, const Uint8* data, Uint32 count)
     t->held.insert(t->held.end(), data, data + count);
 }
 
+// The monitor sees the stream the owner sends and receives, not the requests
+// and fillers around it: idle fillers are not traffic of the owner's.
+void Monitor(TTunnelTransport t, const void* data, Uint32 count, Uint16 direction)
+{
+    if (!t->monitor || count == 0)
+        return;
+    try {
+        t->monitor(static_cast<TTransport>(t->ref), data, count, direction);
+    } catch (...) {
+    }
+}
+
 void StartTimer(TTunnelTransport t, Uint32 ms)
 {
     UTimer::Start(t->timer, ms, false);
@@ -118,7 +130,6 @@ TRegularTransport NewConnection(TTunnelTransport t)
 {
     TRegularTransport s = URegularTransport::New(t->kind);
     URegularTransport::SetMessageHandler(s, SocketProc, t, s);
-    URegularTransport::SetDataMonitor(s, t->monitor, static_cast<TTransport>(t->ref));
     return s;
 }
 
@@ -602,6 +613,7 @@ void SendData(TTunnelTransport t, const void* data, Uint32 count, void* buffer)
 {
     Uint8 header[kTunnelFrameHeaderSize];
     WriteTunnelFrameHeader(header, kTunnelFrameData, count);
+    Monitor(t, buffer ? buffer : data, count, 1);
     if (t->upstreamConnecting) {
         if (t->pendingBytes + count + kTunnelFrameHeaderSize > kTunnelPendingLimit) {
             if (buffer)
@@ -762,20 +774,12 @@ void UTunnelTransport::SetMessageHandler(TTunnelTransport t, TMessageProc proc, 
     t->proc = proc;
     t->object = object;
     t->ref = ref;
-    for (TRegularTransport s : {t->upstream, t->downstream}) {
-        if (s)
-            URegularTransport::SetDataMonitor(s, t->monitor, static_cast<TTransport>(t->ref));
-    }
 }
 
 void UTunnelTransport::SetDataMonitor(TTunnelTransport t, TDataMonitorProc monitor)
 {
     FailNil(t);
     t->monitor = monitor;
-    for (TRegularTransport s : {t->upstream, t->downstream}) {
-        if (s)
-            URegularTransport::SetDataMonitor(s, monitor, static_cast<TTransport>(t->ref));
-    }
 }
 
 void UTunnelTransport::PostMessage(TTunnelTransport t, Uint32 id, const void* data, Uint32 size, Int16 priority)
@@ -882,6 +886,7 @@ Uint32 UTunnelTransport::Receive(TTunnelTransport t, void* buffer, Uint32 count)
     std::memcpy(buffer, t->held.data() + t->heldRead, n);
     TakeHeld(t, n);
     t->wantedCount = 0;
+    Monitor(t, buffer, n, 0);
     if (HeldSize(t))
         PostOwner(t, kMsgTransportData);
     else
@@ -903,6 +908,7 @@ bool UTunnelTransport::ReceiveBuffer(TTunnelTransport t, void*& outBuffer, Uint3
     t->wantedCount = 0;
     outBuffer = buffer;
     outSize = n;
+    Monitor(t, buffer, n, 0);
     PostSelf(t);
     return true;
 }
