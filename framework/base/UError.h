@@ -16,6 +16,7 @@ enum {
 enum {
     kErrorFailed = 1,
     kErrorNilArgument = 2,
+    kErrorWrongState = 3,
     kErrorBadVersion = 7,
     kErrorBadFormat = 8,
     kErrorCorruptData = 9,

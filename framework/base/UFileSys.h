@@ -14,7 +14,6 @@
 #include <string>
 
 enum {
-    kErrorWrongState = 3,
     kErrorNotImplemented = 4,
 
     kErrorPathNotFound = 102,
