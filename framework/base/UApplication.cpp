@@ -3,6 +3,7 @@
 #include "framework/base/CUIServices.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UOpenRequest.h"
 
 #include "platform/event_loop.h"
 #include "platform/memory.h"
@@ -172,6 +173,29 @@ void UApplication::ClearCommandLine()
     gCommandText = nullptr;
     gCommandLength = 0;
     gCommandPosition = 0;
+}
+
+namespace {
+void PostURL(const void* url, Uint32 length, void*)
+{
+    UApplication::PostMessage(kMsgOpenURL, url, length, 0);
+}
+} // namespace
+
+SFileRef* UApplication::NextOpenRequest()
+{
+    if (!gCommandText)
+        return nullptr;
+    Uint32 position = gCommandPosition;
+    SFileRef* ref = nullptr;
+    try {
+        ref = UOpenRequest::Next(gCommandText, gCommandLength, position, PostURL, nullptr);
+    } catch (...) {
+        SetCommandLinePosition(position);
+        throw;
+    }
+    SetCommandLinePosition(position);
+    return ref;
 }
 
 void UApplication::Init()

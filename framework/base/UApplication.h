@@ -24,6 +24,8 @@ enum {
     kTimerMessagePriority = -20,
 };
 
+struct SFileRef;
+
 typedef void (*TQuitProc)();
 
 namespace UApplication {
@@ -84,6 +86,9 @@ void SetCommandLine(const void* text, Uint32 length);
 bool GetCommandLine(const Uint8*& outText, Uint32& outLength, Uint32& ioPosition);
 void SetCommandLinePosition(Uint32 position);
 void ClearCommandLine();
+// The next file the stored command line names (the caller disposes it), or
+// null when nothing is left; URLs met on the way are posted as message 998.
+SFileRef* NextOpenRequest();
 
 // Appends one line (framework format, CR-terminated) to "debuglog.txt" in the
 // program's folder. Never fails.
