@@ -10,7 +10,7 @@ enum : Uint32 {
     kCmdSendPublicChat = 1004,
     kCmdPublicChat = 1005,
     kCmdFiles = 1006,
-    kCmdQuitClient = 1007, // the quit command ("Quit" button, Ctrl+Q)
+    kCmdQuit = 1007,
     kCmdNews = 1008,
     kCmdTasks = 1009,
     kCmdUsers = 1010,
