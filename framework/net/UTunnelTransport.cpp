@@ -23,6 +23,7 @@ constexpr Uint32 kReadChunk = 16384;
 constexpr Uint32 kHeldLimit = 256 * 1024;
 
 enum : Uint8 { kReplyOpen = 0, kReplyFirstFrame = 1, kReplyHeader = 2 };
+constexpr Uint32 kDataFrameTag = 1; // send buffers that hold one whole data frame
 
 struct SPendingItem {
     void* data;   // a copy (copied) or a socket send buffer
@@ -482,14 +483,18 @@ void ReopenUpstream(TTunnelTransport t)
     StartTimer(t, kTunnelConnectTimeout);
     t->upstreamConnecting = true;
     CPtrList taken;
-    URegularTransport::TakeQueuedBuffers(t->upstream, taken);
+    URegularTransport::TakeQueuedBuffers(t->upstream, taken, true);
     // The old queue goes first: it was sent before anything held back now.
     CPtrList later;
     while (void* item = t->pending.RemoveItemAt(1))
         later.AddItem(item);
     t->pendingBytes = 0;
+    // Whole data frames go on; the rest of an old request and fillers do not.
     while (auto* q = static_cast<URegularTransport::SQueuedBuffer*>(taken.RemoveItemAt(1))) {
-        AddPending(t, q->data, q->size, false);
+        if (URegularTransport::GetBufferTag(q->data) == kDataFrameTag)
+            AddPending(t, q->data, q->size, false);
+        else
+            URegularTransport::DisposeBuffer(q->data);
         delete q;
     }
     while (SPendingItem* item = static_cast<SPendingItem*>(later.RemoveItemAt(1))) {
@@ -609,30 +614,37 @@ void ModuleQuitProc()
     UTunnelTransport::QuitProc();
 }
 
+// Each data frame is one send buffer, header and payload together, marked as
+// such: a reopened upstream then carries on with whole frames only.
 void SendData(TTunnelTransport t, const void* data, Uint32 count, void* buffer)
 {
-    Uint8 header[kTunnelFrameHeaderSize];
-    WriteTunnelFrameHeader(header, kTunnelFrameData, count);
-    Monitor(t, buffer ? buffer : data, count, 1);
+    Monitor(t, data, count, 1);
+    Uint8* frame;
+    try {
+        frame = static_cast<Uint8*>(URegularTransport::NewBuffer(kTunnelFrameHeaderSize + count));
+    } catch (...) {
+        URegularTransport::DisposeBuffer(buffer);
+        throw;
+    }
+    WriteTunnelFrameHeader(frame, kTunnelFrameData, count);
+    std::memcpy(frame + kTunnelFrameHeaderSize, data, count);
+    URegularTransport::DisposeBuffer(buffer);
+    URegularTransport::SetBufferTag(frame, kDataFrameTag);
     if (t->upstreamConnecting) {
-        if (t->pendingBytes + count + kTunnelFrameHeaderSize > kTunnelPendingLimit) {
-            if (buffer)
-                URegularTransport::DisposeBuffer(buffer);
+        if (t->pendingBytes + kTunnelFrameHeaderSize + count > kTunnelPendingLimit) {
+            URegularTransport::DisposeBuffer(frame);
             Break(t);
             return;
         }
-        AddPending(t, UMemory::NewCopy(header, sizeof header), sizeof header, true);
-        if (buffer)
-            AddPending(t, buffer, count, false);
-        else
-            AddPending(t, UMemory::NewCopy(data, count), count, true);
+        try {
+            AddPending(t, frame, kTunnelFrameHeaderSize + count, false);
+        } catch (...) {
+            URegularTransport::DisposeBuffer(frame);
+            throw;
+        }
         return;
     }
-    URegularTransport::Send(t->upstream, header, sizeof header);
-    if (buffer)
-        URegularTransport::SendBuffer(t->upstream, buffer);
-    else
-        URegularTransport::Send(t->upstream, data, count);
+    URegularTransport::SendBuffer(t->upstream, frame);
     SendFiller(t, count);
     StartTimer(t, kTunnelSendPause);
 }
