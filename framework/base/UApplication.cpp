@@ -2,6 +2,7 @@
 
 #include "framework/base/CUIServices.h"
 #include "framework/base/UError.h"
+#include "framework/base/UMacRoman.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UOpenRequest.h"
 
@@ -345,6 +346,14 @@ void UApplication::FlashIfInBackground()
 
 void UApplication::SetFlag(Uint8)
 {
+}
+
+void UApplication::ShowStartupMessage(const char* caption, const void* macRoman, Uint32 length)
+{
+    try {
+        platform::system::ShowStartupMessage(caption ? caption : "", UMacRoman::ToUTF8(macRoman, length));
+    } catch (...) {
+    }
 }
 
 void UApplication::DebugLogText(const void* text, Uint32 length)

@@ -90,6 +90,10 @@ void ClearCommandLine();
 // null when nothing is left; URLs met on the way are posted as message 998.
 SFileRef* NextOpenRequest();
 
+// A message for the user while no window exists (the start-up checks):
+// Mac Roman text, shown on stderr through the Mac Roman mapping.
+void ShowStartupMessage(const char* caption, const void* macRoman, Uint32 length);
+
 // Appends one line (framework format, CR-terminated) to "debuglog.txt" in the
 // program's folder. Never fails.
 template <typename... A>
