@@ -119,7 +119,7 @@ TEST_F(AppBaseTest, RoutesFrameworkMessages)
     EXPECT_EQ(std::vector<std::string>({"timer", "prefs"}), app.seen);
     UTimer::Dispose(timer);
 
-    Key(kCmdQuit);
+    Key(kCmdFrameworkQuit);
     UApplication::Run();
     EXPECT_TRUE(UApplication::IsQuitting());
     EXPECT_EQ("quit", app.seen.back());
