@@ -88,6 +88,26 @@ long LocalUtcOffsetSeconds()
     return now.utcOffsetSeconds;
 }
 
+std::string FormatCalendar(const CalendarTime& time, const char* pattern)
+{
+    tm parts{};
+    parts.tm_year = time.year - 1900;
+    parts.tm_mon = time.month - 1;
+    parts.tm_mday = time.day;
+    parts.tm_hour = time.hour;
+    parts.tm_min = time.minute;
+    parts.tm_sec = time.second;
+    parts.tm_wday = time.weekday;
+    parts.tm_yday = time.yearDay;
+    parts.tm_isdst = -1;
+    // Names are looked up by index: keep them inside their tables.
+    if (parts.tm_mon < 0 || parts.tm_mon > 11 || parts.tm_wday < 0 || parts.tm_wday > 6)
+        return std::string();
+    char buffer[256];
+    std::size_t n = strftime(buffer, sizeof(buffer), pattern, &parts);
+    return std::string(buffer, n);
+}
+
 SystemClock& SystemClock::Get()
 {
     static SystemClock clock;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform::clock {
@@ -38,6 +39,10 @@ bool ToLocal(std::int64_t epochSeconds, CalendarTime& out);
 bool ToUtc(std::int64_t epochSeconds, CalendarTime& out);
 // Local time minus universal time now, in seconds.
 long LocalUtcOffsetSeconds();
+
+// The time as text through the host's strftime (its locale's names and
+// formats); empty when the result would be empty or longer than 255 bytes.
+std::string FormatCalendar(const CalendarTime& time, const char* pattern);
 
 // The clock the event loop measures its timer deadlines with. The system
 // clock is the monotonic tick; tests put a ManualClock in its place.

@@ -73,8 +73,9 @@ void StopLookups();
 
 // The host's proxy settings, read from the environment each time:
 // scheme "http", "https", "ftp", "gopher" or "socks" gives the value of
-// <scheme>_proxy (lower case first, then upper case; "socks" also reads
-// all_proxy), empty when unset. NoProxy gives no_proxy (or NO_PROXY).
+// <scheme>_proxy (lower case first, then upper case, but never HTTP_PROXY,
+// which a CGI request can set; "socks" also reads all_proxy), empty when
+// unset. NoProxy gives no_proxy (or NO_PROXY).
 std::string ProxySetting(const char* scheme);
 std::string NoProxy();
 

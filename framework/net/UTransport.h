@@ -25,7 +25,7 @@ enum {
 enum {
     kErrorBadSocketKind = 107,
 };
-enum { kErrorWrongState = 3 }; // class kErrorClassGeneral: connecting while connected or connecting
+// kErrorWrongState (class kErrorClassGeneral): connecting while connected or connecting
 
 // The address given to the connect operations, in the machine's byte order
 // unless noted. It is built and read field by field, never as raw bytes of

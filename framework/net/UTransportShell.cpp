@@ -1,6 +1,7 @@
 // The facade's services that reach the desktop: opening links and
 // registering the URL scheme.
 #include "framework/net/UTransport.h"
+#include "framework/net/UUrlScheme.h"
 
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -39,12 +40,5 @@ bool UTransport::LaunchURL(const void* text, Uint32 length, Uint32* ioStart, Uin
 
 bool UTransport::RegisterURLScheme(CPstr scheme)
 {
-    if (!scheme || scheme[0] == 0)
-        return false;
-    std::string name(reinterpret_cast<const char*>(scheme + 1), scheme[0]);
-    std::string program = platform::files::ProgramPath();
-    std::string type = platform::desktop::SchemeMimeType(name);
-    if (platform::desktop::IsHandlerRegistered(program, type))
-        return true;
-    return platform::desktop::RegisterHandler(program, type);
+    return UUrlScheme::RegisterURLScheme(scheme);
 }

@@ -85,11 +85,19 @@ protected:
     SRecorder mRecord;
 };
 
+Uint32 gMonitorSent = 0, gMonitorReceived = 0;
+void CountTraffic(TTransport, const void*, Uint32 count, Uint16 direction)
+{
+    (direction ? gMonitorSent : gMonitorReceived) += count;
+}
+
 } // namespace
 
 TEST_F(TunnelTest, SessionWithFillersAndReopens)
 {
     TTransport t = Connect();
+    gMonitorSent = gMonitorReceived = 0;
+    UTransport::SetDataMonitor(t, CountTraffic);
     EXPECT_EQ(UTransport::GetState(t), 2);
     // Sent before the tunnel is up: held back, then framed once.
     UTransport::Send(t, kHandshake, sizeof kHandshake);
@@ -152,6 +160,9 @@ TEST_F(TunnelTest, SessionWithFillersAndReopens)
     EXPECT_FALSE(mRecord.Has(kMsgTransportClosed));
     EXPECT_EQ(mRecord.Count(kMsgTransportConnected), 1u);
     EXPECT_EQ(mServer.Handshakes().size(), 1u); // one stream to the server throughout
+    // The monitor sees the owner's stream only, not requests and fillers.
+    EXPECT_EQ(gMonitorSent, 12u + 3 * 22);
+    EXPECT_EQ(gMonitorReceived, 8u + 3 * 22);
 
     // Disconnecting ends the upstream with the end-of-stream frame.
     UTransport::Disconnect(t);
@@ -315,4 +326,57 @@ TEST(UTunnelFrame, GuidText)
     EXPECT_EQ(UTunnelTransport::GuidToText(g, text, sizeof text), 36u);
     EXPECT_EQ(std::string(text, 36), "03020100-0504-0706-0809-0A0B0C0D0E0F");
     EXPECT_EQ(UTunnelTransport::GuidToText(g, text, 35), 0u);
+}
+
+TEST_F(TunnelTest, GivenUpConnectionsAreSweptOrFinishedAtQuit)
+{
+    for (int atQuit = 0; atQuit < 2; ++atQuit) {
+        UTunnelTransport::QuitProc();
+        UTransport::Init();
+        UTransport::Dispose(mTransport);
+        mRecord = SRecorder();
+        TTransport t = Connect();
+        ASSERT_TRUE(WaitFor(kMsgTransportConnected));
+        size_t framesBefore = mTunnel.Frames().size();
+        UTransport::Disconnect(t);
+        EXPECT_EQ(UTunnelTransport::CountClosingConnections(), 2u);
+        if (atQuit) {
+            UTunnelTransport::QuitProc(); // sends what is left, then lets go
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { UTunnelTransport::SweepProc(); return UTunnelTransport::CountClosingConnections() == 0; }));
+        }
+        EXPECT_EQ(UTunnelTransport::CountClosingConnections(), 0u);
+        ASSERT_TRUE(PumpUntil([&] {
+            std::vector<peer::TunnelFrame> f = mTunnel.Frames();
+            return f.size() > framesBefore && f.back().type == 0;
+        })) << atQuit;
+    }
+}
+
+TEST_F(TunnelTest, MessagesCutAcrossFramesArriveWhole)
+{
+    // The server end frames what the server writes as it comes: a reply
+    // written in 7-byte pieces arrives with its header split over frames.
+    peer::Bytes body(200000);
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = Uint8(i * 7);
+    mServer.QueueReply(500, peer::Reply::Raw(body).Pieces(7, std::chrono::milliseconds(0)));
+    mServer.QueueReply(500, peer::Reply::Raw(body));
+    TTransport t = Connect();
+    ASSERT_TRUE(WaitFor(kMsgTransportConnected));
+    UTransport::Send(t, kHandshake, sizeof kHandshake);
+    std::vector<Uint8> answer(8);
+    ASSERT_TRUE(PumpUntil([&] { return UTransport::ReceiveReady(t, 8); }));
+    ASSERT_EQ(UTransport::Receive(t, answer.data(), 8), 8u);
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            mTunnel.SetPadding(true);
+            mTunnel.SetDownstreamPacing({std::chrono::milliseconds(0), 1000, std::chrono::milliseconds(0)});
+        }
+        SendKeepAlive(Uint32(round + 1));
+        std::vector<Uint8> reply = ReceiveMessage();
+        ASSERT_EQ(reply.size(), 20 + body.size()) << round;
+        EXPECT_EQ(reply[7], round + 1);
+        EXPECT_TRUE(std::equal(body.begin(), body.end(), reply.begin() + 20)) << round;
+    }
 }

@@ -1,0 +1,111 @@
+// The icons and pictures drawn into the data file at build time.
+#include "PixelArt.h"
+
+#include "framework/ui/UIcon.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+using pixelart::Image;
+
+namespace {
+
+std::vector<Int32> Ids(std::initializer_list<std::pair<Int32, Int32>> runs)
+{
+    std::vector<Int32> ids;
+    for (auto [a, b] : runs)
+        for (Int32 i = a; i <= b; ++i)
+            ids.push_back(i);
+    return ids;
+}
+
+class DataFileIcons : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        file = URez::OpenFromPath(name);
+    }
+    void TearDown() override { URez::Close(file); }
+    SRezFile* file = nullptr;
+};
+
+// Draws an icon at 16 x 16 and returns its pixels; the crossed box (the
+// placeholder) fails the test.
+std::string Render(SIconRef icon, Int32 side)
+{
+    Image img(side, side);
+    UGraphics::DrawIcon(icon, img.ctx, {0, 0, side, side}, kAlignCenterH | kAlignCenterV, 0);
+    std::string px;
+    for (Int32 y = 0; y < side; ++y)
+        for (Int32 x = 0; x < side; ++x) {
+            const auto p = img.At(x, y);
+            px.append(reinterpret_cast<const char*>(&p), 3);
+        }
+    return px;
+}
+
+TEST_F(DataFileIcons, EveryNamedIconIsThereInItsSizes)
+{
+    const std::vector<Int32> named = Ids({{101, 101}, {190, 193}, {215, 215}, {226, 227}, {240, 241}, {400, 409},
+                                          {414, 415}, {421, 427}, {1000, 1002}});
+    for (Int32 id : named) {
+        SIconRef icon = UIcon::Load(id);
+        ASSERT_NE(icon, nullptr) << id;
+        Uint32 w = 0, h = 0;
+        UIcon::GetSize(icon->data, UIcon::GetBestIndex(icon->data, 0, {0, 0, 16, 16}), &w, &h);
+        EXPECT_EQ(w, 16u) << id;
+        EXPECT_EQ(h, 16u) << id;
+        const std::string px = Render(icon, 16);
+        EXPECT_NE(px, std::string(px.size(), '\xFF')) << id << " draws nothing";
+        UIcon::Release(icon);
+    }
+    // alerts draw theirs at 32 x 32
+    for (Int32 id : {1000, 1001, 1002}) {
+        SIconRef icon = UIcon::Load(id);
+        ASSERT_NE(icon, nullptr);
+        Uint32 w = 0, h = 0;
+        UIcon::GetSize(icon->data, UIcon::GetBestIndex(icon->data, 0, {10, 10, 42, 42}), &w, &h);
+        EXPECT_EQ(w, 32u) << id;
+        UIcon::Release(icon);
+    }
+}
+
+TEST_F(DataFileIcons, UserIconsAreDistinctAtBothSizes)
+{
+    std::vector<Int32> users = Ids({{128, 167}});
+    users.push_back(414);
+    for (Int32 side : {16, 32}) {
+        std::set<std::string> seen;
+        for (Int32 id : users) {
+            SIconRef icon = UIcon::Load(id);
+            ASSERT_NE(icon, nullptr) << id;
+            const std::string px = Render(icon, side);
+            EXPECT_TRUE(seen.insert(px).second) << id << " looks like another icon at " << side;
+            // the corners are transparent: the white below shows through
+            EXPECT_EQ(px.substr(0, 3), "\xFF\xFF\xFF") << id;
+            UIcon::Release(icon);
+        }
+        EXPECT_GE(seen.size(), 40u);
+    }
+}
+
+TEST_F(DataFileIcons, AboutPictureIsAPixelMap)
+{
+    SRezItemRef ref;
+    ASSERT_NE(URez::LoadItem(ref, kPictureType, 130), nullptr);
+    Uint32 w = 0, h = 0;
+    UIcon::GetSize(ref.data, 1, &w, &h);
+    EXPECT_EQ(w, 240u);
+    EXPECT_EQ(h, 120u);
+    Image img(240, 120);
+    UIcon::Draw(ref.data, 0, img.ctx, {0, 0, 240, 120}, 0, 0);
+    EXPECT_EQ(img.At(1, 1), 0x000080u); // navy background
+    URez::ReleaseRef(ref);
+}
+
+} // namespace
