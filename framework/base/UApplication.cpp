@@ -140,6 +140,17 @@ void UApplication::StartUp(int argc, const char* const* argv)
     SetCommandLine(line.data(), Uint32(line.size()));
 }
 
+int UApplication::Main(int argc, const char* const* argv, void (*clientMain)())
+{
+    StartUp(argc, argv);
+    try {
+        if (clientMain)
+            clientMain();
+    } catch (...) {
+    }
+    return 0;
+}
+
 void UApplication::SetCommandLine(const void* text, Uint32 length)
 {
     ClearCommandLine();
