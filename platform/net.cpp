@@ -93,8 +93,9 @@ IoResult Send(Socket socket, const void* data, std::size_t count)
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
         if (errno != EAGAIN && errno != EWOULDBLOCK)
-            r.error = errno;
-        watch::WantWrite(socket);
+            r.error = errno; // a broken connection reports itself as a close
+        else
+            watch::WantWrite(socket);
         return r;
     }
     r.count = std::size_t(n);

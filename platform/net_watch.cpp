@@ -83,6 +83,11 @@ void OnReady(SocketRec* s, unsigned events)
             Update(s);
         }
         event = kEventConnect;
+    } else if (events & kNotifyError) {
+        // Hang-up or error ends the connection, before anything else it reports.
+        error = SocketError(s->fd);
+        End(s);
+        event = kEventClose;
     } else if ((events & kNotifyWrite) && s->writeArmed) {
         s->writeArmed = false;
         Update(s);
@@ -108,10 +113,6 @@ void OnReady(SocketRec* s, unsigned events)
                 return;
             }
         }
-    } else if (events & kNotifyError) {
-        error = SocketError(s->fd);
-        End(s);
-        event = kEventClose;
     } else {
         return;
     }

@@ -33,7 +33,7 @@ CApplication::CApplication()
     gApplication = this;
     UApplication::SetMessageHandler(&CApplication::AppMessageProc, this);
     // Control-Q quits; the client installs its own table later.
-    static const SKeyCommand kQuitKey = {kCmdQuit, 0x71, 0x10};
+    static const SKeyCommand kQuitKey = {kCmdFrameworkQuit, 0x71, 0x10};
     ui.SetKeyCommands(&kQuitKey, 1, &CApplication::AppMessageProc, this);
 }
 
@@ -66,7 +66,7 @@ void CApplication::ExitRun()
 
 void CApplication::HandleKeyCommand(Uint32 command, const void*)
 {
-    if (command == kCmdQuit)
+    if (command == kCmdFrameworkQuit)
         Quit();
 }
 

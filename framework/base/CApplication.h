@@ -12,7 +12,7 @@ struct STimer;
 class CWindow;
 
 // The command of the built-in key binding (Control-Q).
-constexpr Uint32 kCmdQuit = 10000;
+constexpr Uint32 kCmdFrameworkQuit = 10000;
 
 class CApplication {
 public:

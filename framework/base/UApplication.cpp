@@ -2,6 +2,7 @@
 
 #include "framework/base/CUIServices.h"
 #include "framework/base/UError.h"
+#include "framework/base/UMacRoman.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UOpenRequest.h"
 
@@ -76,9 +77,22 @@ void PostError(const SError& err)
     }
 }
 
+// An SError from a descriptor, timer or posted callback reaches the error
+// display like a handler's; anything else goes to the debug log.
+void Pump(platform::PumpMode mode)
+{
+    try {
+        platform::MainLoop().Pump(mode);
+    } catch (const SError& err) {
+        PostError(err);
+    } catch (...) {
+        UApplication::DebugLog("Unknown exception caught");
+    }
+}
+
 void PumpSystemEvents()
 {
-    platform::MainLoop().Pump(platform::PumpMode::DontWait);
+    Pump(platform::PumpMode::DontWait);
 }
 
 void DispatchAll()
@@ -92,12 +106,7 @@ void DispatchAll()
 void WaitForSystemEvent()
 {
     gWaiting = true;
-    try {
-        platform::MainLoop().Pump(platform::PumpMode::WaitForEvents);
-    } catch (...) {
-        gWaiting = false;
-        throw;
-    }
+    Pump(platform::PumpMode::WaitForEvents);
     gWaiting = false;
 }
 
@@ -129,6 +138,17 @@ void UApplication::StartUp(int argc, const char* const* argv)
         line += argv[i];
     }
     SetCommandLine(line.data(), Uint32(line.size()));
+}
+
+int UApplication::Main(int argc, const char* const* argv, void (*clientMain)())
+{
+    StartUp(argc, argv);
+    try {
+        if (clientMain)
+            clientMain();
+    } catch (...) {
+    }
+    return 0;
 }
 
 void UApplication::SetCommandLine(const void* text, Uint32 length)
@@ -345,6 +365,14 @@ void UApplication::FlashIfInBackground()
 
 void UApplication::SetFlag(Uint8)
 {
+}
+
+void UApplication::ShowStartupMessage(const char* caption, const void* macRoman, Uint32 length)
+{
+    try {
+        platform::system::ShowStartupMessage(caption ? caption : "", UMacRoman::ToUTF8(macRoman, length));
+    } catch (...) {
+    }
 }
 
 void UApplication::DebugLogText(const void* text, Uint32 length)

@@ -35,6 +35,10 @@ namespace UApplication {
 // serve the automation object. Call once, before Init.
 void StartUp(int argc, const char* const* argv);
 
+// The program's start: StartUp, then clientMain inside a guard that
+// swallows every exception; returns 0 (the process's exit code).
+int Main(int argc, const char* const* argv, void (*clientMain)());
+
 // Creates the global queue once; posts message 33 when a command line is stored.
 void Init();
 
@@ -89,6 +93,10 @@ void ClearCommandLine();
 // The next file the stored command line names (the caller disposes it), or
 // null when nothing is left; URLs met on the way are posted as message 998.
 SFileRef* NextOpenRequest();
+
+// A message for the user while no window exists (the start-up checks):
+// Mac Roman text, shown on stderr through the Mac Roman mapping.
+void ShowStartupMessage(const char* caption, const void* macRoman, Uint32 length);
 
 // Appends one line (framework format, CR-terminated) to "debuglog.txt" in the
 // program's folder. Never fails.

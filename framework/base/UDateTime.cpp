@@ -233,15 +233,40 @@ void UDateTime::StampSubtractSeconds(SDateStamp& stamp, Int32 seconds)
         AddMagnitude(stamp, Uint32(0) - Uint32(seconds));
 }
 
+namespace {
+
+// Leap years in [0, n), by the same rule as IsLeapYear (years below 100
+// counted from 1900), so that year spans cost no loop.
+Int64 LeapYearsBelow(Int64 n)
+{
+    if (n <= 0)
+        return 0;
+    Int64 small = n < 100 ? n : 100;
+    Int64 count = (small - 1) / 4; // 1904, 1908 ... 1996 as 4, 8 ... 96
+    if (n > 100) {
+        auto gregorian = [](Int64 k) { return (k - 1) / 4 - (k - 1) / 100 + (k - 1) / 400 + 1; };
+        count += gregorian(n) - gregorian(100);
+    }
+    return count;
+}
+
+// Seconds in the years [from, to).
+Int64 YearsLength(Int64 from, Int64 to)
+{
+    return (to - from) * 31536000 + (LeapYearsBelow(to) - LeapYearsBelow(from)) * 86400;
+}
+
+} // namespace
+
 Int32 UDateTime::StampDifference(const SDateStamp& a, const SDateStamp& b)
 {
     Int64 sa = Int64(a.seconds) + a.msecs / 1000;
     Int64 sb = Int64(b.seconds) + b.msecs / 1000;
-    // Move the later year down to the earlier one, adding the years it passes.
-    for (Int32 y = a.year; y > b.year; --y)
-        sa += YearLength(y - 1);
-    for (Int32 y = b.year; y > a.year; --y)
-        sb += YearLength(y - 1);
+    // The later stamp moves down to the earlier year, taking the years it passes.
+    if (a.year > b.year)
+        sa += YearsLength(b.year, a.year);
+    else if (b.year > a.year)
+        sb += YearsLength(a.year, b.year);
     return Int32(Uint32(Uint64(sa - sb)));
 }
 

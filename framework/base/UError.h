@@ -17,6 +17,7 @@ enum {
     kErrorFailed = 1,
     kErrorNilArgument = 2,
     kErrorWrongState = 3,
+    kErrorNotImplemented = 4,
     kErrorBadVersion = 7,
     kErrorBadFormat = 8,
     kErrorCorruptData = 9,

@@ -8,14 +8,14 @@
 
 #include "framework/base/SDateStamp.h"
 #include "framework/base/SFileRef.h"
+#include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UTypes.h"
 
 #include <string>
 
+// class kErrorClassFile
 enum {
-    kErrorNotImplemented = 4,
-
     kErrorPathNotFound = 102,
     kErrorFileNotFound = 103,
     kErrorFolderNotFound = 104,

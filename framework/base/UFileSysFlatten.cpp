@@ -164,8 +164,8 @@ void UFileSys::StartFlatten(SFileRef* ref)
         std::uint64_t size;
         if (files::Error e = files::GetSize(ref->file, size))
             FailHost(e);
-        // the stream carries 32-bit sizes; a larger file cannot travel whole
-        if (size > 0xFFFFFFFFull)
+        // the stream and its length are 32-bit; a larger file cannot travel whole
+        if (size > 0xFFFFFFFFull - (kFileHeaderSize + 2 * kForkHeaderSize + kInfoFixedSize + kMaxInfoName))
             Fail(kErrorClassGeneral, kErrorOutOfRange);
 
         auto* s = static_cast<SFlattenState*>(UMemory::NewClear(sizeof(SFlattenState)));

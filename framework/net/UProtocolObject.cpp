@@ -1,6 +1,7 @@
 #include "framework/net/UProtocolObject.h"
 
 #include "framework/base/UApplication.h"
+#include "framework/net/UTransport.h"
 #include "platform/local_socket.h"
 
 #include <cstring>
@@ -139,4 +140,24 @@ bool UProtocolObject::HandOff(const void* url, Uint32 length)
     if (!platform::local_socket::Exchange(path, {initialize, open}, replies, kHandOffTimeoutMs) || replies.size() != 2)
         return false;
     return replies[0] == Reply(1) && replies[1] == Reply(1);
+}
+
+bool UProtocolObject::HandOffCommandLine()
+{
+    const Uint8* text = nullptr;
+    Uint32 length = 0, position = 0;
+    if (!UApplication::GetCommandLine(text, length, position) || !text || position != 0)
+        return false;
+    // one item, maybe between double quotes, that names a host after a scheme
+    if (length >= 2 && text[0] == '"' && text[length - 1] == '"') {
+        ++text;
+        length -= 2;
+    }
+    Uint32 hostOffset, hostLength;
+    for (Uint32 i = 0; i < length; ++i)
+        if (text[i] == ' ')
+            return false;
+    if (!UTransport::FindURLHost(text, length, hostOffset, hostLength))
+        return false;
+    return HandOff(text, length);
 }

@@ -29,6 +29,9 @@ bool IsRegistered();
 // The second start's side: hands the link to the running client; true when
 // it took it (the caller then exits).
 bool HandOff(const void* url, Uint32 length);
+// The same for the stored command line (UApplication::StartUp) when it is one
+// link; false when it is not a link or nobody took it.
+bool HandOffCommandLine();
 
 // The object's two methods as the socket calls them.
 Int16 Initialize(const void* protocol, Uint32 protocolLength, const void* url, Uint32 urlLength);

@@ -40,6 +40,8 @@ struct SBufferHeader {
     SBufferHeader* next;
     Uint32 sent;
     Uint32 size;
+    Uint32 tag;      // the owner's mark (the tunnel marks its data frames)
+    Uint32 reserved; // keeps the data 8-byte aligned
 };
 
 SBufferHeader* HeaderOf(const void* data)
@@ -437,11 +439,13 @@ void OnConnect(TRegularTransport t, Int32 error)
 
 void OnClose(TRegularTransport t, Int32 error)
 {
-    if (!t->connected && t->connectState == kConnecting) {
-        // The proxy hung up before granting: a refused connect, not a close.
-        t->connectState = error ? error : RefusedError();
-        Post(t, kMsgTransportConnectFailed);
-        return;
+    if (!t->connected) {
+        if (t->connectState == kConnecting) {
+            // The proxy hung up before granting: a refused connect, not a close.
+            t->connectState = error ? error : RefusedError();
+            Post(t, kMsgTransportConnectFailed);
+        }
+        return; // the failure was reported already
     }
     t->connected = false;
     Post(t, kMsgTransportClosed);
@@ -597,7 +601,9 @@ void URegularTransport::ConnectViaSocks(TRegularTransport t, const STransportAdd
     FailNil(t);
     CheckIdle(t);
     delete t->socks;
+    t->socks = nullptr;
     t->socks = new SSocksState;
+    t->connectState = 0;
     try {
         std::string host;
         Uint32 ipv4 = 0;
@@ -693,6 +699,8 @@ void* URegularTransport::NewBuffer(Uint32 size)
     h->next = nullptr;
     h->sent = 0;
     h->size = size;
+    h->tag = 0;
+    h->reserved = 0;
     return DataOf(h);
 }
 
@@ -705,6 +713,17 @@ void URegularTransport::DisposeBuffer(void* buffer)
 Uint32 URegularTransport::GetBufferSize(const void* buffer)
 {
     return buffer ? HeaderOf(buffer)->size : 0;
+}
+
+void URegularTransport::SetBufferTag(void* buffer, Uint32 tag)
+{
+    FailNil(buffer);
+    HeaderOf(buffer)->tag = tag;
+}
+
+Uint32 URegularTransport::GetBufferTag(const void* buffer)
+{
+    return buffer ? HeaderOf(buffer)->tag : 0;
 }
 
 void URegularTransport::SendBuffer(TRegularTransport t, void* buffer)
@@ -884,16 +903,25 @@ Uint32 URegularTransport::GetSocketAddress(TRegularTransport t, STransportAddres
     return 12;
 }
 
-void URegularTransport::TakeQueuedBuffers(TRegularTransport t, CPtrList& list)
+void URegularTransport::TakeQueuedBuffers(TRegularTransport t, CPtrList& list, bool keepPartlySent)
 {
     FailNil(t);
     while (SBufferHeader* h = t->queue) {
         t->queue = h->next;
-        if (h->sent) {
+        h->next = nullptr;
+        bool partly = h->sent != 0;
+        if (partly && !keepPartlySent) {
             UMemory::Dispose(h);
             continue;
         }
-        SQueuedBuffer* item = new SQueuedBuffer{DataOf(h), h->size, 0};
-        list.AddItem(item);
+        h->sent = 0;
+        SQueuedBuffer* item = new SQueuedBuffer{DataOf(h), h->size, 0, Uint8(partly)};
+        try {
+            list.AddItem(item);
+        } catch (...) {
+            delete item;
+            UMemory::Dispose(h);
+            throw;
+        }
     }
 }

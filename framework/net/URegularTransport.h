@@ -46,6 +46,10 @@ void SendBuffer(TRegularTransport t, void* buffer);
 void* NewBuffer(Uint32 size);
 void DisposeBuffer(void* buffer);
 Uint32 GetBufferSize(const void* buffer);
+// A mark the buffer's owner may give it (0 when made); it stays with the
+// buffer through the send queue and TakeQueuedBuffers.
+void SetBufferTag(void* buffer, Uint32 tag);
+Uint32 GetBufferTag(const void* buffer);
 
 Uint32 Receive(TRegularTransport t, void* buffer, Uint32 count);
 bool ReceiveBuffer(TRegularTransport t, void*& outBuffer, Uint32& outSize);
@@ -61,12 +65,15 @@ bool IsSendQueueEmpty(TRegularTransport t);
 Uint32 GetSocketAddress(TRegularTransport t, STransportAddress* address, Uint32 capacity);
 
 // Moves the send queue into list as SQueuedBuffer records (the caller owns
-// them and their buffers); a buffer already partly sent is dropped.
+// them and their buffers, which come back whole). A buffer already partly
+// sent is dropped, unless keepPartlySent: the tunnel sends such a frame again
+// whole on its new connection, since the old one never delivered all of it.
 struct SQueuedBuffer {
     void* data;
     Uint32 size;
-    Uint8 copied; // always 0: data is a send buffer
+    Uint8 copied;    // always 0: data is a send buffer
+    Uint8 partlySent;
 };
-void TakeQueuedBuffers(TRegularTransport t, CPtrList& list);
+void TakeQueuedBuffers(TRegularTransport t, CPtrList& list, bool keepPartlySent = false);
 
 } // namespace URegularTransport

@@ -23,6 +23,7 @@ constexpr Uint32 kReadChunk = 16384;
 constexpr Uint32 kHeldLimit = 256 * 1024;
 
 enum : Uint8 { kReplyOpen = 0, kReplyFirstFrame = 1, kReplyHeader = 2 };
+constexpr Uint32 kDataFrameTag = 1; // send buffers that hold one whole data frame
 
 struct SPendingItem {
     void* data;   // a copy (copied) or a socket send buffer
@@ -404,7 +405,8 @@ void EndOfStream(TTunnelTransport t)
 // Reads what downstream holds through the frame reader into held.
 void ReadFrames(TTunnelTransport t)
 {
-    while (t->downstream && !t->broken && HeldSize(t) < kHeldLimit) {
+    Uint32 limit = t->wantedCount > kHeldLimit ? t->wantedCount : kHeldLimit;
+    while (t->downstream && !t->broken && HeldSize(t) < limit) {
         Uint8 chunk[kReadChunk];
         Uint32 n = URegularTransport::Receive(t->downstream, chunk, sizeof chunk);
         if (n == 0)
@@ -482,14 +484,18 @@ void ReopenUpstream(TTunnelTransport t)
     StartTimer(t, kTunnelConnectTimeout);
     t->upstreamConnecting = true;
     CPtrList taken;
-    URegularTransport::TakeQueuedBuffers(t->upstream, taken);
+    URegularTransport::TakeQueuedBuffers(t->upstream, taken, true);
     // The old queue goes first: it was sent before anything held back now.
     CPtrList later;
     while (void* item = t->pending.RemoveItemAt(1))
         later.AddItem(item);
     t->pendingBytes = 0;
+    // Whole data frames go on; the rest of an old request and fillers do not.
     while (auto* q = static_cast<URegularTransport::SQueuedBuffer*>(taken.RemoveItemAt(1))) {
-        AddPending(t, q->data, q->size, false);
+        if (URegularTransport::GetBufferTag(q->data) == kDataFrameTag)
+            AddPending(t, q->data, q->size, false);
+        else
+            URegularTransport::DisposeBuffer(q->data);
         delete q;
     }
     while (SPendingItem* item = static_cast<SPendingItem*>(later.RemoveItemAt(1))) {
@@ -609,30 +615,37 @@ void ModuleQuitProc()
     UTunnelTransport::QuitProc();
 }
 
+// Each data frame is one send buffer, header and payload together, marked as
+// such: a reopened upstream then carries on with whole frames only.
 void SendData(TTunnelTransport t, const void* data, Uint32 count, void* buffer)
 {
-    Uint8 header[kTunnelFrameHeaderSize];
-    WriteTunnelFrameHeader(header, kTunnelFrameData, count);
-    Monitor(t, buffer ? buffer : data, count, 1);
+    Monitor(t, data, count, 1);
+    Uint8* frame;
+    try {
+        frame = static_cast<Uint8*>(URegularTransport::NewBuffer(kTunnelFrameHeaderSize + count));
+    } catch (...) {
+        URegularTransport::DisposeBuffer(buffer);
+        throw;
+    }
+    WriteTunnelFrameHeader(frame, kTunnelFrameData, count);
+    std::memcpy(frame + kTunnelFrameHeaderSize, data, count);
+    URegularTransport::DisposeBuffer(buffer);
+    URegularTransport::SetBufferTag(frame, kDataFrameTag);
     if (t->upstreamConnecting) {
-        if (t->pendingBytes + count + kTunnelFrameHeaderSize > kTunnelPendingLimit) {
-            if (buffer)
-                URegularTransport::DisposeBuffer(buffer);
+        if (t->pendingBytes + kTunnelFrameHeaderSize + count > kTunnelPendingLimit) {
+            URegularTransport::DisposeBuffer(frame);
             Break(t);
             return;
         }
-        AddPending(t, UMemory::NewCopy(header, sizeof header), sizeof header, true);
-        if (buffer)
-            AddPending(t, buffer, count, false);
-        else
-            AddPending(t, UMemory::NewCopy(data, count), count, true);
+        try {
+            AddPending(t, frame, kTunnelFrameHeaderSize + count, false);
+        } catch (...) {
+            URegularTransport::DisposeBuffer(frame);
+            throw;
+        }
         return;
     }
-    URegularTransport::Send(t->upstream, header, sizeof header);
-    if (buffer)
-        URegularTransport::SendBuffer(t->upstream, buffer);
-    else
-        URegularTransport::Send(t->upstream, data, count);
+    URegularTransport::SendBuffer(t->upstream, frame);
     SendFiller(t, count);
     StartTimer(t, kTunnelSendPause);
 }
@@ -919,11 +932,13 @@ bool UTunnelTransport::ReceiveReady(TTunnelTransport t, Uint32 count)
     t->wantedCount = 0;
     if (HeldSize(t) >= count)
         return true;
+    t->wantedCount = count; // message 100 comes once it is held
     if (t->replyState == kReplyOpen && !t->broken)
         ReadFrames(t);
-    if (HeldSize(t) >= count)
+    if (HeldSize(t) >= count) {
+        t->wantedCount = 0;
         return true;
-    t->wantedCount = count; // message 100 comes once it is held
+    }
     return false;
 }
 

@@ -2,6 +2,9 @@
 #include "framework/base/UError.h"
 
 #include "AppFixture.h"
+#include "platform/system.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -170,4 +173,26 @@ TEST(CommandLine, EmbeddingRuleAndJoining)
     const Uint8* text;
     Uint32 length, pos;
     EXPECT_FALSE(UApplication::GetCommandLine(text, length, pos));
+}
+
+TEST(DebugLog, AppendsCRTerminatedLinesBesideTheProgram)
+{
+    std::string path = platform::system::ExecutablePath();
+    ASSERT_FALSE(path.empty());
+    path = path.substr(0, path.rfind('/') + 1) + "debuglog.txt";
+    // Other test processes may write to the same log at the same time: look
+    // for a line of our own.
+    Uint8 random[4];
+    ASSERT_TRUE(platform::system::RandomBytes(random, sizeof(random)));
+    Uint32 token = (Uint32(random[0]) << 24) | (Uint32(random[1]) << 16) | (Uint32(random[2]) << 8) | random[3];
+    UApplication::DebugLog("count %lu of %#s", token, "\x03" "abc");
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    std::string content;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof(buf), f)) > 0)
+        content.append(buf, n);
+    std::fclose(f);
+    EXPECT_NE(std::string::npos, content.find("count " + std::to_string(token) + " of abc\r"));
 }

@@ -189,3 +189,19 @@ TEST(UDateTime, ClocksAndWireForm)
     EXPECT_EQ(0x0506, back.msecs);
     EXPECT_EQ(0x01020304u, back.seconds);
 }
+
+TEST(UDateTime, DifferenceOverManyYearsMatchesYearByYear)
+{
+    // Across the 1900 rule for small years, century years and 400-year leaps.
+    for (Uint16 from : {0, 1, 3, 4, 96, 99, 100, 101, 1600, 1899, 1900, 2000, 2099, 65000}) {
+        for (Uint16 span : {0, 1, 2, 5, 97, 101, 401, 535}) {
+            if (Uint32(from) + span > 65535)
+                continue;
+            Int64 expect = 0;
+            for (Uint32 y = from; y < Uint32(from) + span; ++y)
+                expect += UDateTime::YearLength(Int32(y));
+            Int32 got = UDateTime::StampDifference(Stamp(Uint16(from + span), 0), Stamp(from, 0));
+            EXPECT_EQ(Int32(Uint32(Uint64(expect))), got) << from << "+" << span;
+        }
+    }
+}

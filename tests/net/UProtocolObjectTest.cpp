@@ -98,6 +98,29 @@ TEST_F(ProtocolObjectTest, ASecondStartHandsItsLinkToTheRunningClient)
     EXPECT_FALSE(HandOffFromAnotherStart("mirolan://third.example/"));
 }
 
+TEST_F(ProtocolObjectTest, TheCommandLineOfASecondStart)
+{
+    ASSERT_TRUE(UProtocolObject::Register());
+    struct { const char* line; bool handed; } cases[] = {
+        {"mirolan://server.example/files", true},
+        {"\"mirolan://server.example/\"", true},
+        {"/home/user/Bookmark file", false},
+        {"", false},
+    };
+    for (auto& c : cases) {
+        std::string line = c.line;
+        std::atomic<int> result{-1};
+        // what the second start's StartUp would have stored; the thread
+        // copies it into its packets before the first one goes out
+        UApplication::SetCommandLine(line.data(), Uint32(line.size()));
+        std::thread second([&] { result = UProtocolObject::HandOffCommandLine() ? 1 : 0; });
+        for (int i = 0; i < 2000 && result < 0; ++i)
+            loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+        second.join();
+        EXPECT_EQ(result == 1, c.handed) << c.line;
+    }
+}
+
 TEST_F(ProtocolObjectTest, OneListenerAndStaleSockets)
 {
     // nobody listens: a hand-off fails and the caller starts as usual

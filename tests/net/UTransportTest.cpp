@@ -1,6 +1,7 @@
 // The socket transport over real loopback TCP against the test peer.
 #include "framework/net/UTransport.h"
 
+#include "framework/base/CPtrList.h"
 #include "framework/net/URegularTransport.h"
 #include "tests/net/TransportTestSupport.h"
 #include "tests/peer/MirolanServer.h"
@@ -385,6 +386,8 @@ TEST_F(SocksTest, RepliesGrantedOrRefused)
         } else {
             EXPECT_TRUE(record.Has(kMsgTransportConnectFailed)) << r.what;
             EXPECT_TRUE(FailsWith([&] { UTransport::GetState(t); }, kErrorClassNetwork, 104)) << r.what;
+            PumpFor(20);
+            EXPECT_FALSE(record.Has(kMsgTransportClosed)) << r.what; // a failed connect is not also a close
         }
         UTransport::Dispose(t);
         mProxy.SetAnswerPacing({});
@@ -404,4 +407,40 @@ TEST_F(SocksTest, ProxyThatIsNotThereFails)
     UTransport::ConnectViaSocks(t, &destination, dSize, &proxy, LoopbackAddress(proxy, port), 0, 0);
     ASSERT_TRUE(WaitFor(kMsgTransportConnectFailed));
     EXPECT_TRUE(FailsWith([&] { UTransport::GetState(t); }, kErrorClassNetwork, 104));
+}
+
+TEST_F(TransportTest, QueuedBuffersMoveWholeWithTheirTags)
+{
+    SinkServer server;
+    Uint16 port = server.Start();
+    for (int keep = 0; keep < 2; ++keep) {
+        TRegularTransport t = URegularTransport::New(1);
+        SRecorder record;
+        URegularTransport::SetMessageHandler(t, SRecorder::Proc, &record, t);
+        STransportAddress a;
+        URegularTransport::Connect(t, &a, LoopbackAddress(a, port));
+        ASSERT_TRUE(PumpUntil([&] { return record.Has(kMsgTransportConnected); }));
+        const Uint32 kBlock = 8 << 20;
+        for (Uint32 i = 0; i < 3; ++i) {
+            void* b = URegularTransport::NewBuffer(kBlock);
+            std::memset(b, 0, kBlock);
+            URegularTransport::SetBufferTag(b, i + 1);
+            URegularTransport::SendBuffer(t, b);
+        }
+        ASSERT_GT(URegularTransport::GetUnsentSize(t), 2 * kBlock); // the first went only in part
+        CPtrList list;
+        URegularTransport::TakeQueuedBuffers(t, list, keep != 0);
+        EXPECT_EQ(URegularTransport::GetUnsentSize(t), 0u);
+        ASSERT_EQ(list.GetCount(), keep ? 3u : 2u);
+        for (Uint32 i = 1; i <= list.GetCount(); ++i) {
+            auto* q = static_cast<URegularTransport::SQueuedBuffer*>(list.GetItem(i));
+            EXPECT_EQ(q->size, kBlock);
+            EXPECT_EQ(URegularTransport::GetBufferTag(q->data), keep ? i : i + 1);
+            EXPECT_EQ(q->partlySent, keep && i == 1 ? 1 : 0);
+            URegularTransport::DisposeBuffer(q->data);
+            delete q;
+        }
+        list.Clear();
+        URegularTransport::Dispose(t);
+    }
 }

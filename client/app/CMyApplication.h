@@ -1,0 +1,387 @@
+// The client's one application object: the connection to the server, the
+// running tasks, the timers, the main windows and window lists, the options
+// and the helpers of the data files. Everything in the client reaches it
+// through gApp. Fields are public: the task, window and data-file parts of
+// the client read and write them directly, as the one shared record.
+//
+// The methods are spread over files by area:
+//   CMyApplication.cpp          construction, key bindings, destruction
+//   CMyApplicationSession.cpp   sessions, transfer connections, keep-alive, reset
+//   CMyApplicationTasks.cpp     task array, idle step, reply check
+//   CMyApplicationDispatch.cpp  transactions the server sends unasked
+//   CMyApplicationMessages.cpp  key, hit, menu and application messages, URLs
+//   CMyApplicationErrors.cpp    errors, timers, documents, alerts, access
+//   CMyApplicationWindows.cpp   window bookkeeping and toolbar states
+//   CMyApplicationReplies.cpp   reply services, banner, automatic responses
+//   CMyApplicationConnect.cpp   connect and disconnect commands
+// and, by other parts: preferences, bookmarks and data folder, chat log.
+#pragma once
+
+#include "client/app/MyClientIDs.h"
+#include "client/app/SMyFontInfo.h"
+#include "framework/base/CApplication.h"
+#include "framework/base/CPtrList.h"
+#include "framework/base/UMemory.h"
+#include "framework/net/UTransport.h"
+#include "framework/ui/URect.h"
+
+class CMyApplication;
+class CMyBannerToolbarWin;
+class CMyCacheList;
+class CMyChatLog;
+class CMyNewsReadHistory;
+class CMyOldNewsWin;
+class CMyPrivateChatWin;
+class CMyPublicChatWin;
+class CMyServerList;
+class CMyTask;
+class CMyTasksWin;
+class CMyUserInfoWin;
+class CMyUserListWin;
+class CHttpIDList;
+class CTextView;
+class CScrollerView;
+class UFieldData;
+class UTransactSession;
+class UTransaction;
+struct SFileRef;
+struct SHitRecord;
+struct STimer;
+struct SHttpRec;
+
+// The one application object; set by ClientMain right after construction.
+extern CMyApplication* gApp;
+
+// The program's main function: start-up, main loop, end. argc/argv go to the
+// framework's start-up first (UApplication::StartUp).
+int ClientMain();
+
+// A connect request kept until the running transfers complete.
+struct SMyPendingConnect {
+    Uint8 address[256];
+    Uint8 serverName[256];
+    Uint8 login[33];
+    Uint8 password[33];
+    Uint8 keepStartupPath;
+};
+
+// The header of the tracker list data ("Build Data", from offset 16 on),
+// and whether it was read.
+struct SMyBuildData {
+    bool wasRead = false;
+    Uint8 flag = 0;
+    Uint8 autoConnect = 0;
+    Uint32 value = 0;
+    Uint8 buildName[64] = {};
+    Uint8 autoServerName[64] = {};
+    Uint8 autoServerAddress[64] = {};
+};
+
+// State bits.
+enum : Uint8 {
+    kStateConnected = 0x01,
+    kStateLoggedIn = 0x02,
+    kStateOldDownloadsName = 0x08,
+};
+
+// Option bits of opt (preferences offset 212) and optMore (753).
+enum : Uint8 {
+    kOptPrivMsgAtBack = 0x01,
+    kOptQueueTransfers = 0x02,
+    kOptShowJoinLeave = 0x04,
+    kOptSeparateFolderWindows = 0x08,
+    kOptToolbarButtonsOnTop = 0x10,
+    kOptRefusePrivateMessages = 0x20,
+    kOptRefusePrivateChat = 0x40,
+    kOptAutomaticResponse = 0x80,
+
+    kOptMoreShowToolTips = 0x01,
+    kOptMoreMagneticWindows = 0x02,
+    kOptMoreTunnel = 0x04,
+};
+
+// Sound bits (preferences offset 180).
+enum : Uint32 {
+    kSoundBitOn = 1u << 0,
+    kSoundBitChat = 1u << 1,
+    kSoundBitMsgBoard = 1u << 2,
+    kSoundBitTransferDone = 1u << 3,
+    kSoundBitPrivateMessage = 1u << 4,
+    kSoundBitUserJoined = 1u << 5,
+    kSoundBitUserLeft = 1u << 6,
+    kSoundBitLoggedIn = 1u << 7,
+    kSoundBitError = 1u << 8,
+    kSoundBitInvite = 1u << 9,
+};
+
+// Layouts of the files and news windows.
+enum : Uint8 {
+    kLayoutList = 0,
+    kLayoutTree = 1,
+    kLayoutExplorer = 2,
+};
+
+constexpr Uint16 kDefaultIconID = 414;
+constexpr Uint32 kDefaultServerPort = 5500;
+constexpr Uint32 kKeepAlivePeriod = 180000;
+constexpr Uint32 kReapPeriod = 500;
+constexpr Uint32 kProtocolCode = FourCC("MIRO");
+constexpr Uint16 kProtocolVersion = 2;
+constexpr Uint32 kDefaultSocksPort = 1080;
+
+// The options of the preferences record held by the application.
+struct SMyOptions {
+    Uint8 opt = 0;          // kOpt... bits
+    Uint8 logMessages = 0;  // "Log Messages"
+    Uint8 optMore = 0;      // kOptMore... bits
+    Uint8 fileLayout = kLayoutList;
+    Uint8 newsLayout = kLayoutList;
+    Uint8 dontSaveCookies = 0;
+    Uint8 soundFlags[16] = {}; // bit 0 of byte 0: the window-snap sounds
+    Uint32 soundBits = 0;
+    Uint8 autoResponse[128] = {}; // at most 127 characters
+    Uint8 socksAddress[128] = {}; // "SOCKS firewall:", at most 127 characters
+
+    // Layout fields the files, news and administration windows read and save.
+    SRect newsCatWinRect, fileWinRect, newsExplWinRect, fileExplWinRect, articleListWinRect, adminWinRect;
+    Uint8 fileExplSplit = 0, newsExplSplit1 = 0, newsExplSplit2 = 0, adminSplit = 0;
+    Uint8 fileListColumns[2] = {}, fileExplColumns[2] = {}, newsCatColumns[2] = {};
+    Uint8 articleTreeColumns[5] = {}, adminColumns[2] = {};
+};
+
+class CMyApplication : public CApplication {
+public:
+    CMyApplication();
+    ~CMyApplication() override;
+
+    // ---- Virtual operations of the base ---------------------------------
+    void Quit() override;
+    void HandleKeyCommand(Uint32 command, const void* keyData) override;
+    void HandleError(const SError* error) override;
+    void HandleTimer(STimer* timer) override;
+    void OpenDocument(SFileRef* ref) override;
+    void ShowPreferences() override;
+    void HandleViewHit(CWindow* window, const SHitRecord* hit) override;
+    void HandleMessage(void* ref, Uint32 id, const void* data, Uint32 dataSize) override;
+
+    // The 33 key bindings installed by the constructor.
+    static const SKeyCommand kKeyCommands[33];
+
+    // ---- Start-up and quit ------------------------------------------------
+    void Startup();
+    bool WindDownForQuit();
+
+    // ---- Connection lifecycle ---------------------------------------------
+    UTransactSession* NewSession();
+    void ConnectSession();
+    void DisposeSession();
+    TTransport NewTransferConnection();
+    static void OnSessionTraffic(TTransport transport, const void* data, Uint32 count, Uint16 direction);
+    void KeepAlive();
+    void ResetSession();
+    void SavePendingConnect(CPstr address, CPstr serverName, CPstr login, CPstr password, Uint8 keepStartupPath);
+    void RunPendingConnect();
+    bool IsConnected() const { return (state & kStateConnected) != 0; }
+
+    // ---- Task list and idle step -----------------------------------------
+    void AddTask(CMyTask* task, CPstr description);
+    void RemoveTask(CMyTask* task);
+    bool IsTaskListed(CMyTask* task) const;
+    void TaskFinished(CMyTask* task);
+    void DeleteFinishedTasks();
+    void SetTaskProgress(CMyTask* task, Uint32 done, Uint32 total, CPstr text);
+    void PostTasksChanged();
+    bool IsFirstTransfer(CMyTask* task) const;
+    bool IsTrackerListing(Uint8 trackerID) const;
+    bool IsFileListPending(const void* path, Uint32 length) const;
+    bool IsArticleRequestPending(const void* path, Uint32 length, Uint32 articleID) const;
+    // Posts the server's text (field 100); fails 1/1 for a non-zero error code.
+    void CheckReply(Uint32 errorCode, UFieldData* fields);
+    void Idle();
+    void ProcessTasks();
+    Uint32 CountTransferTasks() const;
+    Uint32 CountServerTasks() const;
+
+    // ---- Transactions the server sends unasked ----------------------------
+    void ProcessIncomingTransactions();
+    void HandleOldNewsText(UFieldData* fields);
+    void HandleServerMessage(UFieldData* fields);
+    void HandleChatText(UFieldData* fields);
+    void HandleAgreement(UFieldData* fields);
+    void HandleDisconnectMessage(UFieldData* fields);
+    void HandleChatInvite(UFieldData* fields);
+    void HandleUserJoinedChat(UFieldData* fields);
+    void HandleUserLeftChat(UFieldData* fields);
+    void HandleChatSubject(UFieldData* fields);
+    void HandleServerBanner(UFieldData* fields);
+    void HandleQueuePosition(UFieldData* fields);
+    void HandleUserChanged(UFieldData* fields);
+    void HandleUserLeft(UFieldData* fields);
+    // Null fields (the login task for old servers): only the updates.
+    void SetUserAccess(UFieldData* fields);
+    void HandleAdminMessage(UFieldData* fields);
+    // The login task calls this when it has finished (or failed): an
+    // agreement that came before the login reply is acted on now.
+    void LoginFinished();
+
+    // ---- Commands, messages and URLs --------------------------------------
+    void HandleMenuCommand(Int16 menu, Int16 item);
+    void OpenURL(const void* text, Uint32 length);
+    void DoShowServers();
+    void DoRefreshSelectedTracker(Uint16 modifiers);
+    void ConnectToSelectedServer(Uint8 ask);
+    void InviteToNewChat(Uint32 userID);
+
+    // Connection commands.
+    void Connect(CPstr address, CPstr serverName, CPstr login, CPstr password, Uint8 keepStartupPath, Uint8 ask);
+    void Disconnect();
+    void ShowConnectWin(CPstr address, CPstr login, CPstr password, Uint8 flag);
+    void DoShowAgreement();
+    void ClearBannerIfAny();
+    void DoKillSelectedTask();
+    void ReceivePrivateMessage(UFieldData* fields);
+    // Quit and disconnect confirmations: true when the caller may go on now.
+    bool ConfirmDisconnect(Uint8* outWantsLater);
+    bool ConfirmQuit();
+    void DisconnectWhenComplete();
+    void QuitWhenComplete();
+
+    // ---- Errors, timers, alerts, access -----------------------------------
+    bool IsLoggedIn() const { return (state & (kStateConnected | kStateLoggedIn)) == (kStateConnected | kStateLoggedIn); }
+    Uint16 GetServerVersion() const { return serverVersion; }
+    bool HasAccess(Uint32 n) const;
+    bool HasFileAccess(Uint32 n) const { return HasAccess(n); }
+    bool HasNewsAccess(Uint32 n) const { return HasAccess(n); }
+    void ShowAlert(CPstr title, CPstr message, Int16 kind, Int16 sound);
+    void ShowTextAlert(CPstr title, const void* message, Uint16 length, Int16 kind, Int16 sound, Uint8 flag);
+    // UAlert::RunResource, or stderr without alert services.
+    Int16 RunAlertResource(Int16 id, CPstr parameter);
+    // Plays sound id when its bit of the sound bits is set.
+    void PlaySound(Uint32 soundID, Uint32 soundBit);
+
+    // ---- Windows and toolbar states ---------------------------------------
+    void SetServerName(CPstr name);
+    void HideWindowsWhileMinimised();
+    void RestoreHiddenWindows();
+    void UpdateToolbarDisconnected();
+    void UpdateToolbarConnecting();
+    void UpdateToolbarLoggedIn();
+    void SetUserList(UFieldData* reply);
+    CMyUserInfoWin* FindUserInfoWin(Uint16 userID) const;
+    void ShowUserInfo(Uint16 userID, CPstr userName, UFieldData* reply);
+    void SetChatFonts(const SMyFontInfo& publicFont, const SMyFontInfo& privateFont);
+    void SetNewsFont(const SMyFontInfo& font);
+    void SetViewFileFont(const SMyFontInfo& font);
+    void ReapViewWindows();
+    void SaveFileWinLayout();
+    void SaveNewsCategoryWinLayout();
+    void SaveArticleListWinLayout();
+    CMyPrivateChatWin* FindPrivateChatWin(Uint32 chatID) const;
+    // Appends to a chat text: a first CR is dropped while the text is empty;
+    // scrolls to the bottom unless the text holds the focus.
+    static void AppendChatText(CTextView* text, CScrollerView* scroller, const void* data, Uint32 length,
+                               bool growToFullHeight);
+    // The status line of the toolbar, when there is one.
+    void RefreshStatusText();
+
+    // ---- Reply services, banner, automatic responses ----------------------
+    UFieldData* AddUserInfoFields(UFieldData* list);
+    void FormatTransferStatus(Uint32 done, Uint32 total, Uint32 bytesPerSecond, Uint32 secondsLeft, Pstr out);
+    void PostServerText(UFieldData* reply, CPstr prefix, Uint8 withIcon);
+    bool CopyFieldToHandle(UFieldData* reply, Uint16 fieldID, SHandle& ioHandle);
+    void SetBanner(const void* data, Uint32 length, Uint32 kind, CPstr address, CPstr link);
+    void ClearBanner();
+    void PrepareHttpRequest(SHttpRec* http, CPstr referrer, CPstr extraHeader, bool useProductHeaders);
+    bool AutoReplyToPrivateMessage(Uint16 userID, bool replyAllowed);
+    bool AutoReplyToChatInvite(Uint16 userID);
+    void OpenStartupPath();
+    void ClearStartupPath();
+
+    // ---- Data files (preferences, bookmarks, data folder) -----------------
+    void WritePrefs();
+    void ReadPrefs(void* ioRecord784);
+    void OpenDataFile();
+    void ReadBuildData();
+    void ClearDefaultTrackers();
+    SFileRef* OpenNewsHistory();
+    void LoadCookies();
+    void SaveCookies();
+    SFileRef* GetDownloadsFolder();
+    bool FindPartialDownload(SFileRef*& ioRef, bool isFolder);
+
+    // ---- Fields -------------------------------------------------------------
+    Uint32 uploadedBytes = 0;
+    Uint32 downloadedBytes = 0;
+    Uint32 connectedSeconds = 0;
+    Uint32 chatBytes = 0;
+    Uint32 connectStartTime = 0;     // framework seconds at login; 0 when not connected
+    Uint32 serverPort = 0;
+    STransportAddress serverAddress{};
+    STransportAddress firewallAddress{};
+    SMyPendingConnect pendingConnect{};
+    Uint8 userName[32] = {};
+    Uint8 login[33] = {};
+    Uint8 password[33] = {};
+    Uint8 serverName[32] = {};
+    UTransactSession* session = nullptr;
+    CPtrList tasks;                  // CMyTask*, creation order
+    Uint8* startupPath = nullptr;
+    Uint32 startupPathLength = 0;
+    SFileRef* startupRef = nullptr;
+    Uint8 noAgreement = 0;           // the server has no agreement to show
+    SHandle agreementText = nullptr;
+    SHandle bannerData = nullptr;
+    Uint32 bannerKind = 0;           // 'URL ', 'JPEG', 'GIFf', 'BMP ', 'PICT' or 0
+    Uint8 bannerAddress[256] = {};
+    Uint8 bannerLink[256] = {};
+    Uint32 bannerExtra = 0;
+    Uint16 activeTasks = 0;
+    Uint16 queuedTasks = 0;
+    STimer* quitTimer = nullptr;
+    STimer* reapTimer = nullptr;
+    STimer* viewWindowTimer = nullptr;
+    STimer* keepAliveTimer = nullptr;
+    Uint16 iconID = kDefaultIconID;
+    Uint16 serverVersion = 0;
+    Uint8 state = 0;                 // kState... bits
+    SMyOptions options;
+    SMyFontInfo publicChatFont, privateChatFont, newsFont, viewFileFont;
+    SMyBuildData buildData;
+    CPtrList defaultTrackers;        // 128-byte blocks: name[64], address[64]
+    Uint8 accessBits[8] = {};
+    Uint8 reservedText1[32] = {};
+    Uint8 reservedText2[32] = {};
+
+    // An agreement received before the login reply, acted on by LoginFinished.
+    SHandle deferredAgreement = nullptr;
+
+    // Windows (null while there is none).
+    CWindow* mainWindow = nullptr;
+    CPtrList hiddenWindows;          // CWindow*
+    CWindow* aboutWindow = nullptr;
+    CMyOldNewsWin* msgBoardWindow = nullptr;
+    CMyPublicChatWin* publicChatWindow = nullptr;
+    CMyTasksWin* tasksWindow = nullptr;
+    CMyUserListWin* userListWindow = nullptr;
+    CWindow* adminWindow = nullptr;
+    CMyServerList* serverList = nullptr;
+    CMyBannerToolbarWin* toolbarWindow = nullptr;
+    CPtrList fileWindows;            // CMyItemsWin*
+    CPtrList viewFileWindows;        // CMyViewFileWin*
+    CPtrList newsCategoryWindows;    // CMyItemsWin*
+    CPtrList articleListWindows;     // CMyItemsWin*
+    CPtrList articleTextWindows;     // CWindow*
+    CPtrList userInfoWindows;        // CMyUserInfoWin*
+
+    // Helpers of the data files (owned).
+    CMyCacheList* cacheList = nullptr;
+    CHttpIDList* httpIDList = nullptr;
+    CMyNewsReadHistory* newsHistory = nullptr;
+    CMyChatLog* chatLog = nullptr;
+
+private:
+    bool HandleAgreementNow(UFieldData* fields);
+    void DeleteServerWindows();
+    void AppendPublicChat(const void* data, Uint32 length);
+    void AppendDisconnectedAt();
+};

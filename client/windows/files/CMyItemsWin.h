@@ -1,0 +1,14 @@
+// The base of the windows that show one server folder or news path (files
+// windows, news category and article list windows).
+#pragma once
+
+#include "framework/ui/CWindow.h"
+
+class CMyItemsWin : public CWindow {
+public:
+    // Length of the shown path's bytes; 0 (or 2 with no levels) is the root.
+    virtual Uint32 GetPathLength() const = 0;
+    virtual void UpdateButtons() = 0;
+    // Stores the window's rectangle and percentages in the application's layout fields.
+    virtual void SaveLayout() = 0;
+};

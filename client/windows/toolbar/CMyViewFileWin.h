@@ -1,0 +1,14 @@
+// A preview window; the application deletes it once it is closing and may close.
+#pragma once
+
+#include "framework/ui/CWindow.h"
+
+struct SMyFontInfo;
+
+class CMyViewFileWin : public CWindow {
+public:
+    // False while the movie data handler still holds its temporary file.
+    virtual bool CanClose() = 0;
+    virtual bool IsClosing() = 0;
+    virtual void SetTextFont(const SMyFontInfo& font) = 0;
+};

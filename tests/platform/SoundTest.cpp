@@ -1,0 +1,51 @@
+#include "platform/sound.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace platform;
+
+TEST(PlatformSound, DefaultDevicePlaysOrRefusesQuietly)
+{
+    auto loop = CreatePollEventLoop();
+    sound::Format format{1, 8000, 1};
+    std::int32_t error = -1;
+    auto out = sound::Open(format, *loop, error);
+    if (!out) {
+        // No card here: an error number and nothing else.
+        EXPECT_NE(0, error);
+        return;
+    }
+    static unsigned char silence[400]; // 50 ms
+    for (unsigned char& b : silence)
+        b = 0x80;
+    bool done = false;
+    out->Write(silence, sizeof(silence), [&] { done = true; });
+    auto start = std::chrono::steady_clock::now();
+    while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        loop->Pump(PumpMode::WaitForEvents);
+    EXPECT_TRUE(done);
+    out->Close();
+}
+
+TEST(PlatformSound, RefusesFormatsItCannotPlayAndCloseDropsDoneCallbacks)
+{
+    auto loop = CreatePollEventLoop();
+    std::int32_t error = 0;
+    EXPECT_EQ(nullptr, sound::Open({0, 8000, 1}, *loop, error));
+    EXPECT_NE(0, error);
+    EXPECT_EQ(nullptr, sound::Open({1, 8000, 3}, *loop, error));
+
+    sound::Backend was = sound::GetBackend();
+    sound::SetBackend(sound::Backend::Discard);
+    auto out = sound::Open({2, 44100, 2}, *loop, error);
+    ASSERT_NE(nullptr, out);
+    static unsigned char data[16];
+    int calls = 0;
+    out->Write(data, sizeof(data), [&] { ++calls; });
+    out->Close(); // whatever was posted for it is not called any more
+    loop->Pump(PumpMode::DontWait);
+    EXPECT_EQ(0, calls);
+    sound::SetBackend(was);
+}
