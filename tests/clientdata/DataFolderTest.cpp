@@ -48,3 +48,22 @@ TEST_F(DataFolderTest, RandomTextUsesLettersAndDigits)
     for (char c : buf)
         EXPECT_TRUE(isalnum(static_cast<unsigned char>(c))) << int(c);
 }
+
+TEST_F(DataFolderTest, NewsHistoryMovesIntoDataAndCookiesFollowTheOption)
+{
+    WriteFile(Path("News History"), "old");
+    StFileRef h(UMyDataFolder::NewNewsHistoryRef());
+    EXPECT_EQ(DataPath("News History"), RefPath(h.Get()));
+    EXPECT_EQ("old", ReadFile(DataPath("News History")));
+    EXPECT_FALSE(fs::exists(Path("News History")));
+
+    // a newer one in "Data" wins and the older stays where it is
+    WriteFile(Path("News History"), "older");
+    StFileRef again(UMyDataFolder::NewNewsHistoryRef());
+    EXPECT_EQ("old", ReadFile(DataPath("News History")));
+    EXPECT_TRUE(fs::exists(Path("News History")));
+
+    UMyDataFolder::SaveCookies(true);
+    EXPECT_FALSE(fs::exists(DataPath("Cookies")));
+    UMyDataFolder::LoadCookies(); // nothing to load, no error
+}
