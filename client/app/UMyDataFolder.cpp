@@ -71,6 +71,11 @@ SFileRef* UMyDataFolder::NewDataFolderRef()
     return NewFolder("Data");
 }
 
+SFileRef* UMyDataFolder::NewBookmarksFolderRef()
+{
+    return NewFolder("Bookmarks");
+}
+
 SFileRef* UMyDataFolder::NewDataFileRef(const char* name)
 {
     StFileRef data(NewDataFolderRef());

@@ -26,6 +26,9 @@ SFileRef* NewDataFileRef(const char* name);
 // folder, the older file is moved into "Data" first.
 SFileRef* NewMigratedDataFileRef(const char* name);
 
+// "Bookmarks" in the program folder, where saved bookmarks go; created when missing.
+SFileRef* NewBookmarksFolderRef();
+
 // The resource data file "Data//mlc19.dat", searched with the others; null
 // when it cannot be opened (the program then runs without its resources).
 SRezFile* OpenDataFile();

@@ -41,6 +41,13 @@ TEST_F(DataFolderTest, PartialDownloadsResumeOnlyIntoTheirOwnName)
     EXPECT_FALSE(UMyDataFolder::FindPartialDownload(missing.Get(), true));
 }
 
+TEST_F(DataFolderTest, BookmarksFolderIsMadeBesideTheProgram)
+{
+    StFileRef b(UMyDataFolder::NewBookmarksFolderRef());
+    EXPECT_EQ(Path("Bookmarks"), RefPath(b.Get()));
+    EXPECT_TRUE(fs::is_directory(Path("Bookmarks")));
+}
+
 TEST_F(DataFolderTest, RandomTextUsesLettersAndDigits)
 {
     char buf[200];
