@@ -44,7 +44,10 @@ Bytes BuildStream(Uint32 replyId)
     for (Uint32 i = 0; i < kRequests; i++) {
         peer::FieldList f;
         f.AddInteger(kFieldChatId, i % 7);
-        f.AddText(kFieldData, "\rguest" + std::to_string(i % 100) + ":  hello everybody");
+        std::string line = "\rguest";
+        line += std::to_string(i % 100);
+        line += ":  hello everybody";
+        f.AddText(kFieldData, line);
         PutPart(out, 0, kTranChatMessage, 0x10000 + i, f.Encode());
     }
     peer::FieldList users;

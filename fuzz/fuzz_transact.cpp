@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
             pos += q.Feed(data + pos, n);
             if (takeAlong) {
                 while (STransactNode* r = q.FindRequest(0, true)) {
-                    UMemory::DisposeHandle(q.TakeData(r));
+                    q.RecycleBuffer(q.TakeData(r));
                     q.DisposeNode(r);
                 }
             }

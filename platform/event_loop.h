@@ -35,7 +35,8 @@ public:
     virtual int Run() = 0;
     // One pass: handles the posted callbacks, ready descriptors and due
     // timers; returns how many callbacks ran. WaitForEvents blocks until
-    // something is ready or Wake is called.
+    // something is ready or Wake is called. When callbacks throw, the others
+    // of the pass still run and the first exception then leaves Pump.
     virtual std::size_t Pump(PumpMode mode) = 0;
     virtual void Quit(int code = 0) = 0;
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <deque>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <poll.h>
@@ -61,6 +62,18 @@ private:
         std::shared_ptr<std::function<void(unsigned)>> callback;
     };
 
+    // Runs one callback; an exception is kept until the pass is over, so
+    // that one failing callback neither loses nor stalls the others.
+    template <typename F>
+    void Call(F&& f)
+    {
+        try {
+            f();
+        } catch (...) {
+            if (!mFailure)
+                mFailure = std::current_exception();
+        }
+    }
     std::size_t RunPosted();
     std::size_t RunDueTimers();
     void Schedule(TimerId id, Timer& timer, std::uint64_t due);
@@ -71,6 +84,7 @@ private:
     int mClockObserver = 0;
     int mWakeFd = -1;
     bool mQuit = false;
+    std::exception_ptr mFailure;
     int mQuitCode = 0;
 
     std::mutex mPostMutex;
@@ -153,7 +167,7 @@ std::size_t PollEventLoop::RunPosted()
     }
     for (auto& f : batch) {
         if (f)
-            f();
+            Call(f);
     }
     return batch.size();
 }
@@ -214,7 +228,7 @@ std::size_t PollEventLoop::RunDueTimers()
             continue; // removed by an earlier callback of this pass
         if (!it->second.repeat)
             mTimers.erase(it);
-        (*callback)();
+        Call(*callback);
         ++ran;
     }
     return ran;
@@ -314,13 +328,19 @@ std::size_t PollEventLoop::Pump(PumpMode mode)
                     events |= kNotifyRead;
             }
             auto callback = it->second.callback; // survives its own removal
-            (*callback)(events);
+            Call([&] { (*callback)(events); });
             ++handled;
         }
     }
 
     handled += RunDueTimers();
     handled += RunPosted();
+    if (mFailure) {
+        // Every callback of the pass has run; now the first failure goes on.
+        std::exception_ptr failure = mFailure;
+        mFailure = nullptr;
+        std::rethrow_exception(failure);
+    }
     return handled;
 }
 

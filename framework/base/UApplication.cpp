@@ -77,9 +77,22 @@ void PostError(const SError& err)
     }
 }
 
+// An SError from a descriptor, timer or posted callback reaches the error
+// display like a handler's; anything else goes to the debug log.
+void Pump(platform::PumpMode mode)
+{
+    try {
+        platform::MainLoop().Pump(mode);
+    } catch (const SError& err) {
+        PostError(err);
+    } catch (...) {
+        UApplication::DebugLog("Unknown exception caught");
+    }
+}
+
 void PumpSystemEvents()
 {
-    platform::MainLoop().Pump(platform::PumpMode::DontWait);
+    Pump(platform::PumpMode::DontWait);
 }
 
 void DispatchAll()
@@ -93,12 +106,7 @@ void DispatchAll()
 void WaitForSystemEvent()
 {
     gWaiting = true;
-    try {
-        platform::MainLoop().Pump(platform::PumpMode::WaitForEvents);
-    } catch (...) {
-        gWaiting = false;
-        throw;
-    }
+    Pump(platform::PumpMode::WaitForEvents);
     gWaiting = false;
 }
 
@@ -130,6 +138,17 @@ void UApplication::StartUp(int argc, const char* const* argv)
         line += argv[i];
     }
     SetCommandLine(line.data(), Uint32(line.size()));
+}
+
+int UApplication::Main(int argc, const char* const* argv, void (*clientMain)())
+{
+    StartUp(argc, argv);
+    try {
+        if (clientMain)
+            clientMain();
+    } catch (...) {
+    }
+    return 0;
 }
 
 void UApplication::SetCommandLine(const void* text, Uint32 length)

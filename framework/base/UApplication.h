@@ -35,6 +35,10 @@ namespace UApplication {
 // serve the automation object. Call once, before Init.
 void StartUp(int argc, const char* const* argv);
 
+// The program's start: StartUp, then clientMain inside a guard that
+// swallows every exception; returns 0 (the process's exit code).
+int Main(int argc, const char* const* argv, void (*clientMain)());
+
 // Creates the global queue once; posts message 33 when a command line is stored.
 void Init();
 

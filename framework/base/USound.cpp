@@ -21,6 +21,7 @@ struct SSoundChannel {
 namespace {
 
 bool gEnabled = true;
+bool gQuitProcAdded = false;
 SSoundChannel* gChannels = nullptr;
 Uint64 gNextSerial = 1;
 
@@ -121,6 +122,10 @@ void USound::Play(SRezFile* file, Uint32 id)
     SSoundChannel* channel = nullptr;
     bool locked = false;
     try {
+        if (!gQuitProcAdded) {
+            UApplication::AddQuitProc(&StopAll);
+            gQuitProcAdded = true;
+        }
         Uint8* data = UMemory::Lock(item);
         locked = true;
         SSoundHeader header;
@@ -192,6 +197,20 @@ void USound::CloseChannel(SSoundChannel* channel)
     }
     channel->output.~unique_ptr();
     UMemory::Dispose(channel);
+}
+
+void USound::StopAll()
+{
+    // Quit frees its list of procedures after running them: the next sound
+    // adds this one again. (Running it twice is harmless.)
+    gQuitProcAdded = false;
+    while (SSoundChannel* channel = gChannels) {
+        if (channel->proc == &ReleaseWhenDone) {
+            ReleaseWhenDone(channel->object, channel, kMsgSoundDone, nullptr, 0);
+        } else {
+            CloseChannel(channel);
+        }
+    }
 }
 
 Uint32 USound::CountChannels()

@@ -57,6 +57,10 @@ void WriteChannel(SSoundChannel* channel, const void* data, Uint32 size);
 void* GetChannelData(SSoundChannel* channel);
 // Stops and frees it, and flushes its owner's queued messages for it.
 void CloseChannel(SSoundChannel* channel);
+// Stops every sound now, releasing the items the player holds. Runs as a
+// quit procedure once a sound has played, so that no sound still reads an
+// item when the resource files are closed after the main loop.
+void StopAll();
 // Open channels (tests and diagnostics).
 Uint32 CountChannels();
 

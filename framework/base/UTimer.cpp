@@ -30,11 +30,12 @@ void Queue(STimer* timer)
     }
 }
 
-// The loop calls this with the id of the timer that expired.
-void TimerProc(platform::TimerId id)
+// The loop calls this with the id of the timer that expired (ids are the
+// loop's own, so the loop is part of the key).
+void TimerProc(platform::EventLoop* loop, platform::TimerId id)
 {
     STimer* timer = gTimers;
-    while (timer && timer->timerId != id)
+    while (timer && !(timer->timerId == id && timer->loop == loop))
         timer = timer->next;
     if (!timer)
         return;
@@ -92,7 +93,8 @@ void UTimer::Start(STimer* timer, Uint32 periodMs, bool repeat)
     platform::EventLoop& loop = platform::MainLoop();
     try {
         auto id = std::make_shared<platform::TimerId>(0);
-        *id = loop.AddTimer(periodMs, repeat, [id] { TimerProc(*id); });
+        platform::EventLoop* where = &loop;
+        *id = loop.AddTimer(periodMs, repeat, [where, id] { TimerProc(where, *id); });
         timer->timerId = *id;
         timer->loop = &loop;
     } catch (...) {

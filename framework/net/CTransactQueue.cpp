@@ -17,6 +17,9 @@ CTransactQueue::~CTransactQueue()
         UMemory::Dispose(n);
     }
     UMemory::DisposeHandle(mBuffer);
+    for (Uint32 i = 0; i < mSpareCount; i++)
+        UMemory::DisposeHandle(mSpare[i]);
+    UMemory::Dispose(mSpare);
 }
 
 void CTransactQueue::Append(STransactNode* node)
@@ -156,6 +159,23 @@ SHandle CTransactQueue::TakeData(STransactNode* node)
     return h;
 }
 
+void CTransactQueue::RecycleBuffer(SHandle handle)
+{
+    if (!handle)
+        return;
+    if (!mBuffer && !mBroken) {
+        mBuffer = handle;
+        return;
+    }
+    if (!mBroken && UMemory::GetHandleSize(handle) <= kMaxSpareBufferSize && mSpareCount < kMaxSpareBuffers) {
+        if (!mSpare)
+            mSpare = static_cast<SHandle*>(UMemory::New(kMaxSpareBuffers * sizeof(SHandle)));
+        mSpare[mSpareCount++] = handle;
+        return;
+    }
+    UMemory::DisposeHandle(handle);
+}
+
 bool CTransactQueue::IsComplete(const STransactNode* node)
 {
     return node && (node->flags & kNodePartDone) && node->doneSize >= node->totalSize;
@@ -242,6 +262,8 @@ void CTransactQueue::StartPart()
         }
     }
 
+    if (!mBuffer && mSpareCount)
+        mBuffer = mSpare[--mSpareCount];
     try {
         if (mBuffer)
             UMemory::SetHandleSize(mBuffer, Int32(mHeader.dataSize));

@@ -68,6 +68,9 @@ public:
     // Hands the node's data to the caller (nil when it has none).
     SHandle TakeData(STransactNode* node);
     static bool IsComplete(const STransactNode* node);
+    // Takes a handle nobody needs any more as the next receive buffer (or
+    // frees it when there is one already).
+    void RecycleBuffer(SHandle handle);
     void SetReplyCompleteProc(TReplyCompleteProc proc) { mCompleteProc = proc; }
 
     // Receiving: write up to room bytes at the space, then Commit them.
@@ -98,7 +101,13 @@ private:
     STransactNode* mOpen = nullptr;
     STransactNode* mFree = nullptr;
     Uint32 mFreeCount = 0;
-    static constexpr Uint32 kMaxFreeNodes = 256;
+    // Spare nodes and small handles, so that a steady stream of messages
+    // allocates nothing: a drained block may hold a thousand of them.
+    static constexpr Uint32 kMaxFreeNodes = 1024;
+    static constexpr Uint32 kMaxSpareBuffers = 1024;
+    static constexpr Uint32 kMaxSpareBufferSize = 1024;
+    SHandle* mSpare = nullptr;
+    Uint32 mSpareCount = 0;
     Uint32 mPending = 0;
     Uint32 mPendingLimit;
     TReplyCompleteProc mCompleteProc = nullptr;

@@ -85,6 +85,17 @@ void UFieldData::SetHandle(UFieldData* list, SHandle handle, Uint32 start)
     list->mStart = start;
 }
 
+SHandle UFieldData::ExchangeHandle(UFieldData* list, SHandle handle, Uint32 start)
+{
+    FailNil(list);
+    FailNil(handle);
+    DropIndex(list);
+    SHandle old = list->mHandle == handle ? nullptr : list->mHandle;
+    list->mHandle = handle;
+    list->mStart = start;
+    return old;
+}
+
 void UFieldData::AddField(UFieldData* list, Uint16 id, const void* data, Uint32 size)
 {
     FailNil(list);
@@ -170,8 +181,10 @@ void UFieldData::AddCString(UFieldData* list, Uint16 id, const char* text)
 
 void UFieldData::DropIndex(UFieldData* list)
 {
-    UMemory::Dispose(list->mOffsets);
-    UMemory::Dispose(list->mIds);
+    if (list->mOffsets != list->mInlineOffsets)
+        UMemory::Dispose(list->mOffsets);
+    if (list->mIds != list->mInlineIds)
+        UMemory::Dispose(list->mIds);
     list->mOffsets = nullptr;
     list->mIds = nullptr;
     list->mIndexedCount = 0;
@@ -191,9 +204,11 @@ void UFieldData::BuildIndex(UFieldData* list)
     const Uint8* bytes = lock.Data() + list->mStart;
     const Uint32 count = length > 2 ? ReadBE16(bytes) : 0;
 
-    Uint32* offsets = static_cast<Uint32*>(UMemory::NewClear((count + 1) * sizeof(Uint32)));
-    SFieldIndexEntry* ids = nullptr;
-    if (count > 0) {
+    // Most lists hold a handful of fields; their index lives in the record.
+    Uint32* offsets = list->mInlineOffsets;
+    SFieldIndexEntry* ids = count > 0 ? list->mInlineIds : nullptr;
+    if (count > kInlineFields) {
+        offsets = static_cast<Uint32*>(UMemory::NewClear((count + 1) * sizeof(Uint32)));
         try {
             ids = static_cast<SFieldIndexEntry*>(UMemory::NewClear(count * sizeof(SFieldIndexEntry)));
         } catch (...) {

@@ -28,6 +28,9 @@ public:
     static SHandle DetachHandle(UFieldData* list);
     // Adopts a handle the caller gives up, the list beginning at start.
     static void SetHandle(UFieldData* list, SHandle handle, Uint32 start);
+    // As SetHandle, but gives the handle it held back to the caller (nil
+    // when none) instead of freeing it, so that it can serve again.
+    static SHandle ExchangeHandle(UFieldData* list, SHandle handle, Uint32 start);
 
     // Building. Nil list or id 0: 1/2; more than 65535 bytes: 1/10; a list
     // that already holds 65535 fields: 1/11. A failed add changes nothing.
@@ -66,6 +69,8 @@ private:
     static bool EnsureOffsets(UFieldData* list);
     static Uint32 CopyData(UFieldData* list, Uint32 fieldOffset, Uint32 from, void* buffer, Uint32 n);
 
+    static constexpr Uint32 kInlineFields = 8;
+
     SHandle mHandle = nullptr;
     Uint32 mStart = 0;
     Uint32* mOffsets = nullptr;
@@ -73,6 +78,8 @@ private:
     Uint32 mIndexedCount = 0;
     Uint32 mCachedEntry = 0;
     Uint16 mCachedId = 0;
+    Uint32 mInlineOffsets[kInlineFields + 1];
+    SFieldIndexEntry mInlineIds[kInlineFields];
 };
 
 // Disposes a field list made for one block of code.

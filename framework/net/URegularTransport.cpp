@@ -439,11 +439,13 @@ void OnConnect(TRegularTransport t, Int32 error)
 
 void OnClose(TRegularTransport t, Int32 error)
 {
-    if (!t->connected && t->connectState == kConnecting) {
-        // The proxy hung up before granting: a refused connect, not a close.
-        t->connectState = error ? error : RefusedError();
-        Post(t, kMsgTransportConnectFailed);
-        return;
+    if (!t->connected) {
+        if (t->connectState == kConnecting) {
+            // The proxy hung up before granting: a refused connect, not a close.
+            t->connectState = error ? error : RefusedError();
+            Post(t, kMsgTransportConnectFailed);
+        }
+        return; // the failure was reported already
     }
     t->connected = false;
     Post(t, kMsgTransportClosed);
@@ -599,7 +601,9 @@ void URegularTransport::ConnectViaSocks(TRegularTransport t, const STransportAdd
     FailNil(t);
     CheckIdle(t);
     delete t->socks;
+    t->socks = nullptr;
     t->socks = new SSocksState;
+    t->connectState = 0;
     try {
         std::string host;
         Uint32 ipv4 = 0;

@@ -223,6 +223,14 @@ SHandle UTransactSession::TakeNodeData(UTransactSession* session, STransactNode*
     return Require(session)->mQueue.TakeData(node);
 }
 
+void UTransactSession::RecycleBuffer(UTransactSession* session, SHandle handle)
+{
+    if (session)
+        session->mQueue.RecycleBuffer(handle);
+    else
+        UMemory::DisposeHandle(handle);
+}
+
 void UTransactSession::SendPacket(UTransactSession* session, Uint32 id, bool isReply, Uint16 type, Uint32 error,
                                   const void* data, Uint32 dataSize, Uint32 totalSize)
 {
@@ -268,16 +276,25 @@ void UTransactSession::Receive(UTransactSession* session)
     Require(session);
     if (!(session->mFlags & kFlagEstablished) || (session->mFlags & kFlagBroken))
         return;
+    // Once drained, the transport's next message 100 says when bytes are
+    // back; until then asking it again would only cost a system call.
+    if (!session->mMayHaveData)
+        return;
     // Whole blocks from the transport, fed through the queue: one call per
     // block instead of two or three per message.
     if (!session->mStage)
         session->mStage = static_cast<Uint8*>(UMemory::New(kStageSize));
     TTransport t = session->mTransport;
     CTransactQueue& q = session->mQueue;
-    for (;;) {
+    // A bounded amount per call, so that what arrives in a flood is taken
+    // by the owner between calls and its memory serves again; what is left
+    // brings the transport's next message 100.
+    for (Uint32 taken = 0; taken < kReceiveLimit;) {
         const Uint32 n = UTransport::Receive(t, session->mStage, kStageSize);
-        if (n == 0)
+        if (n == 0) {
+            session->mMayHaveData = false;
             return;
+        }
         try {
             q.Feed(session->mStage, n);
         } catch (...) {
@@ -288,14 +305,18 @@ void UTransactSession::Receive(UTransactSession* session)
             Break(session);
             return;
         }
+        taken += n;
     }
 }
 
 UTransaction* UTransactSession::TakeRequest(UTransactSession* session, Uint16 type, bool completeOnly)
 {
     Require(session);
-    Receive(session);
     STransactNode* request = FindRequest(session, type, completeOnly);
+    if (!request) {
+        Receive(session);
+        request = FindRequest(session, type, completeOnly);
+    }
     if (!request)
         return nullptr;
     UTransaction* transaction = UTransaction::Make(session);
@@ -313,7 +334,9 @@ UTransaction* UTransactSession::TakeRequest(UTransactSession* session, Uint16 ty
 void UTransactSession::TransportMessageProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize)
 {
     auto* session = static_cast<UTransactSession*>(object);
-    if (id == kMsgTransportData)
+    if (id == kMsgTransportData || id == kMsgTransportClosed)
+        session->mMayHaveData = true;
+    if (id == kMsgTransportData || id == kMsgTransportClosed)
         Receive(session);
     if (session->mHandler)
         UApplication::PostMessage(id, nullptr, 0, 0, session->mHandler, session->mHandlerObject, session);

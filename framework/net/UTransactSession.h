@@ -69,9 +69,11 @@ public:
     static void DisposeNode(UTransactSession* session, STransactNode* node);
     static STransactNode* FindRequest(UTransactSession* session, Uint16 type, bool completeOnly);
     static SHandle TakeNodeData(UTransactSession* session, STransactNode* node);
+    static void RecycleBuffer(UTransactSession* session, SHandle handle);
     static void SendPacket(UTransactSession* session, Uint32 id, bool isReply, Uint16 type, Uint32 error,
                            const void* data, Uint32 dataSize, Uint32 totalSize);
-    // Drains everything the transport holds into the queue.
+    // Moves what the transport holds into the queue, up to 64 KB per call;
+    // the transport's next message 100 brings the rest.
     static void Receive(UTransactSession* session);
 
     // Test access: the queue the session reassembles into.
@@ -94,6 +96,8 @@ private:
     Uint32 mProtocol = 0;
     Uint16 mVersion = 0;
     Uint8 mFlags = 0;
+    bool mMayHaveData = true; // false once a receive found the transport empty
     Uint8* mStage = nullptr; // received bytes on their way into the queue
     static constexpr Uint32 kStageSize = 64 * 1024;
+    static constexpr Uint32 kReceiveLimit = 64 * 1024;
 };

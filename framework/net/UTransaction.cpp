@@ -82,7 +82,8 @@ bool UTransaction::IsComplete(UTransaction* t)
 {
     Require(t);
     FailNil(t->mReceived);
-    UTransactSession::Receive(t->mSession);
+    if (!CTransactQueue::IsComplete(t->mReceived))
+        UTransactSession::Receive(t->mSession);
     // A reply that is here whole counts, whatever the timer did meanwhile.
     if (CTransactQueue::IsComplete(t->mReceived)) {
         UTimer::Stop(t->mTimer);
@@ -127,10 +128,13 @@ void UTransaction::GetData(UTransaction* t, UFieldData* list)
 {
     Require(t);
     FailNil(list);
-    UTransactSession::Receive(t->mSession);
+    // A taken server request is whole already; only an awaited reply may
+    // still be on its way.
+    if (t->mReceived && t->mReceived->kind == kNodeReplyIn && !CTransactQueue::IsComplete(t->mReceived))
+        UTransactSession::Receive(t->mSession);
     SHandle h = t->mReceived ? UTransactSession::TakeNodeData(t->mSession, t->mReceived) : nullptr;
-    if (h)
-        UFieldData::SetHandle(list, h, 0);
+    if (h) // the list's old bytes serve as the session's next receive buffer
+        UTransactSession::RecycleBuffer(t->mSession, UFieldData::ExchangeHandle(list, h, 0));
     else
         UFieldData::Clear(list);
 }

@@ -405,7 +405,8 @@ void EndOfStream(TTunnelTransport t)
 // Reads what downstream holds through the frame reader into held.
 void ReadFrames(TTunnelTransport t)
 {
-    while (t->downstream && !t->broken && HeldSize(t) < kHeldLimit) {
+    Uint32 limit = t->wantedCount > kHeldLimit ? t->wantedCount : kHeldLimit;
+    while (t->downstream && !t->broken && HeldSize(t) < limit) {
         Uint8 chunk[kReadChunk];
         Uint32 n = URegularTransport::Receive(t->downstream, chunk, sizeof chunk);
         if (n == 0)
@@ -931,11 +932,13 @@ bool UTunnelTransport::ReceiveReady(TTunnelTransport t, Uint32 count)
     t->wantedCount = 0;
     if (HeldSize(t) >= count)
         return true;
+    t->wantedCount = count; // message 100 comes once it is held
     if (t->replyState == kReplyOpen && !t->broken)
         ReadFrames(t);
-    if (HeldSize(t) >= count)
+    if (HeldSize(t) >= count) {
+        t->wantedCount = 0;
         return true;
-    t->wantedCount = count; // message 100 comes once it is held
+    }
     return false;
 }
 

@@ -195,4 +195,23 @@ void DrawEtchedFrame(SGraphicsContext* ctx, const SRect& rect)
     UGraphics::DrawLineWith(ctx, gShadowPen, {R - 1, y + 1}, {R - 1, b - 1});
 }
 
+void DrawProgressBar(SGraphicsContext* ctx, const SRect& rect, const SProgressInfo& info)
+{
+    UGraphics::Init();
+    StOriginOffset off(ctx);
+    const SRect r = off.Map(rect);
+    const Int32 l = r.left, t = r.top, R = r.right, b = r.bottom;
+    Polyline(ctx, gShadowPen, {{R - 2, t}, {l, t}, {l, b - 1}});
+    Polyline(ctx, gHighlightPen, {{l, b - 1}, {R - 1, b - 1}, {R - 1, t - 1}});
+    UGraphics::FrameRectWith(ctx, gFaceBrush, {l + 1, t + 1, R - 1, b - 1});
+    const Int32 W = R - l - 4;
+    Int32 length = 0;
+    if (info.value < info.maximum)
+        length = Int32(double(info.value) / double(info.maximum) * W);
+    else if (info.value != 0)
+        length = W;
+    UGraphics::FillRectWith(ctx, gCaptionBrush, {l + 2, t + 2, l + 2 + length, b - 2});
+    UGraphics::FillRectWith(ctx, gFaceBrush, {l + 2 + length, t + 2, R - 2, b - 2});
+}
+
 } // namespace UAppearance

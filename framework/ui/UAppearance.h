@@ -18,6 +18,12 @@ enum : Uint32 {
     kColorRoleSelectionText = 9,
 };
 
+struct SProgressInfo {
+    Uint32 value = 0;
+    Uint32 maximum = 0;
+    Uint32 flags = 0; // not read
+};
+
 namespace UAppearance {
     void DrawBevelBox(SGraphicsContext* ctx, const SRect& r, const SColor* fill, bool disabled, bool withFocusFrame,
                       bool focused);
@@ -25,4 +31,6 @@ namespace UAppearance {
     void DrawSunkenBox(SGraphicsContext* ctx, const SRect& r, const SColor* fill);
     void DrawRaisedBox(SGraphicsContext* ctx, const SRect& r, const SColor* fill);
     void DrawEtchedFrame(SGraphicsContext* ctx, const SRect& r);
+    // A sunken bar filled from the left in the caption colour by value / maximum.
+    void DrawProgressBar(SGraphicsContext* ctx, const SRect& r, const SProgressInfo& info);
 }

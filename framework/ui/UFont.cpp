@@ -73,6 +73,11 @@ SFontDesc* New(const SFontFace& face, Uint32, Int32 size, Int32 style)
     return d;
 }
 
+SFontDesc* New(const SFontFace& face, Int32 size, Int32 style)
+{
+    return New(face, 0, size, style);
+}
+
 void Dispose(SFontDesc* desc)
 {
     if (desc && !desc->locked)

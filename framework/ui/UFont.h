@@ -54,6 +54,7 @@ struct SFontDesc {
 
 namespace UFont {
     SFontDesc* New(const SFontFace& face, Uint32 reserved, Int32 size, Int32 style);
+    SFontDesc* New(const SFontFace& face, Int32 size, Int32 style);
     void Dispose(SFontDesc* desc);
     SFontDesc* Clone(const SFontDesc* desc);
     void SetLocked(SFontDesc* desc, bool locked);

@@ -440,7 +440,7 @@ void SetChooseColorProc(TChooseColorProc proc)
     gChooseColor = proc;
 }
 
-bool ChooseColor(SColor& ioColor)
+bool ChooseColor(SColor& ioColor, Uint32, Uint32)
 {
     if (!gChooseColor)
         return false;

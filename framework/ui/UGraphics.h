@@ -142,7 +142,7 @@ namespace UGraphics {
     // call answers false as a cancel does.
     typedef bool (*TChooseColorProc)(Uint32& ioColorValue, Uint32 customColors[16]);
     void SetChooseColorProc(TChooseColorProc proc);
-    bool ChooseColor(SColor& ioColor);
+    bool ChooseColor(SColor& ioColor, Uint32 reserved1 = 0, Uint32 reserved2 = 0);
 
     // Fonts in a context and text (UGraphicsText.cpp).
     Uint32 GetFontName(const SFontFace& face, char* buffer, Uint32 bufferSize);

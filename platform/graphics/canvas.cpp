@@ -4,6 +4,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -114,29 +115,33 @@ void Canvas::Line(Point a, Point b)
             FillDeviceBoxBrush(sx > 0 ? Box{x, y, x1, y + 1} : Box{x1 + 1, y, x + 1, y + 1}, Brush::Solid(c));
         return;
     }
-    // Bresenham, the end point left out.
-    if (dx >= dy) {
-        std::int64_t err = 2 * dy - dx;
-        for (std::int64_t i = 0; i < dx; ++i) {
-            PlotDevice(x, y, c);
-            if (err > 0) {
-                y += sy;
-                err -= 2 * dx;
-            }
-            err += 2 * dy;
-            x += sx;
-        }
+    // Bresenham, the end point left out. Step i of a line along its major
+    // axis has moved ceil((2 * minor * i - major) / (2 * major)) along the
+    // minor one, so only the steps that can land on the surface are walked,
+    // however long the line is.
+    const bool xMajor = dx >= dy;
+    const std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const std::int64_t m0 = xMajor ? x : y, n0 = xMajor ? y : x;
+    const std::int64_t sm = xMajor ? sx : sy, sn = xMajor ? sy : sx;
+    const std::int64_t limit = xMajor ? mSurface->Width() : mSurface->Height();
+    // steps i in [0, major) with 0 <= m0 + sm * i < limit
+    std::int64_t first = 0, last = major - 1;
+    if (sm > 0) {
+        first = std::max<std::int64_t>(first, -m0);
+        last = std::min<std::int64_t>(last, limit - 1 - m0);
     } else {
-        std::int64_t err = 2 * dx - dy;
-        for (std::int64_t i = 0; i < dy; ++i) {
-            PlotDevice(x, y, c);
-            if (err > 0) {
-                x += sx;
-                err -= 2 * dy;
-            }
-            err += 2 * dx;
-            y += sy;
-        }
+        first = std::max<std::int64_t>(first, m0 - (limit - 1));
+        last = std::min<std::int64_t>(last, m0);
+    }
+    // 128-bit products: a line may span the whole 32-bit range
+    typedef __int128 Wide;
+    auto ceilDiv = [](Wide a, Wide b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); };
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t k = std::int64_t(ceilDiv(Wide(2) * minor * i - major, Wide(2) * major));
+        const std::int64_t m = m0 + sm * i, n = n0 + sn * k;
+        if (n < INT32_MIN || n > INT32_MAX)
+            continue;
+        PlotDevice(std::int32_t(xMajor ? m : n), std::int32_t(xMajor ? n : m), c);
     }
 }
 
@@ -184,6 +189,9 @@ void Canvas::FillPolygon(const Point* pts, std::size_t count)
         minY = std::min(minY, pts[i].y);
         maxY = std::max(maxY, pts[i].y);
     }
+    // only the scanlines on the surface
+    minY = std::max(minY, -mOrigin.y);
+    maxY = std::min(maxY, mSurface->Height() - mOrigin.y);
     Region area;
     std::vector<double> xs;
     for (std::int32_t y = minY; y < maxY; ++y) {
@@ -198,8 +206,9 @@ void Canvas::FillPolygon(const Point* pts, std::size_t count)
         std::sort(xs.begin(), xs.end());
         for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
             // pixels whose centre x + 0.5 lies in [xa, xb)
-            std::int32_t x0 = std::int32_t(std::ceil(xs[i] - 0.5));
-            std::int32_t x1 = std::int32_t(std::ceil(xs[i + 1] - 0.5));
+            const double lo = -mOrigin.x - 1.0, hi = mSurface->Width() - mOrigin.x + 1.0;
+            std::int32_t x0 = std::int32_t(std::ceil(std::clamp(xs[i], lo, hi) - 0.5));
+            std::int32_t x1 = std::int32_t(std::ceil(std::clamp(xs[i + 1], lo, hi) - 0.5));
             area.UnionBox({x0, y, x1, y + 1});
         }
     }
@@ -353,8 +362,19 @@ void Canvas::Blit(Point dst, const Surface& src, Point sp, std::int32_t w, std::
 
 void Canvas::BlitMasked(Point dst, const Surface& src, Point sp, std::int32_t w, std::int32_t h, const Surface& mask)
 {
-    if (w <= 0 || h <= 0 || mask.Width() != src.Width() || mask.Height() != src.Height() || &src == mSurface)
+    if (w <= 0 || h <= 0 || mask.Width() != src.Width() || mask.Height() != src.Height() || &mask == mSurface)
         return;
+    if (&src == mSurface) {
+        // within one surface: through a copy of the source
+        auto temp = Surface::Create(src.Width(), src.Height());
+        if (!temp)
+            return;
+        pixman_blt(const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(src.Row(0))),
+                   reinterpret_cast<std::uint32_t*>(temp->Row(0)), src.Stride(), temp->Stride(), 32, 32, 0, 0, 0, 0,
+                   src.Width(), src.Height());
+        BlitMasked(dst, *temp, sp, w, h, mask);
+        return;
+    }
     Box s = Intersect({sp.x, sp.y, sp.x + w, sp.y + h}, {0, 0, src.Width(), src.Height()});
     if (s.IsEmpty())
         return;

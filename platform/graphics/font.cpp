@@ -1,5 +1,7 @@
 #include "platform/graphics/font.h"
 
+#include <algorithm>
+
 namespace platform::graphics {
 
 namespace {
@@ -31,9 +33,14 @@ std::shared_ptr<Font> OpenFont(const FontSpec& spec)
     }
     if (!r.provider)
         r.provider = NewFreeTypeProvider();
-    auto f = r.provider->Open(spec);
-    if (f)
-        r.open.emplace_back(spec, f);
+    std::shared_ptr<Font> f = r.provider->Open(spec);
+    if (!f) {
+        // no face at all on this host: blocks of the right size keep text
+        // measurable and visible rather than failing every drawing
+        const std::int32_t px = std::max(1, spec.pixelSize);
+        f = std::make_shared<FixedFont>(spec, FixedFont::Metrics{std::max(1, px / 2), px - px / 5, px / 5, 0});
+    }
+    r.open.emplace_back(spec, f);
     return f;
 }
 

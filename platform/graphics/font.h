@@ -61,7 +61,7 @@ public:
     virtual std::shared_ptr<Font> Open(const FontSpec& spec) = 0;
 };
 
-// The font for a spec from the current provider, shared while in use.
+// The font a FontSpec asks for, from the current provider, shared while in use.
 std::shared_ptr<Font> OpenFont(const FontSpec& spec);
 // Replaces the provider (null: back to fontconfig and FreeType) and forgets
 // the fonts opened so far.

@@ -10,6 +10,8 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_SYNTHESIS_H
 #include FT_OUTLINE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 
 #include <algorithm>
 #include <cmath>
@@ -96,8 +98,13 @@ private:
     {
         FcInit();
         std::atexit(FcFini);
-        if (FT_Init_FreeType(&mLib))
+        if (FT_Init_FreeType(&mLib)) {
             mLib = nullptr;
+            return;
+        }
+        // the hinting is fixed here, whatever FREETYPE_PROPERTIES says
+        FT_UInt interpreter = TT_INTERPRETER_VERSION_40;
+        FT_Property_Set(mLib, "truetype", "interpreter-version", &interpreter);
     }
     FT_Library mLib = nullptr;
 };

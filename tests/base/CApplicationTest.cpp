@@ -184,3 +184,25 @@ TEST_F(AppBaseTest, OpenRequestPostsURLs)
     Uint32 length, pos;
     EXPECT_FALSE(UApplication::GetCommandLine(text, length, pos));
 }
+
+TEST_F(AppBaseTest, OpenRequestWithTwoPathsOpensBothInOrder)
+{
+    // Two colons: the line is read item by item, split at blanks.
+    const char* argv[] = {"prog", "/tmp/mirolan-a:1", "/tmp/mirolan-b:2"};
+    UApplication::StartUp(3, argv);
+    TestApp app;
+    UApplication::PostMessage(kMsgOpenRequest, nullptr, 0); // Init posts it when it makes the queue
+    UApplication::ProcessMessages();
+    EXPECT_EQ(std::vector<std::string>({"doc", "doc"}), app.seen);
+}
+
+TEST(ProgramMain, RunsTheClientInAGuardAndReturnsZero)
+{
+    static int calls = 0;
+    const char* argv[] = {"prog"};
+    EXPECT_EQ(0, UApplication::Main(1, argv, [] {
+        ++calls;
+        throw 5;
+    }));
+    EXPECT_EQ(1, calls);
+}

@@ -266,3 +266,17 @@ TEST_F(SoundTest, ChannelsReportDoneWithMessage35)
     USound::CloseChannel(ch);
     USound::CloseChannel(nullptr);
 }
+
+TEST_F(SoundTest, QuitStopsSoundsAndReleasesTheirItems)
+{
+    platform::sound::SetBackend(platform::sound::Backend::Discard);
+    Open({{5, MakeSound(SoundSpec())}});
+    USound::Play(file, 5);
+    SSoundChannel* other = USound::OpenChannel(1, 8000, 1, 0, 0, nullptr, nullptr, 0);
+    ASSERT_NE(nullptr, other);
+    EXPECT_EQ(2u, USound::CountChannels());
+    UApplication::Quit(); // the player added its quit procedure with the first sound
+    EXPECT_EQ(0u, USound::CountChannels());
+    EXPECT_EQ(0u, RefCount(5));
+    loop->Pump(platform::PumpMode::DontWait); // late completions find nothing
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -233,6 +234,36 @@ TEST(CTransactQueue, CompletionProcFiresOncePerReply)
     EXPECT_EQ(calls, 0);
     q.Feed(b.data(), Uint32(b.size()));
     EXPECT_EQ(calls, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Buffers and nodes serve again once taken; the bytes of every message stay
+// its own, whatever size came before.
+TEST(CTransactQueue, RecycledBuffersKeepEveryMessageIntact)
+{
+    CTransactQueue q;
+    Bytes stream;
+    for (Uint32 i = 0; i < 3000; i++) {
+        Bytes p = Part(0, Uint16(1 + i % 50), i, 1 + (i * 37) % 1500, Filled(1 + (i * 37) % 1500, Uint8(i)));
+        stream.insert(stream.end(), p.begin(), p.end());
+    }
+    Uint32 seen = 0;
+    for (size_t pos = 0; pos < stream.size();) {
+        const Uint32 n = Uint32(std::min<size_t>(4096, stream.size() - pos));
+        pos += q.Feed(stream.data() + pos, n);
+        while (STransactNode* r = q.FindRequest(0, true)) {
+            EXPECT_EQ(r->id, seen);
+            EXPECT_EQ(NodeData(r), Filled(1 + (seen * 37) % 1500, Uint8(seen)));
+            q.RecycleBuffer(q.TakeData(r));
+            q.DisposeNode(r);
+            seen++;
+        }
+    }
+    EXPECT_EQ(seen, 3000u);
+    EXPECT_EQ(q.GetPendingBytes(), 0u);
 }
 
 } // namespace

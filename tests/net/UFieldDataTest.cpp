@@ -251,3 +251,19 @@ TEST(UFieldData, StartOffsetIsRespected)
 }
 
 } // namespace
+
+namespace {
+
+TEST(UFieldData, ExchangeHandleGivesTheOldOneBack)
+{
+    StFieldData list;
+    EXPECT_EQ(UFieldData::ExchangeHandle(list, UMemory::NewHandleCopy("\0\1\0\7\0\1\x2a", 7), 0), nullptr);
+    EXPECT_EQ(UFieldData::GetInteger(list, 7), 42u);
+    SHandle old = UFieldData::ExchangeHandle(list, UMemory::NewHandleClear(2), 0);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(UMemory::GetHandleSize(old), 7u);
+    EXPECT_EQ(UFieldData::GetFieldCount(list), 0);
+    UMemory::DisposeHandle(old);
+}
+
+} // namespace

@@ -386,6 +386,8 @@ TEST_F(SocksTest, RepliesGrantedOrRefused)
         } else {
             EXPECT_TRUE(record.Has(kMsgTransportConnectFailed)) << r.what;
             EXPECT_TRUE(FailsWith([&] { UTransport::GetState(t); }, kErrorClassNetwork, 104)) << r.what;
+            PumpFor(20);
+            EXPECT_FALSE(record.Has(kMsgTransportClosed)) << r.what; // a failed connect is not also a close
         }
         UTransport::Dispose(t);
         mProxy.SetAnswerPacing({});

@@ -352,3 +352,31 @@ TEST_F(TunnelTest, GivenUpConnectionsAreSweptOrFinishedAtQuit)
         })) << atQuit;
     }
 }
+
+TEST_F(TunnelTest, MessagesCutAcrossFramesArriveWhole)
+{
+    // The server end frames what the server writes as it comes: a reply
+    // written in 7-byte pieces arrives with its header split over frames.
+    peer::Bytes body(200000);
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = Uint8(i * 7);
+    mServer.QueueReply(500, peer::Reply::Raw(body).Pieces(7, std::chrono::milliseconds(0)));
+    mServer.QueueReply(500, peer::Reply::Raw(body));
+    TTransport t = Connect();
+    ASSERT_TRUE(WaitFor(kMsgTransportConnected));
+    UTransport::Send(t, kHandshake, sizeof kHandshake);
+    std::vector<Uint8> answer(8);
+    ASSERT_TRUE(PumpUntil([&] { return UTransport::ReceiveReady(t, 8); }));
+    ASSERT_EQ(UTransport::Receive(t, answer.data(), 8), 8u);
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            mTunnel.SetPadding(true);
+            mTunnel.SetDownstreamPacing({std::chrono::milliseconds(0), 1000, std::chrono::milliseconds(0)});
+        }
+        SendKeepAlive(Uint32(round + 1));
+        std::vector<Uint8> reply = ReceiveMessage();
+        ASSERT_EQ(reply.size(), 20 + body.size()) << round;
+        EXPECT_EQ(reply[7], round + 1);
+        EXPECT_TRUE(std::equal(body.begin(), body.end(), reply.begin() + 20)) << round;
+    }
+}

@@ -234,3 +234,16 @@ TEST(Clock, MonotonicAndCalendar)
         EXPECT_EQ(local.utcOffsetSeconds, asUtc - t);
     }
 }
+
+TEST_F(LoopFixture, AThrowingCallbackLosesNothingElse)
+{
+    int ran = 0;
+    loop->AddTimer(10, false, [&] { throw 1; });
+    loop->AddTimer(10, false, [&] { ++ran; });
+    loop->Post([&] { throw 2; });
+    loop->Post([&] { ++ran; });
+    clock.Advance(10);
+    EXPECT_THROW(loop->Pump(PumpMode::DontWait), int);
+    EXPECT_EQ(2, ran);
+    EXPECT_EQ(0u, loop->Pump(PumpMode::DontWait)); // nothing left behind
+}

@@ -143,3 +143,23 @@ TEST(Math, SixtyFourBitSumsAndProducts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Appearance, ProgressBarFillsByValue)
+{
+    struct Case {
+        Uint32 value, maximum;
+        Int32 length;
+    } cases[] = {{0, 100, 0}, {50, 100, 8}, {99, 100, 15}, {100, 100, 16}, {200, 100, 16}, {0, 0, 0}, {3, 0, 16}};
+    for (const Case& c : cases) {
+        Image img(20, 8);
+        UAppearance::DrawProgressBar(img.ctx, {0, 0, 20, 8}, {c.value, c.maximum, 0});
+        EXPECT_EQ(img.At(0, 0), 0x808080u);  // sunken: shadow at the top left
+        EXPECT_EQ(img.At(1, 1), 0xC0C0C0u);  // the face-coloured ring
+        for (Int32 x = 2; x < 18; ++x)
+            EXPECT_EQ(img.At(x, 4), x < 2 + c.length ? 0x000080u : 0xC0C0C0u) << c.value << "/" << c.maximum << " at " << x;
+    }
+}
+
+} // namespace

@@ -260,3 +260,97 @@ TEST(Geometry, ThickLinePolygons)
 }
 
 } // namespace
+
+namespace {
+
+// The classic Bresenham walk, step by step, as a reference for the canvas.
+std::vector<SPoint> ReferenceLine(SPoint a, SPoint b)
+{
+    std::vector<SPoint> out;
+    Int64 dx = std::llabs(Int64(b.x) - a.x), dy = std::llabs(Int64(b.y) - a.y);
+    Int32 sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1, x = a.x, y = a.y;
+    if (dx >= dy) {
+        Int64 err = 2 * dy - dx;
+        for (Int64 i = 0; i < dx; ++i) {
+            out.push_back({x, y});
+            if (err > 0) {
+                y += sy;
+                err -= 2 * dx;
+            }
+            err += 2 * dy;
+            x += sx;
+        }
+    } else {
+        Int64 err = 2 * dx - dy;
+        for (Int64 i = 0; i < dy; ++i) {
+            out.push_back({x, y});
+            if (err > 0) {
+                x += sx;
+                err -= 2 * dy;
+            }
+            err += 2 * dx;
+            y += sy;
+        }
+    }
+    return out;
+}
+
+TEST(Drawing, LinesMatchTheStepByStepWalkAlsoWhenPartlyOutside)
+{
+    Uint32 seed = 7;
+    auto next = [&](Int32 range) { return Int32((seed = seed * 1103515245u + 12345u) >> 16) % range - range / 4; };
+    for (int n = 0; n < 300; ++n) {
+        const SPoint a{next(40), next(40)}, b{next(40), next(40)};
+        Image img(24, 24);
+        UGraphics::DrawLine(img.ctx, {a.x, a.y, b.x, b.y}, 0);
+        Image want(24, 24);
+        for (const SPoint& p : ReferenceLine(a, b))
+            if (p.x >= 0 && p.y >= 0 && p.x < 24 && p.y < 24)
+                want.ctx->bitmap->Set(p.x, p.y, 0);
+        ASSERT_EQ(img.Art(), want.Art()) << a.x << "," << a.y << " to " << b.x << "," << b.y;
+    }
+}
+
+TEST(Drawing, EnormousShapesOnlyCostWhatIsVisible)
+{
+    Image img(8, 8);
+    UGraphics::DrawLine(img.ctx, {-2000000000, -2000000000, 2000000000, 2000000000}, 0);
+    EXPECT_EQ(img.At(3, 3), 0u);
+    EXPECT_EQ(img.At(3, 4), 0xFFFFFFu);
+    UGraphics::SetPenSize(img.ctx, 3);
+    UGraphics::DrawLine(img.ctx, {-2000000000, 6, 2000000000, 6}, 0);
+    EXPECT_EQ(img.At(0, 6), 0u);
+    UGraphics::DrawLine(img.ctx, {4, -1000000000, 5, 1000000000}, 0);
+    EXPECT_EQ(img.At(4, 0), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The window layer hands its own buffers to contexts: a surface over memory
+// it owns, a canvas on it, a context for one drawing pass.
+TEST(Drawing, ContextsOverBuffersOfTheCaller)
+{
+    std::vector<platform::graphics::Pixel> pixels(6 * 3, 0x123456);
+    auto surface = platform::graphics::Surface::Wrap(pixels.data(), 5, 3, 6 * 4); // rows padded to 6
+    ASSERT_TRUE(surface);
+    platform::graphics::Canvas canvas(*surface);
+    UGraphics::Init();
+    SGraphicsContext* ctx = UGraphics::NewContext(&canvas, 5, 3);
+    EXPECT_EQ(ctx->bitmap, nullptr);
+    EXPECT_EQ(ctx->penWidth, 1);
+    UGraphics::FillRect(ctx, {1, 1, 9, 9}); // black brush at first
+    UGraphics::DisposeImage(ctx);           // not an image: left alone
+    EXPECT_EQ(UGraphics::GetContextDC(ctx), &canvas);
+    UGraphics::DisposeContext(ctx);
+    EXPECT_EQ(pixels[0], 0x123456u);
+    EXPECT_EQ(pixels[6 + 1], 0u);
+    EXPECT_EQ(pixels[2 * 6 + 4], 0u);
+    EXPECT_EQ(pixels[2 * 6 + 5], 0x123456u); // the padding is never touched
+    EXPECT_FALSE(platform::graphics::Surface::Wrap(pixels.data(), 5, 3, 4 * 4)); // stride too short
+    EXPECT_FALSE(platform::graphics::Surface::Create(0, 10));
+    EXPECT_FALSE(platform::graphics::Surface::Create(20000, 10));
+}
+
+} // namespace
