@@ -137,7 +137,7 @@ void CMyApplication::PrepareHttpRequest(SHttpRec* http, CPstr referrer, CPstr ex
         UHttp::SetExtraHeader(http, extraHeader);
 #ifdef MY_HAVE_HTTP_ID_LIST
     if (useProductHeaders && httpIDList)
-        UHttp::SetExtraHeaderLines(http, httpIDList->GetList());
+        UHttp::SetExtraHeaderLines(http, &httpIDList->GetList());
 #endif
 }
 

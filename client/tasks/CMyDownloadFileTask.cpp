@@ -202,7 +202,7 @@ void CMyDownloadFileTask::Complete()
     UFileSys::ProcessUnflatten(file, nullptr, 0);
     // every announced byte came; without the whole DATA fork it is still partial
     if (!UFileSys::IsUnflattenDataComplete(file))
-        FailTransfer();
+        Fail(kErrorClassGeneral, kErrorCorruptData);
     if (StripSuffix(localName)) {
         UFileSys::StopTransfer(file);
         UFileSys::SetName(file, localName);

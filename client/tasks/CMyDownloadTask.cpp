@@ -238,9 +238,8 @@ bool CMyDownloadTask::CheckConnection()
         Fail(kErrorClassNetwork, kErrorTransactionTimeout);
     if (!transfer || UTransport::IsConnected(transfer))
         return false;
-    // closed: what already arrived still counts
-    FillInbox();
-    if (InboxSize() == 0)
+    // closed: what already arrived still counts, but only once
+    if (!FillInbox())
         FailTransfer();
     return true;
 }

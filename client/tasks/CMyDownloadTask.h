@@ -91,7 +91,7 @@ protected:
     // The connection is gone and nothing waits: the partial data stays.
     [[noreturn]] void FailTransfer();
     // Fails on a stalled connection, and on a closed one with nothing left
-    // to read; true when a closed one still had bytes (now in the inbox).
+    // to read; true when a closed one still had new bytes (now in the inbox).
     bool CheckConnection();
     // Data arrived, or the wait for it begins: the stall guard restarts.
     void ArmStallGuard();

@@ -1,6 +1,9 @@
 #include "client/tasks/MyTaskKinds.h"
 
 #include "client/tasks/CMyConnectTask.h"
+#include "client/tasks/CMyDownloadBannerTask.h"
+#include "client/tasks/CMyDownloadTask.h"
+#include "client/tasks/CMyKillDownloadTask.h"
 #include "framework/base/CPtrList.h"
 
 #if __has_include("client/tasks/CMyLoginTask.h") && __has_include("client/tasks/CMyAgreedTask.h") \
@@ -55,14 +58,20 @@ void FinishAgreementPlaceholders(const CPtrList& tasks)
 
 // The transfer, file-operation, news, account and chat tasks come with
 // their own requests; until then there is none of them to count or ask.
-bool OfferQueuePosition(const CPtrList&, Uint32, Uint32)
+bool OfferQueuePosition(const CPtrList& tasks, Uint32 refNum, Uint32 position)
 {
+    for (Uint32 i = 1; i <= tasks.GetCount(); i++) {
+        auto* download = dynamic_cast<CMyDownloadTask*>(static_cast<CMyTask*>(tasks.GetItem(i)));
+        if (download && download->stage != CMyDownloadTask::kStageQueued &&
+            download->UpdateQueuePosition(refNum, position))
+            return true;
+    }
     return false;
 }
 
-bool IsTransfer(CMyTask*)
+bool IsTransfer(CMyTask* task)
 {
-    return false;
+    return dynamic_cast<CMyDownloadTask*>(task) != nullptr;
 }
 
 bool IsServerTask(CMyTask* task)
@@ -158,9 +167,10 @@ bool StartInviteNewChat(const Uint32*, Uint32)
     return false;
 }
 
-bool StartKillDownload(Uint32)
+bool StartKillDownload(Uint32 refNum)
 {
-    return false;
+    new CMyKillDownloadTask(refNum);
+    return true;
 }
 
 bool StartGetBanner(const char*, const void*, Uint32, Uint32)
@@ -168,9 +178,10 @@ bool StartGetBanner(const char*, const void*, Uint32, Uint32)
     return false;
 }
 
-bool StartDownloadBanner(Uint32, CPstr)
+bool StartDownloadBanner(Uint32 kind, CPstr link)
 {
-    return false;
+    new CMyDownloadBannerTask(kind, link);
+    return true;
 }
 
 } // namespace MyTaskKinds
