@@ -20,9 +20,11 @@
 #include "client/app/MyClientIDs.h"
 #include "client/app/SMyFontInfo.h"
 #include "framework/base/CApplication.h"
+#include "framework/base/CUIServices.h"
 #include "framework/base/CPtrList.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UTransport.h"
+#include "framework/ui/CWindow.h"
 #include "framework/ui/URect.h"
 
 class CMyApplication;
@@ -379,7 +381,13 @@ public:
     CMyNewsReadHistory* newsHistory = nullptr;
     CMyChatLog* chatLog = nullptr;
 
+    // The data-file helpers, when they are part of the build.
+    void AddChatLogEntry(CPstr kind, CPstr sender, const void* text, Uint32 length);
+    void ClearCacheList();
+
 private:
+    void CreateDataHelpers();
+    void DisposeDataHelpers();
     bool HandleAgreementNow(UFieldData* fields);
     void DeleteServerWindows();
     void AppendPublicChat(const void* data, Uint32 length);
