@@ -57,7 +57,7 @@ TEST_F(LoginRoadTest, HandshakeAndLoginRequestAreExact)
         SCOPED_TRACE(c.login);
         server.ClearRecord();
         Connect(c.login, c.password);
-        auto login = server.WaitForRequest(107);
+        auto login = Request(107);
         ASSERT_TRUE(login);
         std::vector<peer::Handshake> hs = server.Handshakes();
         ASSERT_EQ(hs.size(), 1u);
@@ -83,10 +83,10 @@ TEST_F(LoginRoadTest, OldServerGetsUserInfoThenUserListAndEveryRight)
     ASSERT_TRUE(PumpUntil([this] { return usersWin.list.rows.size() == 2; }));
 
     EXPECT_EQ(RequestTypes(), (std::vector<std::uint16_t>{107, 304, 300}));
-    auto info = server.WaitForRequest(304);
+    auto info = Request(304);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->data, FieldList().AddText(102, "tester").Add(104, {0x01, 0x9E}).Encode());
-    EXPECT_TRUE(server.WaitForRequest(300)->data == FieldList().Encode());
+    EXPECT_TRUE(Request(300)->data == FieldList().Encode());
     EXPECT_TRUE(LoggedIn());
     EXPECT_EQ(app->serverVersion, 149);
     EXPECT_TRUE(AllRights());
@@ -158,10 +158,10 @@ TEST_F(LoginRoadTest, NoAgreementSendsAgreedAtOnceWithTheUsersOptions)
         app->options.opt = c.opt;
         SetPstr(app->options.autoResponse, c.response);
         Connect("guest", "pw");
-        auto agreed = server.WaitForRequest(121);
+        auto agreed = Request(121);
         ASSERT_TRUE(agreed);
         EXPECT_EQ(agreed->data, c.expected.Encode()) << peer::Describe(agreed->fields);
-        ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && server.WaitForRequest(300, std::chrono::milliseconds(0)); }));
+        ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && HasRequest(300); }));
         EXPECT_FALSE(alerts.HasText("Welcome"));
         app->ResetSession();
     }
@@ -177,9 +177,11 @@ TEST_F(LoginRoadTest, AgreementBeforeTheLoginReplyWaitsForIt)
     Connect("guest", "pw");
     ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && usersWin.list.rows.size() == 2; }));
     EXPECT_EQ(RequestTypes(), (std::vector<std::uint16_t>{107, 121, 300}));
-    for (const auto& r : tasksWin.list.rows)
-        if (r.text == "Loading Agreement...")
+    for (const auto& r : tasksWin.list.rows) {
+        if (r.text == "Loading Agreement...") {
             EXPECT_TRUE(r.finished);
+        }
+    }
 }
 
 TEST_F(LoginRoadTest, AccessRightsFromTheServer)
@@ -253,7 +255,7 @@ TEST_F(LoginRoadTest, KeepAliveIgnoresAnErrorReply)
     LogIn();
     server.OnRequest(500, peer::Reply::Error(3, "No such thing"));
     Advance(kKeepAlivePeriod);
-    ASSERT_TRUE(server.WaitForRequest(500));
+    ASSERT_TRUE(Request(500));
     PumpFor(100);
     EXPECT_TRUE(alerts.shown.empty());
     EXPECT_TRUE(LoggedIn());

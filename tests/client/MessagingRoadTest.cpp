@@ -48,7 +48,9 @@ TEST_F(MessagingRoadTest, UserListFollowsJoinsRenamesAndLeaves)
     ASSERT_TRUE(PumpUntil([this] { return usersWin.list.rows.size() == 3; }));
     EXPECT_EQ(usersWin.list.rows[2].icon, 200);
     EXPECT_EQ(usersWin.list.rows[2].flags, 1);
-    EXPECT_TRUE(ChatHas("\r <<<   three has joined at ")) << chatWin.text.text;
+    // The first notice of an empty chat loses its CR.
+    EXPECT_EQ(chatWin.text.text.rfind(" <<<   three has joined at ", 0), 0u) << chatWin.text.text;
+    EXPECT_EQ(chatWin.text.text.substr(chatWin.text.text.size() - 5), "  >>>");
 
     peer::SendUserChanged(server, {1, 414, 0, "uno"});
     ASSERT_TRUE(PumpUntil([this] { return ChatHas("\r <<< one is now known as uno >>>"); })) << chatWin.text.text;
@@ -121,7 +123,7 @@ TEST_F(MessagingRoadTest, PrivateMessageRequestsAreExact)
         SCOPED_TRACE(c.text);
         new CMySendPrivMsgTask(c.user, c.text.data(), Uint32(c.text.size()), c.options,
                                c.quoted.empty() ? nullptr : c.quoted.data(), Uint32(c.quoted.size()));
-        auto sent = server.WaitForRequest(108, std::chrono::milliseconds(5000), n++);
+        auto sent = Request(108, n++);
         ASSERT_TRUE(sent);
         EXPECT_EQ(sent->data, c.expected.Encode()) << peer::Describe(sent->fields);
     }
@@ -171,7 +173,7 @@ TEST_F(MessagingRoadTest, ServerMessagesAndRefusalOfPrivateMessages)
     // The user refuses private messages: the client answers with kind 2.
     app->options.opt |= kOptRefusePrivateMessages;
     server.SendUnasked(104, FieldList().AddInteger(103, 9).AddText(102, "bob").AddText(101, "psst"));
-    auto refusal = server.WaitForRequest(108);
+    auto refusal = Request(108);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->data, FieldList().Add(103, {0, 9}).Add(113, {0, 2}).Encode()) << peer::Describe(refusal->fields);
 }
@@ -181,8 +183,8 @@ TEST_F(MessagingRoadTest, BroadcastsOutAndIn)
     LogIn();
     new CMyBroadcastTask("to everyone", 11);
     new CMyBroadcastTask(nullptr, 0);
-    auto first = server.WaitForRequest(355);
-    auto second = server.WaitForRequest(355, std::chrono::milliseconds(5000), 1);
+    auto first = Request(355);
+    auto second = Request(355, 1);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->data, FieldList().AddText(101, "to everyone").Encode());
     EXPECT_EQ(second->data, FieldList().Encode());
@@ -232,7 +234,7 @@ TEST_F(MessagingRoadTest, ServerDisconnectShowsItsText)
     ASSERT_TRUE(PumpUntil([this] { return alerts.HasResource(kAlertServerDisconnect); }));
     EXPECT_TRUE(alerts.HasText("You have been kicked."));
     EXPECT_FALSE(app->IsConnected());
-    EXPECT_TRUE(server.WaitForClosed(0));
+    EXPECT_TRUE(PumpUntil([this] { return server.IsClosed(0); }));
 }
 
 TEST_F(MessagingRoadTest, LostConnection)
@@ -262,7 +264,7 @@ TEST_F(MessagingRoadTest, RefusedLoginShowsOnlyTheServersText)
     EXPECT_EQ(alerts.shown[0].title, "Server Message");
     EXPECT_FALSE(app->IsConnected());
     EXPECT_EQ(server.Requests().size(), 1u);
-    EXPECT_TRUE(server.WaitForClosed(0));
+    EXPECT_TRUE(PumpUntil([this] { return server.IsClosed(0); }));
 }
 
 TEST_F(MessagingRoadTest, RefusedLoginWithoutTextShowsTheErrorAlert)

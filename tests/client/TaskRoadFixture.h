@@ -13,6 +13,7 @@
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/toolbar/CMyTasksWin.h"
 #include "framework/base/UApplication.h"
+#include "framework/base/UErrorText.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactSession.h"
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,7 +41,7 @@ inline std::string Text(CPstr p) { return p ? std::string(reinterpret_cast<const
 inline void SetPstr(Uint8* out, const std::string& s)
 {
     out[0] = Uint8(s.size());
-    UMemory::Copy(s.data(), out + 1, s.size());
+    UMemory::Copy(out + 1, s.data(), Uint32(s.size()));
 }
 
 struct FakeScroller : CScrollerView {
@@ -246,6 +248,13 @@ struct FakeAlerts : CAlertServices {
         return nullptr;
     }
     Int16 WaitForButton(CWindow*) override { return 1; }
+    // The error alert of the framework ("ERROR") arrives here too.
+    inline static FakeAlerts* sCurrent = nullptr;
+    static void ErrorAlertProc(const char* caption, const Uint8* text, Uint32 length)
+    {
+        if (sCurrent)
+            sCurrent->shown.push_back({0, caption ? caption : "", std::string(reinterpret_cast<const char*>(text), length)});
+    }
     bool HasText(const std::string& needle) const
     {
         for (const Shown& s : shown)
@@ -283,6 +292,8 @@ protected:
             }
         });
         CAlertServices::Install(&alerts);
+        FakeAlerts::sCurrent = &alerts;
+        UError::SetAlertProc(&FakeAlerts::ErrorAlertProc);
         app = new CMyApplication();
         gApp = app;
         app->tasksWindow = &tasksWin;
@@ -298,6 +309,8 @@ protected:
         server.Stop();
         UApplication::ProcessMessages();
         CAlertServices::Install(nullptr);
+        UError::SetAlertProc(nullptr);
+        FakeAlerts::sCurrent = nullptr;
         stopWaker = true;
         waker.join();
         platform::SetMainLoop(nullptr);
@@ -319,7 +332,7 @@ protected:
         a.port = port;
         std::string host = "127.0.0.1";
         a.host.length = Uint8(host.size());
-        UMemory::Copy(host.data(), a.host.text, host.size());
+        UMemory::Copy(a.host.text, host.data(), Uint32(host.size()));
         app->serverAddress = a;
         app->serverPort = port;
         SetPstr(app->login, login);
@@ -346,6 +359,14 @@ protected:
     {
         PumpUntil([] { return false; }, ms);
     }
+    // The nth request of the type, pumping the client while it is awaited.
+    std::optional<peer::Transaction> Request(std::uint16_t type, size_t nth = 0, int timeoutMs = 5000)
+    {
+        if (!PumpUntil([&] { return server.RequestsOfType(type).size() > nth; }, timeoutMs))
+            return std::nullopt;
+        return server.RequestsOfType(type)[nth];
+    }
+    bool HasRequest(std::uint16_t type) const { return !server.RequestsOfType(type).empty(); }
     bool LoggedIn() const { return app->IsLoggedIn(); }
     // Connects and logs in through the whole road; for tests of what follows.
     void LogIn(const std::string& login = "guest", const std::string& password = "pw")
