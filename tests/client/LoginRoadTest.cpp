@@ -96,6 +96,25 @@ TEST_F(LoginRoadTest, OldServerGetsUserInfoThenUserListAndEveryRight)
     EXPECT_EQ(usersWin.list.rows[1].flags, 2);
     EXPECT_EQ(tasksWin.list.Texts(), (std::vector<std::string>{"Connecting to Server...", "Logging in...",
                                                                 "Transferring list of online users..."}));
+
+    // An agreed task for such a server finishes at once, sends nothing and logs nobody in.
+    app->state &= Uint8(~kStateLoggedIn);
+    new CMyAgreedTask();
+    EXPECT_TRUE(tasksWin.list.rows.back().finished);
+    PumpFor(50);
+    EXPECT_TRUE(server.RequestsOfType(121).empty());
+    EXPECT_FALSE(LoggedIn());
+}
+
+TEST_F(LoginRoadTest, ReplyWithoutVersionTakesTheOldRoad)
+{
+    script.serverVersion.reset();
+    StartServer();
+    Connect("", "");
+    ASSERT_TRUE(Request(300));
+    EXPECT_EQ(RequestTypes(), (std::vector<std::uint16_t>{107, 304, 300}));
+    EXPECT_EQ(app->serverVersion, 0);
+    EXPECT_TRUE(LoggedIn());
 }
 
 TEST_F(LoginRoadTest, AgreementServerWaitsForTheAgreement)
