@@ -279,10 +279,11 @@ public:
     void SaveNewsCategoryWinLayout();
     void SaveArticleListWinLayout();
     CMyPrivateChatWin* FindPrivateChatWin(Uint32 chatID) const;
-    // Appends to a chat text: a first CR is dropped while the text is empty;
-    // scrolls to the bottom unless the text holds the focus.
+    // Appends to a chat text, scrolled to the bottom unless the text holds
+    // the focus. With dropLeadingCR a first CR is dropped while the text is
+    // empty (private chats and public chat lines; not notices in public chat).
     static void AppendChatText(CTextView* text, CScrollerView* scroller, const void* data, Uint32 length,
-                               bool growToFullHeight);
+                               bool growToFullHeight, bool dropLeadingCR = true);
     // The status line of the toolbar, when there is one.
     void RefreshStatusText();
 

@@ -92,12 +92,12 @@ bool SameName(CPstr a, CPstr b)
 } // namespace
 
 void CMyApplication::AppendChatText(CTextView* text, CScrollerView* scroller, const void* data, Uint32 length,
-                                    bool growToFullHeight)
+                                    bool growToFullHeight, bool dropLeadingCR)
 {
     if (!text)
         return;
     const Uint8* p = static_cast<const Uint8*>(data);
-    if (length > 0 && p[0] == '\r' && text->GetTextLength() == 0) {
+    if (dropLeadingCR && length > 0 && p[0] == '\r' && text->GetTextLength() == 0) {
         ++p;
         --length;
     }
@@ -113,7 +113,7 @@ void CMyApplication::AppendChatText(CTextView* text, CScrollerView* scroller, co
 void CMyApplication::AppendPublicChat(const void* data, Uint32 length)
 {
     if (publicChatWindow)
-        AppendChatText(publicChatWindow->GetChatText(), publicChatWindow->GetChatScroller(), data, length, true);
+        AppendChatText(publicChatWindow->GetChatText(), publicChatWindow->GetChatScroller(), data, length, true, false);
 }
 
 CMyPrivateChatWin* CMyApplication::FindPrivateChatWin(Uint32 chatID) const
