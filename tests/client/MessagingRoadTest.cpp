@@ -48,8 +48,7 @@ TEST_F(MessagingRoadTest, UserListFollowsJoinsRenamesAndLeaves)
     ASSERT_TRUE(PumpUntil([this] { return usersWin.list.rows.size() == 3; }));
     EXPECT_EQ(usersWin.list.rows[2].icon, 200);
     EXPECT_EQ(usersWin.list.rows[2].flags, 1);
-    // The first notice of an empty chat loses its CR.
-    EXPECT_EQ(chatWin.text.text.rfind(" <<<   three has joined at ", 0), 0u) << chatWin.text.text;
+    EXPECT_TRUE(ChatHas("\r <<<   three has joined at ")) << chatWin.text.text;
     EXPECT_EQ(chatWin.text.text.substr(chatWin.text.text.size() - 5), "  >>>");
 
     peer::SendUserChanged(server, {1, 414, 0, "uno"});
