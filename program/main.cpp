@@ -1,9 +1,11 @@
-// The program's entry point. Until the client's application object exists it
-// only says so; it does not pretend to connect or show anything.
-#include <cstdio>
+// The program's entry point: the command line goes to the framework's
+// start-up, which keeps a mirolan:// link or a bookmark file to open; then
+// the client runs until it quits.
+#include "client/app/CMyApplication.h"
+#include "framework/base/UApplication.h"
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
-    std::fprintf(stderr, "mirolan: the client is not built yet; only the framework libraries and their tests exist.\n");
-    return 1;
+    UApplication::StartUp(argc, argv);
+    return ClientMain();
 }

@@ -20,9 +20,11 @@
 #include "client/app/MyClientIDs.h"
 #include "client/app/SMyFontInfo.h"
 #include "framework/base/CApplication.h"
+#include "framework/base/CUIServices.h"
 #include "framework/base/CPtrList.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UTransport.h"
+#include "framework/ui/CWindow.h"
 #include "framework/ui/URect.h"
 
 class CMyApplication;
@@ -288,10 +290,11 @@ public:
     // there is no such file or nothing could open it.
     bool OpenDownloadedFile(CPstr name);
     CMyPrivateChatWin* FindPrivateChatWin(Uint32 chatID) const;
-    // Appends to a chat text: a first CR is dropped while the text is empty;
-    // scrolls to the bottom unless the text holds the focus.
+    // Appends to a chat text, scrolled to the bottom unless the text holds
+    // the focus. With dropLeadingCR a first CR is dropped while the text is
+    // empty (private chats and public chat lines; not notices in public chat).
     static void AppendChatText(CTextView* text, CScrollerView* scroller, const void* data, Uint32 length,
-                               bool growToFullHeight);
+                               bool growToFullHeight, bool dropLeadingCR = true);
     // The status line of the toolbar, when there is one.
     void RefreshStatusText();
 
@@ -390,7 +393,13 @@ public:
     CMyNewsReadHistory* newsHistory = nullptr;
     CMyChatLog* chatLog = nullptr;
 
+    // The data-file helpers, when they are part of the build.
+    void AddChatLogEntry(CPstr kind, CPstr sender, const void* text, Uint32 length);
+    void ClearCacheList();
+
 private:
+    void CreateDataHelpers();
+    void DisposeDataHelpers();
     bool HandleAgreementNow(UFieldData* fields);
     void DeleteServerWindows();
     void AppendPublicChat(const void* data, Uint32 length);

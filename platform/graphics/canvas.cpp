@@ -362,8 +362,19 @@ void Canvas::Blit(Point dst, const Surface& src, Point sp, std::int32_t w, std::
 
 void Canvas::BlitMasked(Point dst, const Surface& src, Point sp, std::int32_t w, std::int32_t h, const Surface& mask)
 {
-    if (w <= 0 || h <= 0 || mask.Width() != src.Width() || mask.Height() != src.Height() || &src == mSurface)
+    if (w <= 0 || h <= 0 || mask.Width() != src.Width() || mask.Height() != src.Height() || &mask == mSurface)
         return;
+    if (&src == mSurface) {
+        // within one surface: through a copy of the source
+        auto temp = Surface::Create(src.Width(), src.Height());
+        if (!temp)
+            return;
+        pixman_blt(const_cast<std::uint32_t*>(reinterpret_cast<const std::uint32_t*>(src.Row(0))),
+                   reinterpret_cast<std::uint32_t*>(temp->Row(0)), src.Stride(), temp->Stride(), 32, 32, 0, 0, 0, 0,
+                   src.Width(), src.Height());
+        BlitMasked(dst, *temp, sp, w, h, mask);
+        return;
+    }
     Box s = Intersect({sp.x, sp.y, sp.x + w, sp.y + h}, {0, 0, src.Width(), src.Height()});
     if (s.IsEmpty())
         return;

@@ -474,3 +474,35 @@ TEST_F(SessionTest, PendingBytesAreCapped)
 }
 
 } // namespace
+
+namespace {
+
+// A server that sends its first transaction in the same segment as the
+// handshake answer, and replies cut into pieces that split the header.
+TEST_F(SessionTest, BytesRightAfterTheAnswerAndHeadersInPieces)
+{
+    const Bytes agreement = FieldList().AddText(kFieldData, "be nice").Encode();
+    Bytes answer = {'T', 'R', 'T', 'P', 0, 0, 0, 0};
+    const Bytes part = Part(0, kTranShowAgreement, 1, Uint32(agreement.size()), agreement);
+    answer.insert(answer.end(), part.begin(), part.end());
+    server.SetHandshakeAnswer(peer::HandshakeAnswer::Raw(answer));
+    server.OnRequest(kTranGetUserList,
+                     Reply::Ok(FieldList().AddText(kFieldUserNameWithInfo, "someone")).Pieces(7, 2ms));
+    Establish();
+
+    UTransaction* request = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (request = UTransactSession::TakeRequest(session, 0, true)) != nullptr; }));
+    EXPECT_EQ(UTransaction::GetType(request), kTranShowAgreement);
+    StFieldData list;
+    UTransaction::GetData(request, list);
+    EXPECT_EQ(UFieldData::GetFieldSize(list, kFieldData), 7);
+    UTransaction::Dispose(request);
+
+    UTransaction* t = Request(kTranGetUserList);
+    ASSERT_TRUE(Complete(t));
+    UTransaction::GetData(t, list);
+    EXPECT_EQ(UFieldData::GetFieldSize(list, kFieldUserNameWithInfo), 7);
+    UTransaction::Dispose(t);
+}
+
+} // namespace

@@ -325,3 +325,32 @@ TEST(Drawing, EnormousShapesOnlyCostWhatIsVisible)
 }
 
 } // namespace
+
+namespace {
+
+// The window layer hands its own buffers to contexts: a surface over memory
+// it owns, a canvas on it, a context for one drawing pass.
+TEST(Drawing, ContextsOverBuffersOfTheCaller)
+{
+    std::vector<platform::graphics::Pixel> pixels(6 * 3, 0x123456);
+    auto surface = platform::graphics::Surface::Wrap(pixels.data(), 5, 3, 6 * 4); // rows padded to 6
+    ASSERT_TRUE(surface);
+    platform::graphics::Canvas canvas(*surface);
+    UGraphics::Init();
+    SGraphicsContext* ctx = UGraphics::NewContext(&canvas, 5, 3);
+    EXPECT_EQ(ctx->bitmap, nullptr);
+    EXPECT_EQ(ctx->penWidth, 1);
+    UGraphics::FillRect(ctx, {1, 1, 9, 9}); // black brush at first
+    UGraphics::DisposeImage(ctx);           // not an image: left alone
+    EXPECT_EQ(UGraphics::GetContextDC(ctx), &canvas);
+    UGraphics::DisposeContext(ctx);
+    EXPECT_EQ(pixels[0], 0x123456u);
+    EXPECT_EQ(pixels[6 + 1], 0u);
+    EXPECT_EQ(pixels[2 * 6 + 4], 0u);
+    EXPECT_EQ(pixels[2 * 6 + 5], 0x123456u); // the padding is never touched
+    EXPECT_FALSE(platform::graphics::Surface::Wrap(pixels.data(), 5, 3, 4 * 4)); // stride too short
+    EXPECT_FALSE(platform::graphics::Surface::Create(0, 10));
+    EXPECT_FALSE(platform::graphics::Surface::Create(20000, 10));
+}
+
+} // namespace

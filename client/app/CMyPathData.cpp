@@ -1,0 +1,31 @@
+#include "client/app/CMyPathData.h"
+
+#include "framework/base/UMemory.h"
+
+CMyPathData::CMyPathData(void* bytes, Uint32 length, Uint32 sum)
+{
+    SetPath(bytes, length, sum);
+}
+
+CMyPathData::~CMyPathData()
+{
+    UMemory::Dispose(mBytes);
+}
+
+void CMyPathData::SetPath(void* bytes, Uint32 length, Uint32 sum)
+{
+    if (bytes != mBytes)
+        UMemory::Dispose(mBytes);
+    mBytes = static_cast<Uint8*>(bytes);
+    mLength = bytes ? length : 0;
+    mSum = (bytes && sum == 0) ? UMemory::AddBytes(bytes, mLength, 0) : sum;
+}
+
+bool CMyPathData::IsSamePath(const void* bytes, Uint32 length) const
+{
+    if (!bytes)
+        length = 0;
+    if (length != mLength)
+        return false;
+    return length == 0 || UMemory::Equal(mBytes, bytes, length);
+}

@@ -1,0 +1,39 @@
+#include "client/tasks/CMyAgreedTask.h"
+
+#include "client/app/CMyApplication.h"
+#include "client/tasks/CMyGetOnlineUsersTask.h"
+#include "framework/net/UTransactIDs.h"
+
+CMyAgreedTask::CMyAgreedTask() : CMyTransactTask("Logging in...")
+{
+    if (gApp->serverVersion < kServerVersionAgreement) {
+        Finish();
+        return;
+    }
+    gApp->AddUserInfoFields(fields);
+    SendRequest(kTranAgreed);
+    SetProgress(1, 2);
+}
+
+CMyAgreedTask::~CMyAgreedTask()
+{
+    if (!IsFinished())
+        gApp->UpdateToolbarDisconnected();
+}
+
+void CMyAgreedTask::Process()
+{
+    if (!TakeReply())
+        return;
+    gApp->state |= kStateLoggedIn;
+    gApp->UpdateToolbarLoggedIn();
+    SetProgress(2, 2);
+    Finish();
+    new CMyGetOnlineUsersTask(CMyGetOnlineUsersTask::kRowText);
+    gApp->OpenStartupPath();
+}
+
+Uint32 CMyAgreedTask::GetDescription(char* buffer, Uint32 max)
+{
+    return CopyDescription("Agreeing...", buffer, max);
+}

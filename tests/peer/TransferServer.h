@@ -1,0 +1,143 @@
+// The server end of transfer connections (the Mirolan port + 1): reads the
+// client's 16-byte "MRXF" header, finds what was offered under its reference
+// number and serves it: a flattened file (from a resume offset), raw bytes (a
+// preview or the banner), or a folder item by item with the client's actions
+// 1 send, 2 resume (with its RFLT record), 3 next. An offer that is not ready
+// (queued) holds the connection and counts the client's keep-alive bytes
+// until it is released. Faults on cue: close early, stall, send extra bytes,
+// close the moment everything went, hostile item paths and sizes.
+//
+// Unlike PeerServer it runs one blocking thread per connection and sends
+// files with sendfile(2), so that the benchmark measures the client, not the
+// peer. Everything it writes comes from its own encoders (FlatFile.h).
+//
+//   peer::TransferServer ts;
+//   ts.Start(port + 1);
+//   ts.OfferFile(7, "/tmp/x/a.txt");
+//   ... the client sends "MRXF" 00000007 ...
+//   ts.WaitForDone(0);
+#pragma once
+
+#include "tests/peer/FlatFile.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace peer {
+
+struct TransferFaults {
+    std::optional<std::uint64_t> closeAfter; // payload bytes sent, then the connection is closed
+    std::optional<std::uint64_t> stallAfter; // payload bytes sent, then nothing more (held open)
+    Bytes trailing;                          // sent after the payload, beyond what was announced
+    bool closeWhenSent = false;              // close as soon as everything went
+};
+
+// One item of a folder transfer. A file item is sent from `file` (a path) or
+// from `data`; `announcedSize` replaces the 4-byte size the server sends.
+struct FolderItem {
+    Bytes pathList;
+    bool isFolder = false;
+    std::string name;            // the INFO name; the last level by default
+    std::string file;
+    std::optional<Bytes> data;
+    std::optional<std::uint32_t> announcedSize;
+};
+
+class TransferServer {
+public:
+    using Millis = std::chrono::milliseconds;
+
+    TransferServer();
+    ~TransferServer();
+    TransferServer(const TransferServer&) = delete;
+    TransferServer& operator=(const TransferServer&) = delete;
+
+    // Listens on 127.0.0.1:port (0: ephemeral); throws std::runtime_error.
+    std::uint16_t Start(std::uint16_t port = 0);
+    void Stop();
+    std::uint16_t Port() const { return port_; }
+
+    // Offers by reference number. A file is flattened from resumeFrom on.
+    void OfferFile(std::uint32_t ref, std::string path, std::uint32_t resumeFrom = 0, TransferFaults faults = {});
+    void OfferRaw(std::uint32_t ref, Bytes data, TransferFaults faults = {});
+    void OfferFolder(std::uint32_t ref, std::vector<FolderItem> items, TransferFaults faults = {});
+    // Not ready: a connection for it is held (queued) until SetReady(ref, true).
+    void SetReady(std::uint32_t ref, bool ready);
+    // Called after each transfer connection ended, without the lock.
+    void OnFinished(std::function<void(std::uint32_t ref)> callback);
+
+    // The items of a real folder, depth first in name order: each folder
+    // before its contents; paths relative to the folder.
+    static std::vector<FolderItem> WalkFolder(const std::string& folder);
+    // The whole flattened size of a folder's files and its item count.
+    static std::uint64_t FolderTransferSize(const std::vector<FolderItem>& items);
+
+    struct Session {
+        TransferHeader header;
+        bool known = false;                 // an offer matched the reference
+        std::vector<std::uint16_t> actions; // folder actions, the opening 3 first
+        std::vector<Bytes> resumeRecords;   // with action 2
+        std::size_t keepAlives = 0;         // bytes received while held
+        std::uint64_t payloadSent = 0;
+        bool done = false;                  // the connection has ended
+        bool clientClosed = false;          // the client closed first
+    };
+    std::vector<Session> Sessions() const;
+    bool WaitForSessions(std::size_t n, Millis timeout = Millis(5000)) const;
+    bool WaitForDone(std::size_t index, Millis timeout = Millis(5000)) const;
+    bool WaitForKeepAlives(std::size_t index, std::size_t n, Millis timeout = Millis(5000)) const;
+    std::vector<std::string> Problems() const;
+
+private:
+    struct Offer {
+        enum class Kind { File, Raw, Folder } kind = Kind::Raw;
+        std::string path;
+        std::uint32_t resumeFrom = 0;
+        Bytes data;
+        std::vector<FolderItem> items;
+        TransferFaults faults;
+        bool ready = true;
+    };
+    class Link;
+
+    void AcceptLoop();
+    void Serve(int fd, std::size_t index);
+    void ServeFolder(Link& link, const Offer& offer, std::size_t index);
+    void Problem(std::string text);
+    template <class F>
+    void Update(std::size_t index, F f)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        f(sessions_[index]);
+        changed_.notify_all();
+    }
+    template <class Pred>
+    bool WaitFor(Millis timeout, Pred pred) const
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, timeout, pred);
+    }
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::map<std::uint32_t, Offer> offers_;
+    std::vector<Session> sessions_;
+    std::vector<std::string> problems_;
+    std::vector<int> fds_;
+    std::vector<std::thread> threads_;
+    std::function<void(std::uint32_t)> finished_;
+    std::thread acceptThread_;
+    int listenFd_ = -1;
+    std::uint16_t port_ = 0;
+    bool stop_ = false;
+};
+
+} // namespace peer
