@@ -137,7 +137,7 @@ void CMyApplication::PrepareHttpRequest(SHttpRec* http, CPstr referrer, CPstr ex
         UHttp::SetExtraHeader(http, extraHeader);
 #ifdef MY_HAVE_HTTP_ID_LIST
     if (useProductHeaders && httpIDList)
-        UHttp::SetExtraHeaderLines(http, httpIDList->GetList());
+        UHttp::SetExtraHeaderLines(http, &httpIDList->GetList());
 #endif
 }
 
@@ -191,9 +191,7 @@ void CMyApplication::OpenStartupPath()
     UMemory::Dispose(startupPath);
     startupPath = nullptr;
     startupPathLength = 0;
-    // The start-up listings open their windows; they come with the listing tasks.
-    (void)news;
-    (void)pathSize;
+    MyTaskKinds::StartStartupListing(news, pathSize ? path.data() : nullptr, pathSize);
 }
 
 void CMyApplication::ClearStartupPath()

@@ -8,13 +8,6 @@
 
 namespace {
 
-// Every reply event of the context runs the tasks, as transport events do.
-void HttpEventProc(void*, void*, Uint32, const void*, Uint32)
-{
-    if (gApp)
-        gApp->PostTasksChanged();
-}
-
 // The host of the server the client is connected to, for Referer.
 void ServerHostText(Uint8 (&out)[256])
 {
@@ -53,7 +46,6 @@ void CMyGetBannerTimeTask::Init(const void* address, Uint32 length)
 {
     request = UHttp::New();
     try {
-        UHttp::SetMessageHandler(request, HttpEventProc, this);
         if (gApp->toolbarWindow)
             gApp->toolbarWindow->UpdateButtons();
         if (!address || length == 0) {
@@ -66,6 +58,7 @@ void CMyGetBannerTimeTask::Init(const void* address, Uint32 length)
         UMemory::Copy(currentUrl, url, n + 1);
         Uint8 referer[256];
         ServerHostText(referer);
+        // Its events reach the application, whose idle step runs this task.
         gApp->PrepareHttpRequest(request, referer, nullptr, false);
         timer = UTimer::New(TimeOutProc, this);
         UTimer::Start(timer, kTimeLimit, false);
