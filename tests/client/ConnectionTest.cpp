@@ -93,34 +93,38 @@ TEST_F(ClientTest, KillingTheConnectTaskBeforeTheHandshakeDisconnects)
 
 TEST_F(ClientTest, KeepAliveFiresAfterThreeMinutesOfSilence)
 {
-    ConnectToPeer();
-    PumpFor(30ms); // the login road, where there is one, settles
-    app->state |= kStateLoggedIn;
-    ASSERT_TRUE(UTimer::IsRunning(app->keepAliveTimer)); // armed by the handshake's traffic
-    const size_t before = server.Requests().size();
-
+    LogInToPeer();
+    ASSERT_TRUE(UTimer::IsRunning(app->keepAliveTimer)); // armed by the traffic
+    app->serverVersion = 185;
     Advance(179000);
     // Traffic restarts the period.
     server.SendUnasked(106, peer::FieldList().AddText(101, "hi"));
     ASSERT_TRUE(PumpUntil([&] { return publicChat.text.text == "hi"; }));
     Advance(179000);
     PumpFor(20ms);
-    EXPECT_EQ(before, server.Requests().size());
+    EXPECT_TRUE(server.RequestsOfType(500).empty());
+    Advance(1000);
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestsOfType(500).size() == 1; }));
+    EXPECT_TRUE(server.RequestsOfType(500)[0].fields.Empty());
+    PumpFor(20ms); // the reply, which restarts the period
 
-#if __has_include("client/tasks/CMyKeepConnectionAliveTask.h")
-    for (auto [version, type] : {std::pair<Uint16, Uint16>{185, 500}, {184, 300}}) {
-        app->serverVersion = version;
-        Advance(180000);
-        EXPECT_TRUE(PumpUntil([&] { return !server.RequestsOfType(type).empty(); })) << version;
-    }
-#else
-    GTEST_SKIP() << "the keep-alive requests come with their tasks";
-#endif
+    // Older servers are asked for the user list instead.
+    app->serverVersion = 184;
+    const size_t lists = server.RequestsOfType(300).size();
+    Advance(180000);
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestsOfType(300).size() == lists + 1; }));
+    EXPECT_TRUE(server.RequestsOfType(500).size() == 1);
+
+    // Not logged in: nothing.
+    app->state &= Uint8(~kStateLoggedIn);
+    app->KeepAlive();
+    PumpFor(20ms);
+    EXPECT_EQ(lists + 1, server.RequestsOfType(300).size());
 }
 
 TEST_F(ClientTest, LostConnectionDispatchesWhatCameThenResets)
 {
-    ConnectToPeer();
+    LogInToPeer();
     FakeMsgBoard* board = new FakeMsgBoard;
     app->msgBoardWindow = board;
     server.SendUnasked(106, peer::FieldList().AddText(101, "last words"));
@@ -161,9 +165,8 @@ TEST_F(ClientTest, AMirolanLinkGivenAtStartUpConnectsWithItsLogin)
     ASSERT_NE(nullptr, app->startupPath); // kept for after the login
     EXPECT_EQ("Files/Uploads", std::string(reinterpret_cast<char*>(app->startupPath), app->startupPathLength));
 #if __has_include("client/tasks/CMyLoginTask.h")
-    auto login = server.WaitForRequest(107);
-    ASSERT_TRUE(login);
-    EXPECT_EQ(peer::Complement("guest"), login->fields.Data(105));
+    ASSERT_TRUE(PumpUntil([&] { return !server.RequestsOfType(107).empty(); }));
+    EXPECT_EQ(peer::Complement("guest"), server.RequestsOfType(107)[0].fields.Data(105));
 #endif
 }
 

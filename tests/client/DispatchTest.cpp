@@ -17,8 +17,7 @@ struct DispatchTest : ClientTest {
     void SetUp() override
     {
         ClientTest::SetUp();
-        ConnectToPeer();
-        PumpFor(30ms); // the login road, where there is one, settles
+        LogInToPeer();
         alerts.shown.clear();
         publicChat.text.text.clear();
         userList.users.rows.clear();
