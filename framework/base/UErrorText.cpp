@@ -145,6 +145,11 @@ void UError::Alert(const SError& error)
     gAlertProc("ERROR", text, n);
 }
 
+void UError::ShowAlertText(const char* caption, const Uint8* text, Uint32 length)
+{
+    gAlertProc(caption, text, length);
+}
+
 void UError::SetAlertProc(TErrorAlertProc proc)
 {
     gAlertProc = proc ? proc : StderrAlert;

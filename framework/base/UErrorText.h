@@ -31,5 +31,8 @@ void Alert(const SError& error);
 // window system installs its own. Null restores the default.
 typedef void (*TErrorAlertProc)(const char* caption, const Uint8* text, Uint32 length);
 void SetAlertProc(TErrorAlertProc proc);
+// Any other text for the user through the same procedure (alerts shown
+// before the window system exists).
+void ShowAlertText(const char* caption, const Uint8* text, Uint32 length);
 
 } // namespace UError

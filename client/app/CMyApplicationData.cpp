@@ -1,0 +1,36 @@
+// The application's hold on the helpers of its data files: the listing
+// cache, the product-header list and the chat log.
+#include "client/app/CMyApplication.h"
+
+#include "client/app/CHttpIDList.h"
+#include "client/app/CMyCacheList.h"
+#include "client/app/CMyChatLog.h"
+
+void CMyApplication::CreateDataHelpers()
+{
+    cacheList = new CMyCacheList();
+    httpIDList = new CHttpIDList();
+    chatLog = new CMyChatLog();
+}
+
+void CMyApplication::DisposeDataHelpers()
+{
+    delete chatLog;
+    delete httpIDList;
+    delete cacheList;
+    chatLog = nullptr;
+    httpIDList = nullptr;
+    cacheList = nullptr;
+}
+
+void CMyApplication::AddChatLogEntry(CPstr kind, CPstr sender, const void* text, Uint32 length)
+{
+    if (chatLog)
+        chatLog->AddEntry(kind, sender, text, length);
+}
+
+void CMyApplication::ClearCacheList()
+{
+    if (cacheList)
+        cacheList->Clear();
+}

@@ -1,0 +1,346 @@
+// The three roads by which commands arrive (key bindings, view hits, the
+// frame's menu), the application messages of the transports, tasks and
+// handlers, and URLs of the "mirolan" scheme.
+#include "client/app/CMyApplication.h"
+
+#include "client/tasks/MyTaskKinds.h"
+#include "client/views/CMyConnectedInfoView.h"
+#include "client/windows/chat/CMyPublicChatWin.h"
+#include "client/windows/chat/CMyUserListWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
+#include "client/windows/toolbar/CMyTasksWin.h"
+#include "framework/base/UApplication.h"
+#include "framework/base/UPString.h"
+#include "framework/base/UText.h"
+#include "framework/ui/UAlert.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr Uint16 kModifierAlt = 2;
+
+// Key data after the command: {u32 time, u16 character, u16 key, u16 modifiers}.
+Uint16 KeyModifiers(const void* keyData)
+{
+    if (!keyData)
+        return 0;
+    Uint16 m;
+    std::memcpy(&m, static_cast<const Uint8*>(keyData) + 8, sizeof(m));
+    return m;
+}
+
+void ShowWindow(CWindow* w)
+{
+    if (!w)
+        return;
+    if (w->IsCollapsed())
+        w->Restore();
+    if (w->IsVisible())
+        w->BringToFront(true);
+    else
+        w->SetVisible(1);
+}
+
+void PstrFrom(Pstr out, const Uint8* text, Uint32 length, Uint32 max)
+{
+    if (length > max)
+        length = max;
+    out[0] = Uint8(length);
+    UMemory::Copy(out + 1, text, length);
+}
+
+} // namespace
+
+void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
+{
+    if (toolbarWindow && toolbarWindow->IsCollapsed())
+        return;
+    Uint16 modifiers = KeyModifiers(keyData);
+    switch (command) {
+    case kCmdConnect:
+        ShowConnectWin(nullptr, nullptr, nullptr, 0);
+        break;
+    case kCmdPublicChat:
+        ShowWindow(publicChatWindow);
+        break;
+    case kCmdTasks:
+        ShowWindow(tasksWindow);
+        break;
+    case kCmdUsers:
+        ShowWindow(userListWindow);
+        break;
+    case kCmdQuit:
+        if (ConfirmQuit())
+            Quit();
+        break;
+    case kCmdNews:
+        // Alt+F4 meets the F4 binding first: it closes a window.
+        if ((modifiers & kModifierAlt) && toolbarWindow && toolbarWindow->GetState() == 4) {
+            if (ConfirmQuit())
+                Quit();
+        }
+        break;
+    case kCmdServers:
+        DoShowServers();
+        break;
+    default:
+        // The other commands act on windows of their own.
+        break;
+    }
+}
+
+void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
+{
+    if (!hit)
+        return;
+    // The hit record's layout belongs to the window system; the client
+    // core reads the id only.
+    Uint32 id;
+    std::memcpy(&id, hit, sizeof(id));
+    switch (id) {
+    case kCmdDisconnect:
+        if (ConfirmDisconnect(nullptr))
+            Disconnect();
+        break;
+    case kCmdPublicChat:
+        ShowWindow(publicChatWindow);
+        break;
+    case kCmdTasks:
+        ShowWindow(tasksWindow);
+        break;
+    case kCmdUsers:
+        ShowWindow(userListWindow);
+        break;
+    case kCmdQuit:
+        if (ConfirmQuit())
+            Quit();
+        break;
+    case kCmdKillTask:
+        DoKillSelectedTask();
+        break;
+    case kCmdDismiss:
+        if (window) {
+            hiddenWindows.RemoveItem(window);
+            delete window;
+        }
+        break;
+    case kCmdServers:
+        DoShowServers();
+        break;
+    case kCmdStatusLine:
+        if (toolbarWindow)
+            if (CMyConnectedInfoView* info = toolbarWindow->GetConnectedInfo())
+                info->Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint32 dataSize)
+{
+    const Uint8* bytes = static_cast<const Uint8*>(data);
+    switch (id) {
+    case kMsgAppActivated:
+    case kMsgAppDeactivated:
+        if (toolbarWindow)
+            toolbarWindow->WindowStateChanged();
+        break;
+    case 100: case 101: case 102: case 103: case 104: case 105: case 106:
+        Idle();
+        break;
+    case kMsgOpenURL:
+        OpenURL(data, dataSize);
+        break;
+    case kMsgMenuCommand:
+        if (data && dataSize >= 4) {
+            Int16 menu, item;
+            std::memcpy(&menu, bytes, 2);
+            std::memcpy(&item, bytes + 2, 2);
+            HandleMenuCommand(menu, item);
+        }
+        break;
+    case kMsgServerError: {
+        static const Uint8 kTitle[] = "\x0E" "Server Message";
+        ShowTextAlert(kTitle, data, Uint16(dataSize > 4096 ? 4096 : dataSize), 1002, 1, 0);
+        break;
+    }
+    case kMsgConnectionLost:
+        UApplication::FlashIfInBackground();
+        RunAlertResource(kAlertConnectionLost, nullptr);
+        break;
+    case kMsgAdminMessage: {
+        static const Uint8 kTitle[] = "\x15" "Administrator Message";
+        ShowTextAlert(kTitle, data, Uint16(dataSize > 4096 ? 4096 : dataSize), 1001, 132, 1);
+        break;
+    }
+    case kMsgTransferError:
+        RunAlertResource(kAlertTransferError, nullptr);
+        break;
+    case kMsgShowAgreement:
+        DoShowAgreement();
+        break;
+    case kMsgServerDisconnect: {
+        Uint8 text[256] = {};
+        if (data && dataSize > 0)
+            PstrFrom(text, bytes + 1, dataSize - 1 < bytes[0] ? dataSize - 1 : bytes[0], 255);
+        Disconnect();
+        UApplication::FlashIfInBackground();
+        RunAlertResource(kAlertServerDisconnect, text);
+        break;
+    }
+    case kMsgConnectRefused:
+        RunAlertResource(kAlertConnectRefused, nullptr);
+        break;
+    case kMsgBannerDone:
+        ClearBannerIfAny();
+        break;
+    case kMsgDisconnect:
+        Disconnect();
+        break;
+    case kMsgKillDownload:
+        if (data && dataSize >= 4 && IsLoggedIn() && serverVersion >= kServerVersionKillDownload) {
+            Uint32 refNum;
+            std::memcpy(&refNum, bytes, 4);
+            MyTaskKinds::StartKillDownload(refNum);
+        }
+        break;
+    case kMsgRefreshTracker:
+    case kMsgNoOp:
+        break;
+    case kMsgAutoConnect:
+        if (CAlertServices* alerts = CAlertServices::Get()) {
+            SAlertRecord record;
+            char prompt[256];
+            Uint32 n = UText::Format(prompt, sizeof(prompt) - 1, "Do you want to connect to the %#s Mirolan Server?",
+                                     buildData.autoServerName);
+            UPString::FromCString(record.title, "Connect");
+            record.message = prompt;
+            record.messageLength = n;
+            UPString::FromCString(record.buttons[0], "Connect", 32);
+            UPString::FromCString(record.buttons[1], "Cancel", 32);
+            if (alerts->RunRecord(record) == 1)
+                Connect(buildData.autoServerAddress, buildData.autoServerName, nullptr, nullptr, 0, 1);
+        }
+        break;
+    case kMsgServerTextWithIcon:
+    case kMsgServerText:
+        if (data && dataSize > 0 && Uint32(bytes[0]) + 1 <= dataSize) {
+            Uint32 titleSize = Uint32(bytes[0]) + 1;
+            Uint32 textSize = dataSize - titleSize;
+            ShowTextAlert(bytes, bytes + titleSize, Uint16(textSize > 4096 ? 4096 : textSize), 1001,
+                          id == kMsgServerTextWithIcon ? 132 : 0, 1);
+        }
+        break;
+    case kMsgReapTasks:
+        DeleteFinishedTasks();
+        break;
+    case kMsgDisconnectWhenComplete:
+        DisconnectWhenComplete();
+        break;
+    case kMsgQuitWhenComplete:
+        QuitWhenComplete();
+        break;
+    case kMsgRunPendingConnect:
+        RunPendingConnect();
+        break;
+    default:
+        CApplication::HandleMessage(ref, id, data, dataSize);
+        break;
+    }
+}
+
+void CMyApplication::HandleMenuCommand(Int16 menu, Int16 item)
+{
+    if (menu == 0) {
+        if (item >= 100 && item <= 199)
+            menu = 129, item = Int16(item - 100);
+        else if (item >= 200 && item <= 299)
+            menu = 130, item = Int16(item - 200);
+        else if (item >= 300 && item <= 399)
+            menu = 131, item = Int16(item - 300);
+        else
+            return;
+    }
+    if (menu == 129 && item == 1) {
+        if (ConfirmQuit())
+            Quit();
+    } else if (menu == 131) {
+        switch (item) {
+        case 1: ShowConnectWin(nullptr, nullptr, nullptr, 0); break;
+        case 2:
+            if (ConfirmDisconnect(nullptr) && (IsConnected() || session))
+                Disconnect();
+            break;
+        case 7: ShowWindow(userListWindow); break;
+        case 9: ShowWindow(publicChatWindow); break;
+        case 10: ShowWindow(tasksWindow); break;
+        case 11: DoShowServers(); break;
+        default: break;
+        }
+    }
+    // Menu 130 (editing) sends keys to the active window: nothing without one.
+}
+
+void CMyApplication::OpenURL(const void* text, Uint32 length)
+{
+    static const char kScheme[] = "mirolan:";
+    const Uint8* t = static_cast<const Uint8*>(text);
+    if (!t || length <= sizeof(kScheme) - 1 || UText::CompareNoCaseN(t, kScheme, sizeof(kScheme) - 1) != 0)
+        return;
+    Uint32 userOff, userLen, passOff, passLen, hostOff, hostLen, pathOff, pathLen;
+    if (!UTransport::SplitURL(t, length, userOff, userLen, passOff, passLen, hostOff, hostLen, pathOff, pathLen))
+        return;
+    Uint8 urlLogin[33], urlPassword[33], address[256];
+    PstrFrom(urlLogin, t + userOff, userLen, 32);
+    PstrFrom(urlPassword, t + passOff, passLen, 32);
+    PstrFrom(address, t + hostOff, hostLen, 255);
+
+    ClearStartupPath();
+    if (pathLen > 0) {
+        startupPath = static_cast<Uint8*>(UMemory::NewCopy(t + pathOff, pathLen));
+        startupPathLength = pathLen;
+    }
+    // The server's host text as the connect command stored it, with the port.
+    Uint8 current[256];
+    current[0] = serverAddress.type == kAddressTypeText ? serverAddress.host.length : 0;
+    UMemory::Copy(current + 1, serverAddress.host.text, current[0]);
+    bool sameServer = UPString::Compare(current, address) == 0 || [&] {
+        // "host:port" in the URL names the same server as "host" with that port.
+        Uint8 withPort[256];
+        UText::FormatPString(withPort, sizeof(withPort), "%#s:%lu", current, serverPort);
+        return UPString::Compare(withPort, address) == 0;
+    }();
+    if (IsLoggedIn() && sameServer && UPString::Compare(urlLogin, login) == 0) {
+        OpenStartupPath();
+        return;
+    }
+    if (passLen == 3 && std::memcmp(t + passOff, "!!!", 3) == 0) {
+        ShowConnectWin(address, urlLogin, nullptr, 0);
+        return;
+    }
+    Connect(address, nullptr, urlLogin, urlPassword, 1, 1);
+}
+
+void CMyApplication::DoShowServers()
+{
+    // Nothing without the servers controller.
+}
+
+void CMyApplication::DoRefreshSelectedTracker(Uint16)
+{
+}
+
+void CMyApplication::ConnectToSelectedServer(Uint8 ask)
+{
+    // Without the servers controller there is no selection.
+    if (ask)
+        ShowConnectWin(nullptr, nullptr, nullptr, 0);
+}
+
+void CMyApplication::InviteToNewChat(Uint32 userID)
+{
+    if (IsLoggedIn() && userID != 0)
+        MyTaskKinds::StartInviteNewChat(&userID, 1);
+}

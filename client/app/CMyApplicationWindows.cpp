@@ -1,0 +1,258 @@
+// What the application does with its windows: titles after the server, the
+// toolbar's connection states, hiding while the toolbar is minimised, user
+// information, fonts, the layouts of the items windows and closing previews.
+#include "client/app/CMyApplication.h"
+
+#include "client/views/CMyUserListView.h"
+#include "client/windows/chat/CMyOldNewsWin.h"
+#include "client/windows/chat/CMyPrivateChatWin.h"
+#include "client/windows/chat/CMyPublicChatWin.h"
+#include "client/windows/chat/CMyUserInfoWin.h"
+#include "client/windows/chat/CMyUserListWin.h"
+#include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
+#include "client/windows/toolbar/CMyTasksWin.h"
+#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "framework/base/UDateTime.h"
+#include "framework/base/UPString.h"
+#include "framework/base/UText.h"
+#include "framework/base/UTimer.h"
+#include "framework/ui/UAlert.h"
+
+namespace {
+
+SMyFontInfo Clamped(const SMyFontInfo& font)
+{
+    SMyFontInfo f = font;
+    if (f.size < 4)
+        f.size = 4;
+    if (f.size > 50)
+        f.size = 50;
+    return f;
+}
+
+CMyItemsWin* FirstRootOrFirst(const CPtrList& list)
+{
+    CMyItemsWin* w;
+    for (Uint32 i = 0; list.GetNext(i, w);)
+        if (w->GetPathLength() <= 2)
+            return w;
+    return static_cast<CMyItemsWin*>(list.GetItem(1));
+}
+
+} // namespace
+
+void CMyApplication::SetServerName(CPstr name)
+{
+    Uint8 title[256];
+    if (!name || name[0] == 0) {
+        serverName[0] = 0;
+        if (publicChatWindow) {
+            UPString::FromCString(title, "Public Chat");
+            publicChatWindow->SetTitle(title);
+        }
+        if (tasksWindow) {
+            UPString::FromCString(title, "Tasks");
+            tasksWindow->SetTitle(title);
+        }
+        return;
+    }
+    UPString::CopyMax(serverName, name, 31);
+    if (publicChatWindow) {
+        UText::FormatPString(title, sizeof(title), "Chat (%#s)", serverName);
+        publicChatWindow->SetTitle(title);
+    }
+    if (tasksWindow) {
+        UText::FormatPString(title, sizeof(title), "Tasks (%#s)", serverName);
+        tasksWindow->SetTitle(title);
+    }
+}
+
+void CMyApplication::HideWindowsWhileMinimised()
+{
+    if (!toolbarWindow || !toolbarWindow->IsCollapsed() || hiddenWindows.GetCount() > 0)
+        return;
+    // The floating windows are those the hidden main window owns: every
+    // client window but the toolbar.
+    for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow()) {
+        if (w == toolbarWindow || w == mainWindow || !w->IsVisible())
+            continue;
+        w->SetVisible(0);
+        hiddenWindows.AddItem(w);
+    }
+}
+
+void CMyApplication::RestoreHiddenWindows()
+{
+    if (!toolbarWindow || toolbarWindow->IsCollapsed() || hiddenWindows.GetCount() == 0)
+        return;
+    for (Uint32 i = 1; i <= hiddenWindows.GetCount(); ++i) {
+        CWindow* w = static_cast<CWindow*>(hiddenWindows.GetItem(i));
+        if (!CWindow::IsValid(w) || w->IsVisible())
+            continue;
+        if (w->GetLayer() == kWindowLayerModal) {
+            if (CAlertServices* alerts = CAlertServices::Get())
+                alerts->WaitForButton(w);
+            delete w;
+        } else {
+            w->SetVisible(1);
+        }
+    }
+    hiddenWindows.Clear();
+}
+
+void CMyApplication::UpdateToolbarDisconnected()
+{
+    if (toolbarWindow) {
+        toolbarWindow->SetButtonVisible(kCmdDisconnect, false);
+        toolbarWindow->SetButtonEnabled(kCmdNews, false);
+        toolbarWindow->SetButtonEnabled(kCmdFiles, false);
+        for (Uint32 cmd : {kCmdBroadcast, kCmdNewAccount, kCmdOpenAccount, kCmdAdminAccounts})
+            toolbarWindow->SetButtonVisible(cmd, false);
+        toolbarWindow->UpdateButtons();
+    }
+    SetServerName(nullptr);
+    if (userListWindow)
+        userListWindow->DisableButtons();
+}
+
+void CMyApplication::UpdateToolbarConnecting()
+{
+    if (!toolbarWindow)
+        return;
+    toolbarWindow->SetButtonVisible(kCmdDisconnect, true);
+    toolbarWindow->SetButtonEnabled(kCmdNews, false);
+    toolbarWindow->SetButtonEnabled(kCmdFiles, false);
+    for (Uint32 cmd : {kCmdBroadcast, kCmdNewAccount, kCmdOpenAccount, kCmdAdminAccounts})
+        toolbarWindow->SetButtonVisible(cmd, false);
+    toolbarWindow->UpdateButtons();
+}
+
+void CMyApplication::UpdateToolbarLoggedIn()
+{
+    if (toolbarWindow) {
+        toolbarWindow->SetButtonVisible(kCmdDisconnect, true);
+        if (serverVersion >= kServerVersionAgreement)
+            toolbarWindow->SetButtonEnabled(kCmdNews, true);
+        if (serverVersion < 150 || serverVersion >= 190)
+            toolbarWindow->SetButtonEnabled(kCmdMsgBoard, true);
+        toolbarWindow->SetButtonEnabled(kCmdFiles, true);
+        if (serverVersion < kServerVersionAgreement)
+            for (Uint32 cmd : {kCmdBroadcast, kCmdNewAccount, kCmdOpenAccount})
+                toolbarWindow->SetButtonVisible(cmd, true);
+        toolbarWindow->UpdateButtons();
+    }
+    connectStartTime = UDateTime::GetSeconds();
+    if (serverVersion < kServerVersionAgreement && userListWindow)
+        userListWindow->UpdateButtons();
+}
+
+void CMyApplication::SetUserList(UFieldData* reply)
+{
+    if (!userListWindow)
+        return;
+    if (CMyUserListView* list = userListWindow->GetUserList()) {
+        list->SetNotConnected();
+        list->SetUsers(reply);
+    }
+}
+
+CMyUserInfoWin* CMyApplication::FindUserInfoWin(Uint16 userID) const
+{
+    CMyUserInfoWin* w;
+    for (Uint32 i = 0; userInfoWindows.GetNext(i, w);)
+        if (w->GetUserID() == userID)
+            return w;
+    return nullptr;
+}
+
+void CMyApplication::ShowUserInfo(Uint16 userID, CPstr userName, UFieldData* reply)
+{
+    if (CMyUserInfoWin* w = FindUserInfoWin(userID)) {
+        w->SetInfo(userID, userName, reply);
+        w->BringToFront(true);
+        return;
+    }
+    CMyUserInfoWin* w = CMyUserInfoWin::New(mainWindow);
+    if (!w)
+        return;
+    try {
+        userInfoWindows.AddItem(w);
+        w->UpdateButtons();
+        w->SetInfo(userID, userName, reply);
+        w->SetAutoBounds(2, 4);
+        w->SetVisible(1);
+    } catch (...) {
+        userInfoWindows.RemoveItem(w);
+        delete w;
+        throw;
+    }
+}
+
+void CMyApplication::SetChatFonts(const SMyFontInfo& publicFont, const SMyFontInfo& privateFont)
+{
+    publicChatFont = Clamped(publicFont);
+    privateChatFont = Clamped(privateFont);
+    if (publicChatWindow)
+        publicChatWindow->SetTextFont(publicChatFont);
+    for (CMyPrivateChatWin* w = CMyPrivateChatWin::GetFirst(); w; w = w->GetNextChat())
+        w->SetTextFont(privateChatFont);
+}
+
+void CMyApplication::SetNewsFont(const SMyFontInfo& font)
+{
+    newsFont = Clamped(font);
+    if (msgBoardWindow)
+        msgBoardWindow->SetTextFont(newsFont);
+    // Article text and news explorer windows take it when they exist.
+}
+
+void CMyApplication::SetViewFileFont(const SMyFontInfo& font)
+{
+    viewFileFont = Clamped(font);
+    CMyViewFileWin* w;
+    for (Uint32 i = 0; viewFileWindows.GetNext(i, w);)
+        w->SetTextFont(viewFileFont);
+}
+
+void CMyApplication::ReapViewWindows()
+{
+    bool stayed = false;
+    for (Uint32 i = 1; i <= viewFileWindows.GetCount();) {
+        CMyViewFileWin* w = static_cast<CMyViewFileWin*>(viewFileWindows.GetItem(i));
+        if (w->IsClosing() && w->CanClose()) {
+            viewFileWindows.RemoveItemAt(i);
+            delete w;
+            continue;
+        }
+        if (w->IsClosing())
+            stayed = true;
+        ++i;
+    }
+    if (stayed)
+        UTimer::Start(viewWindowTimer, kReapPeriod, false);
+}
+
+void CMyApplication::SaveFileWinLayout()
+{
+    if (CMyItemsWin* w = FirstRootOrFirst(fileWindows))
+        w->SaveLayout();
+}
+
+void CMyApplication::SaveNewsCategoryWinLayout()
+{
+    if (CMyItemsWin* w = FirstRootOrFirst(newsCategoryWindows))
+        w->SaveLayout();
+}
+
+void CMyApplication::SaveArticleListWinLayout()
+{
+    if (CMyItemsWin* w = static_cast<CMyItemsWin*>(articleListWindows.GetItem(1)))
+        w->SaveLayout();
+}
+
+void CMyApplication::RefreshStatusText()
+{
+    if (toolbarWindow)
+        toolbarWindow->SetStatusText();
+}
