@@ -92,12 +92,12 @@ bool SameName(CPstr a, CPstr b)
 } // namespace
 
 void CMyApplication::AppendChatText(CTextView* text, CScrollerView* scroller, const void* data, Uint32 length,
-                                    bool growToFullHeight)
+                                    bool growToFullHeight, bool dropLeadingCR)
 {
     if (!text)
         return;
     const Uint8* p = static_cast<const Uint8*>(data);
-    if (length > 0 && p[0] == '\r' && text->GetTextLength() == 0) {
+    if (dropLeadingCR && length > 0 && p[0] == '\r' && text->GetTextLength() == 0) {
         ++p;
         --length;
     }
@@ -113,7 +113,7 @@ void CMyApplication::AppendChatText(CTextView* text, CScrollerView* scroller, co
 void CMyApplication::AppendPublicChat(const void* data, Uint32 length)
 {
     if (publicChatWindow)
-        AppendChatText(publicChatWindow->GetChatText(), publicChatWindow->GetChatScroller(), data, length, true);
+        AppendChatText(publicChatWindow->GetChatText(), publicChatWindow->GetChatScroller(), data, length, true, false);
 }
 
 CMyPrivateChatWin* CMyApplication::FindPrivateChatWin(Uint32 chatID) const
@@ -245,11 +245,15 @@ void CMyApplication::LoginFinished()
         return;
     SHandle h = deferredAgreement;
     deferredAgreement = nullptr;
+    // A login that failed is still unfinished: its agreement goes with it.
+    for (Uint32 i = 1; i <= tasks.GetCount(); ++i)
+        if (MyTaskKinds::IsUnfinishedLogin(static_cast<CMyTask*>(tasks.GetItem(i)))) {
+            UMemory::DisposeHandle(h);
+            return;
+        }
     UFieldData* fields = UFieldData::New();
     UFieldData::SetHandle(fields, h, 0);
     try {
-        // Still connected: a failed login has reset the session, which
-        // dropped the agreement before this could run.
         HandleAgreementNow(fields);
     } catch (...) {
         UFieldData::Dispose(fields);

@@ -84,6 +84,8 @@ void CMyApplication::PostTasksChanged()
 
 bool CMyApplication::IsFirstTransfer(CMyTask* task) const
 {
+    if (!IsTaskListed(const_cast<CMyTask*>(task)))
+        return true;
     for (Uint32 i = 1; i <= tasks.GetCount(); ++i) {
         CMyTask* t = static_cast<CMyTask*>(tasks.GetItem(i));
         if (t == task)

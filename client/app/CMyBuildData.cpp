@@ -104,6 +104,15 @@ void CMyBuildData::AddBuiltInTrackers()
     }
 }
 
+void CMyBuildData::TakeTrackers(CPtrList& out)
+{
+    out.Preallocate(mTrackers.GetCount());
+    void* item;
+    for (Uint32 i = 0; mTrackers.GetNext(i, item);)
+        out.AddItem(item);
+    mTrackers.Clear();
+}
+
 bool CMyBuildData::GetTracker(Uint32 index, Pstr outName, Pstr outAddress) const
 {
     const Uint8* block = static_cast<const Uint8*>(mTrackers.GetItem(index));

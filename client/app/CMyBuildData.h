@@ -50,6 +50,8 @@ public:
     Uint32 GetTrackerCount() const { return mTrackers.GetCount(); }
     // 1-based; false out of range. Out strings hold at least 64 bytes.
     bool GetTracker(Uint32 index, Pstr outName, Pstr outAddress) const;
+    // Hands every block to out (which then owns them), in order.
+    void TakeTrackers(CPtrList& out);
     // The 128-byte blocks themselves (owned by this object).
     const CPtrList& GetTrackers() const { return mTrackers; }
 

@@ -175,22 +175,22 @@ void CMyPrefsFile::EncodeRecord(const SMyPrefs& p, Uint16 rand16, Uint32 rand32,
     Put32(out + kOffConnected, p.connectedSeconds);
     Put32(out + kOffChatBytes, p.chatBytes);
     out[kOffOptions1] = p.options1;
-    out[kOffOptions2] = p.options2 & kOptLogMessages;
+    out[kOffOptions2] = p.options2 & kPrefsOptLogMessages;
     PutText(out + kOffAutoResponse, p.autoResponse, 127);
     PutText(out + kOffUserName, p.userName, 31);
     PutRect(out + kOffAdminRect, p.adminRect);
     out[kOffAdminSplit] = p.adminSplit;
     out[kOffAdminColumns] = p.adminColumns[0];
     out[kOffAdminColumns + 1] = p.adminColumns[1];
-    for (Uint32 i = 0; i < kFontCount; i++)
+    for (Uint32 i = 0; i < kPrefsFontCount; i++)
         PutFont(out + kOffFonts + i * kFontSize, p.fonts[i]);
     PutText(out + kOffSocks, p.socksAddress, 127);
     PutText(out + kOffReserved1, p.reserved1, 31);
     PutText(out + kOffReserved2, p.reserved2, 31);
-    out[kOffOptions3] = p.options3 & (kOptShowToolTips | kOptMagneticWindows | kOptTunnelHttp);
+    out[kOffOptions3] = p.options3 & (kPrefsOptShowToolTips | kPrefsOptMagneticWindows | kPrefsOptTunnelHttp);
     out[kOffFilesLayout] = p.filesLayout;
     out[kOffNewsLayout] = p.newsLayout;
-    out[kOffOptions4] = p.options4 & kOptDontSaveCookies;
+    out[kOffOptions4] = p.options4 & kPrefsOptDontSaveCookies;
     out[kOffFilesExplorerSplit] = p.filesExplorerSplit;
     out[kOffNewsSplit1] = p.newsExplorerSplit1;
     out[kOffNewsSplit2] = p.newsExplorerSplit2;
@@ -221,10 +221,10 @@ bool CMyPrefsFile::DecodeRecord(const Uint8* r, Uint32 size, SMyPrefs& p)
     p.connectedSeconds = Get32(r + kOffConnected);
     p.chatBytes = Get32(r + kOffChatBytes);
     p.options1 = r[kOffOptions1];
-    p.options2 = r[kOffOptions2] & kOptLogMessages;
+    p.options2 = r[kOffOptions2] & kPrefsOptLogMessages;
     GetText(r + kOffAutoResponse, p.autoResponse, 127);
 
-    for (Uint32 i = 0; i < kFontCount; i++) {
+    for (Uint32 i = 0; i < kPrefsFontCount; i++) {
         const Uint8* f = r + kOffFonts + i * kFontSize;
         if (Get16(f + 12) > 4) {
             p.fonts[i].textColor = GetColor(f);
@@ -236,14 +236,14 @@ bool CMyPrefsFile::DecodeRecord(const Uint8* r, Uint32 size, SMyPrefs& p)
     }
 
     GetText(r + kOffSocks, p.socksAddress, 127);
-    p.socksPort = UMemory::SearchByte(':', p.socksAddress + 1, p.socksAddress[0]) ? 0 : kDefaultSocksPort;
+    p.socksPort = UMemory::SearchByte(':', p.socksAddress + 1, p.socksAddress[0]) ? 0 : kPrefsDefaultSocksPort;
     GetText(r + kOffReserved1, p.reserved1, 31);
     GetText(r + kOffReserved2, p.reserved2, 31);
 
     UMemory::Copy(p.soundFlags, r + kOffSoundFlags, 16);
     p.soundBits = Get32(r + kOffSoundBits);
-    p.options3 = r[kOffOptions3] & (kOptShowToolTips | kOptMagneticWindows | kOptTunnelHttp);
-    p.options4 = r[kOffOptions4] & kOptDontSaveCookies;
+    p.options3 = r[kOffOptions3] & (kPrefsOptShowToolTips | kPrefsOptMagneticWindows | kPrefsOptTunnelHttp);
+    p.options4 = r[kOffOptions4] & kPrefsOptDontSaveCookies;
     p.filesLayout = r[kOffFilesLayout];
     p.newsLayout = r[kOffNewsLayout];
 
@@ -267,7 +267,7 @@ bool CMyPrefsFile::DecodeRecord(const Uint8* r, Uint32 size, SMyPrefs& p)
     p.serverColumn2 = Get16(r + kOffServerColumn2);
 
     // an edited icon or guard gives the default icon
-    p.iconID = IconGuard(r) == Get32(r + kOffGuard) ? Uint16(~Get16(r + kOffIcon)) : kDefaultIconID;
+    p.iconID = IconGuard(r) == Get32(r + kOffGuard) ? Uint16(~Get16(r + kOffIcon)) : kPrefsDefaultIconID;
     return true;
 }
 
@@ -283,16 +283,16 @@ void CMyPrefsFile::MakeDefaultRecord(Uint8* out)
 
 void CMyPrefsFile::ApplyFailureDefaults(SMyPrefs& p)
 {
-    p.iconID = kDefaultIconID;
+    p.iconID = kPrefsDefaultIconID;
     p.userName[0] = 7;
     UMemory::Copy(p.userName + 1, "unnamed", 7);
     UMemory::Clear(p.userName + 8, sizeof p.userName - 8);
     p.uploadedBytes = p.downloadedBytes = p.connectedSeconds = p.chatBytes = 0;
     for (SMyFontInfo& f : p.fonts)
         f = SMyFontInfo();
-    p.filesLayout = kLayoutTree;
-    p.newsLayout = kLayoutExplorer;
-    p.options4 |= kOptDontSaveCookies;
+    p.filesLayout = kPrefsLayoutTree;
+    p.newsLayout = kPrefsLayoutExplorer;
+    p.options4 |= kPrefsOptDontSaveCookies;
 }
 
 bool CMyPrefsFile::Read(SMyPrefs& ioPrefs, Uint8* rawOut, CHttpIDList* headers, const SMyPrefsTrackerHooks* hooks)

@@ -21,47 +21,47 @@ enum {
 
 // Sound bits (soundBits)
 enum {
-    kSoundOn = 0x001,
-    kSoundChat = 0x002,
-    kSoundNewPost = 0x004,
-    kSoundTransferDone = 0x008,
-    kSoundPrivateMessage = 0x010,
-    kSoundUserJoined = 0x020,
-    kSoundUserLeft = 0x040,
-    kSoundLoggedIn = 0x080,
-    kSoundError = 0x100,
-    kSoundChatInvite = 0x200,
+    kPrefsSoundOn = 0x001,
+    kPrefsSoundChat = 0x002,
+    kPrefsSoundNewPost = 0x004,
+    kPrefsSoundTransferDone = 0x008,
+    kPrefsSoundPrivateMessage = 0x010,
+    kPrefsSoundUserJoined = 0x020,
+    kPrefsSoundUserLeft = 0x040,
+    kPrefsSoundLoggedIn = 0x080,
+    kPrefsSoundError = 0x100,
+    kPrefsSoundChatInvite = 0x200,
 };
 
 // General option bits (options1)
 enum {
-    kOptPrivateMsgsAtBack = 0x01,
-    kOptQueueTransfers = 0x02,
-    kOptShowJoinLeave = 0x04,
-    kOptSeparateFolderWindows = 0x08,
-    kOptToolbarOnTop = 0x10,
-    kOptRefusePrivateMsgs = 0x20,
-    kOptRefusePrivateChat = 0x40,
-    kOptAutoResponse = 0x80,
+    kPrefsOptPrivateMsgsAtBack = 0x01,
+    kPrefsOptQueueTransfers = 0x02,
+    kPrefsOptShowJoinLeave = 0x04,
+    kPrefsOptSeparateFolderWindows = 0x08,
+    kPrefsOptToolbarOnTop = 0x10,
+    kPrefsOptRefusePrivateMsgs = 0x20,
+    kPrefsOptRefusePrivateChat = 0x40,
+    kPrefsOptAutoResponse = 0x80,
 };
 // options2
-enum { kOptLogMessages = 0x01 };
+enum { kPrefsOptLogMessages = 0x01 };
 // options3
 enum {
-    kOptShowToolTips = 0x01,
-    kOptMagneticWindows = 0x02,
-    kOptTunnelHttp = 0x04,
+    kPrefsOptShowToolTips = 0x01,
+    kPrefsOptMagneticWindows = 0x02,
+    kPrefsOptTunnelHttp = 0x04,
 };
 // options4
-enum { kOptDontSaveCookies = 0x01 };
+enum { kPrefsOptDontSaveCookies = 0x01 };
 
 // Layouts of the files and news windows
-enum { kLayoutList = 0, kLayoutTree = 1, kLayoutExplorer = 2 };
+enum { kPrefsLayoutList = 0, kPrefsLayoutTree = 1, kPrefsLayoutExplorer = 2 };
 
-enum { kFontPublicChat = 0, kFontPrivateChat = 1, kFontNews = 2, kFontViewText = 3, kFontCount = 4 };
+enum { kPrefsFontPublicChat = 0, kPrefsFontPrivateChat = 1, kPrefsFontNews = 2, kPrefsFontViewText = 3, kPrefsFontCount = 4 };
 
-constexpr Uint16 kDefaultIconID = 414;
-constexpr Uint16 kDefaultSocksPort = 1080;
+constexpr Uint16 kPrefsDefaultIconID = 414;
+constexpr Uint16 kPrefsDefaultSocksPort = 1080;
 
 struct SMyPrefs {
     // Only in the raw record for start-up, but kept here too.
@@ -83,16 +83,16 @@ struct SMyPrefs {
 
     Uint8 soundFlags[16] = {0xFF, 0xFF, 0xFF, 0xFF}; // bit 0 of byte 0: snap sounds
     Uint32 soundBits = 0;
-    Uint16 iconID = kDefaultIconID;
+    Uint16 iconID = kPrefsDefaultIconID;
 
     Uint32 uploadedBytes = 0, downloadedBytes = 0, connectedSeconds = 0, chatBytes = 0;
 
-    Uint8 options1 = kOptQueueTransfers | kOptShowJoinLeave;
+    Uint8 options1 = kPrefsOptQueueTransfers | kPrefsOptShowJoinLeave;
     Uint8 options2 = 0;
-    Uint8 options3 = kOptShowToolTips;
+    Uint8 options3 = kPrefsOptShowToolTips;
     Uint8 options4 = 0;
-    Uint8 filesLayout = kLayoutList;
-    Uint8 newsLayout = kLayoutList;
+    Uint8 filesLayout = kPrefsLayoutList;
+    Uint8 newsLayout = kPrefsLayoutList;
 
     Uint8 autoResponse[128] = {0}; // at most 127 characters
     Uint8 userName[32] = {0};      // at most 31
@@ -101,5 +101,5 @@ struct SMyPrefs {
     Uint8 reserved1[32] = {0};     // kept and written back unchanged
     Uint8 reserved2[32] = {0};
 
-    SMyFontInfo fonts[kFontCount];
+    SMyFontInfo fonts[kPrefsFontCount];
 };

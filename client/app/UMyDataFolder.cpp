@@ -3,6 +3,8 @@
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UPString.h"
+#include "framework/base/URez.h"
+#include "framework/net/UHttp.h"
 
 #include <cstring>
 
@@ -69,6 +71,11 @@ SFileRef* UMyDataFolder::NewDataFolderRef()
     return NewFolder("Data");
 }
 
+SFileRef* UMyDataFolder::NewBookmarksFolderRef()
+{
+    return NewFolder("Bookmarks");
+}
+
 SFileRef* UMyDataFolder::NewDataFileRef(const char* name)
 {
     StFileRef data(NewDataFolderRef());
@@ -118,4 +125,40 @@ bool UMyDataFolder::FindPartialDownload(SFileRef* ioRef, bool isFolder)
         return false;
     UFileSys::SetRef(ioRef, partial.Get());
     return true;
+}
+
+SRezFile* UMyDataFolder::OpenDataFile()
+{
+    Uint8 name[256];
+    UPString::FromCString(name, "Data//mlc19.dat");
+    try {
+        return URez::OpenFromPath(name);
+    } catch (const SError&) {
+        return nullptr;
+    }
+}
+
+SFileRef* UMyDataFolder::NewNewsHistoryRef()
+{
+    return NewMigratedDataFileRef("News History");
+}
+
+void UMyDataFolder::LoadCookies()
+{
+    try {
+        StFileRef ref(NewDataFileRef("Cookies"));
+        UHttp::LoadCookies(ref.Get());
+    } catch (const SError&) {
+    }
+}
+
+void UMyDataFolder::SaveCookies(bool dontSaveCookies)
+{
+    if (dontSaveCookies)
+        return;
+    try {
+        StFileRef ref(NewDataFileRef("Cookies"));
+        UHttp::SaveCookies(ref.Get());
+    } catch (const SError&) {
+    }
 }

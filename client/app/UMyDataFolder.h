@@ -7,6 +7,8 @@
 
 #include <string>
 
+struct SRezFile;
+
 namespace UMyDataFolder {
 
 // The folder the data files live beside; empty means the program's own
@@ -23,6 +25,19 @@ SFileRef* NewDataFileRef(const char* name);
 // An item of "Data"; when it is missing there but exists in the program
 // folder, the older file is moved into "Data" first.
 SFileRef* NewMigratedDataFileRef(const char* name);
+
+// "Bookmarks" in the program folder, where saved bookmarks go; created when missing.
+SFileRef* NewBookmarksFolderRef();
+
+// The resource data file "Data//mlc19.dat", searched with the others; null
+// when it cannot be opened (the program then runs without its resources).
+SRezFile* OpenDataFile();
+// "News History" in "Data" (an older one beside the program moves in first).
+SFileRef* NewNewsHistoryRef();
+// The HTTP cookie jar from and to "Cookies" in "Data"; errors are ignored.
+// Saving does nothing while the user does not want cookies kept.
+void LoadCookies();
+void SaveCookies(bool dontSaveCookies);
 
 // "Leeched Goods" in the program folder when it exists (outOlderName true),
 // else "Downloads", created when missing. Owned by the caller.

@@ -41,10 +41,36 @@ TEST_F(DataFolderTest, PartialDownloadsResumeOnlyIntoTheirOwnName)
     EXPECT_FALSE(UMyDataFolder::FindPartialDownload(missing.Get(), true));
 }
 
+TEST_F(DataFolderTest, BookmarksFolderIsMadeBesideTheProgram)
+{
+    StFileRef b(UMyDataFolder::NewBookmarksFolderRef());
+    EXPECT_EQ(Path("Bookmarks"), RefPath(b.Get()));
+    EXPECT_TRUE(fs::is_directory(Path("Bookmarks")));
+}
+
 TEST_F(DataFolderTest, RandomTextUsesLettersAndDigits)
 {
     char buf[200];
     UMyUtilities::MakeRandomText(buf, sizeof buf);
     for (char c : buf)
         EXPECT_TRUE(isalnum(static_cast<unsigned char>(c))) << int(c);
+}
+
+TEST_F(DataFolderTest, NewsHistoryMovesIntoDataAndCookiesFollowTheOption)
+{
+    WriteFile(Path("News History"), "old");
+    StFileRef h(UMyDataFolder::NewNewsHistoryRef());
+    EXPECT_EQ(DataPath("News History"), RefPath(h.Get()));
+    EXPECT_EQ("old", ReadFile(DataPath("News History")));
+    EXPECT_FALSE(fs::exists(Path("News History")));
+
+    // a newer one in "Data" wins and the older stays where it is
+    WriteFile(Path("News History"), "older");
+    StFileRef again(UMyDataFolder::NewNewsHistoryRef());
+    EXPECT_EQ("old", ReadFile(DataPath("News History")));
+    EXPECT_TRUE(fs::exists(Path("News History")));
+
+    UMyDataFolder::SaveCookies(true);
+    EXPECT_FALSE(fs::exists(DataPath("Cookies")));
+    UMyDataFolder::LoadCookies(); // nothing to load, no error
 }

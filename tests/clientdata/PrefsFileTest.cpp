@@ -39,21 +39,21 @@ SMyPrefs Sample()
     p.serverColumn1 = 0x1234;
     p.serverColumn2 = 0x0102;
     p.soundFlags[0] = 0xFE;
-    p.soundBits = kSoundOn | kSoundChatInvite;
+    p.soundBits = kPrefsSoundOn | kPrefsSoundChatInvite;
     p.iconID = 128;
     p.uploadedBytes = 0x01020304;
     p.connectedSeconds = 99;
-    p.options1 = kOptAutoResponse | kOptQueueTransfers;
-    p.options2 = kOptLogMessages;
-    p.options3 = kOptMagneticWindows | kOptTunnelHttp;
-    p.options4 = kOptDontSaveCookies;
-    p.filesLayout = kLayoutExplorer;
-    p.newsLayout = kLayoutTree;
+    p.options1 = kPrefsOptAutoResponse | kPrefsOptQueueTransfers;
+    p.options2 = kPrefsOptLogMessages;
+    p.options3 = kPrefsOptMagneticWindows | kPrefsOptTunnelHttp;
+    p.options4 = kPrefsOptDontSaveCookies;
+    p.filesLayout = kPrefsLayoutExplorer;
+    p.newsLayout = kPrefsLayoutTree;
     SetText(p.userName, "Ada");
     SetText(p.autoResponse, "away");
     SetText(p.socksAddress, "fw.example:1081");
     SetText(p.reserved1, "r1");
-    p.fonts[kFontNews] = SMyFontInfo{{0x1111, 0x2222, 0x3333}, {1, 2, 3}, 18};
+    p.fonts[kPrefsFontNews] = SMyFontInfo{{0x1111, 0x2222, 0x3333}, {1, 2, 3}, 18};
     return p;
 }
 
@@ -131,9 +131,9 @@ TEST_F(PrefsFileTest, RoundTripWritesTheRecordAndTheBlocksAtTheirOffsets)
     EXPECT_EQ("Ada", Str(back.userName));
     EXPECT_EQ("fw.example:1081", Str(back.socksAddress));
     EXPECT_EQ(0, back.socksPort);
-    EXPECT_EQ(Sample().fonts[kFontNews], back.fonts[kFontNews]);
+    EXPECT_EQ(Sample().fonts[kPrefsFontNews], back.fonts[kPrefsFontNews]);
     EXPECT_EQ(0x82, back.options1);
-    EXPECT_EQ(kLayoutExplorer, back.filesLayout);
+    EXPECT_EQ(kPrefsLayoutExplorer, back.filesLayout);
     ASSERT_EQ(1u, ids2.GetList().GetCount());
     EXPECT_EQ("MR-Product:1.9", Str(static_cast<CPstr>(ids2.GetList().GetItem(1))));
 }
@@ -173,11 +173,11 @@ TEST_F(PrefsFileTest, MissingOrOtherVersionGivesTheDefaults)
         EXPECT_EQ(1, defaultTrackers);
         EXPECT_EQ(414, p.iconID);
         EXPECT_EQ("unnamed", Str(p.userName));
-        EXPECT_EQ(kLayoutTree, p.filesLayout);
-        EXPECT_EQ(kLayoutExplorer, p.newsLayout);
-        EXPECT_TRUE(p.options4 & kOptDontSaveCookies);
-        EXPECT_TRUE(p.options1 & kOptShowJoinLeave);
-        EXPECT_TRUE(p.options3 & kOptShowToolTips);
+        EXPECT_EQ(kPrefsLayoutTree, p.filesLayout);
+        EXPECT_EQ(kPrefsLayoutExplorer, p.newsLayout);
+        EXPECT_TRUE(p.options4 & kPrefsOptDontSaveCookies);
+        EXPECT_TRUE(p.options1 & kPrefsOptShowJoinLeave);
+        EXPECT_TRUE(p.options3 & kPrefsOptShowToolTips);
         EXPECT_EQ(0xFF, p.soundFlags[3]);
         std::string r = Bytes(raw, 784);
         EXPECT_EQ(0x2F, Uint8(r[2]));
@@ -205,11 +205,11 @@ TEST_F(PrefsFileTest, EditedGuardSmallFontsAndOversizedTextsAreTamed)
     SMyPrefs p;
     ASSERT_TRUE(CMyPrefsFile::DecodeRecord(rec, 784, p));
     EXPECT_EQ(414, p.iconID);
-    EXPECT_EQ(SMyFontInfo(), p.fonts[kFontPublicChat]);
+    EXPECT_EQ(SMyFontInfo(), p.fonts[kPrefsFontPublicChat]);
     EXPECT_EQ(31, p.userName[0]);
     EXPECT_EQ(127, p.autoResponse[0]);
     EXPECT_EQ(127, p.socksAddress[0]);
-    EXPECT_EQ(kDefaultSocksPort, p.socksPort);
+    EXPECT_EQ(kPrefsDefaultSocksPort, p.socksPort);
     EXPECT_EQ(31, p.reserved1[0]);
     EXPECT_EQ(Sample().uploadedBytes, p.uploadedBytes); // the rest loads normally
 

@@ -1,8 +1,10 @@
 #include "client/app/CMySearchText.h"
+#include "client/app/UMyUtilities.h"
 #include "framework/base/UApplication.h"
 
 #include "tests/base/AppFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,4 +58,33 @@ TEST_F(SearchTextTest, ReturnSelectsAtOnceAndOtherKeysAreNotUsed)
     EXPECT_EQ((std::vector<std::string>{"x"}), s.selected);
     Run(2000);
     EXPECT_EQ(1u, s.selected.size());
+}
+
+namespace {
+
+struct Nesting {
+    int depth = 0, deepest = 0, handled = 0;
+    static void Proc(void* object, void*, Uint32, const void*, Uint32)
+    {
+        auto n = static_cast<Nesting*>(object);
+        n->handled++;
+        n->depth++;
+        n->deepest = std::max(n->deepest, n->depth);
+        if (n->handled < 20)
+            UApplication::PostMessage(500, nullptr, 0, 0, &Proc, n);
+        UMyUtilities::IdleHook();
+        n->depth--;
+    }
+};
+
+} // namespace
+
+TEST_F(SearchTextTest, IdleHookNestsAtMostFiveLoopPasses)
+{
+    Nesting n;
+    UApplication::PostMessage(500, nullptr, 0, 0, &Nesting::Proc, &n);
+    UMyUtilities::IdleHook();
+    EXPECT_EQ(20, n.handled);
+    EXPECT_EQ(5, n.deepest);
+    EXPECT_EQ(0, n.depth);
 }

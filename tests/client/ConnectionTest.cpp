@@ -1,0 +1,253 @@
+#include "ClientFixture.h"
+
+#include "client/tasks/CMyConnectTask.h"
+#include "framework/base/CUIServices.h"
+#include "framework/base/UTimer.h"
+
+namespace {
+
+Uint16 RowsFinished(const FakeTaskList& list)
+{
+    Uint16 n = 0;
+    for (auto& [task, row] : list.rows)
+        n += row.finished;
+    return n;
+}
+
+} // namespace
+
+TEST_F(ClientTest, ConnectTaskShakesHandsAndIsReapedLater)
+{
+    ConnectToPeer();
+    auto handshakes = server.Handshakes();
+    ASSERT_EQ(1u, handshakes.size());
+    EXPECT_TRUE(handshakes[0].valid);
+    EXPECT_EQ(0x4D49524Fu, handshakes[0].protocol);
+    EXPECT_EQ(1, handshakes[0].subVersion);
+    EXPECT_EQ(2, handshakes[0].version);
+    EXPECT_TRUE(toolbar.visible[kCmdDisconnect]); // the connecting state
+    EXPECT_EQ(Uint32(port), app->serverPort);
+
+    // The finished row stays until the reap timer, 500 ms later.
+    ASSERT_EQ("Connecting to Server...", tasksWin.list.added.at(0));
+    PumpFor(20ms);
+    CMyConnectTask* connect = nullptr;
+    for (auto& [task, row] : tasksWin.list.rows)
+        if (row.text == "Connecting to Server...") {
+            connect = dynamic_cast<CMyConnectTask*>(task);
+            EXPECT_EQ(3u, row.done);
+            EXPECT_EQ(3u, row.total);
+        }
+    ASSERT_NE(nullptr, connect);
+    EXPECT_TRUE(connect->IsFinished());
+    char description[8];
+    EXPECT_EQ(8u, connect->GetDescription(description, sizeof(description))); // cut at the maximum
+    EXPECT_EQ("Connecti", std::string(description, 8));
+    EXPECT_GE(RowsFinished(tasksWin.list), 1);
+    Advance(499);
+    EXPECT_TRUE(app->IsTaskListed(connect));
+    Advance(1);
+    EXPECT_FALSE(app->IsTaskListed(connect));
+    EXPECT_NE(nullptr, app->session); // a finished connect task leaves the session alone
+}
+
+TEST_F(ClientTest, RefusedHandshakeShowsOnlyTheRefusal)
+{
+    server.SetHandshakeAnswer(peer::HandshakeAnswer::Error(3));
+    auto address = P("127.0.0.1:" + std::to_string(port));
+    app->Connect(address.data(), nullptr, nullptr, nullptr, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !alerts.shown.empty() && app->session == nullptr; }));
+    PumpFor(30ms);
+    ASSERT_EQ(1u, alerts.shown.size());
+    EXPECT_EQ(kAlertConnectRefused, alerts.shown[0].id);
+    EXPECT_FALSE(app->IsConnected());
+    EXPECT_EQ(0u, app->tasks.GetCount());
+    EXPECT_FALSE(toolbar.visible[kCmdDisconnect]); // back to the disconnected state
+}
+
+TEST_F(ClientTest, FailedConnectShowsTheNetworkAlertAndDropsTheSession)
+{
+    server.Stop(); // nothing listens on the port any more
+    auto address = P("127.0.0.1:" + std::to_string(port));
+    app->Connect(address.data(), nullptr, nullptr, nullptr, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !alerts.shown.empty(); }));
+    EXPECT_EQ(kAlertNetworkError, alerts.shown[0].id);
+    EXPECT_FALSE(alerts.shown[0].text.empty());
+    EXPECT_EQ(nullptr, app->session);
+    EXPECT_EQ(0u, app->tasks.GetCount());
+}
+
+TEST_F(ClientTest, KillingTheConnectTaskBeforeTheHandshakeDisconnects)
+{
+    server.SetHandshakeAnswer(peer::HandshakeAnswer::Silent());
+    auto address = P("127.0.0.1:" + std::to_string(port));
+    app->Connect(address.data(), nullptr, nullptr, nullptr, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return server.Handshakes().size() == 1; }));
+    ASSERT_EQ(1u, app->tasks.GetCount());
+    tasksWin.selected = static_cast<CMyTask*>(app->tasks.GetItem(1));
+    app->DoKillSelectedTask();
+    EXPECT_EQ(0u, app->tasks.GetCount());
+    EXPECT_EQ(nullptr, app->session);
+    EXPECT_FALSE(app->IsConnected());
+}
+
+TEST_F(ClientTest, KeepAliveFiresAfterThreeMinutesOfSilence)
+{
+    LogInToPeer();
+    ASSERT_TRUE(UTimer::IsRunning(app->keepAliveTimer)); // armed by the traffic
+    app->serverVersion = 185;
+    Advance(179000);
+    // Traffic restarts the period.
+    server.SendUnasked(106, peer::FieldList().AddText(101, "hi"));
+    ASSERT_TRUE(PumpUntil([&] { return publicChat.text.text == "hi"; }));
+    Advance(179000);
+    PumpFor(20ms);
+    EXPECT_TRUE(server.RequestsOfType(500).empty());
+    Advance(1000);
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestsOfType(500).size() == 1; }));
+    EXPECT_TRUE(server.RequestsOfType(500)[0].fields.Empty());
+    PumpFor(20ms); // the reply, which restarts the period
+
+    // Older servers are asked for the user list instead.
+    app->serverVersion = 184;
+    const size_t lists = server.RequestsOfType(300).size();
+    Advance(180000);
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestsOfType(300).size() == lists + 1; }));
+    EXPECT_TRUE(server.RequestsOfType(500).size() == 1);
+
+    // Not logged in: nothing.
+    app->state &= Uint8(~kStateLoggedIn);
+    app->KeepAlive();
+    PumpFor(20ms);
+    EXPECT_EQ(lists + 1, server.RequestsOfType(300).size());
+}
+
+TEST_F(ClientTest, LostConnectionDispatchesWhatCameThenResets)
+{
+    LogInToPeer();
+    FakeMsgBoard* board = new FakeMsgBoard;
+    app->msgBoardWindow = board;
+    server.SendUnasked(106, peer::FieldList().AddText(101, "last words"));
+    server.Close(0, true);
+    ASSERT_TRUE(PumpUntil([&] { return app->session == nullptr; }));
+    EXPECT_EQ("last words", publicChat.text.text);
+    EXPECT_FALSE(app->IsConnected());
+    EXPECT_EQ(nullptr, app->msgBoardWindow); // the server's windows went with it
+    EXPECT_TRUE(userList.users.notConnected);
+    EXPECT_EQ("\rNot Connected", toolbar.info.line);
+    EXPECT_EQ(0, app->serverName[0]);
+    ASSERT_TRUE(PumpUntil([&] { return !alerts.shown.empty(); }));
+    EXPECT_EQ(kAlertConnectionLost, alerts.shown.back().id);
+}
+
+TEST_F(ClientTest, ResetWithoutSessionStillClearsAndShowsNotConnected)
+{
+    auto name = P("Somewhere");
+    app->SetServerName(name.data());
+    EXPECT_EQ("Chat (Somewhere)", publicChat.title);
+    app->accessBits[0] = 0xFF;
+    app->ResetSession();
+    EXPECT_EQ(0, app->accessBits[0]);
+    EXPECT_EQ("Public Chat", publicChat.title);
+    EXPECT_EQ("\rNot Connected", toolbar.info.line);
+    EXPECT_EQ(1, userList.disabled);
+}
+
+TEST_F(ClientTest, AMirolanLinkGivenAtStartUpConnectsWithItsLogin)
+{
+    std::string url = "mirolan://guest:secret@127.0.0.1:" + std::to_string(port) + "/Files/Uploads";
+    UApplication::SetCommandLine(url.data(), Uint32(url.size()));
+    UApplication::PostMessage(kMsgOpenRequest, nullptr, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return app->IsConnected() && server.IsEstablished(0); }));
+    EXPECT_EQ("guest", Str(app->login));
+    EXPECT_EQ("secret", Str(app->password));
+    EXPECT_EQ(Uint32(port), app->serverPort);
+    ASSERT_NE(nullptr, app->startupPath); // kept for after the login
+    EXPECT_EQ("Files/Uploads", std::string(reinterpret_cast<char*>(app->startupPath), app->startupPathLength));
+#if __has_include("client/tasks/CMyLoginTask.h")
+    ASSERT_TRUE(PumpUntil([&] { return !server.RequestsOfType(107).empty(); }));
+    EXPECT_EQ(peer::Complement("guest"), server.RequestsOfType(107)[0].fields.Data(105));
+#endif
+}
+
+TEST_F(ClientTest, ALinkWithThePasswordToBeTypedDoesNotConnect)
+{
+    std::string url = "mirolan://guest:!!!@127.0.0.1:" + std::to_string(port);
+    app->OpenURL(url.data(), Uint32(url.size()));
+    EXPECT_EQ(0u, app->tasks.GetCount());
+    std::string other = "http://example.com/";
+    app->OpenURL(other.data(), Uint32(other.size()));
+    EXPECT_EQ(0u, app->tasks.GetCount());
+}
+
+TEST_F(ClientTest, ConnectTakesTheHostAndPortApart)
+{
+    struct Case { const char* address; const char* host; Uint32 port; Uint16 wirePort; bool tunnel; };
+    const Case cases[] = {
+        {"mirolan://example.org:6000", "example.org", 6000, 6000, false},
+        {"example.org", "example.org", 5500, 5500, false},
+        {"example.org:6000/", "example.org", 6000, 6000, false},
+        {"example.org:6000", "example.org", 6000, 6002, true},
+    };
+    for (const Case& c : cases) {
+        app->options.optMore = c.tunnel ? kOptMoreTunnel : 0;
+        auto a = P(c.address);
+        app->Connect(a.data(), nullptr, nullptr, nullptr, 0, 0);
+        EXPECT_EQ(c.host, std::string(reinterpret_cast<char*>(app->serverAddress.host.text), app->serverAddress.host.length));
+        EXPECT_EQ(c.port, app->serverPort) << c.address;
+        EXPECT_EQ(c.wirePort, app->serverAddress.port) << c.address;
+        EXPECT_EQ(c.host, Str(app->serverName));
+        app->ResetSession();
+    }
+}
+
+TEST_F(ClientTest, PendingConnectIsReplayedOnce)
+{
+    auto address = P("127.0.0.1:" + std::to_string(port));
+    auto name = P("Peer");
+    app->SavePendingConnect(address.data(), name.data(), nullptr, nullptr, 0);
+    UApplication::PostMessage(kMsgRunPendingConnect, nullptr, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return app->IsConnected(); }));
+    EXPECT_EQ("Peer", Str(app->serverName));
+    EXPECT_EQ(0, app->pendingConnect.address[0]);
+    // Without a pending request it disconnects.
+    app->RunPendingConnect();
+    EXPECT_FALSE(app->IsConnected());
+    EXPECT_NE(std::string::npos, publicChat.text.text.find("\rDisconnected at "));
+}
+
+namespace {
+
+std::vector<SKeyCommand> gKeys;
+struct KeyRecorder : CUIServices {
+    void SetKeyCommands(const SKeyCommand* table, Uint32 count, TMessageProc, void*) override
+    {
+        gKeys.assign(table, table + count);
+    }
+};
+
+} // namespace
+
+TEST_F(ClientTest, KeyBindingsAreInstalledInTableOrder)
+{
+    KeyRecorder recorder;
+    CUIServices::Install(&recorder);
+    delete app;
+    app = new CMyApplication();
+    gApp = app;
+    app->toolbarWindow = &toolbar;
+    app->publicChatWindow = &publicChat;
+    app->userListWindow = &userList;
+    app->tasksWindow = &tasksWin;
+    CUIServices::Install(nullptr);
+    ASSERT_EQ(33u, gKeys.size());
+    EXPECT_EQ(kCmdOptions, gKeys[0].command);
+    EXPECT_EQ(0x8001, gKeys[0].flags);
+    EXPECT_EQ(kCmdCloseFileWindows, gKeys[17].command); // Ctrl+Alt+F before Ctrl+F
+    EXPECT_EQ(3, gKeys[17].flags);
+    EXPECT_EQ(kCmdFiles, gKeys[25].command);
+    EXPECT_EQ(kCmdCloseWindow, gKeys[19].command);
+    EXPECT_EQ(0x8002, gKeys[19].flags);
+    EXPECT_EQ(kCmdAdminAccounts, gKeys[32].command);
+    EXPECT_EQ('l', gKeys[32].key);
+}
