@@ -186,9 +186,7 @@ void CMyApplication::OpenStartupPath()
     UMemory::Dispose(startupPath);
     startupPath = nullptr;
     startupPathLength = 0;
-    // The start-up listings open their windows; they come with the listing tasks.
-    (void)news;
-    (void)pathSize;
+    MyTaskKinds::StartStartupListing(news, pathSize ? path.data() : nullptr, pathSize);
 }
 
 void CMyApplication::ClearStartupPath()

@@ -10,6 +10,21 @@
 #include "client/tasks/CMyLoginTask.h"
 #include "client/tasks/CMySendPrivMsgTask.h"
 
+#include "client/tasks/CMyBroadcastTask.h"
+#include "client/tasks/CMyDeleteNewsFldrItemTask.h"
+#include "client/tasks/CMyGetBannerTask.h"
+#include "client/tasks/CMyGetFileListTask.h"
+#include "client/tasks/CMyGetNewsArticleDataTask.h"
+#include "client/tasks/CMyNewNewsCatTask.h"
+#include "client/tasks/CMyNewNewsFldrTask.h"
+#include "client/tasks/CMyNewsDeleteArticTask.h"
+#include "client/tasks/CMyOldPostNewsTask.h"
+#include "client/tasks/CMyPostNewsTextArticle.h"
+#include "client/tasks/CMyStartupGetFileListTask.h"
+#include "client/tasks/CMyStartupGetNewsCatListTask.h"
+#include "framework/base/UPString.h"
+#include "framework/net/UPathData.h"
+
 namespace MyTaskKinds {
 
 bool IsLoginStep(CMyTask* task)
@@ -54,7 +69,13 @@ bool IsTransfer(CMyTask*)
 
 bool IsServerTask(CMyTask* task)
 {
-    return IsTransfer(task);
+    if (IsTransfer(task))
+        return true;
+    // The requests that change or send something on the server.
+    return dynamic_cast<CMyNewNewsFldrTask*>(task) || dynamic_cast<CMyNewNewsCatTask*>(task)
+           || dynamic_cast<CMyDeleteNewsFldrItemTask*>(task) || dynamic_cast<CMyPostNewsTextArticle*>(task)
+           || dynamic_cast<CMyNewsDeleteArticTask*>(task) || dynamic_cast<CMyOldPostNewsTask*>(task)
+           || dynamic_cast<CMySendPrivMsgTask*>(task) || dynamic_cast<CMyBroadcastTask*>(task);
 }
 
 bool IsTrackerListing(const CPtrList&, Uint8)
@@ -62,16 +83,25 @@ bool IsTrackerListing(const CPtrList&, Uint8)
     return false;
 }
 
-bool IsFileListPending(const CPtrList&, const void*, Uint32)
+bool IsFileListPending(const CPtrList& tasks, const void* path, Uint32 length)
 {
+    for (Uint32 i = 1; i <= tasks.GetCount(); ++i) {
+        auto* task = dynamic_cast<CMyGetFileListTask*>(static_cast<CMyTask*>(tasks.GetItem(i)));
+        if (task && !task->IsFinished() && task->IsForPath(path, length))
+            return true;
+    }
     return false;
 }
 
-bool IsArticleRequestPending(const CPtrList&, const void*, Uint32, Uint32)
+bool IsArticleRequestPending(const CPtrList& tasks, const void* path, Uint32 length, Uint32 articleID)
 {
+    for (Uint32 i = 1; i <= tasks.GetCount(); ++i) {
+        auto* task = dynamic_cast<CMyGetNewsArticleDataTask*>(static_cast<CMyTask*>(tasks.GetItem(i)));
+        if (task && !task->IsFinished() && task->IsForArticle(path, length, articleID))
+            return true;
+    }
     return false;
 }
-
 
 bool StartLogin(CPstr login, CPstr password)
 {
@@ -103,7 +133,7 @@ bool StartSendPrivMsg(Uint16 userID, const void* text, Uint32 length, Uint16 opt
     return true;
 }
 
-// Chat invitations, download kills and banners come with their own tasks.
+// Chat invitations and download kills come with their own tasks.
 bool StartInviteNewChat(const Uint32*, Uint32)
 {
     return false;
@@ -114,9 +144,23 @@ bool StartKillDownload(Uint32)
     return false;
 }
 
-bool StartGetBanner(const char*, const void*, Uint32, Uint32)
+bool StartGetBanner(const char* description, const void* url, Uint32 urlLength, Uint32 doneMessage)
 {
-    return false;
+    Uint8 row[256];
+    UPString::FromCString(row, description ? description : "");
+    new CMyGetBannerTask(row, url, urlLength, doneMessage);
+    return true;
+}
+
+bool StartStartupListing(bool news, const void* path, Uint32 pathSize)
+{
+    if (UPathData::GetCount(path, pathSize) == 0)
+        path = nullptr, pathSize = 0; // the root
+    if (news)
+        new CMyStartupGetNewsCatListTask(path, pathSize, nullptr);
+    else
+        new CMyStartupGetFileListTask(path, pathSize, nullptr);
+    return true;
 }
 
 bool StartDownloadBanner(Uint32, CPstr)
