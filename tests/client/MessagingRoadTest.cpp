@@ -87,6 +87,33 @@ TEST_F(MessagingRoadTest, EmptyUserListReply)
     EXPECT_TRUE(LastRow("Transferring list of online users...")->finished);
 }
 
+TEST_F(MessagingRoadTest, UserListShowsByteProgressWhileItArrives)
+{
+    LogIn();
+    std::vector<peer::UserEntry> many;
+    for (Uint16 i = 1; i <= 100; i++)
+        many.push_back({i, 414, 0, "user number " + std::to_string(i)});
+    server.QueueReply(300, peer::Reply::Ok(peer::UserListFields(many)).Pieces(200, std::chrono::milliseconds(3)));
+    int lists = usersWin.list.setUsers;
+    new CMyGetOnlineUsersTask("Refreshing users...");
+    ASSERT_TRUE(PumpUntil([&] { return usersWin.list.setUsers == lists + 1; }));
+    EXPECT_EQ(usersWin.list.rows.size(), 100u);
+    EXPECT_EQ(usersWin.list.rows[99].name, "user number 100");
+    const FakeTaskListView::Row* row = LastRow("Refreshing users...");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->finished);
+    Uint32 total = Uint32(peer::UserListFields(many).Encode().size());
+    bool partway = false;
+    for (auto [done, of] : row->progress) {
+        if (of == 0)
+            continue; // before the reply's header
+        EXPECT_EQ(of, total);
+        partway |= done > 0 && done < of;
+    }
+    EXPECT_TRUE(partway);
+    EXPECT_EQ(row->progress.back(), std::make_pair(total, total));
+}
+
 TEST_F(MessagingRoadTest, ChatLinesArriveAtTheEnd)
 {
     LogIn();
