@@ -170,29 +170,33 @@ void CMyViewFileTask::Process()
 
 void CMyViewFileTask::Receive()
 {
-    do {
-        FillInbox();
-        Uint32 have = InboxSize();
-        Uint32 take = received < transferSize ? transferSize - received : 0;
-        if (take > have)
-            take = have;
-        if (take && window) {
-            try {
+    Uint32 taken = 0;
+    for (;;) {
+        bool got = ReceiveOne([&](const Uint8* data, Uint32 count) {
+            Uint32 take = received < transferSize ? transferSize - received : 0;
+            if (take > count)
+                take = count;
+            received += take;
+            gApp->downloadedBytes += take;
+            taken += count;
+            if (take && window) {
                 if (IsText())
-                    window->AddTextData(InboxData(), take);
+                    window->AddTextData(data, take);
                 else
-                    window->AddImageData(InboxData(), take);
-            } catch (...) {
-                DropInbox(have);
-                throw;
+                    window->AddImageData(data, take);
             }
-        }
-        received += take;
-        gApp->downloadedBytes += take;
-        DropInbox(have);
+        });
         if (received >= transferSize)
             break;
-    } while (CheckConnection());
+        if (got) {
+            if (taken < kStepLimit)
+                continue;
+            gApp->PostTasksChanged();
+            break;
+        }
+        if (!CheckConnection())
+            break;
+    }
     UpdateViewProgress();
 }
 
