@@ -95,12 +95,7 @@ CMyApplication::~CMyApplication()
         gApp = nullptr;
 }
 
-void CMyApplication::Startup()
-{
-    // The hidden main window, parent of every client window.
-    if (!mainWindow)
-        mainWindow = new CWindow();
-}
+// Start-up: CMyApplicationStartup.cpp.
 
 int ClientMain()
 {
@@ -116,6 +111,7 @@ int ClientMain()
         delete app;
     } catch (const SError& error) {
         UError::Alert(error);
+        delete app;
         return 1;
     }
     return 0;

@@ -278,6 +278,17 @@ public:
     void SaveFileWinLayout();
     void SaveNewsCategoryWinLayout();
     void SaveArticleListWinLayout();
+    // Listings to the windows that show their path and to the listing cache
+    // (which takes over the list's data).
+    void SetFileList(const void* path, Uint32 size, UFieldData* listing);
+    void SetNewsCategoryList(const void* path, Uint32 size, UFieldData* listing);
+    void SetArticleList(const void* path, Uint32 size, UFieldData* listing);
+    void SetArticleText(const void* path, Uint32 size, Uint32 articleID, UFieldData* article);
+    // A start-up URL's folder or bundle, with the item to fetch or open in it.
+    void ShowStartupListing(bool news, const void* path, Uint32 size, CPstr itemName, UFieldData* listing);
+    // Opens a file of the downloads folder with the desktop; false when
+    // there is no such file or nothing could open it.
+    bool OpenDownloadedFile(CPstr name);
     CMyPrivateChatWin* FindPrivateChatWin(Uint32 chatID) const;
     // Appends to a chat text, scrolled to the bottom unless the text holds
     // the focus. With dropLeadingCR a first CR is dropped while the text is

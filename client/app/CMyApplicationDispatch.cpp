@@ -245,11 +245,15 @@ void CMyApplication::LoginFinished()
         return;
     SHandle h = deferredAgreement;
     deferredAgreement = nullptr;
+    // A login that failed is still unfinished: its agreement goes with it.
+    for (Uint32 i = 1; i <= tasks.GetCount(); ++i)
+        if (MyTaskKinds::IsUnfinishedLogin(static_cast<CMyTask*>(tasks.GetItem(i)))) {
+            UMemory::DisposeHandle(h);
+            return;
+        }
     UFieldData* fields = UFieldData::New();
     UFieldData::SetHandle(fields, h, 0);
     try {
-        // Still connected: a failed login has reset the session, which
-        // dropped the agreement before this could run.
         HandleAgreementNow(fields);
     } catch (...) {
         UFieldData::Dispose(fields);

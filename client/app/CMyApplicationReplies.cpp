@@ -15,10 +15,7 @@
 #include "framework/net/UPathData.h"
 #include "framework/net/UTransactIDs.h"
 
-#if __has_include("client/app/CHttpIDList.h")
 #include "client/app/CHttpIDList.h"
-#define MY_HAVE_HTTP_ID_LIST 1
-#endif
 
 #include <vector>
 
@@ -135,10 +132,8 @@ void CMyApplication::PrepareHttpRequest(SHttpRec* http, CPstr referrer, CPstr ex
         UHttp::SetReferer(http, referrer);
     if (extraHeader && extraHeader[0])
         UHttp::SetExtraHeader(http, extraHeader);
-#ifdef MY_HAVE_HTTP_ID_LIST
     if (useProductHeaders && httpIDList)
         UHttp::SetExtraHeaderLines(http, &httpIDList->GetList());
-#endif
 }
 
 bool CMyApplication::AutoReplyToPrivateMessage(Uint16 userID, bool replyAllowed)
@@ -191,9 +186,7 @@ void CMyApplication::OpenStartupPath()
     UMemory::Dispose(startupPath);
     startupPath = nullptr;
     startupPathLength = 0;
-    // The start-up listings open their windows; they come with the listing tasks.
-    (void)news;
-    (void)pathSize;
+    MyTaskKinds::StartStartupListing(news, pathSize ? path.data() : nullptr, pathSize);
 }
 
 void CMyApplication::ClearStartupPath()

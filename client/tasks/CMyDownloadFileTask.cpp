@@ -174,26 +174,33 @@ void CMyDownloadFileTask::Process()
 
 void CMyDownloadFileTask::Receive()
 {
-    do {
-        FillInbox();
-        Uint32 have = InboxSize();
-        if (have) {
+    Uint32 taken = 0;
+    for (;;) {
+        bool got = ReceiveOne([&](const Uint8* data, Uint32 count) {
             // never more than announced: what lies beyond is not part of the file
             Uint32 take = received < transferSize ? transferSize - received : 0;
-            if (take > have)
-                take = have;
+            if (take > count)
+                take = count;
             if (take) {
-                UFileSys::ProcessUnflatten(file, InboxData(), take);
+                UFileSys::ProcessUnflatten(file, data, take);
                 received += take;
                 gApp->downloadedBytes += take;
             }
-            DropInbox(have);
-        }
+            taken += count;
+        });
         if (received >= transferSize) {
             Complete();
             return;
         }
-    } while (CheckConnection());
+        if (got) {
+            if (taken < kStepLimit)
+                continue;
+            gApp->PostTasksChanged();
+            break;
+        }
+        if (!CheckConnection())
+            break;
+    }
     UpdateProgress("Downloading \xD2%#s\xD3 (%#s)");
 }
 

@@ -199,7 +199,12 @@ void CMyDownloadFldrTask::Shrink(Uint32 size)
 
 void CMyDownloadFldrTask::Receive()
 {
+    Uint32 taken = 0;
     while (!IsFinished()) {
+        if (taken >= kStepLimit) {
+            gApp->PostTasksChanged();
+            return;
+        }
         switch (stage) {
         case kStageItemLength:
             if (!Wait(2))
@@ -227,7 +232,8 @@ void CMyDownloadFldrTask::Receive()
             stage = kStageItemData;
             break;
         case kStageItemData: {
-            FillInbox();
+            if (InboxSize() == 0)
+                FillInbox();
             // only this item's bytes: what follows is the next header
             Uint32 take = itemSize - itemReceived;
             if (take > InboxSize())
@@ -236,13 +242,14 @@ void CMyDownloadFldrTask::Receive()
                 UFileSys::ProcessUnflatten(item, InboxData(), take);
                 DropInbox(take);
                 itemReceived += take;
+                taken += take;
                 received += take;
                 gApp->downloadedBytes += take;
             }
             bool wait = false;
             if (itemReceived >= itemSize)
                 ItemDone();
-            else
+            else if (InboxSize() == 0 && UTransport::GetReceiveSize(transfer) == 0)
                 wait = !CheckConnection();
             UpdateProgress(kRowFormat, itemsDone + 1 < itemCount ? itemsDone + 1 : itemCount, itemCount);
             if (wait)

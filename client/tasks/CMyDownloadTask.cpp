@@ -182,26 +182,24 @@ void CMyDownloadTask::EnterServerQueueOrConnect(Uint32 position)
 
 bool CMyDownloadTask::FillInbox()
 {
-    bool any = false;
+    // one read: all that is ready now, never more than the socket holds
     void* buffer = nullptr;
     Uint32 size = 0;
-    while (transfer && UTransport::ReceiveBuffer(transfer, buffer, size)) {
-        if (mInboxStart && mInboxStart == mInbox.size()) {
-            mInbox.clear();
-            mInboxStart = 0;
-        }
-        try {
-            mInbox.insert(mInbox.end(), static_cast<Uint8*>(buffer), static_cast<Uint8*>(buffer) + size);
-        } catch (...) {
-            UTransport::DisposeBuffer(buffer);
-            Fail(kErrorClassMemory, kErrorOutOfMemory);
-        }
-        UTransport::DisposeBuffer(buffer);
-        any = any || size != 0;
+    if (!transfer || !UTransport::ReceiveBuffer(transfer, buffer, size))
+        return false;
+    if (mInboxStart && mInboxStart == mInbox.size()) {
+        mInbox.clear();
+        mInboxStart = 0;
     }
-    if (any)
-        ArmStallGuard();
-    return any;
+    try {
+        mInbox.insert(mInbox.end(), static_cast<Uint8*>(buffer), static_cast<Uint8*>(buffer) + size);
+    } catch (...) {
+        UTransport::DisposeBuffer(buffer);
+        Fail(kErrorClassMemory, kErrorOutOfMemory);
+    }
+    UTransport::DisposeBuffer(buffer);
+    ArmStallGuard();
+    return size != 0;
 }
 
 void CMyDownloadTask::DropInbox(Uint32 n)
@@ -218,7 +216,8 @@ void CMyDownloadTask::DropInbox(Uint32 n)
 
 bool CMyDownloadTask::InboxHas(Uint32 n)
 {
-    FillInbox();
+    if (InboxSize() < n)
+        FillInbox();
     if (InboxSize() >= n)
         return true;
     if (transfer)
@@ -238,8 +237,8 @@ bool CMyDownloadTask::CheckConnection()
         Fail(kErrorClassNetwork, kErrorTransactionTimeout);
     if (!transfer || UTransport::IsConnected(transfer))
         return false;
-    // closed: what already arrived still counts, but only once
-    if (!FillInbox())
+    // closed: what already arrived still counts
+    if (UTransport::GetReceiveSize(transfer) == 0)
         FailTransfer();
     return true;
 }

@@ -80,8 +80,28 @@ protected:
     // from 185 on) or connects at once; position 0 connects.
     void EnterServerQueueOrConnect(Uint32 position);
 
-    // Moves every byte that has arrived into the inbox; true when any came.
+    // Moves the bytes that are ready into the inbox (one read); true when any came.
     bool FillInbox();
+    // Hands one received buffer to consume(bytes, count) without copying it;
+    // false when nothing is ready.
+    template <class F>
+    bool ReceiveOne(F consume)
+    {
+        void* buffer = nullptr;
+        Uint32 size = 0;
+        if (!transfer || !UTransport::ReceiveBuffer(transfer, buffer, size))
+            return false;
+        struct Free {
+            void* b;
+            ~Free() { UTransport::DisposeBuffer(b); }
+        } free{buffer};
+        ArmStallGuard();
+        consume(static_cast<const Uint8*>(buffer), size);
+        return true;
+    }
+    // A step that has taken this much returns and asks to be run again, so
+    // that a fast connection cannot hold the user interface.
+    static constexpr Uint32 kStepLimit = 8u << 20;
     Uint32 InboxSize() const { return Uint32(mInbox.size() - mInboxStart); }
     const Uint8* InboxData() const { return mInbox.data() + mInboxStart; }
     void DropInbox(Uint32 n);
@@ -91,7 +111,7 @@ protected:
     // The connection is gone and nothing waits: the partial data stays.
     [[noreturn]] void FailTransfer();
     // Fails on a stalled connection, and on a closed one with nothing left
-    // to read; true when a closed one still had new bytes (now in the inbox).
+    // to read; true when a closed one still holds bytes to read.
     bool CheckConnection();
     // Data arrived, or the wait for it begins: the stall guard restarts.
     void ArmStallGuard();

@@ -40,18 +40,6 @@ CMyLoginTask::CMyLoginTask(CPstr login, CPstr password) : CMyTransactTask("Loggi
 
 void CMyLoginTask::Process()
 {
-    try {
-        ProcessReply();
-    } catch (...) {
-        // An agreement held back for the login reply has nothing to wait for.
-        if (!IsFinished())
-            gApp->LoginFinished();
-        throw;
-    }
-}
-
-void CMyLoginTask::ProcessReply()
-{
     if (!TakeReply())
         return;
 
@@ -87,6 +75,8 @@ void CMyLoginTask::ProcessReply()
     gApp->PlaySound(kSoundLoggedIn, kSoundBitLoggedIn);
     SetProgress(2, 2);
     Finish();
+    // An agreement that came before this reply is acted on now. A failed
+    // login never gets here: the session reset drops that agreement.
     gApp->LoginFinished();
 }
 

@@ -13,7 +13,4 @@ public:
     CMyLoginTask(CPstr login, CPstr password);
     void Process() override;
     Uint32 GetDescription(char* buffer, Uint32 max) override;
-
-private:
-    void ProcessReply();
 };

@@ -43,6 +43,8 @@ bool StartSendPrivMsg(Uint16 userID, const void* text, Uint32 length, Uint16 opt
 bool StartInviteNewChat(const Uint32* userIDs, Uint32 count);
 bool StartKillDownload(Uint32 refNum);
 bool StartGetBanner(const char* description, const void* url, Uint32 urlLength, Uint32 doneMessage);
+// The listing of a start-up URL's path (after "Files" or "News").
+bool StartStartupListing(bool news, const void* path, Uint32 pathSize);
 bool StartDownloadBanner(Uint32 kind, CPstr link);
 
 } // namespace MyTaskKinds

@@ -47,17 +47,7 @@ void CPtrList::Shrink()
 
 Uint32 CPtrList::AddItem(void* item)
 {
-    FailNil(item);
-    if (!mItems) {
-        Resize(8);
-        mItems[0] = item;
-        mCount = 1;
-        return 1;
-    }
-    if (mCount == mCapacity)
-        Resize((mCapacity + 15) & ~Uint32(7));
-    mItems[mCount++] = item;
-    return mCount;
+    return InsertItem(mCount + 1, item);
 }
 
 Uint32 CPtrList::InsertItem(Uint32 index, void* item)

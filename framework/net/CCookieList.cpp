@@ -1,5 +1,6 @@
 #include "framework/net/CCookieList.h"
 
+#include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "framework/net/UHttpText.h"
@@ -18,17 +19,10 @@ namespace {
 const char* const kDayNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-bool IsLeap(int year)
-{
-    if (year < 100)
-        year += 1900;
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 int DaysInMonth(int year, int month)
 {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : days[month - 1];
+    return month == 2 && UDateTime::IsLeapYear(0, year) ? 29 : days[month - 1];
 }
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
@@ -53,6 +47,17 @@ SCookieTime FromCalendar(const platform::clock::CalendarTime& c)
     t.second = Int16(c.second > 59 ? 59 : c.second);
     t.weekday = Int16(c.weekday == 0 ? 7 : c.weekday);
     return t;
+}
+
+// The list takes the cookie, or it is disposed when the list cannot grow.
+void AddOwned(CPtrList& list, SCookie* cookie)
+{
+    try {
+        list.AddItem(cookie);
+    } catch (...) {
+        delete cookie;
+        throw;
+    }
 }
 
 // A decimal number of 1 to 4 digits covering the whole text.
@@ -161,12 +166,7 @@ bool CCookieList::Add(SCookie* cookie)
     }
     if (mList.GetCount() >= kMaxCookies)
         delete static_cast<SCookie*>(mList.RemoveItemAt(1));
-    try {
-        mList.AddItem(cookie);
-    } catch (...) {
-        delete cookie;
-        throw;
-    }
+    AddOwned(mList, cookie);
     return true;
 }
 
@@ -503,12 +503,7 @@ bool CCookieList::Read(const Uint8* data, Uint32 size)
         cookie->domain = LowerText(domain, d);
         cookie->path.assign(reinterpret_cast<const char*>(path), p);
         cookie->expiry = e;
-        try {
-            mList.AddItem(cookie);
-        } catch (...) {
-            delete cookie;
-            throw;
-        }
+        AddOwned(mList, cookie);
     }
     return true;
 }

@@ -129,6 +129,15 @@ struct ClientTest : ::testing::Test {
         ASSERT_TRUE(PumpUntil([&] { return app->IsConnected() && server.IsEstablished(0); }));
     }
 
+    // Connects and lets the login road finish: the peer answers the login
+    // as an old server, so the client asks for the user list at once.
+    void LogInToPeer()
+    {
+        ConnectToPeer();
+        ASSERT_TRUE(PumpUntil([&] { return app->IsLoggedIn() && userList.users.setUsers > 0; }));
+        PumpFor(10ms);
+    }
+
     // An unasked transaction from the server, handled by the client.
     void Deliver(std::uint16_t type, peer::FieldList fields, const std::function<bool()>& done)
     {

@@ -17,8 +17,7 @@ struct DispatchTest : ClientTest {
     void SetUp() override
     {
         ClientTest::SetUp();
-        ConnectToPeer();
-        PumpFor(30ms); // the login road, where there is one, settles
+        LogInToPeer();
         alerts.shown.clear();
         publicChat.text.text.clear();
         userList.users.rows.clear();
@@ -230,4 +229,45 @@ TEST_F(DispatchTest, MessageBoardPostsGoToTheTopOfTheBoard)
     Deliver(102, peer::FieldList().AddText(101, "new\r"), [&] { return board->text.text.size() > 3; });
     EXPECT_EQ("new\rold", board->text.text);
     EXPECT_EQ(1, board->text.grown);
+}
+
+// The agreement may overtake the login reply; it is kept until the login
+// task has finished, without a nested loop, and then acted on.
+struct AgreementOrderTest : ClientTest {};
+
+TEST_F(AgreementOrderTest, AnAgreementBeforeTheLoginReplyWaitsForIt)
+{
+    server.OnRequest(107, [this](const peer::Transaction&) {
+        server.SendUnasked(109, peer::FieldList().AddText(101, "Be good"));
+        return peer::Reply::Ok(peer::FieldList().AddInteger(160, 190).AddText(162, "Peer")).Delay(peer::Millis(30));
+    });
+    ConnectToPeer("guest", "pw");
+    ASSERT_TRUE(PumpUntil([&] { return app->deferredAgreement != nullptr; }));
+    EXPECT_EQ(nullptr, app->agreementText);
+    ASSERT_TRUE(PumpUntil([&] { return app->IsLoggedIn(); }));
+    ASSERT_NE(nullptr, app->agreementText);
+    EXPECT_EQ(nullptr, app->deferredAgreement);
+    EXPECT_EQ(190, app->serverVersion);
+    EXPECT_EQ("Peer", Str(app->serverName));
+    ASSERT_EQ(1u, server.RequestsOfType(kTranAgreed).size());
+    // The placeholder row was finished by the agreement.
+    for (auto& [task, row] : tasksWin.list.rows)
+        if (row.text == "Loading Agreement...")
+            EXPECT_TRUE(row.finished);
+}
+
+TEST_F(AgreementOrderTest, AFailedLoginDropsTheWaitingAgreement)
+{
+    server.OnRequest(107, [this](const peer::Transaction&) {
+        server.SendUnasked(109, peer::FieldList().AddText(101, "Be good"));
+        return peer::Reply::Error(1, "Wrong password").Delay(peer::Millis(30));
+    });
+    ConnectToPeer("guest", "bad");
+    ASSERT_TRUE(PumpUntil([&] { return app->session == nullptr; }));
+    PumpFor(30ms);
+    EXPECT_EQ(nullptr, app->agreementText);
+    EXPECT_EQ(nullptr, app->deferredAgreement);
+    EXPECT_TRUE(server.RequestsOfType(kTranAgreed).empty());
+    ASSERT_EQ(1u, alerts.shown.size());
+    EXPECT_EQ("Wrong password", alerts.shown[0].text);
 }

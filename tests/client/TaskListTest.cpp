@@ -125,8 +125,7 @@ TEST_F(TaskListTest, AFailingTaskIsDeletedAndItsErrorShown)
 
 TEST_F(TaskListTest, IdleRunsTheTasksThenTheDispatcher)
 {
-    ConnectToPeer();
-    PumpFor(30ms);
+    LogInToPeer();
     auto* t = new StepTask("S", "s");
     t->onProcess = [&] { gSteps.push_back("chat:" + publicChat.text.text); };
     server.SendUnasked(106, peer::FieldList().AddText(101, "line"));
@@ -138,8 +137,7 @@ TEST_F(TaskListTest, IdleRunsTheTasksThenTheDispatcher)
 
 TEST_F(TaskListTest, TransactionTasksCheckTheirReply)
 {
-    ConnectToPeer();
-    PumpFor(30ms);
+    LogInToPeer();
     // Error 0 with a text: the text is shown and the task goes on.
     server.QueueReply(kTranGetClientInfo, peer::Reply::Ok(peer::FieldList().AddText(100, "Be nice")));
     auto* ok = new EchoTask();

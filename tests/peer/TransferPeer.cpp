@@ -89,6 +89,12 @@ void TransferPeer::AdvanceQueue()
     }
 }
 
+void TransferPeer::SetNextQueuePosition(std::uint32_t position)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    nextPosition_ = position;
+}
+
 std::vector<std::uint32_t> TransferPeer::Queued() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -166,12 +172,16 @@ std::uint32_t TransferPeer::NewRef(FieldList& reply)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ref = ++lastRef_;
-        if (slots_ != 0 && running_ >= slots_) {
+        if (nextPosition_ && *nextPosition_ != 0) {
+            position = *nextPosition_;
+            queue_.emplace_back(ref, position);
+        } else if (slots_ != 0 && running_ >= slots_ && !nextPosition_) {
             position = std::uint32_t(queue_.size() + 1);
             queue_.emplace_back(ref, position);
         } else {
             ++running_;
         }
+        nextPosition_.reset();
     }
     reply.AddInteger(107, ref);
     if (position != 0) {

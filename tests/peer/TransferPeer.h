@@ -50,6 +50,8 @@ public:
     // Queue.
     void SetSlots(std::size_t slots);      // 0: no queue (the default)
     void AdvanceQueue();
+    // The next download is queued at this position whatever the slots say.
+    void SetNextQueuePosition(std::uint32_t position);
     std::vector<std::uint32_t> Queued() const; // references, first first
 
     void SetBanner(Bytes data);
@@ -93,6 +95,7 @@ private:
     std::optional<std::vector<FolderItem>> folderItems_;
     std::optional<std::uint32_t> nextSize_;
     std::optional<std::uint32_t> nextCount_;
+    std::optional<std::uint32_t> nextPosition_;
     std::vector<std::uint32_t> killed_;
     UploadRules uploadRules_;
 };

@@ -8,6 +8,9 @@ class CMyItemsWin : public CWindow {
 public:
     // Length of the shown path's bytes; 0 (or 2 with no levels) is the root.
     virtual Uint32 GetPathLength() const = 0;
+    // The shown path's bytes (null for the root) and their byte sum.
+    virtual const Uint8* GetPathBytes() const = 0;
+    virtual Uint32 GetPathChecksum() const = 0;
     virtual void UpdateButtons() = 0;
     // Stores the window's rectangle and percentages in the application's layout fields.
     virtual void SaveLayout() = 0;

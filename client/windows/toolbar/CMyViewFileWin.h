@@ -10,5 +10,7 @@ public:
     // False while the movie data handler still holds its temporary file.
     virtual bool CanClose() = 0;
     virtual bool IsClosing() = 0;
+    // Starts closing: asks the player to let go of the movie data.
+    virtual void BeginClose() = 0;
     virtual void SetTextFont(const SMyFontInfo& font) = 0;
 };

@@ -1,0 +1,153 @@
+// Quit and disconnect confirmations, the wind-down and the quit itself.
+#include "client/app/CMyApplication.h"
+
+#include "client/app/CMyQuitDialogs.h"
+#include "client/tasks/CMyTask.h"
+#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "framework/base/UApplication.h"
+#include "framework/base/UTimer.h"
+
+namespace {
+
+enum : Int16 { kHitNow = 1, kHitCancel = 2, kHitWhenComplete = 3 };
+
+// Other hits wait again, as a modal window that was not answered does.
+template <typename F>
+Int16 AskUntilAnswered(F ask, Int16 highest)
+{
+    for (;;) {
+        Int16 hit = ask();
+        if (hit >= kHitNow && hit <= highest)
+            return hit;
+    }
+}
+
+} // namespace
+
+bool CMyApplication::ConfirmDisconnect(Uint8* outWantsLater)
+{
+    if (outWantsLater)
+        *outWantsLater = 0;
+    if (!IsConnected())
+        return true;
+    Uint32 n = CountTransferTasks();
+    if (n == 0)
+        return true;
+    Int16 hit = AskUntilAnswered([&] { return CMyQuitDialogs::Get().ConfirmDisconnect(serverName, n); },
+                                 kHitWhenComplete);
+    if (hit == kHitNow)
+        return true;
+    if (hit == kHitCancel)
+        return false;
+    if (CountTransferTasks() == 0)
+        return true;
+    if (outWantsLater)
+        *outWantsLater = 1;
+    UApplication::PostMessage(kMsgDisconnectWhenComplete, nullptr, 0, 0);
+    return false;
+}
+
+bool CMyApplication::ConfirmQuit()
+{
+    if (!IsConnected())
+        return true;
+    Uint32 n = CountServerTasks();
+    // "Quit when Complete" is offered only while something runs.
+    Int16 highest = n > 0 ? kHitWhenComplete : kHitCancel;
+    Int16 hit = AskUntilAnswered([&] { return CMyQuitDialogs::Get().ConfirmQuit(serverName, n); }, highest);
+    if (hit == kHitNow)
+        return true;
+    if (hit == kHitCancel)
+        return false;
+    if (CountServerTasks() == 0)
+        return true;
+    UApplication::PostMessage(kMsgQuitWhenComplete, nullptr, 0, 0);
+    return false;
+}
+
+void CMyApplication::DisconnectWhenComplete()
+{
+    if (CountTransferTasks() == 0) {
+        UApplication::PostMessage(kMsgRunPendingConnect, nullptr, 0, 0);
+        return;
+    }
+    Int16 hit = AskUntilAnswered([] { return CMyQuitDialogs::Get().WaitForTransfers(); }, kHitCancel);
+    if (hit == kHitNow)
+        UApplication::PostMessage(kMsgRunPendingConnect, nullptr, 0, 0);
+    else
+        pendingConnect = SMyPendingConnect{}; // the user gave up waiting
+}
+
+void CMyApplication::QuitWhenComplete()
+{
+    if (!quitTimer)
+        return;
+    if (CountServerTasks() == 0) {
+        UTimer::Start(quitTimer, kReapPeriod, false);
+        return;
+    }
+    Int16 hit = AskUntilAnswered([] { return CMyQuitDialogs::Get().WaitForServerTasks(); }, kHitCancel);
+    if (hit == kHitNow && quitTimer)
+        UTimer::Start(quitTimer, kReapPeriod, false);
+}
+
+bool CMyApplication::WindDownForQuit()
+{
+    bool running = false;
+    for (Uint32 i = 1; i <= tasks.GetCount();) {
+        CMyTask* task = static_cast<CMyTask*>(tasks.GetItem(i));
+        if (task->CanDeleteNow()) {
+            Uint32 before = tasks.GetCount();
+            delete task; // unregisters itself; the walk stays at this index
+            if (tasks.GetCount() == before)
+                tasks.RemoveItemAt(i);
+            continue;
+        }
+        task->Stop();
+        running = true;
+        ++i;
+    }
+    for (Uint32 i = 1; i <= viewFileWindows.GetCount();) {
+        CMyViewFileWin* win = static_cast<CMyViewFileWin*>(viewFileWindows.GetItem(i));
+        if (win->CanClose()) {
+            viewFileWindows.RemoveItemAt(i);
+            delete win;
+            continue;
+        }
+        if (!win->IsClosing())
+            win->BeginClose();
+        running = true;
+        ++i;
+    }
+    // Modal windows and drags from this program belong to the window system;
+    // neither exists without it.
+    return !running;
+}
+
+void CMyApplication::Quit()
+{
+    if (!quitTimer)
+        return; // quitting has already happened
+    if (!WindDownForQuit()) {
+        UTimer::Start(quitTimer, kReapPeriod, false);
+        return;
+    }
+    UTimer::Dispose(quitTimer);
+    quitTimer = nullptr;
+    Disconnect();
+    UTimer::Dispose(reapTimer);
+    reapTimer = nullptr;
+    UTimer::Dispose(viewWindowTimer);
+    viewWindowTimer = nullptr;
+    hiddenWindows.Clear();
+    ClearStartupPath();
+    ClearDefaultTrackers();
+    try {
+        WritePrefs();
+    } catch (...) {
+        // the next start reads the previous file or the defaults
+    }
+    SaveCookies();
+    // The servers controller comes with the servers window; none exists yet.
+    CApplication::Quit();
+}

@@ -1,0 +1,53 @@
+// The client's start-up: the data file, the registrations with the desktop,
+// the data files of the "Data" folder, the shared fonts and the main window.
+#include "client/app/CMyApplication.h"
+
+#include "client/app/MyAppFonts.h"
+#include "framework/base/SFileRef.h"
+#include "framework/base/UApplication.h"
+#include "framework/base/UFileSys.h"
+#include "framework/base/UFileTypeRegistry.h"
+#include "framework/net/UProtocolObject.h"
+#include "framework/net/UTransport.h"
+#include "framework/ui/CWindow.h"
+
+namespace {
+
+CPstr P(const char* literal)
+{
+    return reinterpret_cast<CPstr>(literal);
+}
+
+void RegisterFileType(CPstr extension, CPstr description)
+{
+    if (!UOperatingSystem::IsFileTypeRegistered(extension))
+        UOperatingSystem::RegisterFileType(extension, description);
+}
+
+} // namespace
+
+void CMyApplication::Startup()
+{
+    OpenDataFile();
+    // A client that already runs takes the links of later starts.
+    if (!UProtocolObject::IsRegistered() && UProtocolObject::Register())
+        UApplication::AddQuitProc(&UProtocolObject::Revoke);
+    UTransport::RegisterURLScheme(P("\x07mirolan"));
+    RegisterFileType(P("\x03mbm"), P("\x10Mirolan Bookmark"));
+    RegisterFileType(P("\x03mpf"), P("\x14Mirolan Partial File"));
+
+    // The hidden main window, parent of every client window.
+    if (!mainWindow)
+        mainWindow = new CWindow();
+
+    ReadBuildData();
+    // The window state of the record is for the main windows, which the
+    // window system opens from it once it is part of the program.
+    Uint8 record[784] = {};
+    ReadPrefs(record);
+    LoadCookies();
+    if (SFileRef* history = OpenNewsHistory())
+        UFileSys::Dispose(history); // kept by the news read history once the news windows exist
+
+    MyAppFonts::Create();
+}

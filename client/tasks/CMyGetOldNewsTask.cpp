@@ -1,0 +1,39 @@
+#include "client/tasks/CMyGetOldNewsTask.h"
+
+#include "client/app/CMyApplication.h"
+#include "client/windows/chat/CMyOldNewsWin.h"
+#include "framework/base/UMemory.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
+#include "framework/views/CTextView.h"
+
+CMyGetOldNewsTask::CMyGetOldNewsTask() : CMyTransactTask("Transferring messages...")
+{
+    SendRequest(kTranGetMsgBoard, kReplyTimeout);
+}
+
+void CMyGetOldNewsTask::Process()
+{
+    SetByteProgress();
+    if (!TakeReply())
+        return;
+    Uint32 size = UFieldData::GetFieldSize(fields, kFieldData);
+    StHandle text(UMemory::NewHandle(Int32(size)));
+    StHandleLocker lock(text.Get());
+    if (size > 0)
+        UFieldData::GetField(fields, kFieldData, lock.Data(), size);
+    // The window is made by the message board command; one closed meanwhile
+    // is opened again by the windows part once it exists.
+    if (CMyOldNewsWin* win = gApp->msgBoardWindow) {
+        if (CTextView* view = win->GetBoardText()) {
+            view->SetText(lock.Data(), size);
+            view->SizeToFullHeight();
+        }
+    }
+    Finish();
+}
+
+Uint32 CMyGetOldNewsTask::GetDescription(char* buffer, Uint32 max)
+{
+    return CopyDescription("Getting Messages...", buffer, max);
+}

@@ -1,0 +1,19 @@
+// The requests to end the program that come as signals (SIGINT, SIGTERM).
+// The handler does nothing but write the signal's number to a pipe; the
+// loop reads it and calls back on its own thread, where the program may do
+// anything (post its quit request, save its state).
+#pragma once
+
+#include "platform/event_loop.h"
+
+#include <functional>
+
+namespace platform::signals {
+
+// Starts watching on loop (once per process; again after StopWatching).
+// Returns 0 or the host's error number.
+int WatchTermination(EventLoop& loop, std::function<void(int signal)> onSignal);
+// Restores the default actions and closes the pipe.
+void StopWatching();
+
+} // namespace platform::signals
