@@ -29,6 +29,8 @@ TransferPeer::TransferPeer(std::string root) : root_(std::move(root))
     server_.OnRequest(210, [this](const Transaction& t) { return DownloadFolder(t); });
     server_.OnRequest(212, [this](const Transaction& t) { return DownloadBanner(t); });
     server_.OnRequest(214, [this](const Transaction& t) { return Kill(t); });
+    server_.OnRequest(203, [this](const Transaction& t) { return Upload(t); });
+    server_.OnRequest(213, [this](const Transaction& t) { return UploadFolder(t); });
     transfers_.OnFinished([this](std::uint32_t ref) { Finished(ref); });
 }
 

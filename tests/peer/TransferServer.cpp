@@ -436,6 +436,10 @@ void TransferServer::Serve(int fd, std::size_t index)
         case Offer::Kind::Folder:
             ServeFolder(link, offer, index);
             break;
+        case Offer::Kind::UploadFile:
+        case Offer::Kind::UploadFolder:
+            ServeUploadOffer(fd, offer, index);
+            break;
         }
     }
     if (!link.closed && !link.Stopped() && !served)
@@ -444,7 +448,7 @@ void TransferServer::Serve(int fd, std::size_t index)
         std::lock_guard<std::mutex> lock(mutex_);
         Session& s = sessions_[index];
         s.payloadSent = link.sent;
-        s.clientClosed = link.closed || first.closed;
+        s.clientClosed = s.clientClosed || link.closed || first.closed;
         // the descriptor stays open (and listed) until Stop, so that a
         // number is never reused while Stop may still shut it down
         shutdown(fd, SHUT_RDWR);
