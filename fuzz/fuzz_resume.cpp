@@ -2,7 +2,7 @@
 // the whole stream is produced; its length must match what was announced.
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
-#include "platform/files.h"
+#include "fuzz/FuzzTempPath.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 static SFileRef* Source()
 {
     static SFileRef* ref = [] {
-        std::string path = platform::files::TempFolder() + "/mirolan-fuzz-resume.txt";
+        std::string path = FuzzTempPath("mirolan-fuzz-resume", ".txt");
         SFileRef* r = UFileSys::NewRefFromPath(path.data(), Uint32(path.size()));
         UFileSys::Open(r, 0, 0, kOpen_Replace, kPerm_ReadWrite);
         UFileSys::Write(r, 0, "0123456789abcdefghij", 20);

@@ -2,7 +2,7 @@
 // piece size, the rest is the stream fed to a real file.
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
-#include "platform/files.h"
+#include "fuzz/FuzzTempPath.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 static SFileRef* Target()
 {
     static SFileRef* ref = [] {
-        std::string path = platform::files::TempFolder() + "/mirolan-fuzz-unflatten";
+        std::string path = FuzzTempPath("mirolan-fuzz-unflatten");
         return UFileSys::NewRefFromPath(path.data(), Uint32(path.size()));
     }();
     return ref;

@@ -2,6 +2,7 @@
 // documents, the two alert operations, sounds and the access test.
 #include "client/app/CMyApplication.h"
 
+#include "client/app/CMyBookmarkFile.h"
 #include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UApplication.h"
@@ -68,10 +69,17 @@ void CMyApplication::OpenDocument(SFileRef* ref)
 {
     if (!ref)
         return;
-    // Bookmark files connect once the bookmark reader is part of the build;
-    // anything else cannot be opened.
     Uint8 name[256];
     UFileSys::GetName(ref, name, nullptr);
+    Uint32 type = 0, creator = 0;
+    UFileSys::GetTypeAndCreator(ref, type, creator);
+    if (creator == FourCC("MRLC") && type == FourCC("MRbm")) {
+        Uint8 address[256] = {}, bookmarkLogin[256] = {}, bookmarkPassword[256] = {};
+        if (CMyBookmarkFile::Read(ref, address, bookmarkLogin, bookmarkPassword)) {
+            Connect(address, name, bookmarkLogin, bookmarkPassword, 0, 1);
+            return;
+        }
+    }
     RunAlertResource(kAlertCannotOpen, name);
 }
 

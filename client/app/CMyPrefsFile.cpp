@@ -331,8 +331,16 @@ bool CMyPrefsFile::Read(SMyPrefs& ioPrefs, Uint8* rawOut, CHttpIDList* headers, 
         taken = false;
     }
     if (!taken) {
+        Uint8 defaults[kRecordSize];
+        MakeDefaultRecord(defaults);
         if (rawOut)
-            MakeDefaultRecord(rawOut);
+            UMemory::Copy(rawOut, defaults, kRecordSize);
+        // the record-only window fields too, so that writing keeps the windows
+        ioPrefs.windowBits = defaults[kOffWindowBits];
+        ioPrefs.toolbarRect = GetRect(defaults + kOffToolbarRect);
+        ioPrefs.tasksRect = GetRect(defaults + kOffTasksRect);
+        ioPrefs.publicChatRect = GetRect(defaults + kOffPublicChatRect);
+        ioPrefs.usersRect = GetRect(defaults + kOffUsersRect);
         if (hooks && hooks->addDefaultTrackers && !trackersDefaulted) {
             try {
                 hooks->addDefaultTrackers();

@@ -52,7 +52,8 @@ public:
 
     // Reads the file: true when the record was taken. rawOut (784 bytes, may be
     // null) gets the record as read, or the default record. Never throws for
-    // file problems; a missing, short or other-version file gives the defaults.
+    // file problems; a missing, short or other-version file gives the defaults
+    // (the default record's window bits and four rectangles included).
     static bool Read(SMyPrefs& ioPrefs, Uint8* rawOut, CHttpIDList* headers, const SMyPrefsTrackerHooks* hooks);
     // Replaces the file whole. A failure while writing the record is thrown
     // and the old file stays; failures in the two blocks behind it are ignored.

@@ -123,8 +123,14 @@ bool CHttpReplyReader::FindLineEnd(Uint32 from, Uint32& outEnd)
 
 void CHttpReplyReader::Process()
 {
-    if (mDone || mLength == 0)
+    if (mLength == 0)
         return;
+    if (mDone) {
+        // bytes without a header are all body, also those that come later
+        if (mHeaderComplete && !mStatusRead && !mIsRequest && !mTooLarge && mLength - mBodyOffset > mMaxBody)
+            Fail(true);
+        return;
+    }
     if (GetRoom() == 0 && mLength > Uint64(kMaxHeader) + mMaxBody + kTailAllowance) {
         Fail(true);
         return;
@@ -153,6 +159,8 @@ void CHttpReplyReader::ReadHeader()
             mStarted = true;
             mHeaderComplete = true;
             mDone = true;
+            if (mLength > mMaxBody)
+                Fail(true);
             return;
         } else {
             return; // too short to tell yet
@@ -432,8 +440,8 @@ const Uint8* CHttpReplyReader::GetBody(Uint32& outSize) const
         size = mContentLength;
     else if (mHasLength && size > mContentLength)
         size = mContentLength;
-    if (mTooLarge)
-        size = 0;
+    if (mTooLarge || size > mMaxBody)
+        size = 0; // never more than the cap, even before Process has looked
     outSize = size;
     return size ? mData + mBodyOffset : nullptr;
 }

@@ -94,8 +94,12 @@ void DrawConverted(SGraphicsContext* ctx, const SPoint& P, const SPixmap& pm, co
     }
 }
 
+// Checks both ends of a pixel map copy and clips it; false when nothing is left to draw.
 bool ClipPixmapCopy(SGraphicsContext* ctx, const SPixmap& pm, SPoint& P, SPoint& Q, Int32& W, Int32& H)
 {
+    FailNil(ctx);
+    if (!UGraphics::IsValidPixmap(pm))
+        Fail(kErrorClassGeneral, kErrorNilArgument);
     if (W <= 0 || H <= 0)
         return false;
     return URect::ClipCopy(Bounds(ctx), {0, 0, pm.width, pm.height}, &P, &Q, &W, &H);
@@ -213,9 +217,6 @@ bool IsValidPixmap(const SPixmap& pm)
 void CopyPixels(SGraphicsContext* ctx, const SPoint& dstPt, const SPixmap& pm, const SPoint& srcPt, Int32 width,
                 Int32 height)
 {
-    FailNil(ctx);
-    if (!IsValidPixmap(pm))
-        Fail(kErrorClassGeneral, kErrorNilArgument);
     SPoint P = dstPt, Q = srcPt;
     Int32 W = width, H = height;
     if (!ClipPixmapCopy(ctx, pm, P, Q, W, H))
@@ -230,9 +231,6 @@ void CopyPixels(SGraphicsContext* ctx, const SPoint& dstPt, const SPixmap& pm, c
 void CopyPixelsTrans(SGraphicsContext* ctx, const SPoint& dstPt, const SPixmap& pm, const SPoint& srcPt, Int32 width,
                      Int32 height, Uint32 transparent)
 {
-    FailNil(ctx);
-    if (!IsValidPixmap(pm))
-        Fail(kErrorClassGeneral, kErrorNilArgument);
     SPoint P = dstPt, Q = srcPt;
     Int32 W = width, H = height;
     if (!ClipPixmapCopy(ctx, pm, P, Q, W, H))

@@ -155,6 +155,7 @@ TEST_F(ClientTest, ResetWithoutSessionStillClearsAndShowsNotConnected)
 
 TEST_F(ClientTest, AMirolanLinkGivenAtStartUpConnectsWithItsLogin)
 {
+    server.OnRequest(107, peer::Reply::Ignore()); // the path waits for the login
     std::string url = "mirolan://guest:secret@127.0.0.1:" + std::to_string(port) + "/Files/Uploads";
     UApplication::SetCommandLine(url.data(), Uint32(url.size()));
     UApplication::PostMessage(kMsgOpenRequest, nullptr, 0, 0);
@@ -164,10 +165,9 @@ TEST_F(ClientTest, AMirolanLinkGivenAtStartUpConnectsWithItsLogin)
     EXPECT_EQ(Uint32(port), app->serverPort);
     ASSERT_NE(nullptr, app->startupPath); // kept for after the login
     EXPECT_EQ("Files/Uploads", std::string(reinterpret_cast<char*>(app->startupPath), app->startupPathLength));
-#if __has_include("client/tasks/CMyLoginTask.h")
     ASSERT_TRUE(PumpUntil([&] { return !server.RequestsOfType(107).empty(); }));
     EXPECT_EQ(peer::Complement("guest"), server.RequestsOfType(107)[0].fields.Data(105));
-#endif
+    EXPECT_EQ(peer::Complement("secret"), server.RequestsOfType(107)[0].fields.Data(106));
 }
 
 TEST_F(ClientTest, ALinkWithThePasswordToBeTypedDoesNotConnect)
@@ -250,4 +250,130 @@ TEST_F(ClientTest, KeyBindingsAreInstalledInTableOrder)
     EXPECT_EQ(0x8002, gKeys[19].flags);
     EXPECT_EQ(kCmdAdminAccounts, gKeys[32].command);
     EXPECT_EQ('l', gKeys[32].key);
+}
+
+#include "client/app/CMyBookmarkFile.h"
+#include "framework/base/UErrorText.h"
+#include "framework/base/UFileSys.h"
+#include "tests/peer/RawServer.h"
+#include "tests/peer/SocksProxy.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+TEST_F(ClientTest, SessionAndTransfersGoThroughTheFirewall)
+{
+    peer::SocksProxy proxy;
+    proxy.Grant();
+    std::uint16_t socksPort = proxy.Start();
+    const char kHost[] = "127.0.0.1";
+    app->firewallAddress.type = kAddressTypeText;
+    app->firewallAddress.port = socksPort;
+    app->firewallAddress.host.length = sizeof(kHost) - 1;
+    std::copy_n(kHost, sizeof(kHost) - 1, app->firewallAddress.host.text);
+    ConnectToPeer();
+    ASSERT_EQ(1u, proxy.Requests().size());
+    EXPECT_EQ(port, proxy.Requests()[0].port);
+    EXPECT_EQ(0x7F000001u, proxy.Requests()[0].address);
+
+    TTransport transfer = app->NewTransferConnection();
+    ASSERT_TRUE(PumpUntil([&] { return proxy.Requests().size() == 2; }));
+    EXPECT_EQ(port + 1, proxy.Requests()[1].port);
+    UTransport::Dispose(transfer);
+}
+
+TEST_F(ClientTest, TransferConnectionsGoToTheNextPort)
+{
+    peer::RawServer raw;
+    std::uint16_t rawPort = raw.Start();
+    auto address = P("127.0.0.1:" + std::to_string(rawPort - 1));
+    app->Connect(address.data(), nullptr, nullptr, nullptr, 0, 0);
+    EXPECT_EQ(Uint32(rawPort - 1), app->serverPort);
+    TTransport transfer = app->NewTransferConnection();
+    EXPECT_TRUE(PumpUntil([&] { return raw.WaitForConnections(1, peer::Millis(0)); }));
+    UTransport::Dispose(transfer);
+    app->ResetSession();
+}
+
+TEST_F(ClientTest, BookmarkFilesConnectAndOtherDocumentsCannotBeOpened)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / "mirolan-appXXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(folder.data()));
+    auto refTo = [&](const std::string& name) {
+        std::string path = folder + "/" + name;
+        return UFileSys::NewRefFromPath(path.data(), Uint32(path.size()));
+    };
+    SFileRef* bookmark = refTo("Peer.mbm");
+    auto address = P("127.0.0.1:" + std::to_string(port)), l = P("guest"), pw = P("pw");
+    CMyBookmarkFile::Write(bookmark, address.data(), l.data(), pw.data());
+    app->OpenDocument(bookmark);
+    UFileSys::Dispose(bookmark);
+    ASSERT_TRUE(PumpUntil([&] { return app->IsConnected(); }));
+    EXPECT_EQ("guest", Str(app->login));
+    EXPECT_EQ("Peer.mbm", Str(app->serverName));
+
+    SFileRef* other = refTo("notes.txt");
+    app->OpenDocument(other);
+    UFileSys::Dispose(other);
+    ASSERT_FALSE(alerts.shown.empty());
+    EXPECT_EQ(kAlertCannotOpen, alerts.shown.back().id);
+    EXPECT_EQ("notes.txt", alerts.shown.back().text);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(ClientTest, ErrorsReachTheUserByClass)
+{
+    static std::string errorAlert;
+    UError::SetAlertProc([](const char* caption, const Uint8*, Uint32) { errorAlert = caption; });
+    struct Case { Int16 errClass; Int16 code; bool silent; Int16 alert; bool errorBox; };
+    const Case cases[] = {
+        {kErrorClassNetwork, 104, false, kAlertNetworkError, false},
+        {kErrorClassNetwork, 104, true, 0, false},
+        {kErrorClassGeneral, kErrorFailed, false, 0, true},
+        {kErrorClassGeneral, kErrorFailed, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        alerts.shown.clear();
+        errorAlert.clear();
+        SError e;
+        e.InitFull(c.errClass, c.code, __FILE__, __LINE__, 0, c.silent);
+        app->HandleError(&e);
+        EXPECT_EQ(c.alert != 0, !alerts.shown.empty()) << c.errClass << c.silent;
+        if (c.alert) {
+            EXPECT_EQ(c.alert, alerts.shown[0].id);
+            EXPECT_FALSE(alerts.shown[0].text.empty());
+        }
+        EXPECT_EQ(c.errorBox, errorAlert == "ERROR");
+    }
+    UError::SetAlertProc(nullptr);
+}
+
+TEST_F(ClientTest, AlertsWaitWhileTheToolbarIsMinimised)
+{
+    toolbar.collapsed = true;
+    auto title = P("Server Message"), text = P("later");
+    app->ShowAlert(title.data(), text.data(), 1002, 1);
+    ASSERT_EQ(1u, alerts.shown.size());
+    EXPECT_TRUE(alerts.shown[0].modeless);
+    // Key commands are ignored while minimised; view hits still work.
+    tasksWin.SetVisible(0);
+    app->HandleKeyCommand(kCmdTasks, nullptr);
+    EXPECT_FALSE(tasksWin.IsVisible());
+    Uint32 hit = kCmdTasks;
+    app->HandleViewHit(nullptr, reinterpret_cast<const SHitRecord*>(&hit));
+    EXPECT_TRUE(tasksWin.IsVisible());
+    toolbar.collapsed = false;
+    publicChat.SetVisible(0);
+    app->HandleMenuCommand(0, 309); // menu 131, item 9: the public chat
+    EXPECT_TRUE(publicChat.IsVisible());
+}
+
+TEST_F(ClientTest, KillDownloadNeedsANewEnoughServer)
+{
+    Uint32 ref = 5;
+    app->state = kStateConnected | kStateLoggedIn;
+    app->serverVersion = 181;
+    app->HandleMessage(nullptr, kMsgKillDownload, &ref, sizeof(ref));
+    EXPECT_EQ(0u, app->tasks.GetCount());
+    app->state = 0;
 }

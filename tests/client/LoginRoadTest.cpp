@@ -152,6 +152,51 @@ TEST_F(LoginRoadTest, AgreementServerWaitsForTheAgreement)
     EXPECT_FALSE(AllRights()); // from 150 the server sends the rights itself
 }
 
+TEST_F(LoginRoadTest, KillingThePlaceholderDisconnects)
+{
+    script.serverVersion = 150;
+    script.sendAgreement = false;
+    StartServer();
+    Connect("guest", "pw");
+    ASSERT_TRUE(PumpUntil([this] { return app->serverVersion == 150; }));
+
+    // A placeholder without the marker is only a row: killing it leaves the connection.
+    CMyDummyTask* other = new CMyDummyTask("Something else", false);
+    tasksWin.selected = other;
+    app->DoKillSelectedTask();
+    EXPECT_FALSE(app->IsTaskListed(other));
+    EXPECT_TRUE(app->IsConnected());
+
+    CMyTask* wait = nullptr;
+    for (const auto& r : tasksWin.list.rows)
+        if (r.text == "Loading Agreement..." && !r.removed)
+            wait = r.task;
+    ASSERT_TRUE(wait);
+    tasksWin.selected = wait;
+    app->DoKillSelectedTask();
+    tasksWin.selected = nullptr;
+    EXPECT_FALSE(app->IsConnected());
+    EXPECT_EQ(app->session, nullptr);
+    EXPECT_TRUE(PumpUntil([this] { return server.IsClosed(0); }));
+}
+
+TEST_F(LoginRoadTest, LoginReplyTimeOutResetsTheSession)
+{
+    script.serverVersion = 190;
+    StartServer();
+    server.QueueReply(107, peer::Reply::Ignore());
+    Connect("guest", "pw");
+    ASSERT_TRUE(Request(107));
+    Advance(kTransactReplyTimeout - 1000);
+    PumpFor(30);
+    EXPECT_TRUE(app->IsConnected());
+    Advance(1000);
+    ASSERT_TRUE(PumpUntil([this] { return alerts.HasResource(kAlertNetworkError); }));
+    EXPECT_EQ(app->session, nullptr);
+    EXPECT_FALSE(app->IsConnected());
+    EXPECT_TRUE(PumpUntil([this] { return server.IsClosed(0); }));
+}
+
 TEST_F(LoginRoadTest, NoAgreementSendsAgreedAtOnceWithTheUsersOptions)
 {
     struct Case {

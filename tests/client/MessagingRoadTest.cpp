@@ -87,6 +87,33 @@ TEST_F(MessagingRoadTest, EmptyUserListReply)
     EXPECT_TRUE(LastRow("Transferring list of online users...")->finished);
 }
 
+TEST_F(MessagingRoadTest, UserListShowsByteProgressWhileItArrives)
+{
+    LogIn();
+    std::vector<peer::UserEntry> many;
+    for (Uint16 i = 1; i <= 100; i++)
+        many.push_back({i, 414, 0, "user number " + std::to_string(i)});
+    server.QueueReply(300, peer::Reply::Ok(peer::UserListFields(many)).Pieces(200, std::chrono::milliseconds(3)));
+    int lists = usersWin.list.setUsers;
+    new CMyGetOnlineUsersTask("Refreshing users...");
+    ASSERT_TRUE(PumpUntil([&] { return usersWin.list.setUsers == lists + 1; }));
+    EXPECT_EQ(usersWin.list.rows.size(), 100u);
+    EXPECT_EQ(usersWin.list.rows[99].name, "user number 100");
+    const FakeTaskListView::Row* row = LastRow("Refreshing users...");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->finished);
+    Uint32 total = Uint32(peer::UserListFields(many).Encode().size());
+    bool partway = false;
+    for (auto [done, of] : row->progress) {
+        if (of == 0)
+            continue; // before the reply's header
+        EXPECT_EQ(of, total);
+        partway |= done > 0 && done < of;
+    }
+    EXPECT_TRUE(partway);
+    EXPECT_EQ(row->progress.back(), std::make_pair(total, total));
+}
+
 TEST_F(MessagingRoadTest, ChatLinesArriveAtTheEnd)
 {
     LogIn();
@@ -175,6 +202,25 @@ TEST_F(MessagingRoadTest, ServerMessagesAndRefusalOfPrivateMessages)
     auto refusal = Request(108);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->data, FieldList().Add(103, {0, 9}).Add(113, {0, 2}).Encode()) << peer::Describe(refusal->fields);
+
+    // The automatic response answers with kind 4 and its text.
+    app->options.opt = Uint8((app->options.opt & ~kOptRefusePrivateMessages) | kOptAutomaticResponse);
+    SetPstr(app->options.autoResponse, "Out for lunch");
+    server.SendUnasked(104, FieldList().AddInteger(103, 10).AddText(102, "eve").AddText(101, "there?"));
+    auto response = Request(108, 1);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->data, FieldList().Add(103, {0, 10}).Add(113, {0, 4}).AddText(101, "Out for lunch").Encode())
+        << peer::Describe(response->fields);
+
+    // A refused chat invitation answers with kind 3 (and, before 151, 114 with the chat id).
+    app->options.opt = Uint8((app->options.opt & ~kOptAutomaticResponse) | kOptRefusePrivateChat);
+    server.SendUnasked(113, FieldList().AddInteger(114, 0x10203).AddInteger(103, 11).AddText(102, "mallory"));
+    auto declined = Request(108, 2);
+    ASSERT_TRUE(declined);
+    EXPECT_EQ(declined->data, FieldList().Add(103, {0, 11}).Add(113, {0, 3}).Encode()) << peer::Describe(declined->fields);
+    auto reject = Request(114);
+    ASSERT_TRUE(reject);
+    EXPECT_EQ(reject->data, FieldList().Add(114, {0, 1, 2, 3}).Encode()) << peer::Describe(reject->fields);
 }
 
 TEST_F(MessagingRoadTest, BroadcastsOutAndIn)

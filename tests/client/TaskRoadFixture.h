@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace taskroad {
@@ -163,11 +164,12 @@ struct FakePublicChatWin : CMyPublicChatWin {
 // Every row the road ever showed, in the order they were added.
 struct FakeTaskListView : CMyTaskListView {
     struct Row {
-        CMyTask* task;
+        CMyTask* task = nullptr;
         std::string text;
         Uint32 done = 0, total = 0;
         bool finished = false;
         bool removed = false;
+        std::vector<std::pair<Uint32, Uint32>> progress; // every change, in order
     };
     std::vector<Row> rows;
 
@@ -185,7 +187,13 @@ struct FakeTaskListView : CMyTaskListView {
             v.push_back(r.text);
         return v;
     }
-    void AddTask(CMyTask* t, CPstr text) override { rows.push_back({t, Text(text)}); }
+    void AddTask(CMyTask* t, CPstr text) override
+    {
+        Row r;
+        r.task = t;
+        r.text = Text(text);
+        rows.push_back(r);
+    }
     void RemoveTask(CMyTask* t) override
     {
         if (Row* r = Find(t))
@@ -196,6 +204,8 @@ struct FakeTaskListView : CMyTaskListView {
         if (Row* r = Find(t)) {
             r->done = done;
             r->total = total;
+            if (r->progress.empty() || r->progress.back() != std::make_pair(done, total))
+                r->progress.emplace_back(done, total);
             if (text)
                 r->text = Text(text);
         }
@@ -216,8 +226,9 @@ struct FakeTaskListView : CMyTaskListView {
 
 struct FakeTasksWin : CMyTasksWin {
     FakeTaskListView list;
+    CMyTask* selected = nullptr;
     CMyTaskListView* GetTaskList() override { return &list; }
-    CMyTask* GetSelectedTask() override { return nullptr; }
+    CMyTask* GetSelectedTask() override { return selected; }
     void UpdateButtons() override {}
 };
 

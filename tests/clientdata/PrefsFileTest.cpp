@@ -179,6 +179,9 @@ TEST_F(PrefsFileTest, MissingOrOtherVersionGivesTheDefaults)
         EXPECT_TRUE(p.options1 & kPrefsOptShowJoinLeave);
         EXPECT_TRUE(p.options3 & kPrefsOptShowToolTips);
         EXPECT_EQ(0xFF, p.soundFlags[3]);
+        EXPECT_EQ(0x2F, p.windowBits);
+        EXPECT_EQ((SMyPrefsRect{64, 64, 560, 400}), p.toolbarRect);
+        EXPECT_EQ((SMyPrefsRect{64, 340, 560, 460}), p.publicChatRect);
         std::string r = Bytes(raw, 784);
         EXPECT_EQ(0x2F, Uint8(r[2]));
         EXPECT_EQ(64u, LE32(r, 4));

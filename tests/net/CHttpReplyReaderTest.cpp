@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, ReplyTable, ::testing::Values(
     SReplyCase{"status line bare", "HTTP/\r\n\r\n", false, true, true, true, "", ""},
     SReplyCase{"status code not digits", "HTTP/1.1 2x0 OK\r\n\r\n", false, true, true, true, "", ""},
     SReplyCase{"no header at all", "GIF89a", false, true, false, false, "GIF89a", ""},
+    SReplyCase{"no header beyond the cap", k64 + "y", false, true, true, true, "", ""},
     SReplyCase{"header line too long", "HTTP/1.1 200 OK\r\nX: " + std::string(5000, 'a'), false, true, true, true, "", ""},
     SReplyCase{"long header line accepted", "HTTP/1.1 200 OK\r\nX: " + std::string(1000, 'a') + "\r\nContent-Length: 1\r\n\r\nq", false, true, false, false, "q", ""}
 ), [](const auto& info) {
