@@ -1,6 +1,9 @@
 #include "client/tasks/MyTaskKinds.h"
 
 #include "client/tasks/CMyConnectTask.h"
+#include "client/tasks/CMyDownloadBannerTask.h"
+#include "client/tasks/CMyDownloadTask.h"
+#include "client/tasks/CMyKillDownloadTask.h"
 #include "framework/base/CPtrList.h"
 
 #include "client/tasks/CMyAgreedTask.h"
@@ -57,14 +60,20 @@ void FinishAgreementPlaceholders(const CPtrList& tasks)
 
 // The transfer, file-operation, news, account and chat tasks come with
 // their own requests; until then there is none of them to count or ask.
-bool OfferQueuePosition(const CPtrList&, Uint32, Uint32)
+bool OfferQueuePosition(const CPtrList& tasks, Uint32 refNum, Uint32 position)
 {
+    for (Uint32 i = 1; i <= tasks.GetCount(); i++) {
+        auto* download = dynamic_cast<CMyDownloadTask*>(static_cast<CMyTask*>(tasks.GetItem(i)));
+        if (download && download->stage != CMyDownloadTask::kStageQueued &&
+            download->UpdateQueuePosition(refNum, position))
+            return true;
+    }
     return false;
 }
 
-bool IsTransfer(CMyTask*)
+bool IsTransfer(CMyTask* task)
 {
-    return false;
+    return dynamic_cast<CMyDownloadTask*>(task) != nullptr;
 }
 
 bool IsServerTask(CMyTask* task)
@@ -139,9 +148,10 @@ bool StartInviteNewChat(const Uint32*, Uint32)
     return false;
 }
 
-bool StartKillDownload(Uint32)
+bool StartKillDownload(Uint32 refNum)
 {
-    return false;
+    new CMyKillDownloadTask(refNum);
+    return true;
 }
 
 bool StartGetBanner(const char* description, const void* url, Uint32 urlLength, Uint32 doneMessage)
@@ -163,9 +173,10 @@ bool StartStartupListing(bool news, const void* path, Uint32 pathSize)
     return true;
 }
 
-bool StartDownloadBanner(Uint32, CPstr)
+bool StartDownloadBanner(Uint32 kind, CPstr link)
 {
-    return false;
+    new CMyDownloadBannerTask(kind, link);
+    return true;
 }
 
 } // namespace MyTaskKinds

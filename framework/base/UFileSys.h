@@ -223,6 +223,8 @@ SHandle StartUnflattenResume(SFileRef* ref);
 bool ProcessUnflatten(SFileRef* ref, const void* data, Uint32 count);
 // True once every fork the file header announced has been received.
 bool IsUnflattenComplete(const SFileRef* ref);
+// Complete, and a DATA fork was among the forks: the file's bytes are all in.
+bool IsUnflattenDataComplete(const SFileRef* ref);
 void StopTransfer(SFileRef* ref);
 
 // Frees both transfer states (used by Close and Dispose).

@@ -418,6 +418,12 @@ bool UFileSys::IsUnflattenComplete(const SFileRef* ref)
     return Receiving(ref)->step == 6;
 }
 
+bool UFileSys::IsUnflattenDataComplete(const SFileRef* ref)
+{
+    const SUnflattenState* s = Receiving(ref);
+    return s->step == 6 && s->dataSeen;
+}
+
 void UFileSys::StopTransfer(SFileRef* ref)
 {
     if (!ref || !ref->unflatten)

@@ -1,5 +1,6 @@
 #include "tests/peer/RawClient.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
@@ -92,6 +93,30 @@ std::optional<std::string> RawClient::ReadUntil(std::string_view delimiter, Mill
         if (buffered_.size() > limit || !Fill(timeout, deadline))
             return std::nullopt;
     }
+}
+
+std::size_t RawClient::Drain(std::size_t n, const std::function<void(const std::uint8_t*, std::size_t)>& sink,
+                             Millis timeout)
+{
+    std::size_t done = std::min(n, buffered_.size());
+    if (done) {
+        sink(buffered_.data(), done);
+        buffered_.erase(buffered_.begin(), buffered_.begin() + done);
+    }
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    static thread_local std::uint8_t buffer[1 << 18];
+    while (done < n && fd_ >= 0 && !ended_ && std::chrono::steady_clock::now() < deadline) {
+        ssize_t r = recv(fd_, buffer, std::min(sizeof buffer, n - done), 0);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) {
+            ended_ = true;
+            break;
+        }
+        sink(buffer, std::size_t(r));
+        done += std::size_t(r);
+    }
+    return done;
 }
 
 Bytes RawClient::ReadToEnd(Millis timeout)

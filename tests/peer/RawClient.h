@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
     // Up to and including the delimiter.
     std::optional<std::string> ReadUntil(std::string_view delimiter, Millis timeout = Millis(5000),
                                          std::size_t limit = 1 << 20);
+    // Hands up to n bytes to sink as they arrive, without keeping them;
+    // returns the count (less when the stream ended or the time was up).
+    std::size_t Drain(std::size_t n, const std::function<void(const std::uint8_t*, std::size_t)>& sink,
+                      Millis timeout = Millis(60000));
     // Whatever arrives until the stream ends (or the time is up).
     Bytes ReadToEnd(Millis timeout = Millis(5000));
     // True when the other side closed within the time-out (data before the end is dropped).

@@ -29,6 +29,8 @@ TransferPeer::TransferPeer(std::string root) : root_(std::move(root))
     server_.OnRequest(210, [this](const Transaction& t) { return DownloadFolder(t); });
     server_.OnRequest(212, [this](const Transaction& t) { return DownloadBanner(t); });
     server_.OnRequest(214, [this](const Transaction& t) { return Kill(t); });
+    server_.OnRequest(203, [this](const Transaction& t) { return Upload(t); });
+    server_.OnRequest(213, [this](const Transaction& t) { return UploadFolder(t); });
     transfers_.OnFinished([this](std::uint32_t ref) { Finished(ref); });
 }
 
@@ -85,6 +87,12 @@ void TransferPeer::AdvanceQueue()
             transfers_.SetReady(ref, true);
         server_.SendUnasked(211, FieldList().AddInteger(107, ref).AddInteger(116, position));
     }
+}
+
+void TransferPeer::SetNextQueuePosition(std::uint32_t position)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    nextPosition_ = position;
 }
 
 std::vector<std::uint32_t> TransferPeer::Queued() const
@@ -164,12 +172,16 @@ std::uint32_t TransferPeer::NewRef(FieldList& reply)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ref = ++lastRef_;
-        if (slots_ != 0 && running_ >= slots_) {
+        if (nextPosition_ && *nextPosition_ != 0) {
+            position = *nextPosition_;
+            queue_.emplace_back(ref, position);
+        } else if (slots_ != 0 && running_ >= slots_ && !nextPosition_) {
             position = std::uint32_t(queue_.size() + 1);
             queue_.emplace_back(ref, position);
         } else {
             ++running_;
         }
+        nextPosition_.reset();
     }
     reply.AddInteger(107, ref);
     if (position != 0) {

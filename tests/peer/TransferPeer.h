@@ -7,6 +7,9 @@
 //   210 folder:    201 name, 202 path -> 107, 108 (all items flattened), 220 item count, 116
 //   212 banner:    -> 107, 108 banner size
 //   214 kill:      107 -> recorded, dropped from the queue
+//   203 upload:    201 name, 202 path, 108 size or 204 = 1 resume -> 107, with
+//                  resume 203 the resume record of the file there (TransferPeerUpload.cpp)
+//   213 folder up: 201, 202, 108, 220 item count, 204 -> 107; the folder is made
 //
 // The peer's own queue: with SetSlots(n) a download that finds n transfers
 // running is queued (position = waiting ones + 1, field 116). Whenever a
@@ -47,6 +50,8 @@ public:
     // Queue.
     void SetSlots(std::size_t slots);      // 0: no queue (the default)
     void AdvanceQueue();
+    // The next download is queued at this position whatever the slots say.
+    void SetNextQueuePosition(std::uint32_t position);
     std::vector<std::uint32_t> Queued() const; // references, first first
 
     void SetBanner(Bytes data);
@@ -59,6 +64,9 @@ public:
     // Replaces the item count of the next folder reply (hostile tests).
     void SetNextItemCount(std::uint32_t count);
 
+    // Rules of every upload accepted from now on.
+    void SetUploadRules(UploadRules rules);
+
     std::uint32_t LastRef() const;
     std::vector<std::uint32_t> Killed() const;
 
@@ -67,6 +75,8 @@ private:
     Reply DownloadFolder(const Transaction& t);
     Reply DownloadBanner(const Transaction& t);
     Reply Kill(const Transaction& t);
+    Reply Upload(const Transaction& t);
+    Reply UploadFolder(const Transaction& t);
     // Path 202 and name 201 below the root; empty when they leave it.
     std::optional<std::string> Resolve(const FieldList& fields) const;
     std::uint32_t NewRef(FieldList& reply); // adds 107 and, when queued, 116
@@ -85,7 +95,9 @@ private:
     std::optional<std::vector<FolderItem>> folderItems_;
     std::optional<std::uint32_t> nextSize_;
     std::optional<std::uint32_t> nextCount_;
+    std::optional<std::uint32_t> nextPosition_;
     std::vector<std::uint32_t> killed_;
+    UploadRules uploadRules_;
 };
 
 } // namespace peer

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdexcept>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
@@ -284,7 +286,9 @@ void TransferServer::OfferFile(std::uint32_t ref, std::string path, std::uint32_
 {
     std::lock_guard<std::mutex> lock(mutex_);
     Offer& o = offers_[ref];
+    bool ready = o.ready; // SetReady may come first
     o = Offer{};
+    o.ready = ready;
     o.kind = Offer::Kind::File;
     o.path = std::move(path);
     o.resumeFrom = resumeFrom;
@@ -295,7 +299,9 @@ void TransferServer::OfferRaw(std::uint32_t ref, Bytes data, TransferFaults faul
 {
     std::lock_guard<std::mutex> lock(mutex_);
     Offer& o = offers_[ref];
+    bool ready = o.ready; // SetReady may come first
     o = Offer{};
+    o.ready = ready;
     o.kind = Offer::Kind::Raw;
     o.data = std::move(data);
     o.faults = std::move(faults);
@@ -305,7 +311,9 @@ void TransferServer::OfferFolder(std::uint32_t ref, std::vector<FolderItem> item
 {
     std::lock_guard<std::mutex> lock(mutex_);
     Offer& o = offers_[ref];
+    bool ready = o.ready; // SetReady may come first
     o = Offer{};
+    o.ready = ready;
     o.kind = Offer::Kind::Folder;
     o.items = std::move(items);
     o.faults = std::move(faults);
@@ -333,6 +341,12 @@ void TransferServer::Problem(std::string text)
 
 void TransferServer::Serve(int fd, std::size_t index)
 {
+    // sendfile has no MSG_NOSIGNAL: a client that leaves early must give
+    // EPIPE on this thread, not end the process
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     Offer offer;
     TransferFaults none;
     Link first(fd, stop_, mutex_, none);
@@ -422,6 +436,10 @@ void TransferServer::Serve(int fd, std::size_t index)
         case Offer::Kind::Folder:
             ServeFolder(link, offer, index);
             break;
+        case Offer::Kind::UploadFile:
+        case Offer::Kind::UploadFolder:
+            ServeUploadOffer(fd, offer, index);
+            break;
         }
     }
     if (!link.closed && !link.Stopped() && !served)
@@ -430,7 +448,7 @@ void TransferServer::Serve(int fd, std::size_t index)
         std::lock_guard<std::mutex> lock(mutex_);
         Session& s = sessions_[index];
         s.payloadSent = link.sent;
-        s.clientClosed = link.closed || first.closed;
+        s.clientClosed = s.clientClosed || link.closed || first.closed;
         // the descriptor stays open (and listed) until Stop, so that a
         // number is never reused while Stop may still shut it down
         shutdown(fd, SHUT_RDWR);

@@ -51,6 +51,24 @@ struct FolderItem {
     std::optional<std::uint32_t> announcedSize;
 };
 
+// What the server does with an upload (TransferServerUpload.cpp). Faults on
+// cue: close or pause after so many stream bytes, a word out of turn, no
+// answer at all; the benchmark only counts what arrives.
+struct UploadRules {
+    std::optional<std::uint64_t> closeAfter; // stream bytes received, then the connection is closed
+    std::optional<std::uint64_t> pauseAfter; // stream bytes received, then no reading until ResumeReading
+    bool discard = false;                    // count the bytes only, write nothing
+    bool keepOpen = false;                   // a file: stay open after the last byte until the client closes
+    int receiveBuffer = 0;                   // SO_RCVBUF of the connection (0: the host's)
+    // Folders: the answer for a file by its path below the folder ("s/c.txt").
+    // Unlisted files are resumed when a non-empty file of the name exists,
+    // else sent whole.
+    std::map<std::string, std::uint16_t> actions;
+    std::optional<std::size_t> wrongWordAt;  // the nth "next" word (0-based) is sent as 7
+    std::optional<std::size_t> silentAfter;  // no answer after the nth item header (0-based)
+    bool closeAfterLast = false;             // close right after the last "next"
+};
+
 class TransferServer {
 public:
     using Millis = std::chrono::milliseconds;
@@ -69,6 +87,14 @@ public:
     void OfferFile(std::uint32_t ref, std::string path, std::uint32_t resumeFrom = 0, TransferFaults faults = {});
     void OfferRaw(std::uint32_t ref, Bytes data, TransferFaults faults = {});
     void OfferFolder(std::uint32_t ref, std::vector<FolderItem> items, TransferFaults faults = {});
+    // Uploads by reference number: a file's stream goes to destination (its
+    // DATA at resumeFrom); a folder's items below the folder destination.
+    void AcceptFile(std::uint32_t ref, std::string destination, std::uint32_t resumeFrom = 0, UploadRules rules = {});
+    void AcceptFolder(std::uint32_t ref, std::string destination, std::uint32_t itemCount, UploadRules rules = {});
+    // Ends every UploadRules::pauseAfter pause: reading goes on, or the
+    // paused connections are closed with what they hold unread.
+    void ResumeReading();
+    void ClosePausedUploads();
     // Not ready: a connection for it is held (queued) until SetReady(ref, true).
     void SetReady(std::uint32_t ref, bool ready);
     // Called after each transfer connection ended, without the lock.
@@ -89,28 +115,46 @@ public:
         std::uint64_t payloadSent = 0;
         bool done = false;                  // the connection has ended
         bool clientClosed = false;          // the client closed first
+        // uploads
+        std::uint64_t received = 0;         // stream bytes (a folder's: all items' streams)
+        bool streamComplete = false;        // the last stream ended where its forks said
+        std::vector<Bytes> itemHeaders;     // a folder's item headers, without their length word
+        std::vector<std::uint16_t> answers; // the words the server sent in a folder upload
+        std::uint32_t announcedSize = 0;    // a folder item's 4-byte size, the last one
     };
     std::vector<Session> Sessions() const;
     bool WaitForSessions(std::size_t n, Millis timeout = Millis(5000)) const;
     bool WaitForDone(std::size_t index, Millis timeout = Millis(5000)) const;
     bool WaitForKeepAlives(std::size_t index, std::size_t n, Millis timeout = Millis(5000)) const;
+    bool WaitForReceived(std::size_t index, std::uint64_t n, Millis timeout = Millis(5000)) const;
     std::vector<std::string> Problems() const;
 
 private:
     struct Offer {
-        enum class Kind { File, Raw, Folder } kind = Kind::Raw;
+        enum class Kind { File, Raw, Folder, UploadFile, UploadFolder } kind = Kind::Raw;
         std::string path;
         std::uint32_t resumeFrom = 0;
         Bytes data;
         std::vector<FolderItem> items;
         TransferFaults faults;
         bool ready = true;
+        std::string destination;            // uploads
+        std::uint32_t itemCount = 0;
+        UploadRules rules;
     };
     class Link;
 
     void AcceptLoop();
     void Serve(int fd, std::size_t index);
     void ServeFolder(Link& link, const Offer& offer, std::size_t index);
+    class UploadLink;
+    void ServeUpload(UploadLink& link, const Offer& offer, std::size_t index);
+    void ServeFolderUpload(UploadLink& link, const Offer& offer, std::size_t index);
+    void ServeUploadOffer(int fd, const Offer& offer, std::size_t index);
+    // Receives n stream bytes into rx under the rules; false when the
+    // connection ended or a fault stopped it.
+    bool ReceiveStream(UploadLink& link, const UploadRules& rules, class FlatReceiver& rx, std::uint64_t n,
+                       std::size_t index);
     void Problem(std::string text);
     template <class F>
     void Update(std::size_t index, F f)
@@ -138,6 +182,8 @@ private:
     int listenFd_ = -1;
     std::uint16_t port_ = 0;
     bool stop_ = false;
+    bool resumeReading_ = false;
+    bool closePaused_ = false;
 };
 
 } // namespace peer

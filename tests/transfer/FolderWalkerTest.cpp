@@ -158,8 +158,9 @@ TEST_F(FolderWalkerTest, LinksInsideAreWalkedOnceLinksOutsideAndLoopsAreLeftOut)
     EXPECT_EQ(walker->TotalSize(), 5u);
     // the levels of a linked folder are its target's name
     for (auto& item : items) {
-        if (item.path == Path("top/real/r.txt"))
+        if (item.path == Path("top/real/r.txt")) {
             EXPECT_EQ(item.levels, (std::vector<std::string>{"top", "real", "r.txt"}));
+        }
     }
 }
 

@@ -1,0 +1,206 @@
+// The client's application object logged in to a test peer that serves real
+// files from a temporary folder, over a loop with a manual clock; downloads
+// go into a second temporary folder.
+#pragma once
+
+#include "client/app/CMyApplication.h"
+#include "client/tasks/CMyTask.h"
+#include "framework/base/UApplication.h"
+#include "framework/base/UErrorText.h"
+#include "framework/base/UFileSys.h"
+#include "framework/net/UTransport.h"
+#include "framework/ui/UAlert.h"
+#include "platform/event_loop.h"
+#include "tests/peer/TransferPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+inline std::basic_string<Uint8> P(const std::string& s)
+{
+    std::basic_string<Uint8> p(1, Uint8(s.size()));
+    p.append(s.begin(), s.end());
+    return p;
+}
+
+inline peer::Bytes Pattern(std::size_t n, unsigned seed = 1)
+{
+    peer::Bytes b(n);
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        b[i] = std::uint8_t(x >> 16);
+    }
+    return b;
+}
+
+struct TempFolder {
+    TempFolder()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/xfer-XXXXXX";
+        if (mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    std::string At(const std::string& rel) const { return path + "/" + rel; }
+    void Write(const std::string& rel, const peer::Bytes& data) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(At(rel)).parent_path());
+        std::ofstream(At(rel), std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+    }
+    peer::Bytes Read(const std::string& rel) const
+    {
+        std::ifstream in(At(rel), std::ios::binary);
+        return peer::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    bool Exists(const std::string& rel) const { return std::filesystem::exists(std::filesystem::symlink_status(At(rel))); }
+    std::string path;
+};
+
+struct RecordingAlerts : CAlertServices {
+    std::vector<Int16> resources;
+    std::vector<std::string> texts;
+    Int16 RunResource(Int16 id, CPstr) override
+    {
+        resources.push_back(id);
+        return 1;
+    }
+    Int16 RunRecord(const SAlertRecord&) override
+    {
+        texts.push_back("record");
+        return 1;
+    }
+    Int16 RunCustom(CPstr, const void* m, Uint16 n, Uint32, Int16, Int16, Uint8) override
+    {
+        texts.emplace_back(static_cast<const char*>(m), n);
+        return 1;
+    }
+    CWindow* ShowCustom(CPstr, const void* m, Uint16 n, Uint32, Int16, Int16, Uint8) override
+    {
+        texts.emplace_back(static_cast<const char*>(m), n);
+        return nullptr;
+    }
+    Int16 WaitForButton(CWindow*) override { return 1; }
+};
+
+inline std::vector<std::string>& ErrorAlerts()
+{
+    static std::vector<std::string> alerts;
+    return alerts;
+}
+
+struct TransferTest : ::testing::Test {
+    platform::clock::ManualClock clock{5000};
+    std::unique_ptr<platform::EventLoop> loop = platform::CreatePollEventLoop(&clock);
+    std::thread waker;
+    std::atomic<bool> stopWaker{false};
+    TempFolder remote, local;
+    peer::TransferPeer files{remote.path};
+    std::uint16_t port = 0;
+    CMyApplication* app = nullptr;
+    RecordingAlerts alerts;
+
+    void SetUp() override
+    {
+        platform::SetMainLoop(loop.get());
+        waker = std::thread([this] {
+            // the manual clock never moves by itself: bound every wait in real time
+            while (!stopWaker) {
+                std::this_thread::sleep_for(2ms);
+                loop->Wake();
+            }
+        });
+        UTransport::Init();
+        ErrorAlerts().clear();
+        UError::SetAlertProc([](const char*, const Uint8* text, Uint32 n) {
+            ErrorAlerts().emplace_back(reinterpret_cast<const char*>(text), n);
+        });
+        CAlertServices::Install(&alerts);
+        files.Server().OnRequest(107, peer::Reply::Ok(peer::FieldList().AddInteger(160, 149)));
+        port = files.Start();
+        app = new CMyApplication();
+        gApp = app;
+        UApplication::ResetQuitFlag();
+        auto address = P("127.0.0.1:" + std::to_string(port));
+        auto empty = P("");
+        app->Connect(address.data(), nullptr, empty.data(), empty.data(), 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return app->IsLoggedIn() && files.Server().RequestsOfType(300).size() == 1; }));
+        ASSERT_TRUE(PumpUntil([&] { return UnfinishedTasks() == 0; }));
+        SetServerVersion(190);
+    }
+
+    void TearDown() override
+    {
+        delete app;
+        app = nullptr;
+        gApp = nullptr;
+        Drain();
+        files.Stop();
+        CAlertServices::Install(nullptr);
+        UError::SetAlertProc(nullptr);
+        stopWaker = true;
+        waker.join();
+        UApplication::ResetQuitFlag();
+        platform::SetMainLoop(nullptr);
+    }
+
+    void SetServerVersion(Uint16 v) { app->serverVersion = v; }
+
+    Uint32 UnfinishedTasks() const
+    {
+        Uint32 n = 0;
+        for (Uint32 i = 1; i <= app->tasks.GetCount(); i++)
+            if (!static_cast<CMyTask*>(app->tasks.GetItem(i))->IsFinished())
+                n++;
+        return n;
+    }
+    bool Listed(CMyTask* task) const { return app->tasks.GetItemIndex(task) != 0; }
+
+    static void Drain()
+    {
+        UApplication::SetMessageHandler(nullptr, nullptr);
+        while (UMessageQueue::DispatchNext(UApplication::GetQueue(), nullptr)) {
+        }
+    }
+
+    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10000ms)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            UApplication::ProcessMessages();
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            loop->Pump(platform::PumpMode::WaitForEvents);
+        }
+    }
+    void PumpFor(std::chrono::milliseconds d) { PumpUntil([] { return false; }, d); }
+    void Advance(std::uint64_t ms)
+    {
+        clock.Advance(ms);
+        loop->Pump(platform::PumpMode::DontWait);
+        UApplication::ProcessMessages();
+    }
+
+    // A reference to a path in the local folder (the caller disposes it).
+    SFileRef* LocalRef(const std::string& rel) const
+    {
+        std::string p = local.At(rel);
+        return UFileSys::NewRefFromPath(p.data(), Uint32(p.size()));
+    }
+};
