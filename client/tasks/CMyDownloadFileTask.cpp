@@ -217,5 +217,7 @@ void CMyDownloadFileTask::Complete()
     UFileSys::Dispose(file);
     file = nullptr;
     FinishDownload(!openWhenDone);
+    if (openWhenDone)
+        gApp->OpenDownloadedFile(serverName);
     UpdateProgress("Downloading \xD2%#s\xD3 (%#s)");
 }
