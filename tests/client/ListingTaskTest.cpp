@@ -30,6 +30,19 @@ peer::Bytes PathBytes(std::initializer_list<std::string> levels)
     return b;
 }
 
+// One folder-listing entry (field 200): type, creator, size, 6 bytes, name.
+peer::Bytes Entry(const std::string& type, std::uint32_t size, const std::string& name)
+{
+    peer::Bytes b(type.begin(), type.end());
+    std::string creator = type == "fldr" ? std::string(4, '\0') : "ttxt";
+    b.insert(b.end(), creator.begin(), creator.end());
+    peer::PutU32(b, size);
+    b.insert(b.end(), 6, 0);
+    peer::PutU16(b, std::uint16_t(name.size()));
+    b.insert(b.end(), name.begin(), name.end());
+    return b;
+}
+
 std::string Description(CMyTask* task)
 {
     char buffer[256];
@@ -114,7 +127,8 @@ TEST_F(ListingTest, RefusedNewsBundleFallsBackToTheRootWhoseErrorIsShown)
 TEST_F(ListingTest, StartupUrlListsItsPathThenTheParentWithTheItem)
 {
     server.QueueReply(200, peer::Reply::Error(1, "not a folder"));
-    server.QueueReply(200, peer::Reply::Ok(peer::FieldList().AddText(200, "readme.txt")));
+    // The item is a folder here: shown, and nothing is downloaded.
+    server.QueueReply(200, peer::Reply::Ok(peer::FieldList().Add(200, Entry("fldr", 0, "readme.txt"))));
     std::string url = "mirolan://127.0.0.1:" + std::to_string(port) + "/Files/Docs/readme.txt";
     app->OpenURL(url.data(), Uint32(url.size()));
 
@@ -160,19 +174,6 @@ TEST_F(ListingTest, MessageBoardIsAskedWithoutFields)
 }
 
 namespace {
-
-// One folder-listing entry (field 200): type, creator, size, 6 bytes, name.
-peer::Bytes Entry(const std::string& type, std::uint32_t size, const std::string& name)
-{
-    peer::Bytes b(type.begin(), type.end());
-    std::string creator = type == "fldr" ? std::string(4, '\0') : "ttxt";
-    b.insert(b.end(), creator.begin(), creator.end());
-    peer::PutU32(b, size);
-    b.insert(b.end(), 6, 0);
-    peer::PutU16(b, std::uint16_t(name.size()));
-    b.insert(b.end(), name.begin(), name.end());
-    return b;
-}
 
 struct StartupItemTest : ListingTest {
     std::filesystem::path folder;
