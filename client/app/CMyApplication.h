@@ -14,6 +14,7 @@
 //   CMyApplicationWindows.cpp   window bookkeeping and toolbar states
 //   CMyApplicationReplies.cpp   reply services, banner, automatic responses
 //   CMyApplicationConnect.cpp   connect and disconnect commands
+//   CMyApplicationChat.cpp      sending chat lines
 // and, by other parts: preferences, bookmarks and data folder, chat log.
 #pragma once
 
@@ -234,6 +235,11 @@ public:
     void ConnectToSelectedServer(Uint8 ask);
     void InviteToNewChat(Uint32 userID);
 
+    // Chat lines typed into an entry field, sent as one-way 105 (an emote
+    // line with field 109 = 1; a private chat's with its id in 114).
+    void DoSendPublicChat(bool emote);
+    void DoSendPrivateChat(CMyPrivateChatWin* window, bool emote);
+
     // Connection commands.
     void Connect(CPstr address, CPstr serverName, CPstr login, CPstr password, Uint8 keepStartupPath, Uint8 ask);
     void Disconnect();
@@ -398,6 +404,7 @@ public:
     void ClearCacheList();
 
 private:
+    void SendChatLine(CTextView* entry, bool privateChat, Uint32 chatID, bool emote);
     void CreateDataHelpers();
     void DisposeDataHelpers();
     bool HandleAgreementNow(UFieldData* fields);

@@ -3,6 +3,7 @@
 #include "client/tasks/CMyConnectTask.h"
 #include "framework/base/CUIServices.h"
 #include "framework/base/UTimer.h"
+#include "framework/ui/SHitRecord.h"
 
 namespace {
 
@@ -359,8 +360,10 @@ TEST_F(ClientTest, AlertsWaitWhileTheToolbarIsMinimised)
     tasksWin.SetVisible(0);
     app->HandleKeyCommand(kCmdTasks, nullptr);
     EXPECT_FALSE(tasksWin.IsVisible());
-    Uint32 hit = kCmdTasks;
-    app->HandleViewHit(nullptr, reinterpret_cast<const SHitRecord*>(&hit));
+    SHitRecord hit;
+    hit.id = kCmdTasks;
+    hit.type = kHitAction;
+    app->HandleViewHit(nullptr, &hit);
     EXPECT_TRUE(tasksWin.IsVisible());
     toolbar.collapsed = false;
     publicChat.SetVisible(0);
