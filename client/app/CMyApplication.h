@@ -292,9 +292,13 @@ public:
     void SetArticleText(const void* path, Uint32 size, Uint32 articleID, UFieldData* article);
     // A start-up URL's folder or bundle, with the item to fetch or open in it.
     void ShowStartupListing(bool news, const void* path, Uint32 size, CPstr itemName, UFieldData* listing);
+    // Downloads a start-up URL's file of that folder into the downloads folder.
+    void DownloadStartupItem(const void* path, Uint32 size, CPstr serverName);
     // Opens a file of the downloads folder with the desktop; false when
     // there is no such file or nothing could open it.
     bool OpenDownloadedFile(CPstr name);
+    // The same for the file a download wrote (a file, by its own path).
+    bool OpenDownloadedFile(const SFileRef* file);
     CMyPrivateChatWin* FindPrivateChatWin(Uint32 chatID) const;
     // Appends to a chat text, scrolled to the bottom unless the text holds
     // the focus. With dropLeadingCR a first CR is dropped while the text is

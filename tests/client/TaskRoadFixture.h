@@ -21,6 +21,7 @@
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
 #include "platform/event_loop.h"
+#include "tests/client/TempProgramFolder.h"
 #include "tests/peer/LoginScript.h"
 
 #include <gtest/gtest.h>
@@ -405,6 +406,7 @@ protected:
         loop->Pump(platform::PumpMode::DontWait);
     }
 
+    TempProgramFolder programFolder; // first in, last out
     platform::clock::ManualClock clock{5000};
     std::unique_ptr<platform::EventLoop> loop;
     std::thread waker;
