@@ -1,5 +1,6 @@
 #include "platform/desktop_scheme.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -86,7 +87,14 @@ bool SetDefaultApplication(const std::string& mimeType, const std::string& deskt
         return false;
     std::string path = MimeAppsPath();
     std::vector<std::string> lines;
-    ReadLines(path, lines);
+    if (!ReadLines(path, lines)) {
+        // the file is rewritten whole: one that is there but could not be read
+        // whole (too large, unreadable) is left as it is
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0 || errno != ENOENT)
+            return false;
+        lines.clear();
+    }
     std::string entry = mimeType + "=" + desktopId + ";";
     std::string key = mimeType + "=";
     std::size_t first, end;

@@ -14,6 +14,7 @@
 //   CMyApplicationWindows.cpp   window bookkeeping and toolbar states
 //   CMyApplicationReplies.cpp   reply services, banner, automatic responses
 //   CMyApplicationConnect.cpp   connect and disconnect commands
+//   CMyApplicationChat.cpp      sending chat lines
 // and, by other parts: preferences, bookmarks and data folder, chat log.
 #pragma once
 
@@ -234,6 +235,11 @@ public:
     void ConnectToSelectedServer(Uint8 ask);
     void InviteToNewChat(Uint32 userID);
 
+    // Chat lines typed into an entry field, sent as one-way 105 (an emote
+    // line with field 109 = 1; a private chat's with its id in 114).
+    void DoSendPublicChat(bool emote);
+    void DoSendPrivateChat(CMyPrivateChatWin* window, bool emote);
+
     // Connection commands.
     void Connect(CPstr address, CPstr serverName, CPstr login, CPstr password, Uint8 keepStartupPath, Uint8 ask);
     void Disconnect();
@@ -286,9 +292,13 @@ public:
     void SetArticleText(const void* path, Uint32 size, Uint32 articleID, UFieldData* article);
     // A start-up URL's folder or bundle, with the item to fetch or open in it.
     void ShowStartupListing(bool news, const void* path, Uint32 size, CPstr itemName, UFieldData* listing);
+    // Downloads a start-up URL's file of that folder into the downloads folder.
+    void DownloadStartupItem(const void* path, Uint32 size, CPstr serverName);
     // Opens a file of the downloads folder with the desktop; false when
     // there is no such file or nothing could open it.
     bool OpenDownloadedFile(CPstr name);
+    // The same for the file a download wrote (a file, by its own path).
+    bool OpenDownloadedFile(const SFileRef* file);
     CMyPrivateChatWin* FindPrivateChatWin(Uint32 chatID) const;
     // Appends to a chat text, scrolled to the bottom unless the text holds
     // the focus. With dropLeadingCR a first CR is dropped while the text is
@@ -398,6 +408,7 @@ public:
     void ClearCacheList();
 
 private:
+    void SendChatLine(CTextView* entry, bool privateChat, Uint32 chatID, bool emote);
     void CreateDataHelpers();
     void DisposeDataHelpers();
     bool HandleAgreementNow(UFieldData* fields);

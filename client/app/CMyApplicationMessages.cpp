@@ -5,6 +5,7 @@
 
 #include "client/tasks/MyTaskKinds.h"
 #include "client/views/CMyConnectedInfoView.h"
+#include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/toolbar/CMyBannerToolbarWin.h"
@@ -12,6 +13,7 @@
 #include "framework/base/UApplication.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
+#include "framework/ui/SHitRecord.h"
 #include "framework/ui/UAlert.h"
 
 #include <cstring>
@@ -94,11 +96,7 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
 {
     if (!hit)
         return;
-    // The hit record's layout belongs to the window system; the client
-    // core reads the id only.
-    Uint32 id;
-    std::memcpy(&id, hit, sizeof(id));
-    switch (id) {
+    switch (hit->id) {
     case kCmdDisconnect:
         if (ConfirmDisconnect(nullptr))
             Disconnect();
@@ -127,6 +125,16 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         break;
     case kCmdServers:
         DoShowServers();
+        break;
+    case kCmdSendPublicChat:
+        // The entry field's first edit (kind 3) and other kinds send nothing.
+        if (hit->type == kHitAction || hit->type == kHitAlternate)
+            DoSendPublicChat(hit->type == kHitAlternate);
+        break;
+    case kCmdSendPrivateChat:
+        if (hit->type == kHitAction || hit->type == kHitAlternate)
+            if (auto* chat = dynamic_cast<CMyPrivateChatWin*>(window))
+                DoSendPrivateChat(chat, hit->type == kHitAlternate);
         break;
     case kCmdStatusLine:
         if (toolbarWindow)

@@ -141,6 +141,7 @@ enum : Uint32 {
 enum : Int16 {
     kAlertTransferError = 128,
     kAlertConnectionLost = 131,
+    kAlertChatTooLong = 132,
     kAlertCannotOpen = 137,
     kAlertNetworkError = 142,
     kAlertServerDisconnect = 143,

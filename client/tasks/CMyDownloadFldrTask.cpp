@@ -232,19 +232,27 @@ void CMyDownloadFldrTask::Receive()
             stage = kStageItemData;
             break;
         case kStageItemData: {
-            if (InboxSize() == 0)
-                FillInbox();
             // only this item's bytes: what follows is the next header
-            Uint32 take = itemSize - itemReceived;
-            if (take > InboxSize())
-                take = InboxSize();
-            if (take) {
-                UFileSys::ProcessUnflatten(item, InboxData(), take);
-                DropInbox(take);
+            auto consume = [&](const Uint8* data, Uint32 count) {
+                Uint32 take = itemSize - itemReceived;
+                if (take > count)
+                    take = count;
+                if (take)
+                    UFileSys::ProcessUnflatten(item, data, take);
                 itemReceived += take;
                 taken += take;
                 received += take;
                 gApp->downloadedBytes += take;
+                return take;
+            };
+            if (InboxSize() != 0) {
+                DropInbox(consume(InboxData(), InboxSize()));
+            } else {
+                ReceiveOne([&](const Uint8* data, Uint32 count) {
+                    Uint32 used = consume(data, count);
+                    if (used < count)
+                        KeepInInbox(data + used, count - used);
+                });
             }
             bool wait = false;
             if (itemReceived >= itemSize)

@@ -61,6 +61,8 @@ CMyDownloadTask::~CMyDownloadTask()
     mStallTimer = nullptr;
     UMemory::Dispose(path);
     path = nullptr;
+    UMemory::Dispose(mReadBuffer);
+    mReadBuffer = nullptr;
     if (stage == kStageServerQueue) {
         // the server still holds our place: ask it to drop it
         Uint32 ref = refNum;
@@ -211,6 +213,15 @@ void CMyDownloadTask::DropInbox(Uint32 n)
     } else if (mInboxStart > 65536 && mInboxStart * 2 > mInbox.size()) {
         mInbox.erase(mInbox.begin(), mInbox.begin() + mInboxStart);
         mInboxStart = 0;
+    }
+}
+
+void CMyDownloadTask::KeepInInbox(const Uint8* data, Uint32 count)
+{
+    try {
+        mInbox.insert(mInbox.end(), data, data + count);
+    } catch (...) {
+        Fail(kErrorClassMemory, kErrorOutOfMemory);
     }
 }
 

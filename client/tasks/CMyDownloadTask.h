@@ -12,6 +12,7 @@
 
 #include "client/tasks/CMyTransactTask.h"
 #include "client/tasks/SMyTransferHeader.h"
+#include "framework/base/UMemory.h"
 #include "framework/net/UTransport.h"
 
 #include <vector>
@@ -82,29 +83,30 @@ protected:
 
     // Moves the bytes that are ready into the inbox (one read); true when any came.
     bool FillInbox();
-    // Hands one received buffer to consume(bytes, count) without copying it;
-    // false when nothing is ready.
+    // Hands the next received bytes (at most kReadSize) to consume(bytes,
+    // count) from a buffer the task reuses; false when nothing is ready.
     template <class F>
     bool ReceiveOne(F consume)
     {
-        void* buffer = nullptr;
-        Uint32 size = 0;
-        if (!transfer || !UTransport::ReceiveBuffer(transfer, buffer, size))
+        if (!transfer)
             return false;
-        struct Free {
-            void* b;
-            ~Free() { UTransport::DisposeBuffer(b); }
-        } free{buffer};
+        if (!mReadBuffer)
+            mReadBuffer = static_cast<Uint8*>(UMemory::New(kReadSize));
+        Uint32 n = UTransport::Receive(transfer, mReadBuffer, kReadSize);
+        if (n == 0)
+            return false;
         ArmStallGuard();
-        consume(static_cast<const Uint8*>(buffer), size);
+        consume(static_cast<const Uint8*>(mReadBuffer), n);
         return true;
     }
+    static constexpr Uint32 kReadSize = 256u << 10;
     // A step that has taken this much returns and asks to be run again, so
     // that a fast connection cannot hold the user interface.
     static constexpr Uint32 kStepLimit = 8u << 20;
     Uint32 InboxSize() const { return Uint32(mInbox.size() - mInboxStart); }
     const Uint8* InboxData() const { return mInbox.data() + mInboxStart; }
     void DropInbox(Uint32 n);
+    void KeepInInbox(const Uint8* data, Uint32 count);
     // True when n bytes are in the inbox; otherwise asks the transport for
     // a message once the rest has arrived.
     bool InboxHas(Uint32 n);
@@ -127,6 +129,7 @@ protected:
 
 private:
     std::vector<Uint8> mInbox;
+    Uint8* mReadBuffer = nullptr;
     Uint32 mInboxStart = 0;
     STimer* mStallTimer = nullptr;
     bool mStalled = false;

@@ -1,6 +1,6 @@
 // Asks for the list of online users (300) and hands the reply to the
-// online-users view. Without a row text it is the silent refresh that keeps
-// an older server's connection alive.
+// online-users view, which shows "Loading..." meanwhile. Without a row text
+// it is the silent refresh that keeps an older server's connection alive.
 #pragma once
 
 #include "client/tasks/CMyTransactTask.h"
@@ -19,5 +19,5 @@ public:
     Uint32 GetDescription(char* buffer, Uint32 max) override;
 
 private:
-    void SendUserListRequest();
+    void SendUserListRequest(bool showLoading);
 };

@@ -18,6 +18,9 @@ public:
     virtual bool RemoveUser(Uint16 userID, Pstr outName) = 0;
     // Removes every row and shows "You are not connected.".
     virtual void SetNotConnected() = 0;
+    // Shows a status line in place of the rows; kStatusLoading is "Loading...".
+    enum : Uint16 { kStatusLoading = 0 };
+    virtual void SetStatus(Uint16 status) = 0;
     virtual void GetColumnPercents(Uint8& outFirst, Uint8& outSecond) const = 0;
     virtual void SetColumnPercents(Uint8 first, Uint8 second) = 0;
 };

@@ -44,19 +44,6 @@ platform::clock::CalendarTime ToCalendar(const SDateTime& dt)
     return c;
 }
 
-SDateTime FromCalendar(const platform::clock::CalendarTime& c)
-{
-    SDateTime dt;
-    dt.year = Int16(c.year);
-    dt.month = Int16(c.month);
-    dt.day = Int16(c.day);
-    dt.hour = Int16(c.hour);
-    dt.minute = Int16(c.minute);
-    dt.second = Int16(c.second > 59 ? 59 : c.second); // a leap second
-    dt.weekday = Int16(c.weekday == 0 ? 7 : c.weekday);
-    return dt;
-}
-
 // Adds magnitude seconds; false (stamp untouched) when it cannot carry.
 void AddMagnitude(SDateStamp& stamp, Uint32 n)
 {
@@ -105,6 +92,19 @@ Uint32 UDateTime::GetSeconds()
 Uint32 UDateTime::GetMilliseconds()
 {
     return Uint32(platform::clock::MonotonicMs());
+}
+
+SDateTime UDateTime::FromCalendar(const platform::clock::CalendarTime& c)
+{
+    SDateTime dt;
+    dt.year = Int16(c.year);
+    dt.month = Int16(c.month);
+    dt.day = Int16(c.day);
+    dt.hour = Int16(c.hour);
+    dt.minute = Int16(c.minute);
+    dt.second = Int16(c.second > 59 ? 59 : c.second); // a leap second
+    dt.weekday = Int16(c.weekday == 0 ? 7 : c.weekday);
+    return dt;
 }
 
 void UDateTime::GetLocalDateTime(Uint32, SDateTime& out)

@@ -27,11 +27,17 @@ enum {
     kTimeSeconds = 0x20,
 };
 
+namespace platform::clock {
+struct CalendarTime;
+}
+
 namespace UDateTime {
 
 Uint32 GetSeconds();      // since the system started
 Uint32 GetMilliseconds(); // since the system started (the tick count)
 void GetLocalDateTime(Uint32 reserved, SDateTime& out);
+// The host's calendar time as ours: weekday 1 Monday .. 7 Sunday, a leap second as 59.
+SDateTime FromCalendar(const platform::clock::CalendarTime& c);
 Int32 GetTimeZoneOffset(); // local minus universal time, seconds
 
 bool IsLeapYear(Uint32 reserved, Int32 year);

@@ -46,10 +46,11 @@ void TimerProc(platform::EventLoop* loop, platform::TimerId id)
 
 void Kill(STimer* timer)
 {
-    if (timer->timerId) {
+    // A loop that is no longer the main one may be gone (a loop replaced
+    // under a test): only the main loop is asked to drop the timer.
+    if (timer->timerId && timer->loop == &platform::MainLoop())
         timer->loop->RemoveTimer(timer->timerId);
-        timer->timerId = 0;
-    }
+    timer->timerId = 0;
 }
 
 void Link(STimer* timer)

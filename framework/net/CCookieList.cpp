@@ -36,19 +36,6 @@ Int64 DaysFromCivil(Int64 y, unsigned m, unsigned d)
     return era * 146097 + Int64(doe) - 719468;
 }
 
-SCookieTime FromCalendar(const platform::clock::CalendarTime& c)
-{
-    SCookieTime t;
-    t.year = Int16(c.year);
-    t.month = Int16(c.month);
-    t.day = Int16(c.day);
-    t.hour = Int16(c.hour);
-    t.minute = Int16(c.minute);
-    t.second = Int16(c.second > 59 ? 59 : c.second);
-    t.weekday = Int16(c.weekday == 0 ? 7 : c.weekday);
-    return t;
-}
-
 // The list takes the cookie, or it is disposed when the list cannot grow.
 void AddOwned(CPtrList& list, SCookie* cookie)
 {
@@ -317,7 +304,7 @@ std::string CCookieList::MakeCookieLine(const Uint8* host, Uint32 hostLength, co
 
 SCookieTime CCookieList::LocalNow()
 {
-    return FromCalendar(platform::clock::LocalNow());
+    return UDateTime::FromCalendar(platform::clock::LocalNow());
 }
 
 bool CCookieList::IsExpiredAt(const SCookieTime& e, const SCookieTime& now)
@@ -421,7 +408,7 @@ bool CCookieList::ParseExpires(const Uint8* text, Uint32 length, SCookieTime& ou
     platform::clock::CalendarTime local;
     if (!platform::clock::ToLocal(epoch, local) || local.year < 1 || local.year > 32767)
         return false;
-    out = FromCalendar(local);
+    out = UDateTime::FromCalendar(local);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "framework/base/CPtrList.h"
+#include "framework/base/UDateTime.h"
 #include "framework/base/UTypes.h"
 
 #include <string>
@@ -19,9 +20,7 @@
 struct SFileRef;
 
 // A calendar time, local; year 0 means none.
-struct SCookieTime {
-    Int16 year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, weekday = 0, reserved = 0;
-};
+typedef SDateTime SCookieTime;
 
 struct SCookie {
     std::string text;   // name=value exactly as the server sent it

@@ -2,6 +2,7 @@
 // The view toolkit implements it in place.
 #pragma once
 
+#include "framework/base/UMemory.h"
 #include "framework/base/UTypes.h"
 
 enum { kViewStateActive = 4 }; // the view holds the keyboard focus
@@ -17,4 +18,7 @@ public:
     virtual Uint16 GetState() const = 0;
     // CView::SizeToFullHeight.
     virtual void SizeToFullHeight() = 0;
+    // Hands the text over as a new handle (null when empty) and leaves the
+    // view empty; the caller disposes the handle.
+    virtual SHandle DetachTextHandle() = 0;
 };

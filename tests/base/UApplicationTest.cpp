@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -102,8 +104,17 @@ TEST_F(AppTest, ProcessAndWaitReturnsAfterOneEvent)
 {
     Handler h;
     UApplication::SetMessageHandler(&Handler::Proc, &h);
-    std::thread waker([this] { loop->Wake(); });
+    // A wake that lands before the wait is taken by the first, non-waiting
+    // pass: keep waking until the wait has returned.
+    std::atomic<bool> returned{false};
+    std::thread waker([this, &returned] {
+        while (!returned) {
+            loop->Wake();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
     UApplication::ProcessAndWait();
+    returned = true;
     waker.join();
     SUCCEED();
 }

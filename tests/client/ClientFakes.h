@@ -44,7 +44,12 @@ struct FakeTextView : CTextView {
             text.insert(std::min<size_t>(size_t(offset), text.size()), s);
     }
     Uint16 GetState() const override { return state; }
-    void SizeToFullHeight() override { ++grown; }
+    void SizeToFullHeight() override { ++grown; }    SHandle DetachTextHandle() override
+    {
+        SHandle h = text.empty() ? nullptr : UMemory::NewHandleCopy(text.data(), Int32(text.size()));
+        text.clear();
+        return h;
+    }
 };
 
 struct FakeScroller : CScrollerView {
@@ -88,22 +93,27 @@ struct FakeUserList : CMyUserListView {
         return false;
     }
     void SetNotConnected() override { notConnected = true; rows.clear(); }
+    std::vector<std::pair<Uint16, int>> statuses; // with the count of SetUsers before it
+    void SetStatus(Uint16 status) override { statuses.emplace_back(status, setUsers); }
     void GetColumnPercents(Uint8& a, Uint8& b) const override { a = b = 0; }
     void SetColumnPercents(Uint8, Uint8) override {}
 };
 
 struct FakePublicChat : CMyPublicChatWin {
     FakeTextView text;
+    FakeTextView entry;
     FakeScroller scroller;
     std::string title;
     CTextView* GetChatText() override { return &text; }
     CScrollerView* GetChatScroller() override { return &scroller; }
+    CTextView* GetEntryText() override { return &entry; }
     void SetTextFont(const SMyFontInfo&) override {}
     void SetTitle(CPstr t) override { title = Str(t); }
 };
 
 struct FakePrivateChat : CMyPrivateChatWin {
     FakeTextView text;
+    FakeTextView entry;
     FakeScroller scroller, userScroller;
     FakeUserList users;
     std::string subject;
@@ -111,6 +121,7 @@ struct FakePrivateChat : CMyPrivateChatWin {
     explicit FakePrivateChat(Uint32 id) { SetChatID(id); }
     CTextView* GetChatText() override { return &text; }
     CScrollerView* GetChatScroller() override { return &scroller; }
+    CTextView* GetEntryText() override { return &entry; }
     CMyUserListView* GetUserList() override { return &users; }
     CScrollerView* GetUserScroller() override { return &userScroller; }
     void SetSubject(CPstr s) override { subject = Str(s); }

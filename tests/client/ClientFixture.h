@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ClientFakes.h"
+#include "TempProgramFolder.h"
 
 #include "client/app/CMyApplication.h"
 #include "framework/base/UApplication.h"
@@ -30,6 +31,7 @@ inline std::basic_string<Uint8> P(const std::string& s)
 }
 
 struct ClientTest : ::testing::Test {
+    TempProgramFolder programFolder; // first in, last out
     platform::clock::ManualClock clock{5000};
     std::unique_ptr<platform::EventLoop> loop = platform::CreatePollEventLoop(&clock);
     std::thread waker;

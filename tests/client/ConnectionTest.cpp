@@ -3,6 +3,7 @@
 #include "client/tasks/CMyConnectTask.h"
 #include "framework/base/CUIServices.h"
 #include "framework/base/UTimer.h"
+#include "framework/ui/SHitRecord.h"
 
 namespace {
 
@@ -155,7 +156,9 @@ TEST_F(ClientTest, ResetWithoutSessionStillClearsAndShowsNotConnected)
 
 TEST_F(ClientTest, AMirolanLinkGivenAtStartUpConnectsWithItsLogin)
 {
-    server.OnRequest(107, peer::Reply::Ignore()); // the path waits for the login
+    // The path waits for the login, which is never answered here: a reply
+    // would open the path and forget it.
+    server.OnRequest(107, peer::Reply::Ignore());
     std::string url = "mirolan://guest:secret@127.0.0.1:" + std::to_string(port) + "/Files/Uploads";
     UApplication::SetCommandLine(url.data(), Uint32(url.size()));
     UApplication::PostMessage(kMsgOpenRequest, nullptr, 0, 0);
@@ -166,8 +169,16 @@ TEST_F(ClientTest, AMirolanLinkGivenAtStartUpConnectsWithItsLogin)
     ASSERT_NE(nullptr, app->startupPath); // kept for after the login
     EXPECT_EQ("Files/Uploads", std::string(reinterpret_cast<char*>(app->startupPath), app->startupPathLength));
     ASSERT_TRUE(PumpUntil([&] { return !server.RequestsOfType(107).empty(); }));
-    EXPECT_EQ(peer::Complement("guest"), server.RequestsOfType(107)[0].fields.Data(105));
-    EXPECT_EQ(peer::Complement("secret"), server.RequestsOfType(107)[0].fields.Data(106));
+    auto login = server.RequestsOfType(107)[0];
+    EXPECT_EQ(peer::FieldList()
+                  .Add(105, peer::Complement("guest"))
+                  .Add(106, peer::Complement("secret"))
+                  .Add(160, {0x00, 0xBE})
+                  .Encode(),
+              login.data)
+        << peer::Describe(login.fields);
+    // Still kept: the login has had no reply.
+    ASSERT_NE(nullptr, app->startupPath);
 }
 
 TEST_F(ClientTest, ALinkWithThePasswordToBeTypedDoesNotConnect)
@@ -359,8 +370,10 @@ TEST_F(ClientTest, AlertsWaitWhileTheToolbarIsMinimised)
     tasksWin.SetVisible(0);
     app->HandleKeyCommand(kCmdTasks, nullptr);
     EXPECT_FALSE(tasksWin.IsVisible());
-    Uint32 hit = kCmdTasks;
-    app->HandleViewHit(nullptr, reinterpret_cast<const SHitRecord*>(&hit));
+    SHitRecord hit;
+    hit.id = kCmdTasks;
+    hit.type = kHitAction;
+    app->HandleViewHit(nullptr, &hit);
     EXPECT_TRUE(tasksWin.IsVisible());
     toolbar.collapsed = false;
     publicChat.SetVisible(0);

@@ -251,9 +251,11 @@ TEST_F(AgreementOrderTest, AnAgreementBeforeTheLoginReplyWaitsForIt)
     EXPECT_EQ("Peer", Str(app->serverName));
     ASSERT_EQ(1u, server.RequestsOfType(kTranAgreed).size());
     // The placeholder row was finished by the agreement.
-    for (auto& [task, row] : tasksWin.list.rows)
-        if (row.text == "Loading Agreement...")
+    for (auto& [task, row] : tasksWin.list.rows) {
+        if (row.text == "Loading Agreement...") {
             EXPECT_TRUE(row.finished);
+        }
+    }
 }
 
 TEST_F(AgreementOrderTest, AFailedLoginDropsTheWaitingAgreement)

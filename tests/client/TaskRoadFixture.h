@@ -21,6 +21,7 @@
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
 #include "platform/event_loop.h"
+#include "tests/client/TempProgramFolder.h"
 #include "tests/peer/LoginScript.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,12 @@ struct FakeTextView : CTextView {
             text.insert(Uint32(offset), more);
     }
     Uint16 GetState() const override { return state; }
-    void SizeToFullHeight() override {}
+    void SizeToFullHeight() override {}    SHandle DetachTextHandle() override
+    {
+        SHandle h = text.empty() ? nullptr : UMemory::NewHandleCopy(text.data(), Int32(text.size()));
+        text.clear();
+        return h;
+    }
 };
 
 struct FakeUserListView : CMyUserListView {
@@ -139,6 +145,8 @@ struct FakeUserListView : CMyUserListView {
         ++notConnected;
         rows.clear();
     }
+    std::vector<Uint16> statuses;
+    void SetStatus(Uint16 status) override { statuses.push_back(status); }
     void GetColumnPercents(Uint8& a, Uint8& b) const override { a = b = 50; }
     void SetColumnPercents(Uint8, Uint8) override {}
 };
@@ -155,9 +163,11 @@ struct FakeUserListWin : CMyUserListWin {
 
 struct FakePublicChatWin : CMyPublicChatWin {
     FakeTextView text;
+    FakeTextView entry;
     FakeScroller scroller;
     CTextView* GetChatText() override { return &text; }
     CScrollerView* GetChatScroller() override { return &scroller; }
+    CTextView* GetEntryText() override { return &entry; }
     void SetTextFont(const SMyFontInfo&) override {}
 };
 
@@ -396,6 +406,7 @@ protected:
         loop->Pump(platform::PumpMode::DontWait);
     }
 
+    TempProgramFolder programFolder; // first in, last out
     platform::clock::ManualClock clock{5000};
     std::unique_ptr<platform::EventLoop> loop;
     std::thread waker;

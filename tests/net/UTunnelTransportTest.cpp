@@ -182,6 +182,11 @@ TEST_F(TunnelTest, SendsArePaddedToABurst)
     ASSERT_TRUE(WaitFor(kMsgTransportConnected));
     UTransport::Send(t, kHandshake, sizeof kHandshake);
     ASSERT_TRUE(mServer.WaitForHandshakes(1));
+    // the handshake's filler follows it: count from after it
+    ASSERT_TRUE(PumpUntil([&] {
+        std::vector<peer::TunnelFrame> f = mTunnel.Frames();
+        return f.size() >= 2 && f.back().type == 2 && f[f.size() - 2].length == sizeof kHandshake;
+    }));
     for (const Row& r : rows) {
         size_t before = mTunnel.Frames().size();
         std::vector<Uint8> data(r.size, 0);

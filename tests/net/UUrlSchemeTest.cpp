@@ -91,6 +91,18 @@ TEST_F(UrlSchemeTest, KeepsTheOtherDefaults)
     EXPECT_TRUE(UUrlScheme::IsSchemeRegistered(kScheme, kProgram));
 }
 
+TEST_F(UrlSchemeTest, LeavesADefaultsFileItCannotReadWhole)
+{
+    ASSERT_EQ(system(("mkdir -p '" + folder + "/config'").c_str()), 0);
+    const std::string path = folder + "/config/mimeapps.list";
+    std::string big = "[Default Applications]\n";
+    while (big.size() <= (1u << 20))
+        big += "x-scheme-handler/other" + std::to_string(big.size()) + "=other.desktop;\n";
+    std::ofstream(path, std::ios::binary) << big;
+    EXPECT_FALSE(UUrlScheme::RegisterScheme(kScheme, kProgram));
+    EXPECT_EQ(Read(path), big);
+}
+
 TEST_F(UrlSchemeTest, RefusesSchemesThatAreNotSchemes)
 {
     for (const char* bad : {"\x00", "\x05" "mi/ro", "\x04" "1abc", "\x04" "a\nb="}) {

@@ -281,3 +281,79 @@ TEST_F(DownloadFileTest, BannerIsStoredAndItsSizeCapped)
 }
 
 } // namespace
+
+#include "tests/peer/SocksProxy.h"
+
+namespace {
+
+TEST_F(DownloadFileTest, ThroughASocksFirewall)
+{
+    remote.Write("docs/f.bin", Pattern(20000, 9));
+    peer::SocksProxy proxy;
+    std::uint16_t socksPort = proxy.Start();
+    std::string host = "127.0.0.1:" + std::to_string(socksPort);
+    UTransport::MakeAddress(app->firewallAddress, host.data(), Uint32(host.size()), socksPort);
+    enum class Answer { Grant, Refuse, Silent };
+    for (Answer answer : {Answer::Grant, Answer::Refuse, Answer::Silent}) {
+        SCOPED_TRACE(int(answer));
+        if (answer == Answer::Grant)
+            proxy.Grant();
+        else if (answer == Answer::Refuse)
+            proxy.Refuse();
+        else
+            proxy.Silent();
+        std::filesystem::remove(local.At("f.bin"));
+        FileDownload d;
+        Start(d, "f.bin");
+        if (answer == Answer::Silent) {
+            ASSERT_TRUE(PumpUntil([&] { return proxy.Requests().size() == 3; }));
+            PumpFor(20ms);
+            EXPECT_FALSE(d.gone);
+            Advance(CMyDownloadTask::kDefaultStallLimit); // no answer ever: the task ends
+        }
+        ASSERT_TRUE(Run(d));
+        if (answer == Answer::Grant) {
+            EXPECT_FALSE(d.gone);
+            EXPECT_EQ(local.Read("f.bin"), Pattern(20000, 9));
+            EXPECT_EQ(proxy.Requests().back().port, files.Transfers().Port());
+        } else {
+            EXPECT_TRUE(d.gone) << "the failed connect ends the task";
+            EXPECT_FALSE(local.Exists("f.bin.mpf"));
+        }
+        Advance(600);
+    }
+    proxy.Stop();
+}
+
+} // namespace
+
+namespace {
+
+Uint32 gSeconds = 1000;
+Uint32 FakeSeconds()
+{
+    return gSeconds;
+}
+
+TEST_F(DownloadFileTest, RateAndTimeLeftComeFromTheClock)
+{
+    gSeconds = 1000;
+    CMyDownloadTask::SetSecondsProc(&FakeSeconds);
+    remote.Write("docs/p.bin", Pattern(100000));
+    peer::TransferFaults f;
+    f.stallAfter = 40000;
+    files.SetFaults(f);
+    FileDownload d;
+    Start(d, "p.bin");
+    ASSERT_TRUE(PumpUntil([&] { return d.task->received == 40000; }));
+    EXPECT_EQ(d.task->lastRate, 0u); // no time has passed: only the bar moves
+    gSeconds = 1004;
+    app->PostTasksChanged();
+    ASSERT_TRUE(PumpUntil([&] { return d.task->lastRate != 0; }));
+    EXPECT_EQ(d.task->lastRate, 10000u);
+    EXPECT_EQ(d.task->lastReceived, 40000u);
+    EXPECT_EQ(d.task->lastTimeLeft, (peer::FlatSize("p.bin", 100000) - 40000) / 10000);
+    CMyDownloadTask::SetSecondsProc(nullptr);
+}
+
+} // namespace

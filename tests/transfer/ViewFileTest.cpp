@@ -69,11 +69,11 @@ protected:
         CMyPreviewTarget::SetMaker(nullptr);
         TransferTest::TearDown();
     }
-    CMyViewFileTask* Start(const std::string& name, Uint32 type, Uint8* gone = nullptr)
+    CMyViewFileTask* Start(const std::string& name, Uint32 type, bool newWindow = true)
     {
         peer::Bytes path = peer::PathList({"docs"});
         return new CMyViewFileTask(path.data(), Uint32(path.size()), P(name).data(), P(name).data(), type,
-                                   FourCC("ttxt"), false, true);
+                                   FourCC("ttxt"), false, newWindow);
     }
 };
 
@@ -141,6 +141,24 @@ TEST_F(ViewFileTest, ClosedEarlyTheTaskEndsAndItsWindowGoes)
     ASSERT_TRUE(PumpUntil([&] { return !Listed(task); }));
     EXPECT_TRUE(FakePreview::made.empty());
     EXPECT_EQ(alerts.resources, std::vector<Int16>{kAlertTransferError});
+}
+
+TEST_F(ViewFileTest, IdleWindowsAreReusedInTurn)
+{
+    remote.Write("docs/t.txt", Pattern(100));
+    FakePreview* a = new FakePreview();
+    FakePreview* b = new FakePreview();
+    CMyViewFileTask::sScanPosition = 0;
+    std::vector<FakePreview*> used;
+    for (int i = 0; i < 3; i++) {
+        CMyViewFileTask* task = Start("t.txt", FourCC("TEXT"), false);
+        ASSERT_TRUE(PumpUntil([&] { return task->IsFinished(); }));
+        used.push_back(static_cast<FakePreview*>(task->window));
+        task->window->DetachTask(); // the user is done with it: idle again
+        Advance(600);
+    }
+    EXPECT_EQ(used, (std::vector<FakePreview*>{a, b, a}));
+    EXPECT_EQ(FakePreview::made.size(), 2u);
 }
 
 } // namespace

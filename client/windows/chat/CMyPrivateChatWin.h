@@ -23,6 +23,8 @@ public:
 
     virtual CTextView* GetChatText() = 0;
     virtual CScrollerView* GetChatScroller() = 0;
+    // The field where the user types the next line (hit 1035 on Return).
+    virtual CTextView* GetEntryText() = 0;
     virtual CMyUserListView* GetUserList() = 0;
     virtual CScrollerView* GetUserScroller() = 0;
     // Sets the subject line and the title.

@@ -1,0 +1,167 @@
+// The built program as a user starts it: from a copy of its folder (so that
+// its "Data" folder is a temporary one), with a mirolan:// URL, against the
+// test peer; stopped with SIGTERM, it quits as its Quit command would and
+// leaves its preferences behind. A second start with a URL hands the URL to
+// the running client and ends.
+#include "tests/peer/DemoScript.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct ProgramTest : ::testing::Test {
+    fs::path top, prog, binary;
+    peer::MirolanServer server;
+    std::uint16_t port = 0;
+    std::vector<pid_t> children;
+
+    void SetUp() override
+    {
+        const char* build = std::getenv("MIROLAN_BINARY_DIR");
+        if (!build || !fs::exists(fs::path(build) / "bin" / "mirolan"))
+            GTEST_SKIP() << "the program is not built";
+        char name[] = "/tmp/mirolan-program-XXXXXX";
+        ASSERT_TRUE(mkdtemp(name));
+        top = name;
+        prog = top / "prog";
+        fs::create_directories(prog);
+        fs::create_directories(top / "home");
+        fs::create_directories(top / "run");
+        fs::permissions(top / "run", fs::perms::owner_all);
+        binary = prog / "mirolan";
+        fs::copy_file(fs::path(build) / "bin" / "mirolan", binary);
+        if (fs::exists(fs::path(build) / "bin" / "Data"))
+            fs::copy(fs::path(build) / "bin" / "Data", prog / "Data", fs::copy_options::recursive);
+        peer::InstallDemoScript(server);
+        port = server.Start();
+    }
+
+    void TearDown() override
+    {
+        for (pid_t pid : children) {
+            if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+        server.Stop();
+        if (!top.empty())
+            fs::remove_all(top);
+    }
+
+    // Starts the program with its own home, desktop data and runtime folder.
+    pid_t Start(const std::vector<std::string>& args, const std::string& logName)
+    {
+        std::vector<std::string> env = {"HOME=" + (top / "home").string(),
+                                        "XDG_DATA_HOME=" + (top / "home" / "data").string(),
+                                        "XDG_CONFIG_HOME=" + (top / "home" / "config").string(),
+                                        "XDG_RUNTIME_DIR=" + (top / "run").string()};
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("PATH=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("UBSAN_OPTIONS=", 0) == 0
+                || v.rfind("LSAN_OPTIONS=", 0) == 0)
+                env.push_back(v);
+        }
+        std::vector<std::string> argv = {binary.string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> a, e;
+        for (auto& s : argv)
+            a.push_back(s.data());
+        a.push_back(nullptr);
+        for (auto& s : env)
+            e.push_back(s.data());
+        e.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string log = (top / logName).string();
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, a.data(), e.data());
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(0, rc);
+        children.push_back(pid);
+        return pid;
+    }
+
+    // The exit status, or -1 when it has not ended within the limit.
+    static int WaitExit(pid_t pid, std::chrono::milliseconds limit)
+    {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int status = 0;
+            pid_t r = ::waitpid(pid, &status, WNOHANG);
+            if (r == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            if (std::chrono::steady_clock::now() > deadline)
+                return -1;
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
+    std::string Log(const std::string& name)
+    {
+        std::ifstream in(top / name);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    std::string Url() const { return "mirolan://127.0.0.1:" + std::to_string(port); }
+};
+
+} // namespace
+
+TEST_F(ProgramTest, StartsWithAUrlLogsInAndSavesItsStateOnSigterm)
+{
+    pid_t pid = Start({Url()}, "client.log");
+    ASSERT_TRUE(server.WaitForRequest(107, 20000ms)) << Log("client.log");
+    ASSERT_TRUE(server.WaitForRequest(300, 20000ms)) << "logged in and asking for the users\n" << Log("client.log");
+    EXPECT_FALSE(fs::exists(prog / "Data" / "Mirolan Prefs"));
+
+    ASSERT_EQ(0, ::kill(pid, SIGTERM));
+    EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
+
+    std::ifstream in(prog / "Data" / "Mirolan Prefs", std::ios::binary);
+    ASSERT_TRUE(in) << Log("client.log");
+    std::string prefs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(prefs.size(), 784u);
+    EXPECT_EQ(7, prefs[0]);
+    EXPECT_EQ(0, prefs[1]);
+}
+
+TEST_F(ProgramTest, SecondStartHandsItsUrlToTheRunningClient)
+{
+    pid_t first = Start({}, "first.log");
+    // The first one listens once it has started up.
+    auto deadline = std::chrono::steady_clock::now() + 20000ms;
+    while (!fs::exists(top / "run" / "mirolan.sock") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(fs::exists(top / "run" / "mirolan.sock")) << Log("first.log");
+
+    pid_t second = Start({Url()}, "second.log");
+    EXPECT_EQ(0, WaitExit(second, 20000ms)) << Log("second.log");
+    ASSERT_TRUE(server.WaitForRequest(107, 20000ms)) << "the running client connected\n" << Log("first.log");
+    EXPECT_EQ(1u, server.Handshakes().size());
+
+    ASSERT_EQ(0, ::kill(first, SIGINT));
+    EXPECT_EQ(0, WaitExit(first, 20000ms)) << Log("first.log");
+}
