@@ -356,3 +356,21 @@ TEST_F(PrivateChatTest, InvitingSendsOneUserIDPerUserAndOpensTheNewChat)
     EXPECT_EQ(peer::FieldList().AddInteger(103, 5).AddInteger(103, 0x12345).Encode(), sent[1].data);
     EXPECT_TRUE(alerts.shown.empty());
 }
+
+TEST_F(PrivateChatTest, WithoutASessionTheErrorPassesOnAndNoWindowStays)
+{
+    // Not connected: the answer cannot be sent; the windows are gone all the same.
+    for (Uint32 hit : {Uint32(kCmdAcceptChat), Uint32(kCmdDeclineChat)}) {
+        FakeInvite* invite = Invite(6);
+        bool raised = false;
+        try {
+            Hit(invite, hit);
+        } catch (const SError&) {
+            raised = true;
+        }
+        EXPECT_TRUE(raised) << hit;
+        EXPECT_FALSE(InWindowList(invite)) << hit;
+        EXPECT_EQ(nullptr, CMyPrivateChatWin::GetFirst()) << hit;
+    }
+    EXPECT_EQ(0u, app->tasks.GetCount());
+}
