@@ -1,12 +1,17 @@
 // A file download through the client (transaction 202, the transfer
 // connection, the unflattener writing the partial file, the rename) against
 // a plain socket copy of the same flattened bytes into a file, both from the
-// test peer's transfer server (sendfile) over loopback. Prints throughput,
-// CPU time and the growth of the process's peak memory during each.
+// test peer's transfer server (sendfile) over loopback. Then the upload half:
+// the client's file upload (transaction 203, the flattener reading the file
+// into the send window's chunks) against a plain copy of the same flattened
+// bytes from the file to a socket, both into the peer's counting receiver.
+// Prints throughput, CPU time and the growth of the process's peak memory
+// during each.
 //
-//   bench_transfer [--size-mb N]     (default 1024: a 1 GiB file)
+//   bench_transfer [--size-mb N] [--upload-only]    (default 1024: a 1 GiB file)
 #include "client/app/CMyApplication.h"
 #include "client/tasks/CMyDownloadFileTask.h"
+#include "client/tasks/CMyUploadFileTask.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UFileSys.h"
 #include "framework/net/UTransport.h"
@@ -103,6 +108,10 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i++)
         if (std::strcmp(argv[i], "--size-mb") == 0)
             megabytes = std::strtoull(argv[i + 1], nullptr, 10);
+    bool uploadOnly = false;
+    for (int i = 1; i < argc; i++)
+        if (std::strcmp(argv[i], "--upload-only") == 0)
+            uploadOnly = true;
     if (megabytes == 0 || megabytes > 4000) {
         std::fprintf(stderr, "bench_transfer: --size-mb 1..4000\n");
         return 2;
@@ -136,10 +145,13 @@ int main(int argc, char** argv)
     }
     const std::uint64_t flat = peer::FlatSize("big.bin", size);
 
+    bool ok = true;
+    std::uint64_t copied = flat;
+    if (!uploadOnly) {
     // the plain copy: read the flattened stream and write it to a file
     const std::uint32_t plainRef = 0x7FFF0001;
     files.Transfers().OfferFile(plainRef, remote + "/big.bin");
-    std::uint64_t copied = 0;
+    copied = 0;
     Figures plain = Measure([&] {
         std::FILE* out = std::fopen((local + "/plain.bin").c_str(), "wb");
         peer::RawClient c(std::uint16_t(port + 1));
@@ -152,7 +164,7 @@ int main(int argc, char** argv)
     fs::remove(local + "/plain.bin");
 
     // the client's download
-    bool ok = false;
+    ok = false;
     Figures client = Measure([&] {
         Uint8 gone = 0;
         peer::Bytes path;
@@ -170,6 +182,55 @@ int main(int argc, char** argv)
     Print("client download:", client, flat);
     std::printf("  ratio client/plain throughput: %.2f (target at least 0.9)%s\n",
                 plain.seconds / client.seconds, ok ? "" : "  [DOWNLOAD FAILED]");
+    }
+
+    // the upload half: the peer only counts what arrives
+    peer::UploadRules counting;
+    counting.discard = true;
+    files.SetUploadRules(counting);
+    const std::string source = remote + "/big.bin";
+    const std::uint32_t plainUpRef = 0x7FFF0002;
+    files.Transfers().AcceptFile(plainUpRef, local + "/ignored.bin", 0, counting);
+    std::uint64_t pushed = 0;
+    Figures plainUp = Measure([&] {
+        peer::RawClient c(std::uint16_t(port + 1));
+        peer::TransferHeader h;
+        h.ref = plainUpRef;
+        h.dataSize = std::uint32_t(flat);
+        peer::Bytes first = h.Encode();
+        peer::PutBytes(first, peer::FlatPrefix("big.bin", 0x3F3F3F3Fu, 0x3F3F3F3Fu, std::uint32_t(size)));
+        c.Send(first);
+        pushed = first.size() - peer::TransferHeader::kSize;
+        std::FILE* in = std::fopen(source.c_str(), "rb");
+        peer::Bytes block(1 << 20);
+        while (std::size_t n = std::fread(block.data(), 1, block.size(), in)) {
+            block.resize(n);
+            if (!c.Send(block))
+                break;
+            pushed += n;
+            block.resize(1 << 20);
+        }
+        std::fclose(in);
+        c.WaitForClose(std::chrono::milliseconds(600000));
+    });
+    std::size_t sessions = files.Transfers().Sessions().size();
+    bool upOk = false;
+    std::uint64_t received = 0;
+    Figures clientUp = Measure([&] {
+        StFileRef ref(UFileSys::NewRefFromPath(source.data(), Uint32(source.size())));
+        new CMyUploadFileTask(nullptr, 0, ref.Get(), false, false);
+        // the peer closes once it has every byte; the task finishes on that close
+        upOk = PumpUntil(loop.get(), [&] {
+            auto all = files.Transfers().Sessions();
+            return all.size() > sessions && all[sessions].done;
+        }, std::chrono::seconds(600));
+    });
+    received = files.Transfers().Sessions()[sessions].received;
+    upOk = upOk && received == flat && files.Transfers().Problems().empty();
+    Print("plain socket upload:", plainUp, pushed);
+    Print("client upload:", clientUp, flat);
+    std::printf("  ratio client/plain throughput: %.2f (target at least 0.9)%s\n",
+                plainUp.seconds / clientUp.seconds, upOk ? "" : "  [UPLOAD FAILED]");
 
     delete app;
     gApp = nullptr;
@@ -177,5 +238,5 @@ int main(int argc, char** argv)
     platform::SetMainLoop(nullptr);
     fs::remove_all(remote);
     fs::remove_all(local);
-    return ok && copied == flat ? 0 : 1;
+    return ok && copied == flat && upOk && pushed == flat ? 0 : 1;
 }

@@ -15,6 +15,7 @@
 //   CMyApplicationReplies.cpp   reply services, banner, automatic responses
 //   CMyApplicationConnect.cpp   connect and disconnect commands
 //   CMyApplicationChat.cpp      sending chat lines
+//   CMyApplicationPrivateChat.cpp  joining, declining, subject, leaving
 // and, by other parts: preferences, bookmarks and data folder, chat log.
 #pragma once
 
@@ -31,6 +32,7 @@
 class CMyApplication;
 class CMyBannerToolbarWin;
 class CMyCacheList;
+class CMyChatInviteWin;
 class CMyChatLog;
 class CMyNewsReadHistory;
 class CMyOldNewsWin;
@@ -240,6 +242,15 @@ public:
     void DoSendPublicChat(bool emote);
     void DoSendPrivateChat(CMyPrivateChatWin* window, bool emote);
 
+    // Private chats (one-way 114, 116 and 120; joining runs a task). Each
+    // takes the window that reported the hit; null is ignored. Joining and
+    // declining delete the invitation, leaving deletes the chat window.
+    void DoJoinChat(CMyChatInviteWin* invite);
+    void DoDeclineChat(CMyChatInviteWin* invite);
+    // Asks for the subject in the modal dialog; sends it only when logged in.
+    void DoSetChatSubject(CMyPrivateChatWin* window);
+    void LeaveChat(CMyPrivateChatWin* window);
+
     // Connection commands.
     void Connect(CPstr address, CPstr serverName, CPstr login, CPstr password, Uint8 keepStartupPath, Uint8 ask);
     void Disconnect();
@@ -292,9 +303,13 @@ public:
     void SetArticleText(const void* path, Uint32 size, Uint32 articleID, UFieldData* article);
     // A start-up URL's folder or bundle, with the item to fetch or open in it.
     void ShowStartupListing(bool news, const void* path, Uint32 size, CPstr itemName, UFieldData* listing);
+    // Downloads a start-up URL's file of that folder into the downloads folder.
+    void DownloadStartupItem(const void* path, Uint32 size, CPstr serverName);
     // Opens a file of the downloads folder with the desktop; false when
     // there is no such file or nothing could open it.
     bool OpenDownloadedFile(CPstr name);
+    // The same for the file a download wrote (a file, by its own path).
+    bool OpenDownloadedFile(const SFileRef* file);
     CMyPrivateChatWin* FindPrivateChatWin(Uint32 chatID) const;
     // Appends to a chat text, scrolled to the bottom unless the text holds
     // the focus. With dropLeadingCR a first CR is dropped while the text is

@@ -19,7 +19,16 @@ bool CMyApplication::OpenDownloadedFile(CPstr name)
     const Uint8 noLevels[2] = {0, 0};
     StFileRef file(UFileSys::NewFromPathList(folder.Get(), noLevels, sizeof(noLevels), name,
                                              kRef_NilIfMissing | kRef_NilIfNotFile, nullptr));
-    if (!file.Get())
+    return file.Get() && OpenDownloadedFile(file.Get());
+}
+
+bool CMyApplication::OpenDownloadedFile(const SFileRef* file)
+{
+    if (!file || !file->path)
         return false;
+    bool isFolder = false;
+    if (!UFileSys::Exists(file, &isFolder) || isFolder)
+        return false;
+    // An argument vector, never a shell: the path is passed as it is.
     return platform::shell::Open(std::string(file->path, file->length)) == 0;
 }

@@ -3,7 +3,17 @@
 #include "client/app/CMyApplication.h"
 
 #include "client/app/MyWindowFinders.h"
+#include "client/app/UMyDataFolder.h"
+#include "client/tasks/CMyDownloadFileTask.h"
 #include "client/windows/files/CMyItemsWin.h"
+#include "framework/base/SFileRef.h"
+#include "framework/base/UFileSys.h"
+#include "framework/base/UMemory.h"
+#include "framework/base/UText.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
+
+#include <cstring>
 
 #if __has_include("client/app/CMyCacheList.h")
 #include "client/app/CMyCacheList.h"
@@ -56,13 +66,88 @@ void CMyApplication::SetArticleText(const void* path, Uint32 size, Uint32 articl
     // The article text windows come with the news windows.
 }
 
+namespace {
+
+// The entry of a folder listing (field 200) named name, ASCII case ignored:
+// true with whether it is a folder.
+bool FindListedItem(UFieldData* listing, CPstr name, bool& outIsFolder)
+{
+    Uint16 count = UFieldData::GetFieldCount(listing);
+    for (Uint32 i = 1; i <= count; ++i) {
+        if (UFieldData::GetFieldIDByIndex(listing, i) != kFieldFileNameWithInfo)
+            continue;
+        Uint8 entry[276];
+        Uint32 n = UFieldData::ReadFieldByIndex(listing, i, entry, sizeof(entry));
+        if (n < 20)
+            continue;
+        Uint32 nameLength = (Uint32(entry[18]) << 8) | entry[19];
+        if (nameLength > 255)
+            nameLength = 255;
+        if (nameLength > n - 20)
+            continue;
+        if (UText::CompareNoCase(entry + 20, nameLength, name + 1, name[0]) != 0)
+            continue;
+        bool zeroCreator = !entry[4] && !entry[5] && !entry[6] && !entry[7];
+        outIsFolder = std::memcmp(entry, "fldr", 4) == 0 && zeroCreator;
+        return true;
+    }
+    return false;
+}
+
+CPstr P(const char* literal)
+{
+    return reinterpret_cast<CPstr>(literal);
+}
+
+} // namespace
+
 void CMyApplication::ShowStartupListing(bool news, const void* path, Uint32 size, CPstr itemName,
                                         UFieldData* listing)
 {
+    bool wanted = itemName && itemName[0] > 0;
+    bool found = false, isFolder = false;
+    if (wanted && !news && listing)
+        found = FindListedItem(listing, itemName, isFolder);
     if (news)
         SetNewsCategoryList(path, size, listing);
     else
         SetFileList(path, size, listing);
-    // Selecting and fetching the named item is the files and news windows'
-    // work; without them the listing waits in the cache.
+    if (!wanted)
+        return;
+    // Opening a news item is the news windows' work; none exists yet.
+    if (news)
+        return;
+    if (!found) {
+        ShowAlert(P("\x0E" "Server Message"), P("\x26" "The specified file could not be found."), 1002, 1);
+        return;
+    }
+    if (!isFolder)
+        DownloadStartupItem(path, size, itemName);
+}
+
+void CMyApplication::DownloadStartupItem(const void* path, Uint32 size, CPstr serverName)
+{
+    StFileRef folder(GetDownloadsFolder());
+    if (!folder.Get())
+        return;
+    // The server's name becomes a name this file system takes, inside the
+    // downloads folder and nowhere else.
+    Uint8 localName[256];
+    UMemory::Copy(localName, serverName, Uint32(serverName[0]) + 1);
+    localName[0] = Uint8(UFileSys::MakeValidName(localName + 1, localName[0]));
+    if (localName[0] == 0)
+        return;
+    const Uint8 noLevels[2] = {0, 0};
+    StFileRef target(UFileSys::NewFromPathList(folder.Get(), noLevels, sizeof(noLevels), localName, 0, nullptr));
+    if (!target.Get())
+        return;
+    bool resume = UMyDataFolder::FindPartialDownload(target.Get(), false);
+    if (!resume && UFileSys::Exists(target.Get(), nullptr))
+        return; // a file of that name is the user's: never replaced unasked
+    bool queued = (options.opt & kOptQueueTransfers) != 0 && CountTransferTasks() > 0;
+    Uint8 partialName[256];
+    if (resume)
+        UFileSys::GetName(target.Get(), partialName, nullptr);
+    new CMyDownloadFileTask(size ? path : nullptr, size, serverName, resume ? partialName : localName, target.Get(),
+                            resume, queued, true, false);
 }

@@ -214,10 +214,12 @@ void CMyDownloadFileTask::Complete()
         UFileSys::StopTransfer(file);
         UFileSys::SetName(file, localName);
     }
+    // Opened by the path it was written to, not by the server's name for it.
+    StFileRef done(openWhenDone ? UFileSys::Clone(file) : nullptr);
     UFileSys::Dispose(file);
     file = nullptr;
     FinishDownload(!openWhenDone);
-    if (openWhenDone)
-        gApp->OpenDownloadedFile(serverName);
+    if (done.Get())
+        gApp->OpenDownloadedFile(done.Get());
     UpdateProgress("Downloading \xD2%#s\xD3 (%#s)");
 }

@@ -72,6 +72,11 @@ Bytes HandleRequest(const Uint8* data, std::size_t size)
 
 } // namespace
 
+std::vector<Uint8> UProtocolObject::HandlePacket(const void* data, Uint32 size)
+{
+    return HandleRequest(static_cast<const Uint8*>(data), size);
+}
+
 std::string UProtocolObject::GetSocketPath()
 {
     return gSocketPath.empty() ? platform::local_socket::RuntimePath("mirolan.sock") : gSocketPath;

@@ -15,6 +15,7 @@
 #include "framework/base/UTypes.h"
 
 #include <string>
+#include <vector>
 
 namespace UProtocolObject {
 
@@ -36,6 +37,10 @@ bool HandOffCommandLine();
 // The object's two methods as the socket calls them.
 Int16 Initialize(const void* protocol, Uint32 protocolLength, const void* url, Uint32 urlLength);
 bool Open(const void* url, Uint32 length);
+
+// One request packet as the socket hands it over, and the reply packet the
+// socket sends back (tests and fuzzers drive it without a socket).
+std::vector<Uint8> HandlePacket(const void* data, Uint32 size);
 
 // Another socket path from now on (tests); empty returns to the default.
 void SetSocketPath(const std::string& path);

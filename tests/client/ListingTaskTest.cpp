@@ -3,11 +3,17 @@
 #include "ClientFixture.h"
 
 #include "client/app/CMyCacheList.h"
+#include "client/app/UMyDataFolder.h"
 #include "client/tasks/CMyGetFileListTask.h"
 #include "client/tasks/CMyGetNewsCatListTask.h"
 #include "client/tasks/CMyGetOldNewsTask.h"
 #include "client/tasks/CMyStartupGetFileListTask.h"
+#include "framework/base/UFileSys.h"
 #include "framework/net/UPathData.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -21,6 +27,19 @@ peer::Bytes PathBytes(std::initializer_list<std::string> levels)
         b.push_back(std::uint8_t(l.size()));
         b.insert(b.end(), l.begin(), l.end());
     }
+    return b;
+}
+
+// One folder-listing entry (field 200): type, creator, size, 6 bytes, name.
+peer::Bytes Entry(const std::string& type, std::uint32_t size, const std::string& name)
+{
+    peer::Bytes b(type.begin(), type.end());
+    std::string creator = type == "fldr" ? std::string(4, '\0') : "ttxt";
+    b.insert(b.end(), creator.begin(), creator.end());
+    peer::PutU32(b, size);
+    b.insert(b.end(), 6, 0);
+    peer::PutU16(b, std::uint16_t(name.size()));
+    b.insert(b.end(), name.begin(), name.end());
     return b;
 }
 
@@ -108,7 +127,8 @@ TEST_F(ListingTest, RefusedNewsBundleFallsBackToTheRootWhoseErrorIsShown)
 TEST_F(ListingTest, StartupUrlListsItsPathThenTheParentWithTheItem)
 {
     server.QueueReply(200, peer::Reply::Error(1, "not a folder"));
-    server.QueueReply(200, peer::Reply::Ok(peer::FieldList().AddText(200, "readme.txt")));
+    // The item is a folder here: shown, and nothing is downloaded.
+    server.QueueReply(200, peer::Reply::Ok(peer::FieldList().Add(200, Entry("fldr", 0, "readme.txt"))));
     std::string url = "mirolan://127.0.0.1:" + std::to_string(port) + "/Files/Docs/readme.txt";
     app->OpenURL(url.data(), Uint32(url.size()));
 
@@ -151,4 +171,103 @@ TEST_F(ListingTest, MessageBoardIsAskedWithoutFields)
     ASSERT_TRUE(request);
     EXPECT_TRUE(request->data == peer::FieldList().Encode());
     ASSERT_TRUE(PumpUntil([&] { return tasksWin.list.rows.count(task) && tasksWin.list.rows[task].finished; }));
+}
+
+namespace {
+
+struct StartupItemTest : ListingTest {
+    std::filesystem::path folder;
+    void SetUp() override
+    {
+        ListingTest::SetUp();
+        char name[] = "/tmp/mirolan-startup-XXXXXX";
+        ASSERT_TRUE(mkdtemp(name));
+        folder = name;
+        UMyDataFolder::SetProgramFolder(folder.string());
+    }
+    void TearDown() override
+    {
+        ListingTest::TearDown();
+        UMyDataFolder::SetProgramFolder("");
+        std::filesystem::remove_all(folder);
+    }
+    void OpenStartupUrl(const std::string& path)
+    {
+        std::string url = "mirolan://127.0.0.1:" + std::to_string(port) + path;
+        app->OpenURL(url.data(), Uint32(url.size()));
+    }
+};
+
+} // namespace
+
+TEST_F(StartupItemTest, FileNamedByTheUrlIsFetchedIntoTheDownloadsFolder)
+{
+    server.QueueReply(200, peer::Reply::Error(1, "not a folder"));
+    server.QueueReply(200, peer::Reply::Ok(peer::FieldList()
+                                               .Add(200, Entry("fldr", 3, "Sub"))
+                                               .Add(200, Entry("TEXT", 11, "ReadMe.TXT"))));
+    OpenStartupUrl("/Files/Docs/readme.txt");
+    auto download = Request(202);
+    ASSERT_TRUE(download) << "the item is downloaded";
+    EXPECT_EQ("readme.txt", download->fields.Text(201));
+    EXPECT_EQ(PathBytes({"Docs"}), download->fields.Data(202));
+    EXPECT_TRUE(alerts.shown.empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / "Downloads"));
+}
+
+TEST_F(StartupItemTest, MissingItemShowsTheNotFoundAlertAndFetchesNothing)
+{
+    server.QueueReply(200, peer::Reply::Error(1, "not a folder"));
+    server.QueueReply(200, peer::Reply::Ok(peer::FieldList().Add(200, Entry("TEXT", 11, "other.txt"))));
+    OpenStartupUrl("/Files/Docs/readme.txt");
+    ASSERT_TRUE(PumpUntil([&] { return !alerts.shown.empty(); }));
+    EXPECT_EQ("The specified file could not be found.", alerts.shown[0].text);
+    PumpFor(20ms);
+    EXPECT_FALSE(server.WaitForRequest(202, 0ms));
+}
+
+TEST_F(StartupItemTest, DownloadedFileIsOpenedByItsOwnPathOnly)
+{
+    // A stand-in for the desktop's opener records the arguments it got.
+    auto bin = folder / "bin";
+    std::filesystem::create_directories(bin);
+    auto opener = bin / "xdg-open";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << (folder / "opened").string()
+               << "\"\n";
+    }
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+
+    std::filesystem::create_directories(folder / "Downloads" / "sub");
+    const std::string odd = "it's $(here) \"x\".txt";
+    std::ofstream(folder / "Downloads" / odd) << "data";
+    std::ofstream(folder / "outside.txt") << "data";
+
+    // A name that would leave the folder is refused with the bad-name error.
+    for (const char* bad : {"../outside.txt", "..", "a/../../outside.txt"}) {
+        SCOPED_TRACE(bad);
+        try {
+            EXPECT_FALSE(app->OpenDownloadedFile(P(bad).data()));
+        } catch (const SError& e) {
+            EXPECT_EQ(kErrorBadFileName, e.code);
+        }
+    }
+    EXPECT_FALSE(app->OpenDownloadedFile(P("sub").data())) << "a folder is not opened";
+    EXPECT_FALSE(app->OpenDownloadedFile(P("missing.txt").data()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "opened"));
+
+    EXPECT_TRUE(app->OpenDownloadedFile(P(odd).data()));
+    bool opened = PumpUntil([&] { return std::filesystem::exists(folder / "opened")
+                                         && std::filesystem::file_size(folder / "opened") > 0; });
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(opened);
+    std::ifstream in(folder / "opened");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ((std::filesystem::canonical(folder) / "Downloads" / odd).string(),
+              std::filesystem::weakly_canonical(line).string());
+    EXPECT_FALSE(std::getline(in, line)) << "one argument";
 }

@@ -133,13 +133,14 @@ TEST_F(UploadTest, TheResumeRecordIsReadOnlyAsFarAsItWasSent)
 
 TEST_F(UploadTest, ServerEndsTheTransfer)
 {
-    const std::size_t n = 400000;
-    local.Write("e.bin", Pattern(n, 5));
-
-    // closed early: alert 128, the task is deleted
-    peer::UploadRules shortOne;
-    shortOne.closeAfter = 50000;
-    files.SetUploadRules(shortOne);
+    // closed early, far from the end of a stream larger than every socket
+    // buffer on the way: alert 128, the task is deleted
+    const std::size_t big = 24u << 20;
+    local.Write("e.bin", Pattern(big, 5));
+    peer::UploadRules early;
+    early.closeAfter = 50000;
+    early.receiveBuffer = 4096;
+    files.SetUploadRules(early);
     auto* task = UploadFile("e.bin", false);
     EXPECT_FALSE(Run(task));
     PumpFor(20ms);
@@ -147,13 +148,18 @@ TEST_F(UploadTest, ServerEndsTheTransfer)
 
     // kept open after the last byte: "finishing" until the server closes
     Clear();
+    const std::size_t n = 400000;
+    local.Write("e.bin", Pattern(n, 5));
     peer::UploadRules open;
     open.keepOpen = true;
     files.SetUploadRules(open);
     task = UploadFile("e.bin", false);
-    // the server has it all; the next step sees the queue empty
     ASSERT_TRUE(PumpUntil([&] {
-        app->PostTasksChanged();
+        return Sessions() && LastSession().received == peer::FlatSize("e.bin", n);
+    }));
+    // the task's drain check sees the queue empty
+    ASSERT_TRUE(PumpUntil([&] {
+        Advance(CMyUploadFileTask::kDrainCheckMs);
         return task->finishingShown;
     }));
     PumpFor(50ms);
@@ -168,25 +174,54 @@ TEST_F(UploadTest, ServerEndsTheTransfer)
 
 TEST_F(UploadTest, BytesStillQueuedWhenTheServerClosesAreAFailure)
 {
-    // the server stops reading with a small buffer, so the client's own queue
-    // holds the end of the stream when the server closes
-    const std::size_t n = 280000;
-    local.Write("q.bin", Pattern(n, 6));
+    // The server stops reading, so the end of the stream stays in the
+    // client's own queue; then it closes. How much the host's socket buffers
+    // take first is the host's choice: the stream must be larger than that
+    // and still fit the client's two windows, so sizes are tried in turn.
     peer::UploadRules rules;
     rules.pauseAfter = 1;
     rules.receiveBuffer = 4096;
     files.SetUploadRules(rules);
-    auto* task = UploadFile("q.bin", false);
-    ASSERT_TRUE(PumpUntil([&] {
-        app->PostTasksChanged();
-        return task->transfer && task->sent >= task->total && UTransport::GetUnsentSize(task->transfer) > 0;
-    }));
-    EXPECT_FALSE(task->finishingShown);
+    bool tested = false;
+    for (std::size_t megabytes : {1, 2, 3, 4, 5, 6, 8}) {
+        SCOPED_TRACE(megabytes);
+        std::string name = "q" + std::to_string(megabytes) + ".bin";
+        local.Write(name, Pattern(megabytes << 20, 6));
+        auto* task = UploadFile(name, false);
+        // step until the client builds no more chunks
+        Uint64 last = ~Uint64(0);
+        Uint32 lastUnsent = 0;
+        int still = 0;
+        ASSERT_TRUE(PumpUntil([&] {
+            app->PostTasksChanged();
+            if (!task->transfer)
+                return false;
+            Uint32 unsent = UTransport::GetUnsentSize(task->transfer);
+            still = task->sent == last && unsent == lastUnsent ? still + 1 : 0;
+            last = task->sent;
+            lastUnsent = unsent;
+            return still >= 50;
+        }));
+        if (task->sent < task->total) {
+            delete task;
+            break; // larger than the client lets wait: no size fits this host
+        }
+        if (UTransport::GetUnsentSize(task->transfer) == 0) {
+            delete task; // the host took it all: try a larger stream
+            continue;
+        }
+        EXPECT_FALSE(task->finishingShown);
+        files.Transfers().ClosePausedUploads();
+        EXPECT_FALSE(Run(task));
+        PumpFor(20ms);
+        EXPECT_EQ(alerts.resources, std::vector<Int16>{kAlertTransferError});
+        tested = true;
+        break;
+    }
     files.Transfers().ClosePausedUploads();
-    EXPECT_FALSE(Run(task));
-    PumpFor(20ms);
-    EXPECT_EQ(alerts.resources, std::vector<Int16>{kAlertTransferError});
     files.SetUploadRules({});
+    if (!tested)
+        GTEST_SKIP() << "the host's socket buffers leave no stream that ends in the client's queue";
 }
 
 TEST_F(UploadTest, AFileThatShrinksFailsInsteadOfSendingGarbage)
@@ -225,12 +260,18 @@ TEST_F(UploadTest, QueuedBehindARunningTransferUntilItEndsOrBeginTask)
     files.SetUploadRules(rules);
     auto* first = UploadFile("one.bin", false);
     auto* second = UploadFile("two.bin", false, true);
-    ASSERT_TRUE(PumpUntil([&] { return first->finishingShown; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        Advance(CMyUploadFileTask::kDrainCheckMs);
+        return first->finishingShown;
+    }));
     PumpFor(30ms);
     EXPECT_EQ(second->stage, CMyUploadTask::kStageQueued);
     EXPECT_EQ(files.Server().RequestsOfType(203).size(), 1u);
     second->StartNow();
-    ASSERT_TRUE(PumpUntil([&] { return second->finishingShown; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        Advance(CMyUploadFileTask::kDrainCheckMs);
+        return second->finishingShown;
+    }));
     ASSERT_TRUE(files.Transfers().WaitForReceived(1, peer::FlatSize("two.bin", 1000)));
     EXPECT_EQ(remote.Read("in/two.bin"), Pattern(1000, 2));
     delete first;
