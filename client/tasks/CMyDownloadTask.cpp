@@ -8,6 +8,8 @@
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"
 #include "framework/base/UTimer.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
 
 #include <cstring>
 
@@ -267,6 +269,24 @@ void CMyDownloadTask::StopStallGuard()
     mStalled = false;
     if (mStallTimer)
         UTimer::Stop(mStallTimer);
+}
+
+void CMyDownloadTask::AddFileFields()
+{
+    UFieldData::AddPString(fields, kFieldFileName, serverName);
+    if (path)
+        UFieldData::AddField(fields, kFieldFilePath, path, pathSize);
+}
+
+void CMyDownloadTask::CountReceived(Uint32 n)
+{
+    received += n;
+    gApp->downloadedBytes += n;
+}
+
+void CMyDownloadTask::EndLongStep()
+{
+    gApp->PostTasksChanged();
 }
 
 void CMyDownloadTask::SetRowText(const char* format, Uint32 value)
