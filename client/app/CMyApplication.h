@@ -15,6 +15,7 @@
 //   CMyApplicationReplies.cpp   reply services, banner, automatic responses
 //   CMyApplicationConnect.cpp   connect and disconnect commands
 //   CMyApplicationChat.cpp      sending chat lines
+//   CMyApplicationPrivateChat.cpp  joining, declining, subject, leaving
 // and, by other parts: preferences, bookmarks and data folder, chat log.
 #pragma once
 
@@ -31,6 +32,7 @@
 class CMyApplication;
 class CMyBannerToolbarWin;
 class CMyCacheList;
+class CMyChatInviteWin;
 class CMyChatLog;
 class CMyNewsReadHistory;
 class CMyOldNewsWin;
@@ -239,6 +241,15 @@ public:
     // line with field 109 = 1; a private chat's with its id in 114).
     void DoSendPublicChat(bool emote);
     void DoSendPrivateChat(CMyPrivateChatWin* window, bool emote);
+
+    // Private chats (one-way 114, 116 and 120; joining runs a task). Each
+    // takes the window that reported the hit; null is ignored. Joining and
+    // declining delete the invitation, leaving deletes the chat window.
+    void DoJoinChat(CMyChatInviteWin* invite);
+    void DoDeclineChat(CMyChatInviteWin* invite);
+    // Asks for the subject in the modal dialog; sends it only when logged in.
+    void DoSetChatSubject(CMyPrivateChatWin* window);
+    void LeaveChat(CMyPrivateChatWin* window);
 
     // Connection commands.
     void Connect(CPstr address, CPstr serverName, CPstr login, CPstr password, Uint8 keepStartupPath, Uint8 ask);

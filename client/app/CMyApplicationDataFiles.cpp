@@ -5,11 +5,15 @@
 
 #include "client/app/CHttpIDList.h"
 #include "client/app/CMyBuildData.h"
+#include "client/app/CMyChatLog.h"
 #include "client/app/CMyPrefsFile.h"
 #include "client/app/UMyDataFolder.h"
+#include "framework/base/CUIServices.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/URez.h"
+#include "framework/base/USound.h"
+#include "framework/net/UTransport.h"
 
 namespace {
 
@@ -73,48 +77,140 @@ void CMyApplication::ClearDefaultTrackers()
         UMemory::Dispose(defaultTrackers.RemoveItemAt(defaultTrackers.GetCount()));
 }
 
+namespace {
+
+// The application's fields into the file class's record of them.
+void CollectPrefs(const CMyApplication& app, SMyPrefs& p)
+{
+    const SMyOptions& o = app.options;
+    p.newsCatRect = ToPrefs(o.newsCatWinRect);
+    p.filesRect = ToPrefs(o.fileWinRect);
+    p.newsExplorerRect = ToPrefs(o.newsExplWinRect);
+    p.filesExplorerRect = ToPrefs(o.fileExplWinRect);
+    p.articleListRect = ToPrefs(o.articleListWinRect);
+    p.adminRect = ToPrefs(o.adminWinRect);
+    p.adminSplit = o.adminSplit;
+    CopyBytes(p.adminColumns, o.adminColumns);
+    p.filesExplorerSplit = o.fileExplSplit;
+    p.newsExplorerSplit1 = o.newsExplSplit1;
+    p.newsExplorerSplit2 = o.newsExplSplit2;
+    CopyBytes(p.filesColumns, o.fileListColumns);
+    CopyBytes(p.filesExplorerColumns, o.fileExplColumns);
+    CopyBytes(p.newsCatColumns, o.newsCatColumns);
+    CopyBytes(p.articleColumns, o.articleTreeColumns);
+    CopyBytes(p.soundFlags, o.soundFlags);
+    p.soundBits = o.soundBits;
+    p.iconID = app.iconID;
+    p.uploadedBytes = app.uploadedBytes;
+    p.downloadedBytes = app.downloadedBytes;
+    p.connectedSeconds = app.connectedSeconds;
+    p.chatBytes = app.chatBytes;
+    p.options1 = o.opt;
+    p.options2 = Uint8((p.options2 & ~kPrefsOptLogMessages) | (o.logMessages ? kPrefsOptLogMessages : 0));
+    p.options3 = o.optMore;
+    p.options4 = Uint8((p.options4 & ~kPrefsOptDontSaveCookies) | (o.dontSaveCookies ? kPrefsOptDontSaveCookies : 0));
+    p.filesLayout = o.fileLayout;
+    p.newsLayout = o.newsLayout;
+    CopyBytes(p.autoResponse, o.autoResponse);
+    CopyBytes(p.userName, app.userName);
+    CopyBytes(p.socksAddress, o.socksAddress);
+    CopyBytes(p.reserved1, app.reservedText1);
+    CopyBytes(p.reserved2, app.reservedText2);
+    p.fonts[kPrefsFontPublicChat] = app.publicChatFont;
+    p.fonts[kPrefsFontPrivateChat] = app.privateChatFont;
+    p.fonts[kPrefsFontNews] = app.newsFont;
+    p.fonts[kPrefsFontViewText] = app.viewFileFont;
+}
+
+void ApplyPrefs(const SMyPrefs& p, CMyApplication& app)
+{
+    SMyOptions& o = app.options;
+    o.newsCatWinRect = FromPrefs(p.newsCatRect);
+    o.fileWinRect = FromPrefs(p.filesRect);
+    o.newsExplWinRect = FromPrefs(p.newsExplorerRect);
+    o.fileExplWinRect = FromPrefs(p.filesExplorerRect);
+    o.articleListWinRect = FromPrefs(p.articleListRect);
+    o.adminWinRect = FromPrefs(p.adminRect);
+    o.adminSplit = p.adminSplit;
+    CopyBytes(o.adminColumns, p.adminColumns);
+    o.fileExplSplit = p.filesExplorerSplit;
+    o.newsExplSplit1 = p.newsExplorerSplit1;
+    o.newsExplSplit2 = p.newsExplorerSplit2;
+    CopyBytes(o.fileListColumns, p.filesColumns);
+    CopyBytes(o.fileExplColumns, p.filesExplorerColumns);
+    CopyBytes(o.newsCatColumns, p.newsCatColumns);
+    CopyBytes(o.articleTreeColumns, p.articleColumns);
+    CopyBytes(o.soundFlags, p.soundFlags);
+    o.soundBits = p.soundBits;
+    app.iconID = p.iconID;
+    app.uploadedBytes = p.uploadedBytes;
+    app.downloadedBytes = p.downloadedBytes;
+    app.connectedSeconds = p.connectedSeconds;
+    app.chatBytes = p.chatBytes;
+    o.opt = p.options1;
+    o.logMessages = (p.options2 & kPrefsOptLogMessages) ? 1 : 0;
+    o.optMore = p.options3;
+    o.dontSaveCookies = (p.options4 & kPrefsOptDontSaveCookies) ? 1 : 0;
+    o.fileLayout = p.filesLayout;
+    o.newsLayout = p.newsLayout;
+    CopyBytes(o.autoResponse, p.autoResponse);
+    CopyBytes(app.userName, p.userName);
+    CopyBytes(o.socksAddress, p.socksAddress);
+    CopyBytes(app.reservedText1, p.reserved1);
+    CopyBytes(app.reservedText2, p.reserved2);
+    app.publicChatFont = p.fonts[kPrefsFontPublicChat];
+    app.privateChatFont = p.fonts[kPrefsFontPrivateChat];
+    app.newsFont = p.fonts[kPrefsFontNews];
+    app.viewFileFont = p.fonts[kPrefsFontViewText];
+}
+
+// Sessions and transfers go through the firewall whenever its host text is
+// non-empty; a text with a colon names its own port (port 0: from the text).
+void SetFirewall(CMyApplication& app)
+{
+    const Uint8* text = app.options.socksAddress;
+    Uint8 n = text[0] > 127 ? 127 : text[0];
+    app.firewallAddress = STransportAddress{};
+    app.firewallAddress.type = kAddressTypeText;
+    app.firewallAddress.port = UMemory::SearchByte(':', text + 1, n) ? 0 : Uint16(kDefaultSocksPort);
+    app.firewallAddress.host.length = n;
+    UMemory::Copy(app.firewallAddress.host.text, text + 1, n);
+}
+
+// A log that cannot be opened leaves logging off; the setting is kept.
+void SwitchChatLog(CMyChatLog* log, bool on)
+{
+    if (!log)
+        return;
+    try {
+        log->SetEnabled(on);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
 void CMyApplication::ReadPrefs(void* ioRecord784)
 {
+    // What the file does not set (all of it when the file is unusable, but
+    // for the defaults of an unusable file) keeps the application's values.
     SMyPrefs p;
-    CMyPrefsFile::Read(p, static_cast<Uint8*>(ioRecord784), httpIDList, nullptr);
+    CollectPrefs(*this, p);
+    bool taken = CMyPrefsFile::Read(p, static_cast<Uint8*>(ioRecord784), httpIDList, nullptr);
+    ApplyPrefs(p, *this);
+    SetFirewall(*this);
 
-    options.newsCatWinRect = FromPrefs(p.newsCatRect);
-    options.fileWinRect = FromPrefs(p.filesRect);
-    options.newsExplWinRect = FromPrefs(p.newsExplorerRect);
-    options.fileExplWinRect = FromPrefs(p.filesExplorerRect);
-    options.articleListWinRect = FromPrefs(p.articleListRect);
-    options.adminWinRect = FromPrefs(p.adminRect);
-    options.adminSplit = p.adminSplit;
-    CopyBytes(options.adminColumns, p.adminColumns);
-    options.fileExplSplit = p.filesExplorerSplit;
-    options.newsExplSplit1 = p.newsExplorerSplit1;
-    options.newsExplSplit2 = p.newsExplorerSplit2;
-    CopyBytes(options.fileListColumns, p.filesColumns);
-    CopyBytes(options.fileExplColumns, p.filesExplorerColumns);
-    CopyBytes(options.newsCatColumns, p.newsCatColumns);
-    CopyBytes(options.articleTreeColumns, p.articleColumns);
-    CopyBytes(options.soundFlags, p.soundFlags);
-    options.soundBits = p.soundBits;
-    iconID = p.iconID;
-    uploadedBytes = p.uploadedBytes;
-    downloadedBytes = p.downloadedBytes;
-    connectedSeconds = p.connectedSeconds;
-    chatBytes = p.chatBytes;
-    options.opt = p.options1;
-    options.logMessages = (p.options2 & kPrefsOptLogMessages) ? 1 : 0;
-    options.optMore = p.options3;
-    options.dontSaveCookies = (p.options4 & kPrefsOptDontSaveCookies) ? 1 : 0;
-    options.fileLayout = p.filesLayout;
-    options.newsLayout = p.newsLayout;
-    CopyBytes(options.autoResponse, p.autoResponse);
-    CopyBytes(userName, p.userName);
-    CopyBytes(options.socksAddress, p.socksAddress);
-    CopyBytes(reservedText1, p.reserved1);
-    CopyBytes(reservedText2, p.reserved2);
-    publicChatFont = p.fonts[kPrefsFontPublicChat];
-    privateChatFont = p.fonts[kPrefsFontPrivateChat];
-    newsFont = p.fonts[kPrefsFontNews];
-    viewFileFont = p.fonts[kPrefsFontViewText];
+    if (!taken) {
+        UApplication::PostMessage(kMsgNoOp, nullptr, 0, -20);
+        return;
+    }
+    SwitchChatLog(chatLog, options.logMessages != 0);
+    USound::SetEnabled((options.soundBits & kSoundBitOn) != 0);
+    CUIServices::Get().SetToolTipsEnabled((options.optMore & kOptMoreShowToolTips) != 0);
+    // magnetic windows and the snap sounds: start-up, once the windows exist
+
+    if (buildData.wasRead && buildData.autoConnect && buildData.autoServerAddress[0] > 0)
+        UApplication::PostMessage(kMsgAutoConnect, nullptr, 0, -20);
 }
 
 void CMyApplication::WritePrefs()
@@ -125,43 +221,13 @@ void CMyApplication::WritePrefs()
     Uint8 record[CMyPrefsFile::kRecordSize] = {};
     CMyPrefsFile::Read(p, record, nullptr, nullptr);
 
-    p.newsCatRect = ToPrefs(options.newsCatWinRect);
-    p.filesRect = ToPrefs(options.fileWinRect);
-    p.newsExplorerRect = ToPrefs(options.newsExplWinRect);
-    p.filesExplorerRect = ToPrefs(options.fileExplWinRect);
-    p.articleListRect = ToPrefs(options.articleListWinRect);
-    p.adminRect = ToPrefs(options.adminWinRect);
-    p.adminSplit = options.adminSplit;
-    CopyBytes(p.adminColumns, options.adminColumns);
-    p.filesExplorerSplit = options.fileExplSplit;
-    p.newsExplorerSplit1 = options.newsExplSplit1;
-    p.newsExplorerSplit2 = options.newsExplSplit2;
-    CopyBytes(p.filesColumns, options.fileListColumns);
-    CopyBytes(p.filesExplorerColumns, options.fileExplColumns);
-    CopyBytes(p.newsCatColumns, options.newsCatColumns);
-    CopyBytes(p.articleColumns, options.articleTreeColumns);
-    CopyBytes(p.soundFlags, options.soundFlags);
-    p.soundBits = options.soundBits;
-    p.iconID = iconID;
-    p.uploadedBytes = uploadedBytes;
-    p.downloadedBytes = downloadedBytes;
-    p.connectedSeconds = connectedSeconds;
-    p.chatBytes = chatBytes;
-    p.options1 = options.opt;
-    p.options2 = Uint8((p.options2 & ~kPrefsOptLogMessages) | (options.logMessages ? kPrefsOptLogMessages : 0));
-    p.options3 = options.optMore;
-    p.options4 = Uint8((p.options4 & ~kPrefsOptDontSaveCookies) | (options.dontSaveCookies ? kPrefsOptDontSaveCookies : 0));
-    p.filesLayout = options.fileLayout;
-    p.newsLayout = options.newsLayout;
-    CopyBytes(p.autoResponse, options.autoResponse);
-    CopyBytes(p.userName, userName);
-    CopyBytes(p.socksAddress, options.socksAddress);
-    CopyBytes(p.reserved1, reservedText1);
-    CopyBytes(p.reserved2, reservedText2);
-    p.fonts[kPrefsFontPublicChat] = publicChatFont;
-    p.fonts[kPrefsFontPrivateChat] = privateChatFont;
-    p.fonts[kPrefsFontNews] = newsFont;
-    p.fonts[kPrefsFontViewText] = viewFileFont;
+    // the sound switch is the truth about sound being on
+    if (USound::IsEnabled())
+        options.soundBits |= kSoundBitOn;
+    else
+        options.soundBits &= ~kSoundBitOn;
+    SwitchChatLog(chatLog, options.logMessages != 0);
+    CollectPrefs(*this, p);
     CMyPrefsFile::Write(p, httpIDList, nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/tasks/MyTaskKinds.h"
 #include "client/views/CMyConnectedInfoView.h"
+#include "client/windows/chat/CMyChatInviteWin.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
@@ -135,6 +136,15 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         if (hit->type == kHitAction || hit->type == kHitAlternate)
             if (auto* chat = dynamic_cast<CMyPrivateChatWin*>(window))
                 DoSendPrivateChat(chat, hit->type == kHitAlternate);
+        break;
+    case kCmdAcceptChat:
+        DoJoinChat(dynamic_cast<CMyChatInviteWin*>(window));
+        break;
+    case kCmdDeclineChat:
+        DoDeclineChat(dynamic_cast<CMyChatInviteWin*>(window));
+        break;
+    case kCmdSetChatSubject:
+        DoSetChatSubject(dynamic_cast<CMyPrivateChatWin*>(window));
         break;
     case kCmdStatusLine:
         if (toolbarWindow)

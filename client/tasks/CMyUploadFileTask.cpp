@@ -3,9 +3,11 @@
 #include "client/app/CMyApplication.h"
 #include "client/app/CMyCacheList.h"
 #include "client/tasks/SMyTransferHeader.h"
+#include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UText.h"
+#include "framework/base/UTimer.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 
@@ -33,7 +35,17 @@ CMyUploadFileTask::CMyUploadFileTask(const void* path, Uint32 pathSize, const SF
     gApp->PostTasksChanged();
 }
 
-CMyUploadFileTask::~CMyUploadFileTask() = default;
+CMyUploadFileTask::~CMyUploadFileTask()
+{
+    UTimer::Dispose(mDrainTimer);
+    mDrainTimer = nullptr;
+}
+
+void CMyUploadFileTask::DrainTimerProc(void* object, void*, Uint32 id, const void*, Uint32)
+{
+    if (id == kMsgTimer && object)
+        gApp->PostTasksChanged();
+}
 
 Uint32 CMyUploadFileTask::GetDescription(char* buffer, Uint32 max)
 {
@@ -136,8 +148,13 @@ void CMyUploadFileTask::SendStep()
         }
         return;
     }
-    if (file)
+    if (file) {
         ShowStatus(delivered, "Uploading \xD2%#s\xD3 (%#s)");
-    else if (delivered != 0)
+        return;
+    }
+    if (delivered != 0)
         gApp->SetTaskProgress(this, Uint32(delivered), total, nullptr);
+    if (!mDrainTimer)
+        mDrainTimer = UTimer::New(&CMyUploadFileTask::DrainTimerProc, this);
+    UTimer::Start(mDrainTimer, kDrainCheckMs, false);
 }

@@ -11,6 +11,8 @@
 
 #include "client/tasks/CMyUploadTask.h"
 
+struct STimer;
+
 class CMyUploadFileTask : public CMyUploadTask {
 public:
     static constexpr Uint32 kFirstWindow = 51200;
@@ -27,7 +29,14 @@ public:
 
     bool finishingShown = false;
 
+    // While the last bytes wait in the send queue nothing else wakes the
+    // task; this timer looks again, so that "(finishing)" shows when they left.
+    static constexpr Uint32 kDrainCheckMs = 100;
+    static void DrainTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size);
+
 private:
     void TakeServerReply();
     void SendStep();
+
+    STimer* mDrainTimer = nullptr;
 };

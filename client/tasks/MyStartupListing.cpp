@@ -1,5 +1,6 @@
 #include "client/tasks/MyStartupListing.h"
 
+#include "client/app/CMyApplication.h"
 #include "client/tasks/MyListingPaths.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UPathData.h"
@@ -21,4 +22,24 @@ void MyStartupListing::SplitLastLevel(const Uint8* path, Uint32 size, Uint8*& ou
     Uint16 lowered = Uint16(count - 1);
     outParent[0] = Uint8(lowered >> 8);
     outParent[1] = Uint8(lowered);
+}
+
+void MyStartupListing::Refused(const Uint8* path, Uint32 size, const Uint8* itemName, CPstr notFound,
+                               void (*relist)(const void* parent, Uint32 parentSize, CPstr item))
+{
+    if (size == 0 || itemName[0] != 0) {
+        gApp->ShowAlert(reinterpret_cast<CPstr>("\x0E" "Server Message"), notFound, 1002, 1);
+        return;
+    }
+    Uint8* parent = nullptr;
+    Uint32 parentSize = 0;
+    Uint8 item[256];
+    SplitLastLevel(path, size, parent, parentSize, item);
+    try {
+        relist(parent, parentSize, item);
+    } catch (...) {
+        UMemory::Dispose(parent);
+        throw;
+    }
+    UMemory::Dispose(parent);
 }

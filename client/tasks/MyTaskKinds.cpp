@@ -9,6 +9,7 @@
 #include "client/tasks/CMyAgreedTask.h"
 #include "client/tasks/CMyDummyTask.h"
 #include "client/tasks/CMyGetOnlineUsersTask.h"
+#include "client/tasks/CMyInviteNewChatTask.h"
 #include "client/tasks/CMyKeepConnectionAliveTask.h"
 #include "client/tasks/CMyLoginTask.h"
 #include "client/tasks/CMySendPrivMsgTask.h"
@@ -142,10 +143,10 @@ bool StartSendPrivMsg(Uint16 userID, const void* text, Uint32 length, Uint16 opt
     return true;
 }
 
-// Chat invitations and download kills come with their own tasks.
-bool StartInviteNewChat(const Uint32*, Uint32)
+bool StartInviteNewChat(const Uint32* userIDs, Uint32 count)
 {
-    return false;
+    new CMyInviteNewChatTask(userIDs, count);
+    return true;
 }
 
 bool StartKillDownload(Uint32 refNum)

@@ -29,6 +29,8 @@ public:
     virtual void InitDragAndDrop() {}
     // UToolTip::Init: the tooltip window, once.
     virtual void InitToolTips() {}
+    // UToolTip::SetEnabled: whether tooltips show from now on.
+    virtual void SetToolTipsEnabled(bool on) {}
     // UWindow::SetKeyCommands: copies the table, replacing the one before.
     virtual void SetKeyCommands(const SKeyCommand* table, Uint32 count, TMessageProc receiver, void* object) {}
     // UWindow::FlashMain.

@@ -103,6 +103,19 @@ void UFieldData::AddField(UFieldData* list, Uint16 id, const void* data, Uint32 
         Fail(kErrorClassGeneral, kErrorNilArgument);
     if (size == 0)
         return;
+    AppendField(list, id, data, size);
+}
+
+void UFieldData::AddEmptyField(UFieldData* list, Uint16 id)
+{
+    FailNil(list);
+    if (id == 0)
+        Fail(kErrorClassGeneral, kErrorNilArgument);
+    AppendField(list, id, nullptr, 0);
+}
+
+void UFieldData::AppendField(UFieldData* list, Uint16 id, const void* data, Uint32 size)
+{
     if (size > kMaxFieldSize)
         Fail(kErrorClassGeneral, kErrorFieldTooLarge);
 

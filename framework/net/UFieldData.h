@@ -34,7 +34,10 @@ public:
 
     // Building. Nil list or id 0: 1/2; more than 65535 bytes: 1/10; a list
     // that already holds 65535 fields: 1/11. A failed add changes nothing.
+    // An empty size adds nothing; AddEmptyField adds a field with no data
+    // (the way to clear a value such as a chat's subject).
     static void AddField(UFieldData* list, Uint16 id, const void* data, Uint32 size);
+    static void AddEmptyField(UFieldData* list, Uint16 id);
     static void AddInteger(UFieldData* list, Uint16 id, Uint32 value);
     static void AddPString(UFieldData* list, Uint16 id, CPstr text);
     static void AddCString(UFieldData* list, Uint16 id, const char* text);
@@ -56,6 +59,7 @@ public:
     static Uint32 ReadFieldByIndex(UFieldData* list, Uint32 position, void* buffer, Uint32 n);
 
 private:
+    static void AppendField(UFieldData* list, Uint16 id, const void* data, Uint32 size);
     struct SFieldIndexEntry {
         Uint16 id;
         Uint16 position;

@@ -198,7 +198,8 @@ TEST_F(AppBaseTest, OpenRequestWithTwoPathsOpensBothInOrder)
 
 TEST(ProgramMain, RunsTheClientInAGuardAndReturnsZero)
 {
-    static int calls = 0;
+    static int calls;
+    calls = 0; // counted afresh on each run of the test in one process
     const char* argv[] = {"prog"};
     EXPECT_EQ(0, UApplication::Main(1, argv, [] {
         ++calls;

@@ -77,6 +77,21 @@ TEST(UFieldData, EmptyListAndEmptyTexts)
     UMemory::DisposeHandle(fresh);
 }
 
+TEST(UFieldData, AnEmptyFieldIsAddedOnlyWhenAskedFor)
+{
+    StFieldData list;
+    UFieldData::AddEmptyField(list, kFieldChatSubject); // the first, on a list with no handle
+    UFieldData::AddInteger(list, kFieldChatId, 7);
+    UFieldData::AddEmptyField(list, kFieldChatSubject);
+    EXPECT_EQ(Bytes(list), (std::vector<Uint8>{0, 3, 0, 115, 0, 0, 0, 114, 0, 2, 0, 7, 0, 115, 0, 0}));
+    Uint32 offset = 0;
+    EXPECT_TRUE(UFieldData::FindField(list, kFieldChatSubject, offset));
+    EXPECT_EQ(UFieldData::GetFieldSize(list, kFieldChatSubject), 0);
+    EXPECT_EQ(UFieldData::GetInteger(list, kFieldChatId), 7u);
+    ExpectError([&] { UFieldData::AddEmptyField(list, 0); }, kErrorClassGeneral, kErrorNilArgument);
+    ExpectError([&] { UFieldData::AddEmptyField(nullptr, 1); }, kErrorClassGeneral, kErrorNilArgument);
+}
+
 TEST(UFieldData, FailuresLeaveTheListAsItWas)
 {
     StFieldData list;

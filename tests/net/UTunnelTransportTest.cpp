@@ -39,8 +39,19 @@ protected:
     {
         UTransport::Dispose(mTransport);
         UTunnelTransport::QuitProc(); // closing connections get their last bytes out
+        if (mLoop)
+            platform::SetMainLoop(nullptr);
         UTransport::Init();
         EXPECT_TRUE(mTunnel.Problems().empty()) << mTunnel.Problems().front();
+    }
+    // Timers run on a clock that moves only when told: a loaded machine then
+    // never lets a real-time pause fire in the middle of a test.
+    void UseManualClock()
+    {
+        UTunnelTransport::QuitProc();
+        mLoop = platform::CreatePollEventLoop(&mClock);
+        platform::SetMainLoop(mLoop.get());
+        UTransport::Init(); // the module's sweep timer on this loop too
     }
     TTransport Connect()
     {
@@ -77,6 +88,8 @@ protected:
         UTransport::Send(mTransport, m.data(), Uint32(m.size()));
     }
 
+    platform::clock::ManualClock mClock;
+    std::unique_ptr<platform::EventLoop> mLoop;
     peer::MirolanServer mServer;
     peer::TunnelServer mTunnel;
     Uint16 mServerPort = 0;
@@ -178,6 +191,9 @@ TEST_F(TunnelTest, SendsArePaddedToABurst)
 {
     struct Row { Uint32 size; Uint32 fillerTotal; };
     const Row rows[] = {{100, 14228}, {14320, 0}, {20000, 0}, {14319, 9}, {14300, 28}};
+    // The pause after a send would add an idle filler of its own after two
+    // seconds: on a busy machine that can come between the frames counted here.
+    UseManualClock();
     TTransport t = Connect();
     ASSERT_TRUE(WaitFor(kMsgTransportConnected));
     UTransport::Send(t, kHandshake, sizeof kHandshake);

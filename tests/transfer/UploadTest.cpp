@@ -154,15 +154,17 @@ TEST_F(UploadTest, ServerEndsTheTransfer)
     open.keepOpen = true;
     files.SetUploadRules(open);
     task = UploadFile("e.bin", false);
-    // the server has it all; the next step sees the queue empty
     ASSERT_TRUE(PumpUntil([&] {
-        app->PostTasksChanged();
+        return Sessions() && LastSession().received == peer::FlatSize("e.bin", n);
+    }));
+    // the task's drain check sees the queue empty
+    ASSERT_TRUE(PumpUntil([&] {
+        Advance(CMyUploadFileTask::kDrainCheckMs);
         return task->finishingShown;
     }));
     PumpFor(50ms);
     EXPECT_TRUE(Listed(task));
     EXPECT_FALSE(task->IsFinished());
-    ASSERT_TRUE(files.Transfers().WaitForReceived(Sessions() - 1, peer::FlatSize("e.bin", n)));
     EXPECT_EQ(remote.Read("in/e.bin"), Pattern(n, 5));
     delete task; // the user kills it; the server sees the close
     ASSERT_TRUE(files.Transfers().WaitForDone(Sessions() - 1));
@@ -258,12 +260,18 @@ TEST_F(UploadTest, QueuedBehindARunningTransferUntilItEndsOrBeginTask)
     files.SetUploadRules(rules);
     auto* first = UploadFile("one.bin", false);
     auto* second = UploadFile("two.bin", false, true);
-    ASSERT_TRUE(PumpUntil([&] { return first->finishingShown; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        Advance(CMyUploadFileTask::kDrainCheckMs);
+        return first->finishingShown;
+    }));
     PumpFor(30ms);
     EXPECT_EQ(second->stage, CMyUploadTask::kStageQueued);
     EXPECT_EQ(files.Server().RequestsOfType(203).size(), 1u);
     second->StartNow();
-    ASSERT_TRUE(PumpUntil([&] { return second->finishingShown; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        Advance(CMyUploadFileTask::kDrainCheckMs);
+        return second->finishingShown;
+    }));
     ASSERT_TRUE(files.Transfers().WaitForReceived(1, peer::FlatSize("two.bin", 1000)));
     EXPECT_EQ(remote.Read("in/two.bin"), Pattern(1000, 2));
     delete first;

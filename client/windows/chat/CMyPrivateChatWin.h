@@ -1,5 +1,6 @@
 // A private chat window. The open ones form a chain from the first, which
-// CMyApplication::FindPrivateChatWin walks.
+// CMyApplication::FindPrivateChatWin walks. The chat windows' subsystem
+// installs the maker; without it there is no window.
 #pragma once
 
 #include "framework/ui/CWindow.h"
@@ -29,15 +30,23 @@ public:
     virtual CScrollerView* GetUserScroller() = 0;
     // Sets the subject line and the title.
     virtual void SetSubject(CPstr subject) = 0;
+    // The subject line's text into a 256-byte buffer (at most 255 characters).
+    virtual void GetSubject(Pstr outSubject) { outSubject[0] = 0; }
     virtual void SetTextFont(const SMyFontInfo& font) = 0;
     // Enables the buttons by the user's access rights.
     virtual void UpdateButtons() = 0;
+
+    typedef CMyPrivateChatWin* (*TMaker)(CWindow* parent);
+    static void SetMaker(TMaker maker) { sMaker = maker; }
+    // CMyPrivateChatWin::CMyPrivateChatWin (parent window); null without a maker.
+    static CMyPrivateChatWin* New(CWindow* parent) { return sMaker ? sMaker(parent) : nullptr; }
 
     static CMyPrivateChatWin* GetFirst() { return sFirstChat; }
     CMyPrivateChatWin* GetNextChat() const { return mNextChat; }
 
 private:
     inline static CMyPrivateChatWin* sFirstChat = nullptr;
+    inline static TMaker sMaker = nullptr;
     CMyPrivateChatWin* mNextChat = nullptr;
     Uint32 mChatID = 0;
 };
