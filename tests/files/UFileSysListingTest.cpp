@@ -1,4 +1,5 @@
 #include "FileTestSupport.h"
+#include "framework/base/UDateTime.h"
 
 #include <map>
 
@@ -53,9 +54,11 @@ TEST_F(Listing, EntriesCarryTypeSizeAndDates)
     UFileSys::FileTimeToStamp(std::chrono::duration_cast<std::chrono::seconds>(
                                   std::chrono::system_clock::now().time_since_epoch()).count(), 0, now);
     const SDateStamp& m = items["photo.JPG"].modified;
-    Int64 age = (Int64(now.year) - m.year) * 365 * 86400 + Int64(now.seconds) - Int64(m.seconds);
+    // counted with real year lengths: just after a leap year the two stamps
+    // lie in years of different lengths
+    Int64 age = UDateTime::StampDifference(now, m);
     EXPECT_GT(age, 47 * 3600);
-    EXPECT_LT(age, 49 * 3600 + 86400);   // a year boundary may shift a day
+    EXPECT_LT(age, 49 * 3600);
 }
 
 TEST_F(Listing, EntrySizesAndOffsets)

@@ -49,8 +49,12 @@ struct ProgramTest : ::testing::Test {
         fs::permissions(top / "run", fs::perms::owner_all);
         binary = prog / "mirolan";
         fs::copy_file(fs::path(build) / "bin" / "mirolan", binary);
-        if (fs::exists(fs::path(build) / "bin" / "Data"))
-            fs::copy(fs::path(build) / "bin" / "Data", prog / "Data", fs::copy_options::recursive);
+        // Only the data file: state a run of the built program left beside it
+        // (preferences, cookies) must not leak into this one.
+        fs::path data = fs::path(build) / "bin" / "Data" / "mlc19.dat";
+        fs::create_directories(prog / "Data");
+        if (fs::exists(data))
+            fs::copy_file(data, prog / "Data" / "mlc19.dat");
         peer::InstallDemoScript(server);
         port = server.Start();
     }
