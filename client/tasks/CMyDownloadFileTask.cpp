@@ -2,40 +2,12 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/app/MyClientIDs.h"
+#include "client/tasks/MyPartialFile.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
-
-#include <cstring>
-
-namespace {
-
-constexpr Uint32 kPartialType = FourCC("MRft");
-constexpr Uint32 kPartialCreator = FourCC("MRLC");
-constexpr Uint8 kPartialSuffix[] = {'.', 'm', 'p', 'f'};
-
-void AppendSuffix(Uint8* name)
-{
-    Uint32 n = name[0];
-    for (Uint8 c : kPartialSuffix)
-        if (n < 255)
-            name[++n] = c;
-    name[0] = Uint8(n);
-}
-
-// The suffix is removed only when it is there whole: a name clipped at 255
-// characters keeps its partial name.
-bool StripSuffix(Uint8* name)
-{
-    if (name[0] < 4 || std::memcmp(name + 1 + name[0] - 4, kPartialSuffix, 4) != 0)
-        return false;
-    name[0] = Uint8(name[0] - 4);
-    return true;
-}
-
-} // namespace
 
 CMyDownloadFileTask::CMyDownloadFileTask(const void* pathData, Uint32 pathDataSize, CPstr server, CPstr local,
                                          const SFileRef* target, bool resume, bool isQueued, bool createNew,
@@ -46,18 +18,16 @@ CMyDownloadFileTask::CMyDownloadFileTask(const void* pathData, Uint32 pathDataSi
     gApp->SetTaskProgress(this, 0, 1, nullptr);
     bool created = false;
     try {
-        UFieldData::AddPString(fields, kFieldFileName, serverName);
-        if (path)
-            UFieldData::AddField(fields, kFieldFilePath, path, pathSize);
+        AddFileFields();
         FailNil(target);
         file = UFileSys::Clone(target);
         if (resume) {
             resumeRecord = UFileSys::StartUnflattenResume(file);
         } else {
-            AppendSuffix(localName);
+            MyPartialFile::AppendSuffix(localName);
             if (createNew) {
                 UFileSys::SetRefName(file, localName);
-                UFileSys::CreateFile(file, kPartialType, kPartialCreator);
+                UFileSys::CreateFile(file, MyPartialFile::kType, MyPartialFile::kCreator);
             } else {
                 UFileSys::SetName(file, localName);
             }
@@ -92,20 +62,7 @@ CMyDownloadFileTask::~CMyDownloadFileTask()
 {
     UMemory::DisposeHandle(resumeRecord);
     resumeRecord = nullptr;
-    if (file) {
-        if (!IsFinished()) {
-            if (cutFlag)
-                *cutFlag = 1;
-            try {
-                UFileSys::Close(file);
-                if (UFileSys::GetSize(file) == 0)
-                    UFileSys::Delete(file);
-            } catch (...) {
-            }
-        }
-        UFileSys::Dispose(file);
-        file = nullptr;
-    }
+    MyPartialFile::Release(file, IsFinished(), cutFlag);
     if (goneFlag)
         *goneFlag = 1;
 }
@@ -174,46 +131,22 @@ void CMyDownloadFileTask::Process()
 
 void CMyDownloadFileTask::Receive()
 {
-    Uint32 taken = 0;
-    for (;;) {
-        bool got = ReceiveOne([&](const Uint8* data, Uint32 count) {
-            // never more than announced: what lies beyond is not part of the file
-            Uint32 take = received < transferSize ? transferSize - received : 0;
-            if (take > count)
-                take = count;
-            if (take) {
-                UFileSys::ProcessUnflatten(file, data, take);
-                received += take;
-                gApp->downloadedBytes += take;
-            }
-            taken += count;
-        });
-        if (received >= transferSize) {
-            Complete();
-            return;
+    bool whole = ReceiveAnnounced([&](const Uint8* data, Uint32 n) {
+        if (n) {
+            UFileSys::ProcessUnflatten(file, data, n);
+            CountReceived(n);
         }
-        if (got) {
-            if (taken < kStepLimit)
-                continue;
-            gApp->PostTasksChanged();
-            break;
-        }
-        if (!CheckConnection())
-            break;
-    }
-    UpdateProgress("Downloading \xD2%#s\xD3 (%#s)");
+    });
+    if (whole)
+        Complete();
+    else
+        UpdateProgress("Downloading \xD2%#s\xD3 (%#s)");
 }
 
 void CMyDownloadFileTask::Complete()
 {
-    UFileSys::ProcessUnflatten(file, nullptr, 0);
-    // every announced byte came; without the whole DATA fork it is still partial
-    if (!UFileSys::IsUnflattenDataComplete(file))
-        Fail(kErrorClassGeneral, kErrorCorruptData);
-    if (StripSuffix(localName)) {
-        UFileSys::StopTransfer(file);
-        UFileSys::SetName(file, localName);
-    }
+    // without the whole DATA fork the file stays partial
+    MyPartialFile::Complete(file, localName);
     // Opened by the path it was written to, not by the server's name for it.
     StFileRef done(openWhenDone ? UFileSys::Clone(file) : nullptr);
     UFileSys::Dispose(file);

@@ -2,6 +2,7 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/app/MyClientIDs.h"
+#include "client/tasks/MyPartialFile.h"
 #include "client/tasks/SMyFolderItemHeader.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr Uint32 kPartialType = FourCC("MRft");
-constexpr Uint32 kPartialCreator = FourCC("MRLC");
 constexpr char kRowFormat[] = "Downloading folder \xD2%#s\xD3 (%#s) [%lu of %lu]";
 
 Uint16 Get16(const Uint8* p)
@@ -26,22 +25,6 @@ Uint16 Get16(const Uint8* p)
 Uint32 Get32(const Uint8* p)
 {
     return (Uint32(p[0]) << 24) | (Uint32(p[1]) << 16) | (Uint32(p[2]) << 8) | p[3];
-}
-
-void PartialName(Pstr out, CPstr name)
-{
-    std::memcpy(out, name, Uint32(name[0]) + 1);
-    for (char c : {'.', 'm', 'p', 'f'})
-        if (out[0] < 255)
-            out[++out[0]] = Uint8(c);
-}
-
-bool StripSuffix(Uint8* name)
-{
-    if (name[0] < 4 || std::memcmp(name + 1 + name[0] - 4, ".mpf", 4) != 0)
-        return false;
-    name[0] = Uint8(name[0] - 4);
-    return true;
 }
 
 } // namespace
@@ -55,9 +38,7 @@ CMyDownloadFldrTask::CMyDownloadFldrTask(const void* pathData, Uint32 pathDataSi
     gApp->SetTaskProgress(this, 0, 1, nullptr);
     bool created = false;
     try {
-        UFieldData::AddPString(fields, kFieldFileName, serverName);
-        if (path)
-            UFieldData::AddField(fields, kFieldFilePath, path, pathSize);
+        AddFileFields();
         FailNil(target);
         folder = UFileSys::Clone(target);
         if (!UFileSys::Exists(folder, nullptr)) {
@@ -86,20 +67,7 @@ CMyDownloadFldrTask::CMyDownloadFldrTask(const void* pathData, Uint32 pathDataSi
 
 CMyDownloadFldrTask::~CMyDownloadFldrTask()
 {
-    if (item) {
-        if (!IsFinished()) {
-            if (cutFlag)
-                *cutFlag = 1;
-            try {
-                UFileSys::Close(item);
-                if (UFileSys::GetSize(item) == 0)
-                    UFileSys::Delete(item);
-            } catch (...) {
-            }
-        }
-        UFileSys::Dispose(item);
-        item = nullptr;
-    }
+    MyPartialFile::Release(item, IsFinished(), cutFlag);
     UFileSys::Dispose(folder);
     folder = nullptr;
     UMemory::Dispose(itemPath);
@@ -241,8 +209,7 @@ void CMyDownloadFldrTask::Receive()
                     UFileSys::ProcessUnflatten(item, data, take);
                 itemReceived += take;
                 taken += take;
-                received += take;
-                gApp->downloadedBytes += take;
+                CountReceived(take);
                 return take;
             };
             if (InboxSize() != 0) {
@@ -302,7 +269,8 @@ void CMyDownloadFldrTask::StartItem()
         Uint8 name[256];
         UFileSys::GetName(ref, name, nullptr);
         Uint8 partialName[256];
-        PartialName(partialName, name);
+        std::memcpy(partialName, name, Uint32(name[0]) + 1);
+        MyPartialFile::AppendSuffix(partialName);
         StFileRef partial(UFileSys::Clone(ref));
         UFileSys::SetRefName(partial.Get(), partialName);
         bool partialIsFolder = false;
@@ -334,7 +302,7 @@ void CMyDownloadFldrTask::StartItem()
         } else {
             SendAction(kFolderActionSendFile);
             UFileSys::SetRefName(ref, partialName);
-            UFileSys::CreateFile(ref, kPartialType, kPartialCreator);
+            UFileSys::CreateFile(ref, MyPartialFile::kType, MyPartialFile::kCreator);
             UFileSys::StartUnflatten(ref);
             item = hold.Release();
             stage = kStageItemSize;
@@ -351,16 +319,8 @@ void CMyDownloadFldrTask::StartItem()
 
 void CMyDownloadFldrTask::ItemDone()
 {
-    UFileSys::ProcessUnflatten(item, nullptr, 0);
     // all S bytes came; without the whole DATA fork the file stays partial
-    if (!UFileSys::IsUnflattenDataComplete(item))
-        Fail(kErrorClassGeneral, kErrorCorruptData);
-    Uint8 name[256];
-    UFileSys::GetName(item, name, nullptr);
-    if (StripSuffix(name)) {
-        UFileSys::StopTransfer(item);
-        UFileSys::SetName(item, name);
-    }
+    MyPartialFile::Complete(item, nullptr);
     UFileSys::Dispose(item);
     item = nullptr;
     itemsDone++;

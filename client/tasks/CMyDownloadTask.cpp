@@ -2,12 +2,15 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/app/MyClientIDs.h"
+#include "client/tasks/MyTransferStatus.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"
 #include "framework/base/UTimer.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
 
 #include <cstring>
 
@@ -269,6 +272,24 @@ void CMyDownloadTask::StopStallGuard()
         UTimer::Stop(mStallTimer);
 }
 
+void CMyDownloadTask::AddFileFields()
+{
+    UFieldData::AddPString(fields, kFieldFileName, serverName);
+    if (path)
+        UFieldData::AddField(fields, kFieldFilePath, path, pathSize);
+}
+
+void CMyDownloadTask::CountReceived(Uint32 n)
+{
+    received += n;
+    gApp->downloadedBytes += n;
+}
+
+void CMyDownloadTask::EndLongStep()
+{
+    gApp->PostTasksChanged();
+}
+
 void CMyDownloadTask::SetRowText(const char* format, Uint32 value)
 {
     Uint8 row[256];
@@ -278,24 +299,8 @@ void CMyDownloadTask::SetRowText(const char* format, Uint32 value)
 
 void CMyDownloadTask::UpdateProgress(const char* rowFormat, Uint32 extra1, Uint32 extra2)
 {
-    Uint32 elapsed = Now() - startTime;
-    if (elapsed != 0 && received > elapsed && received > 1024) {
-        Uint32 rate = received / elapsed;
-        // more received than announced (sizes shrink as items are skipped): nothing left
-        Uint32 left = received >= transferSize ? 0 : (transferSize - received) / rate;
-        if (received == lastReceived && rate == lastRate && left == lastTimeLeft)
-            return;
-        Uint8 status[256];
-        gApp->FormatTransferStatus(received, transferSize, rate, left, status);
-        Uint8 row[256];
-        UText::FormatPString(row, sizeof row, rowFormat, serverName, status, extra1, extra2);
-        gApp->SetTaskProgress(this, received, transferSize, row);
-        lastReceived = received;
-        lastRate = rate;
-        lastTimeLeft = left;
-    } else if (received != 0) {
-        gApp->SetTaskProgress(this, received, transferSize, nullptr);
-    }
+    MyTransferStatus::Show(this, received, received, transferSize, Now() - startTime, serverName, rowFormat, extra1,
+                           extra2, {lastReceived, lastRate, lastTimeLeft});
 }
 
 void CMyDownloadTask::DisposeTransfer()

@@ -71,6 +71,8 @@ protected:
 
     // Stage 0: true once no earlier transfer runs (the task is then in stage 1).
     bool LeaveClientQueue();
+    // The request's file name and (when there is one) path fields.
+    void AddFileFields();
     // Opens the transfer connection; stage 3.
     void OpenTransfer();
     // Stage 3: false until connected; then sends the header (and extra),
@@ -99,6 +101,39 @@ protected:
         consume(static_cast<const Uint8*>(mReadBuffer), n);
         return true;
     }
+    // Receives until every announced byte came (true) or nothing more is
+    // ready, a step's limit was reached, or the connection waits (false).
+    // take(bytes, n) gets each piece cut to what is still announced (n may
+    // be 0) and counts what it keeps with CountReceived.
+    template <class F>
+    bool ReceiveAnnounced(F take)
+    {
+        Uint32 taken = 0;
+        for (;;) {
+            bool got = ReceiveOne([&](const Uint8* data, Uint32 count) {
+                // never more than announced: what lies beyond is not part of the file
+                Uint32 n = received < transferSize ? transferSize - received : 0;
+                if (n > count)
+                    n = count;
+                take(data, n);
+                taken += count;
+            });
+            if (received >= transferSize)
+                return true;
+            if (got) {
+                if (taken < kStepLimit)
+                    continue;
+                EndLongStep();
+                return false;
+            }
+            if (!CheckConnection())
+                return false;
+        }
+    }
+    // n more bytes of the transfer, also in the application's total.
+    void CountReceived(Uint32 n);
+    // A step stops at kStepLimit: the task asks to be run again.
+    void EndLongStep();
     static constexpr Uint32 kReadSize = 256u << 10;
     // A step that has taken this much returns and asks to be run again, so
     // that a fast connection cannot hold the user interface.

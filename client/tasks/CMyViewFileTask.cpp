@@ -28,9 +28,7 @@ CMyViewFileTask::CMyViewFileTask(const void* pathData, Uint32 pathDataSize, CPst
     gApp->SetTaskProgress(this, 0, 1, nullptr);
     if (!IsMovie())
         UFieldData::AddInteger(fields, kFieldFileTransferOptions, 2);
-    UFieldData::AddPString(fields, kFieldFileName, serverName);
-    if (path)
-        UFieldData::AddField(fields, kFieldFilePath, path, pathSize);
+    AddFileFields();
     if (isQueued)
         stage = kStageQueued;
     gApp->PostTasksChanged();
@@ -170,33 +168,15 @@ void CMyViewFileTask::Process()
 
 void CMyViewFileTask::Receive()
 {
-    Uint32 taken = 0;
-    for (;;) {
-        bool got = ReceiveOne([&](const Uint8* data, Uint32 count) {
-            Uint32 take = received < transferSize ? transferSize - received : 0;
-            if (take > count)
-                take = count;
-            received += take;
-            gApp->downloadedBytes += take;
-            taken += count;
-            if (take && window) {
-                if (IsText())
-                    window->AddTextData(data, take);
-                else
-                    window->AddImageData(data, take);
-            }
-        });
-        if (received >= transferSize)
-            break;
-        if (got) {
-            if (taken < kStepLimit)
-                continue;
-            gApp->PostTasksChanged();
-            break;
+    ReceiveAnnounced([&](const Uint8* data, Uint32 n) {
+        CountReceived(n);
+        if (n && window) {
+            if (IsText())
+                window->AddTextData(data, n);
+            else
+                window->AddImageData(data, n);
         }
-        if (!CheckConnection())
-            break;
-    }
+    });
     UpdateViewProgress();
 }
 
