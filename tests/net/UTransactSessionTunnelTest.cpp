@@ -389,3 +389,60 @@ TEST_F(SessionTunnelTest, ServerClosingEndsTheSession)
     EXPECT_FALSE(UTransaction::IsComplete(t));
     UTransaction::Dispose(t);
 }
+
+// The two bounds on the manual clock: a tunnel that never comes up gives up
+// after 30 s (raised by Establish as 8/111), and a tunnel that is up to a
+// silent server ends the handshake after 20 s, also 8/111.
+TEST_F(SessionTunnelTest, TunnelAndHandshakeTimeOuts)
+{
+    struct Case {
+        const char* what;
+        bool tunnelComesUp;
+        Uint32 bound;
+    };
+    const Case cases[] = {
+        {"tunnel never up", false, kTunnelConnectTimeout},
+        {"server silent", true, kTransactHandshakeTimeout},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UTransactSession::Dispose(session);
+        session = UTransactSession::New(1, false, 0);
+        UTransactSession::SetMessageHandler(session, OwnerProc, this);
+        UTransactSession::SetProtocol(session, kMIRO, 2);
+        seen.clear();
+        if (c.tunnelComesUp) {
+            tunnel.SetReplyHead("HTTP/1.0 200 OK\r\nContent-Type: mirolan/protocol\r\n\r\n");
+            server.SetHandshakeAnswer(peer::HandshakeAnswer::Silent());
+        } else {
+            tunnel.SetReplyHead("HTTP/1.0 200 OK\r\n"); // no empty line: never up
+        }
+        const size_t handshakes = server.Handshakes().size();
+        STransportAddress address;
+        const Uint32 size = UTransport::MakeAddress(address, "127.0.0.1", 9, tunnelPort);
+        UTransactSession::Connect(session, &address, size, 30);
+        const Uint16 step = c.tunnelComesUp ? 2 : 1;
+        ASSERT_TRUE(PumpUntil([&] { return UTransactSession::Establish(session) == step; }));
+        if (c.tunnelComesUp) {
+            ASSERT_TRUE(server.WaitForHandshakes(handshakes + 1));
+        }
+        PumpFor(20ms);
+        clock.Advance(c.bound - 1);
+        PumpFor(30ms);
+        EXPECT_EQ(UTransactSession::Establish(session), step);
+        clock.Advance(1);
+        SError error;
+        ASSERT_TRUE(PumpUntil([&] {
+            try {
+                UTransactSession::Establish(session);
+                return false;
+            } catch (const SError& e) {
+                error = e;
+                return true;
+            }
+        }));
+        EXPECT_EQ(error.errClass, 8);
+        EXPECT_EQ(error.code, 111);
+        EXPECT_FALSE(UTransactSession::IsEstablished(session));
+    }
+}
