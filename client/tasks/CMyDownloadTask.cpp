@@ -107,8 +107,15 @@ bool CMyDownloadTask::UpdateQueuePosition(Uint32 ref, Uint32 position)
         startTime = Now();
         if (transfer)
             ArmStallGuard(); // from now on the server owes us data
+        QueueWaitOver();
     }
     return true;
+}
+
+void CMyDownloadTask::QueueWaitOver()
+{
+    if (!transfer)
+        OpenTransfer();
 }
 
 void CMyDownloadTask::QueueTimerProc(void* object, void*, Uint32 id, const void*, Uint32)

@@ -34,8 +34,8 @@ public:
 
     bool IsActiveTransfer() override { return !IsFinished(); }
     // The server's queue position for a reference number; false when the
-    // number is not this task's. Position 0 ends the wait.
-    virtual bool UpdateQueuePosition(Uint32 ref, Uint32 position);
+    // number is not this task's. Position 0 ends the wait (QueueWaitOver).
+    bool UpdateQueuePosition(Uint32 ref, Uint32 position);
     // Begin Task: a task queued in the client starts now.
     void StartNow();
     void StopQueueTimer();
@@ -79,6 +79,8 @@ protected:
     // sets the start time, starts the keep-alive when queued on a regular
     // connection, and returns true. No connection at all: false.
     bool SendTransferHeader(Uint16 kind, const void* extra = nullptr, Uint32 extraSize = 0);
+    // The server's queue let the task through: connects, unless connected.
+    virtual void QueueWaitOver();
     // After the reply: a position other than 0 waits in stage 10 (servers
     // from 185 on) or connects at once; position 0 connects.
     void EnterServerQueueOrConnect(Uint32 position);
