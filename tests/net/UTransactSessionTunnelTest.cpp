@@ -446,3 +446,42 @@ TEST_F(SessionTunnelTest, TunnelAndHandshakeTimeOuts)
         EXPECT_FALSE(UTransactSession::IsEstablished(session));
     }
 }
+
+// Both connections dropped at once between transactions: both are reopened
+// for the same tunnel, what the server sent meanwhile arrives once, and the
+// session carries on with new requests.
+TEST_F(SessionTunnelTest, BothConnectionsDroppedAreReopened)
+{
+    Establish();
+    UTransaction* first = Request(kTranGetUserList);
+    ASSERT_TRUE(Complete(first));
+    UTransaction::Dispose(first);
+    tunnel.DropUpstream();
+    tunnel.DropDownstream();
+    const Uint32 unasked = server.SendUnasked(kTranChatMessage, FieldList().AddInteger(kFieldChatId, 7));
+    ASSERT_TRUE(PumpUntil([&] { return tunnel.Requests().size() == 4; }));
+    std::vector<UTransaction*> taken;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (UTransaction* r : TakeAll())
+            taken.push_back(r);
+        return !taken.empty();
+    }));
+    std::vector<UTransaction*> asked;
+    for (int i = 0; i < 3; ++i)
+        asked.push_back(Request(kTranGetUserList));
+    for (UTransaction* t : asked) {
+        ASSERT_TRUE(Complete(t));
+        UTransaction::Dispose(t);
+    }
+    for (UTransaction* r : TakeAll())
+        taken.push_back(r);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(UTransaction::GetID(taken[0]), unasked);
+    UTransaction::Dispose(taken[0]);
+    std::vector<peer::TunnelRequest> requests = tunnel.Requests();
+    for (const peer::TunnelRequest& r : requests)
+        EXPECT_EQ(r.tunnelId, requests[0].tunnelId);
+    EXPECT_EQ(server.RequestsOfType(kTranGetUserList).size(), 4u);
+    EXPECT_FALSE(Seen(kMsgTransportClosed));
+    EXPECT_EQ(server.Handshakes().size(), 1u);
+}
