@@ -44,7 +44,7 @@ Uint32 CMyDownloadTask::Now()
 }
 
 CMyDownloadTask::CMyDownloadTask(const void* pathData, Uint32 pathDataSize, CPstr server, CPstr local, bool isQueued)
-    : CMyTransactTask("")
+    : CMyTransferTask(isQueued)
 {
     if (pathData && pathDataSize) {
         path = static_cast<Uint8*>(UMemory::NewCopy(pathData, pathDataSize));
@@ -52,7 +52,6 @@ CMyDownloadTask::CMyDownloadTask(const void* pathData, Uint32 pathDataSize, CPst
     }
     CopyPString(serverName, server);
     CopyPString(localName, local);
-    queued = isQueued;
 }
 
 CMyDownloadTask::~CMyDownloadTask()
@@ -74,14 +73,6 @@ CMyDownloadTask::~CMyDownloadTask()
         } catch (...) {
         }
     }
-}
-
-void CMyDownloadTask::StartNow()
-{
-    if (stage != kStageQueued)
-        return;
-    stage = kStageSendRequest;
-    gApp->PostTasksChanged();
 }
 
 void CMyDownloadTask::StopQueueTimer()
@@ -136,16 +127,6 @@ void CMyDownloadTask::StallTimerProc(void* object, void*, Uint32 id, const void*
         return;
     task->mStalled = true;
     gApp->PostTasksChanged();
-}
-
-bool CMyDownloadTask::LeaveClientQueue()
-{
-    if (stage != kStageQueued)
-        return true;
-    if (!gApp->IsFirstTransfer(this))
-        return false;
-    stage = kStageSendRequest;
-    return true;
 }
 
 void CMyDownloadTask::OpenTransfer()

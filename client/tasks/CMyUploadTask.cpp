@@ -25,11 +25,10 @@ Uint32 CMyUploadTask::Now()
     return gSecondsProc ? gSecondsProc() : UDateTime::GetSeconds();
 }
 
-CMyUploadTask::CMyUploadTask(const SFileRef* ref, bool isQueued) : CMyTransactTask("")
+CMyUploadTask::CMyUploadTask(const SFileRef* ref, bool isQueued) : CMyTransferTask(isQueued)
 {
     FailNil(ref);
     UFileSys::GetName(ref, name, nullptr);
-    queued = isQueued;
 }
 
 CMyUploadTask::~CMyUploadTask()
@@ -37,24 +36,6 @@ CMyUploadTask::~CMyUploadTask()
     DisposeTransfer();
     UFileSys::Dispose(file);
     file = nullptr;
-}
-
-void CMyUploadTask::StartNow()
-{
-    if (stage != kStageQueued)
-        return;
-    stage = kStageSendRequest;
-    gApp->PostTasksChanged();
-}
-
-bool CMyUploadTask::LeaveClientQueue()
-{
-    if (stage != kStageQueued)
-        return true;
-    if (!gApp->IsFirstTransfer(this))
-        return false;
-    stage = kStageSendRequest;
-    return true;
 }
 
 void CMyUploadTask::SetRow(Uint32 done, Uint32 totalSteps, const char* format)
