@@ -53,29 +53,43 @@ void PstrFrom(Pstr out, const Uint8* text, Uint32 length, Uint32 max)
     UMemory::Copy(out + 1, text, length);
 }
 
+// The commands a key and a view hit both give: false for any other.
+bool DoSharedCommand(CMyApplication& app, Uint32 command)
+{
+    switch (command) {
+    case kCmdPublicChat:
+        ShowWindow(app.publicChatWindow);
+        return true;
+    case kCmdTasks:
+        ShowWindow(app.tasksWindow);
+        return true;
+    case kCmdUsers:
+        ShowWindow(app.userListWindow);
+        return true;
+    case kCmdQuit:
+        if (app.ConfirmQuit())
+            app.Quit();
+        return true;
+    case kCmdServers:
+        app.DoShowServers();
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
 {
     if (toolbarWindow && toolbarWindow->IsCollapsed())
         return;
+    if (DoSharedCommand(*this, command))
+        return;
     Uint16 modifiers = KeyModifiers(keyData);
     switch (command) {
     case kCmdConnect:
         ShowConnectWin(nullptr, nullptr, nullptr, 0);
-        break;
-    case kCmdPublicChat:
-        ShowWindow(publicChatWindow);
-        break;
-    case kCmdTasks:
-        ShowWindow(tasksWindow);
-        break;
-    case kCmdUsers:
-        ShowWindow(userListWindow);
-        break;
-    case kCmdQuit:
-        if (ConfirmQuit())
-            Quit();
         break;
     case kCmdNews:
         // Alt+F4 meets the F4 binding first: it closes a window.
@@ -83,9 +97,6 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
             if (ConfirmQuit())
                 Quit();
         }
-        break;
-    case kCmdServers:
-        DoShowServers();
         break;
     default:
         // The other commands act on windows of their own.
@@ -95,25 +106,12 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
 
 void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
 {
-    if (!hit)
+    if (!hit || DoSharedCommand(*this, hit->id))
         return;
     switch (hit->id) {
     case kCmdDisconnect:
         if (ConfirmDisconnect(nullptr))
             Disconnect();
-        break;
-    case kCmdPublicChat:
-        ShowWindow(publicChatWindow);
-        break;
-    case kCmdTasks:
-        ShowWindow(tasksWindow);
-        break;
-    case kCmdUsers:
-        ShowWindow(userListWindow);
-        break;
-    case kCmdQuit:
-        if (ConfirmQuit())
-            Quit();
         break;
     case kCmdKillTask:
         DoKillSelectedTask();
@@ -123,9 +121,6 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
             hiddenWindows.RemoveItem(window);
             delete window;
         }
-        break;
-    case kCmdServers:
-        DoShowServers();
         break;
     case kCmdSendPublicChat:
         // The entry field's first edit (kind 3) and other kinds send nothing.

@@ -74,15 +74,6 @@ Uint32 CMyDownloadFileTask::GetDescription(char* buffer, Uint32 max)
     return UText::Format(buffer, max, "Downloading file: %#s...", serverName);
 }
 
-bool CMyDownloadFileTask::UpdateQueuePosition(Uint32 ref, Uint32 position)
-{
-    if (!CMyDownloadTask::UpdateQueuePosition(ref, position))
-        return false;
-    if (position == 0 && !transfer)
-        OpenTransfer();
-    return true;
-}
-
 void CMyDownloadFileTask::Process()
 {
     switch (stage) {

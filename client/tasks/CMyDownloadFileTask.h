@@ -22,7 +22,6 @@ public:
 
     void Process() override;
     Uint32 GetDescription(char* buffer, Uint32 max) override;
-    bool UpdateQueuePosition(Uint32 ref, Uint32 position) override;
 
     SFileRef* file = nullptr;
     SHandle resumeRecord = nullptr;

@@ -83,15 +83,6 @@ Uint32 CMyDownloadFldrTask::GetDescription(char* buffer, Uint32 max)
     return UText::Format(buffer, max, "Downloading folder: %#s...", serverName);
 }
 
-bool CMyDownloadFldrTask::UpdateQueuePosition(Uint32 ref, Uint32 position)
-{
-    if (!CMyDownloadTask::UpdateQueuePosition(ref, position))
-        return false;
-    if (position == 0 && !transfer)
-        OpenTransfer();
-    return true;
-}
-
 void CMyDownloadFldrTask::FinishFolder(bool playSound)
 {
     FinishDownload(playSound);

@@ -25,7 +25,6 @@ public:
 
     void Process() override;
     Uint32 GetDescription(char* buffer, Uint32 max) override;
-    bool UpdateQueuePosition(Uint32 ref, Uint32 position) override;
 
     SFileRef* folder = nullptr;
     Uint32 itemCount = 0; // 32 bits: a count of 65536 must not read as 0

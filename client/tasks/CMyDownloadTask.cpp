@@ -2,6 +2,7 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/app/MyClientIDs.h"
+#include "client/tasks/MyTransferStatus.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
@@ -43,7 +44,7 @@ Uint32 CMyDownloadTask::Now()
 }
 
 CMyDownloadTask::CMyDownloadTask(const void* pathData, Uint32 pathDataSize, CPstr server, CPstr local, bool isQueued)
-    : CMyTransactTask("")
+    : CMyTransferTask(isQueued)
 {
     if (pathData && pathDataSize) {
         path = static_cast<Uint8*>(UMemory::NewCopy(pathData, pathDataSize));
@@ -51,7 +52,6 @@ CMyDownloadTask::CMyDownloadTask(const void* pathData, Uint32 pathDataSize, CPst
     }
     CopyPString(serverName, server);
     CopyPString(localName, local);
-    queued = isQueued;
 }
 
 CMyDownloadTask::~CMyDownloadTask()
@@ -73,14 +73,6 @@ CMyDownloadTask::~CMyDownloadTask()
         } catch (...) {
         }
     }
-}
-
-void CMyDownloadTask::StartNow()
-{
-    if (stage != kStageQueued)
-        return;
-    stage = kStageSendRequest;
-    gApp->PostTasksChanged();
 }
 
 void CMyDownloadTask::StopQueueTimer()
@@ -106,8 +98,15 @@ bool CMyDownloadTask::UpdateQueuePosition(Uint32 ref, Uint32 position)
         startTime = Now();
         if (transfer)
             ArmStallGuard(); // from now on the server owes us data
+        QueueWaitOver();
     }
     return true;
+}
+
+void CMyDownloadTask::QueueWaitOver()
+{
+    if (!transfer)
+        OpenTransfer();
 }
 
 void CMyDownloadTask::QueueTimerProc(void* object, void*, Uint32 id, const void*, Uint32)
@@ -128,16 +127,6 @@ void CMyDownloadTask::StallTimerProc(void* object, void*, Uint32 id, const void*
         return;
     task->mStalled = true;
     gApp->PostTasksChanged();
-}
-
-bool CMyDownloadTask::LeaveClientQueue()
-{
-    if (stage != kStageQueued)
-        return true;
-    if (!gApp->IsFirstTransfer(this))
-        return false;
-    stage = kStageSendRequest;
-    return true;
 }
 
 void CMyDownloadTask::OpenTransfer()
@@ -298,24 +287,8 @@ void CMyDownloadTask::SetRowText(const char* format, Uint32 value)
 
 void CMyDownloadTask::UpdateProgress(const char* rowFormat, Uint32 extra1, Uint32 extra2)
 {
-    Uint32 elapsed = Now() - startTime;
-    if (elapsed != 0 && received > elapsed && received > 1024) {
-        Uint32 rate = received / elapsed;
-        // more received than announced (sizes shrink as items are skipped): nothing left
-        Uint32 left = received >= transferSize ? 0 : (transferSize - received) / rate;
-        if (received == lastReceived && rate == lastRate && left == lastTimeLeft)
-            return;
-        Uint8 status[256];
-        gApp->FormatTransferStatus(received, transferSize, rate, left, status);
-        Uint8 row[256];
-        UText::FormatPString(row, sizeof row, rowFormat, serverName, status, extra1, extra2);
-        gApp->SetTaskProgress(this, received, transferSize, row);
-        lastReceived = received;
-        lastRate = rate;
-        lastTimeLeft = left;
-    } else if (received != 0) {
-        gApp->SetTaskProgress(this, received, transferSize, nullptr);
-    }
+    MyTransferStatus::Show(this, received, received, transferSize, Now() - startTime, serverName, rowFormat, extra1,
+                           extra2, {lastReceived, lastRate, lastTimeLeft});
 }
 
 void CMyDownloadTask::DisposeTransfer()

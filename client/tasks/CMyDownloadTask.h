@@ -10,7 +10,7 @@
 // item's header) for the next step.
 #pragma once
 
-#include "client/tasks/CMyTransactTask.h"
+#include "client/tasks/CMyTransferTask.h"
 #include "client/tasks/SMyTransferHeader.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UTransport.h"
@@ -19,25 +19,18 @@
 
 struct STimer;
 
-class CMyDownloadTask : public CMyTransactTask {
+class CMyDownloadTask : public CMyTransferTask {
 public:
     enum : Uint16 {
-        kStageQueued = 0,
-        kStageSendRequest = 1,
-        kStageWaitReply = 2,
-        kStageConnecting = 3,
         kStageReceiving = 4,
         kStageServerQueue = 10,
     };
 
     ~CMyDownloadTask() override;
 
-    bool IsActiveTransfer() override { return !IsFinished(); }
     // The server's queue position for a reference number; false when the
-    // number is not this task's. Position 0 ends the wait.
-    virtual bool UpdateQueuePosition(Uint32 ref, Uint32 position);
-    // Begin Task: a task queued in the client starts now.
-    void StartNow();
+    // number is not this task's. Position 0 ends the wait (QueueWaitOver).
+    bool UpdateQueuePosition(Uint32 ref, Uint32 position);
     void StopQueueTimer();
     static void QueueTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size);
     static void StallTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size);
@@ -59,7 +52,6 @@ public:
     Uint32 pathSize = 0;
     Uint8 serverName[256] = {};
     Uint8 localName[256] = {};
-    bool queued = false;
     Uint32 queuePosition = 0;
     Uint32 highestPosition = 0;
     STimer* queueTimer = nullptr;
@@ -69,8 +61,6 @@ protected:
 
     static Uint32 Now();
 
-    // Stage 0: true once no earlier transfer runs (the task is then in stage 1).
-    bool LeaveClientQueue();
     // The request's file name and (when there is one) path fields.
     void AddFileFields();
     // Opens the transfer connection; stage 3.
@@ -79,6 +69,8 @@ protected:
     // sets the start time, starts the keep-alive when queued on a regular
     // connection, and returns true. No connection at all: false.
     bool SendTransferHeader(Uint16 kind, const void* extra = nullptr, Uint32 extraSize = 0);
+    // The server's queue let the task through: connects, unless connected.
+    virtual void QueueWaitOver();
     // After the reply: a position other than 0 waits in stage 10 (servers
     // from 185 on) or connects at once; position 0 connects.
     void EnterServerQueueOrConnect(Uint32 position);

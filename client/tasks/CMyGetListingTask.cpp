@@ -2,6 +2,7 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/tasks/MyListingPaths.h"
+#include "client/tasks/MyStartupListing.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UPathData.h"
@@ -62,6 +63,19 @@ void CMyGetListingTask::Process()
     gApp->CheckReply(replyError, fields);
     StoreListing();
     Finish();
+}
+
+void CMyGetListingTask::ProcessStartup(bool news, const Uint8* itemName, CPstr notFound,
+                                       void (*relist)(const void* parent, Uint32 parentSize, CPstr item))
+{
+    SetByteProgress();
+    if (!TakeReply(false))
+        return;
+    Finish();
+    if (replyError != 0)
+        MyStartupListing::Refused(path, pathSize, itemName, notFound, relist);
+    else
+        gApp->ShowStartupListing(news, path, pathSize, itemName, fields);
 }
 
 Uint32 CMyGetListingTask::GetDescription(char* buffer, Uint32 max)

@@ -37,6 +37,12 @@ protected:
     // kind must outlive the task.
     CMyGetListingTask(const Kind& kind, const void* path, Uint32 pathSize, bool parentOnError);
 
+    // Process for a start-up URL's path: the server's error text is never
+    // shown; a refused path goes to MyStartupListing::Refused (notFound,
+    // relist), a listing to CMyApplication::ShowStartupListing.
+    void ProcessStartup(bool news, const Uint8* itemName, CPstr notFound,
+                        void (*relist)(const void* parent, Uint32 parentSize, CPstr item));
+
     // A new task of the same kind for parent, without a further fall-back.
     virtual void ListParent(const void* parent, Uint32 parentSize) = 0;
     // Hands the reply's fields to the application.

@@ -2,6 +2,7 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/app/MyClientIDs.h"
+#include "client/tasks/MyTransferStatus.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
@@ -24,11 +25,10 @@ Uint32 CMyUploadTask::Now()
     return gSecondsProc ? gSecondsProc() : UDateTime::GetSeconds();
 }
 
-CMyUploadTask::CMyUploadTask(const SFileRef* ref, bool isQueued) : CMyTransactTask("")
+CMyUploadTask::CMyUploadTask(const SFileRef* ref, bool isQueued) : CMyTransferTask(isQueued)
 {
     FailNil(ref);
     UFileSys::GetName(ref, name, nullptr);
-    queued = isQueued;
 }
 
 CMyUploadTask::~CMyUploadTask()
@@ -36,24 +36,6 @@ CMyUploadTask::~CMyUploadTask()
     DisposeTransfer();
     UFileSys::Dispose(file);
     file = nullptr;
-}
-
-void CMyUploadTask::StartNow()
-{
-    if (stage != kStageQueued)
-        return;
-    stage = kStageSendRequest;
-    gApp->PostTasksChanged();
-}
-
-bool CMyUploadTask::LeaveClientQueue()
-{
-    if (stage != kStageQueued)
-        return true;
-    if (!gApp->IsFirstTransfer(this))
-        return false;
-    stage = kStageSendRequest;
-    return true;
 }
 
 void CMyUploadTask::SetRow(Uint32 done, Uint32 totalSteps, const char* format)
@@ -101,25 +83,8 @@ bool CMyUploadTask::AllDelivered() const
 void CMyUploadTask::ShowStatus(Uint64 done, const char* format, Uint32 extra1, Uint32 extra2)
 {
     Uint32 shown = done > total ? total : Uint32(done);
-    Uint32 elapsed = Now() - startTime;
-    if (elapsed != 0 && done > elapsed && done > 1024) {
-        Uint64 rate64 = done / elapsed;
-        Uint32 rate = rate64 > 0xFFFFFFFFull ? 0xFFFFFFFFu : Uint32(rate64);
-        // more sent than announced (a folder's stream headers): nothing is left
-        Uint32 left = done >= total ? 0 : Uint32((total - done) / rate);
-        if (shown == shownAmount && rate == shownRate && left == shownLeft)
-            return;
-        Uint8 status[256];
-        gApp->FormatTransferStatus(shown, total, rate, left, status);
-        Uint8 row[256];
-        UText::FormatPString(row, sizeof row, format, name, status, extra1, extra2);
-        gApp->SetTaskProgress(this, shown, total, row);
-        shownAmount = shown;
-        shownRate = rate;
-        shownLeft = left;
-    } else if (done != 0) {
-        gApp->SetTaskProgress(this, shown, total, nullptr);
-    }
+    MyTransferStatus::Show(this, done, shown, total, Now() - startTime, name, format, extra1, extra2,
+                           {shownAmount, shownRate, shownLeft});
 }
 
 void CMyUploadTask::FailTransfer()

@@ -8,27 +8,20 @@
 // received them, and the task fails as for a connection lost early.
 #pragma once
 
-#include "client/tasks/CMyTransactTask.h"
+#include "client/tasks/CMyTransferTask.h"
 #include "framework/net/UTransport.h"
 
 struct SFileRef;
 
-class CMyUploadTask : public CMyTransactTask {
+class CMyUploadTask : public CMyTransferTask {
 public:
     enum : Uint16 {
-        kStageQueued = 0,
-        kStageSendRequest = 1,
-        kStageWaitReply = 2,
-        kStageConnecting = 3,
         kStageSending = 4,
     };
     static constexpr Uint32 kMaxWindow = 2097152;
 
     ~CMyUploadTask() override;
 
-    bool IsActiveTransfer() override { return !IsFinished(); }
-    // Begin Task: a task queued in the client starts now.
-    void StartNow();
 
     // Tests: the seconds the rate and the window are measured in (null:
     // UDateTime::GetSeconds).
@@ -45,7 +38,6 @@ public:
     Uint32 lastChunkTime = 0;
     Uint32 shownAmount = 0, shownRate = 0, shownLeft = 0;
     Uint32 refNum = 0;
-    bool queued = false;
 
 protected:
     // Registers with an empty row; the name is the reference's.
@@ -53,8 +45,6 @@ protected:
 
     static Uint32 Now();
 
-    // Stage 0: true once no earlier transfer runs (the task is then in stage 1).
-    bool LeaveClientQueue();
     // The row: format with the name (and up to two numbers) at done of total.
     void SetRow(Uint32 done, Uint32 totalSteps, const char* format);
     // Whether the connection's queue leaves room for another chunk.

@@ -77,19 +77,14 @@ void CMyViewFileTask::Stop()
         window->EndMovieStream();
 }
 
-bool CMyViewFileTask::UpdateQueuePosition(Uint32 ref, Uint32 position)
+void CMyViewFileTask::QueueWaitOver()
 {
-    if (!CMyDownloadTask::UpdateQueuePosition(ref, position))
-        return false;
-    if (position == 0) {
-        if (IsMovie()) {
-            stage = kStageMovie;
-            StartMovie();
-        } else {
-            OpenTransfer();
-        }
+    if (IsMovie()) {
+        stage = kStageMovie;
+        StartMovie();
+    } else {
+        OpenTransfer();
     }
-    return true;
 }
 
 void CMyViewFileTask::SetProgress(Uint32 total, Uint32 receivedCount)
@@ -128,7 +123,7 @@ void CMyViewFileTask::Process()
         refNum = UFieldData::GetInteger(fields, kFieldRefNum);
         Uint32 position = UFieldData::GetInteger(fields, kFieldWaitingCount);
         if (position != 0) {
-            CMyDownloadTask::UpdateQueuePosition(refNum, position);
+            UpdateQueuePosition(refNum, position);
             if (IsMovie() || gApp->serverVersion >= kServerVersionKeepAlive) {
                 stage = kStageServerQueue;
                 return;

@@ -20,7 +20,6 @@ public:
     bool CanDeleteNow() override { return IsFinished() || notBusy; }
     void Stop() override;
     Uint32 GetDescription(char* buffer, Uint32 max) override;
-    bool UpdateQueuePosition(Uint32 ref, Uint32 position) override;
 
     // The window is going away.
     void ReleaseWindow() { window = nullptr; }
@@ -41,6 +40,10 @@ public:
 
     // Where the scan for a reusable window goes on (shared by all previews).
     static Uint32 sScanPosition;
+
+protected:
+    // A movie starts streaming in its window; a preview connects.
+    void QueueWaitOver() override;
 
 private:
     bool OpenViewWindow();

@@ -185,3 +185,25 @@ TEST_F(TunnelRoadTest, KeepAliveAfterTheDownstreamWasReopened)
     EXPECT_EQ(server.Handshakes().size(), 1u);
     EXPECT_TRUE(alerts.shown.empty());
 }
+
+// A tunnel end whose reply never finishes its header: the connect step gives
+// up after the tunnel's 30 s with an alert, and the connection is reset.
+TEST_F(TunnelRoadTest, TunnelThatNeverComesUpEndsTheConnectStep)
+{
+    StartServer();
+    peer::RawServer far;
+    StartTunnels(far.Start());
+    sessionTunnel->SetReplyHead("HTTP/1.0 200 OK\r\n");
+    ConnectCommand("127.0.0.1:" + std::to_string(sessionTunnel->Port() - 2), "guest", "pw");
+    ASSERT_TRUE(PumpUntil([&] { return sessionTunnel->Requests().size() == 2; }));
+    PumpFor(20);
+    Advance(kTunnelConnectTimeout - 1);
+    PumpFor(30);
+    EXPECT_NE(app->session, nullptr);
+    EXPECT_TRUE(alerts.shown.empty());
+    Advance(1);
+    ASSERT_TRUE(PumpUntil([this] { return app->session == nullptr; }));
+    EXPECT_FALSE(app->IsConnected());
+    EXPECT_TRUE(alerts.HasResource(kAlertNetworkError));
+    EXPECT_TRUE(server.Handshakes().empty());
+}

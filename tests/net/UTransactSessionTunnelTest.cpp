@@ -389,3 +389,99 @@ TEST_F(SessionTunnelTest, ServerClosingEndsTheSession)
     EXPECT_FALSE(UTransaction::IsComplete(t));
     UTransaction::Dispose(t);
 }
+
+// The two bounds on the manual clock: a tunnel that never comes up gives up
+// after 30 s (raised by Establish as 8/111), and a tunnel that is up to a
+// silent server ends the handshake after 20 s, also 8/111.
+TEST_F(SessionTunnelTest, TunnelAndHandshakeTimeOuts)
+{
+    struct Case {
+        const char* what;
+        bool tunnelComesUp;
+        Uint32 bound;
+    };
+    const Case cases[] = {
+        {"tunnel never up", false, kTunnelConnectTimeout},
+        {"server silent", true, kTransactHandshakeTimeout},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UTransactSession::Dispose(session);
+        session = UTransactSession::New(1, false, 0);
+        UTransactSession::SetMessageHandler(session, OwnerProc, this);
+        UTransactSession::SetProtocol(session, kMIRO, 2);
+        seen.clear();
+        if (c.tunnelComesUp) {
+            tunnel.SetReplyHead("HTTP/1.0 200 OK\r\nContent-Type: mirolan/protocol\r\n\r\n");
+            server.SetHandshakeAnswer(peer::HandshakeAnswer::Silent());
+        } else {
+            tunnel.SetReplyHead("HTTP/1.0 200 OK\r\n"); // no empty line: never up
+        }
+        const size_t handshakes = server.Handshakes().size();
+        STransportAddress address;
+        const Uint32 size = UTransport::MakeAddress(address, "127.0.0.1", 9, tunnelPort);
+        UTransactSession::Connect(session, &address, size, 30);
+        const Uint16 step = c.tunnelComesUp ? 2 : 1;
+        ASSERT_TRUE(PumpUntil([&] { return UTransactSession::Establish(session) == step; }));
+        if (c.tunnelComesUp) {
+            ASSERT_TRUE(server.WaitForHandshakes(handshakes + 1));
+        }
+        PumpFor(20ms);
+        clock.Advance(c.bound - 1);
+        PumpFor(30ms);
+        EXPECT_EQ(UTransactSession::Establish(session), step);
+        clock.Advance(1);
+        SError error;
+        ASSERT_TRUE(PumpUntil([&] {
+            try {
+                UTransactSession::Establish(session);
+                return false;
+            } catch (const SError& e) {
+                error = e;
+                return true;
+            }
+        }));
+        EXPECT_EQ(error.errClass, 8);
+        EXPECT_EQ(error.code, 111);
+        EXPECT_FALSE(UTransactSession::IsEstablished(session));
+    }
+}
+
+// Both connections dropped at once between transactions: both are reopened
+// for the same tunnel, what the server sent meanwhile arrives once, and the
+// session carries on with new requests.
+TEST_F(SessionTunnelTest, BothConnectionsDroppedAreReopened)
+{
+    Establish();
+    UTransaction* first = Request(kTranGetUserList);
+    ASSERT_TRUE(Complete(first));
+    UTransaction::Dispose(first);
+    tunnel.DropUpstream();
+    tunnel.DropDownstream();
+    const Uint32 unasked = server.SendUnasked(kTranChatMessage, FieldList().AddInteger(kFieldChatId, 7));
+    ASSERT_TRUE(PumpUntil([&] { return tunnel.Requests().size() == 4; }));
+    std::vector<UTransaction*> taken;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (UTransaction* r : TakeAll())
+            taken.push_back(r);
+        return !taken.empty();
+    }));
+    std::vector<UTransaction*> asked;
+    for (int i = 0; i < 3; ++i)
+        asked.push_back(Request(kTranGetUserList));
+    for (UTransaction* t : asked) {
+        ASSERT_TRUE(Complete(t));
+        UTransaction::Dispose(t);
+    }
+    for (UTransaction* r : TakeAll())
+        taken.push_back(r);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(UTransaction::GetID(taken[0]), unasked);
+    UTransaction::Dispose(taken[0]);
+    std::vector<peer::TunnelRequest> requests = tunnel.Requests();
+    for (const peer::TunnelRequest& r : requests)
+        EXPECT_EQ(r.tunnelId, requests[0].tunnelId);
+    EXPECT_EQ(server.RequestsOfType(kTranGetUserList).size(), 4u);
+    EXPECT_FALSE(Seen(kMsgTransportClosed));
+    EXPECT_EQ(server.Handshakes().size(), 1u);
+}
