@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -60,13 +61,23 @@ protected:
         AppFixture::TearDown();
     }
 
+    // Serves the other end, on its thread, until it is done: its own timeout
+    // bounds the wait, the deadline only guards against a hang. A count of
+    // passes would end early on a busy machine, the other end still waiting.
+    template <class Pred>
+    void ServeWhile(const Pred& waiting)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (waiting() && std::chrono::steady_clock::now() < deadline)
+            loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+    }
+
     // The second start runs on its own thread; this one is the running client.
     bool HandOffFromAnotherStart(const std::string& url)
     {
         std::atomic<int> result{-1};
         std::thread second([&] { result = UProtocolObject::HandOff(url.data(), Uint32(url.size())) ? 1 : 0; });
-        for (int i = 0; i < 2000 && result < 0; ++i)
-            loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+        ServeWhile([&] { return result < 0; });
         second.join();
         return result == 1;
     }
@@ -114,8 +125,7 @@ TEST_F(ProtocolObjectTest, TheCommandLineOfASecondStart)
         // copies it into its packets before the first one goes out
         UApplication::SetCommandLine(line.data(), Uint32(line.size()));
         std::thread second([&] { result = UProtocolObject::HandOffCommandLine() ? 1 : 0; });
-        for (int i = 0; i < 2000 && result < 0; ++i)
-            loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+        ServeWhile([&] { return result < 0; });
         second.join();
         EXPECT_EQ(result == 1, c.handed) << c.line;
     }
@@ -191,8 +201,7 @@ TEST_F(ProtocolObjectTest, MalformedPacketsAreRefused)
         ok = platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 3000);
         done = true;
     });
-    for (int i = 0; i < 3000 && !done; ++i)
-        loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+    ServeWhile([&] { return !done; });
     client.join();
     // an empty packet reads as the end of the conversation
     EXPECT_FALSE(ok);
@@ -204,8 +213,7 @@ TEST_F(ProtocolObjectTest, MalformedPacketsAreRefused)
         ok = platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 3000);
         done = true;
     });
-    for (int i = 0; i < 3000 && !done; ++i)
-        loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+    ServeWhile([&] { return !done; });
     again.join();
     ASSERT_TRUE(ok);
     for (const Bytes& reply : replies)
