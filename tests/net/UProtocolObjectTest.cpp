@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -136,6 +137,13 @@ TEST_F(ProtocolObjectTest, OneListenerAndStaleSockets)
     // nobody listens: a hand-off fails and the caller starts as usual
     EXPECT_FALSE(UProtocolObject::HandOff("mirolan://x/", 12));
     ASSERT_TRUE(UProtocolObject::Register());
+    // the socket file is put in place only once it listens: nothing else is left beside it
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            names.push_back(e.path().string());
+        EXPECT_EQ(names, std::vector<std::string>{UProtocolObject::GetSocketPath()});
+    }
     // a second client of the same user cannot take the socket over
     auto other = platform::local_socket::Listener::Open(UProtocolObject::GetSocketPath(),
                                                          [](const Uint8*, std::size_t) { return platform::local_socket::Bytes{}; });
