@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -150,10 +151,29 @@ std::unique_ptr<Listener> Listener::Open(const std::string& path, RequestHandler
     int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return nullptr;
+    // Bound under a name of this process's and linked into place once it
+    // listens: a start that finds the file always finds a listener, and never
+    // takes a socket between bind and listen for a stale one to remove.
+    // link() also refuses to replace the socket of a start that won the race.
+    std::string bindPath = path + "." + std::to_string(::getpid());
+    sockaddr_un bindAddress;
+    socklen_t bindLength;
+    bool staged = MakeAddress(bindPath, bindAddress, bindLength);
+    if (!staged) {
+        bindAddress = address; // no room for the longer name: bind in place
+        bindLength = length;
+    } else {
+        ::unlink(bindPath.c_str());
+    }
     mode_t old = ::umask(0177); // the socket file for this user only
-    int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
+    int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&bindAddress), bindLength);
     ::umask(old);
-    if (bound != 0 || ::listen(fd, 4) != 0) {
+    bool ok = bound == 0 && ::listen(fd, 4) == 0;
+    if (ok && staged)
+        ok = ::link(bindPath.c_str(), path.c_str()) == 0;
+    if (staged && bound == 0)
+        ::unlink(bindPath.c_str());
+    if (!ok) {
         ::close(fd);
         return nullptr;
     }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -60,13 +62,23 @@ protected:
         AppFixture::TearDown();
     }
 
+    // Serves the other end, on its thread, until it is done: its own timeout
+    // bounds the wait, the deadline only guards against a hang. A count of
+    // passes would end early on a busy machine, the other end still waiting.
+    template <class Pred>
+    void ServeWhile(const Pred& waiting)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (waiting() && std::chrono::steady_clock::now() < deadline)
+            loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+    }
+
     // The second start runs on its own thread; this one is the running client.
     bool HandOffFromAnotherStart(const std::string& url)
     {
         std::atomic<int> result{-1};
         std::thread second([&] { result = UProtocolObject::HandOff(url.data(), Uint32(url.size())) ? 1 : 0; });
-        for (int i = 0; i < 2000 && result < 0; ++i)
-            loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+        ServeWhile([&] { return result < 0; });
         second.join();
         return result == 1;
     }
@@ -114,8 +126,7 @@ TEST_F(ProtocolObjectTest, TheCommandLineOfASecondStart)
         // copies it into its packets before the first one goes out
         UApplication::SetCommandLine(line.data(), Uint32(line.size()));
         std::thread second([&] { result = UProtocolObject::HandOffCommandLine() ? 1 : 0; });
-        for (int i = 0; i < 2000 && result < 0; ++i)
-            loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+        ServeWhile([&] { return result < 0; });
         second.join();
         EXPECT_EQ(result == 1, c.handed) << c.line;
     }
@@ -126,6 +137,13 @@ TEST_F(ProtocolObjectTest, OneListenerAndStaleSockets)
     // nobody listens: a hand-off fails and the caller starts as usual
     EXPECT_FALSE(UProtocolObject::HandOff("mirolan://x/", 12));
     ASSERT_TRUE(UProtocolObject::Register());
+    // the socket file is put in place only once it listens: nothing else is left beside it
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            names.push_back(e.path().string());
+        EXPECT_EQ(names, std::vector<std::string>{UProtocolObject::GetSocketPath()});
+    }
     // a second client of the same user cannot take the socket over
     auto other = platform::local_socket::Listener::Open(UProtocolObject::GetSocketPath(),
                                                          [](const Uint8*, std::size_t) { return platform::local_socket::Bytes{}; });
@@ -191,8 +209,7 @@ TEST_F(ProtocolObjectTest, MalformedPacketsAreRefused)
         ok = platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 3000);
         done = true;
     });
-    for (int i = 0; i < 3000 && !done; ++i)
-        loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+    ServeWhile([&] { return !done; });
     client.join();
     // an empty packet reads as the end of the conversation
     EXPECT_FALSE(ok);
@@ -204,8 +221,7 @@ TEST_F(ProtocolObjectTest, MalformedPacketsAreRefused)
         ok = platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 3000);
         done = true;
     });
-    for (int i = 0; i < 3000 && !done; ++i)
-        loop->Pump(platform::PumpMode::DontWait), usleep(1000);
+    ServeWhile([&] { return !done; });
     again.join();
     ASSERT_TRUE(ok);
     for (const Bytes& reply : replies)
