@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libx11-dev libxext-dev libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
