@@ -213,7 +213,8 @@ void UTransactSession::DisposeNode(UTransactSession* session, STransactNode* nod
 STransactNode* UTransactSession::FindRequest(UTransactSession* session, Uint16 type, bool completeOnly)
 {
     Require(session);
-    if (!(session->mFlags & kFlagEstablished))
+    // A broken session hands out nothing more, like it receives nothing more.
+    if (!(session->mFlags & kFlagEstablished) || (session->mFlags & kFlagBroken))
         return nullptr;
     return session->mQueue.FindRequest(type, completeOnly);
 }

@@ -459,6 +459,22 @@ TEST_F(SessionTest, HostilePartsBreakTheSession)
     }
 }
 
+// Requests that were queued whole before a bad header are not handed out:
+// a broken session finds nothing, as it receives nothing.
+TEST_F(SessionTest, BrokenSessionHandsOutNoRequests)
+{
+    Establish();
+    Bytes stream = Part(0, kTranChatMessage, 5, 2, {0, 0});
+    const Bytes bad = Part(0, kTranChatMessage, 6, 0, {1});
+    stream.insert(stream.end(), bad.begin(), bad.end());
+    server.SendRaw(0, stream);
+    ASSERT_TRUE(PumpUntil([&] { return UTransactSession::IsBroken(session); }));
+    EXPECT_EQ(UTransactSession::FindRequest(session, 0, true), nullptr);
+    UTransaction* taken = UTransactSession::TakeRequest(session, 0, true);
+    EXPECT_EQ(taken, nullptr);
+    UTransaction::Dispose(taken);
+}
+
 TEST_F(SessionTest, PendingBytesAreCapped)
 {
     UTransactSession::Dispose(session);
