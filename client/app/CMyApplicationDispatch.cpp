@@ -179,7 +179,7 @@ void CMyApplication::HandleOldNewsText(UFieldData* fields)
 void CMyApplication::HandleServerMessage(UFieldData* fields)
 {
     UApplication::FlashIfInBackground();
-    if (UFieldData::GetInteger(fields, kFieldUserId) != 0) {
+    if (Uint16(UFieldData::GetInteger(fields, kFieldUserId)) != 0) {
         ReceivePrivateMessage(fields);
         return;
     }

@@ -76,6 +76,8 @@ TEST_F(DispatchTest, ServerMessagesBecomeAlertsByTheirKind)
         {peer::FieldList().AddText(101, "Maintenance").AddInteger(109, 1), "Server Message", 1002},
         {peer::FieldList().AddText(101, "Hello all"), "Administrator Message", 1001},
         {peer::FieldList().AddText(101, "Hello all").AddInteger(109, 2), "Administrator Message", 1001},
+        // A user id is 16 bits: 0x10000 is user 0, so no private message.
+        {peer::FieldList().AddInteger(103, 0x10000).AddText(101, "Wide id"), "Administrator Message", 1001},
     };
     for (const Case& c : cases) {
         alerts.shown.clear();
