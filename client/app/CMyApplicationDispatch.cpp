@@ -29,6 +29,8 @@
 namespace {
 
 constexpr Uint32 kMaxMessageText = 4096;
+// Room for the longest notice: a rename of two 255-character names.
+constexpr Uint32 kMaxNotice = 1024;
 
 std::vector<Uint8> ReadWhole(UFieldData* fields, Uint16 id, Uint32 max = 0xFFFF)
 {
@@ -177,7 +179,7 @@ void CMyApplication::HandleOldNewsText(UFieldData* fields)
 void CMyApplication::HandleServerMessage(UFieldData* fields)
 {
     UApplication::FlashIfInBackground();
-    if (UFieldData::GetInteger(fields, kFieldUserId) != 0) {
+    if (Uint16(UFieldData::GetInteger(fields, kFieldUserId)) != 0) {
         ReceivePrivateMessage(fields);
         return;
     }
@@ -339,7 +341,7 @@ void CMyApplication::HandleUserJoinedChat(UFieldData* fields)
     bool atBottom = scroller && scroller->IsScrolledToBottom();
     Uint8 oldName[256] = {};
     Uint8 date[64];
-    char notice[512];
+    char notice[kMaxNotice];
     if (list->UpdateUser(u.userID, u.iconID, u.flags, u.name, oldName)) {
         if (!SameName(oldName, u.name)) {
             Uint32 n = UText::Format(notice, sizeof(notice), "\r <<< %#s is now known as %#s >>>", oldName, u.name);
@@ -370,7 +372,7 @@ void CMyApplication::HandleUserLeftChat(UFieldData* fields)
     PlaySound(kSoundUserLeft, kSoundBitUserLeft);
     if (options.opt & kOptShowJoinLeave) {
         Uint8 date[64];
-        char notice[512];
+        char notice[kMaxNotice];
         NowText(date);
         Uint32 n = UText::Format(notice, sizeof(notice), "\r <<<  %#s has left the chat at %#s >>>", name, date);
         AppendChatText(win->GetChatText(), win->GetChatScroller(), notice, n, false);
@@ -422,7 +424,7 @@ void CMyApplication::HandleUserChanged(UFieldData* fields)
     CScrollerView* scroller = userListWindow->GetUserScroller();
     bool atBottom = scroller && scroller->IsScrolledToBottom();
     Uint8 oldName[256] = {};
-    char notice[512];
+    char notice[kMaxNotice];
     if (list->UpdateUser(u.userID, u.iconID, u.flags, u.name, oldName)) {
         bool renamed = !SameName(oldName, u.name);
         Uint32 n = renamed ? UText::Format(notice, sizeof(notice), "\r <<< %#s is now known as %#s >>>", oldName, u.name)
@@ -466,7 +468,7 @@ void CMyApplication::HandleUserLeft(UFieldData* fields)
     if (list->RemoveUser(Uint16(UFieldData::GetInteger(fields, kFieldUserId)), name)) {
         if (publicChatWindow && (options.opt & kOptShowJoinLeave)) {
             Uint8 date[64];
-            char notice[512];
+            char notice[kMaxNotice];
             NowText(date);
             Uint32 n = UText::Format(notice, sizeof(notice), "\r <<<   %#s has left at %#s >>>", name, date);
             AppendPublicChat(notice, n);

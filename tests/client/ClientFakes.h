@@ -71,7 +71,7 @@ struct FakeUserList : CMyUserListView {
         for (Row& r : rows)
             if (r.id == id) {
                 if (old) {
-                    old[0] = Uint8(std::min<size_t>(r.name.size(), 31));
+                    old[0] = Uint8(std::min<size_t>(r.name.size(), 255));
                     std::copy_n(r.name.data(), old[0], old + 1);
                 }
                 r = {id, icon, flags, Str(name)};

@@ -76,6 +76,8 @@ TEST_F(DispatchTest, ServerMessagesBecomeAlertsByTheirKind)
         {peer::FieldList().AddText(101, "Maintenance").AddInteger(109, 1), "Server Message", 1002},
         {peer::FieldList().AddText(101, "Hello all"), "Administrator Message", 1001},
         {peer::FieldList().AddText(101, "Hello all").AddInteger(109, 2), "Administrator Message", 1001},
+        // A user id is 16 bits: 0x10000 is user 0, so no private message.
+        {peer::FieldList().AddInteger(103, 0x10000).AddText(101, "Wide id"), "Administrator Message", 1001},
     };
     for (const Case& c : cases) {
         alerts.shown.clear();
@@ -191,6 +193,26 @@ TEST_F(DispatchTest, OnlineUsersJoinRenameAndLeave)
     EXPECT_EQ(0u, publicChat.text.text.find("\r <<<   Eve has joined at ")) << publicChat.text.text;
     Deliver(302, peer::FieldList().AddInteger(103, 9), [&] { return userList.users.rows.size() == 1; });
     EXPECT_NE(std::string::npos, publicChat.text.text.find("\r <<<   Eve has left at "));
+}
+
+TEST_F(DispatchTest, RenamesOfLongNamesKeepTheWholeNotice)
+{
+    const std::string oldName(255, 'a'), newName(255, 'b');
+    const std::string notice = "\r <<< " + oldName + " is now known as " + newName + " >>>";
+    auto user = [](const std::string& name) {
+        return peer::FieldList().AddInteger(103, 8).AddInteger(104, 0xFFFF).AddInteger(112, 0).AddText(102, name.c_str());
+    };
+    Deliver(301, user(oldName), [&] { return userList.users.rows.size() == 1; });
+    EXPECT_EQ(-1, userList.users.rows[0].icon); // the icon id is signed
+    publicChat.text.text = "x";
+    Deliver(301, user(newName), [&] { return userList.users.rows[0].name == newName; });
+    EXPECT_EQ("x" + notice, publicChat.text.text);
+
+    auto* chat = new FakePrivateChat(7);
+    chat->text.text = "x";
+    chat->users.rows.push_back({8, 0, 0, oldName});
+    Deliver(117, user(newName).AddInteger(114, 7), [&] { return chat->users.rows[0].name == newName; });
+    EXPECT_EQ("x" + notice, chat->text.text);
 }
 
 TEST_F(DispatchTest, AccessRightsAndTheWindowsThatFollowThem)
