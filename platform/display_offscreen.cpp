@@ -112,9 +112,9 @@ void OffscreenDisplay::DestroyWindow(WindowId window)
     if (!Find(window))
         return;
     Unstack(window);
-    mWindows.erase(window);
     if (mActive == window)
-        FocusNext();
+        FocusNext(window);
+    mWindows.erase(window);
 }
 
 void OffscreenDisplay::Unstack(WindowId window)
@@ -139,16 +139,25 @@ void OffscreenDisplay::Focus(WindowId window)
     Queue(e);
 }
 
-void OffscreenDisplay::FocusNext()
+void OffscreenDisplay::FocusNext(WindowId leaving)
 {
-    // As a window manager does: the front-most window that can take the focus.
-    for (WindowId id : mStacking) {
-        const Window* w = Find(id);
-        if (w && w->shown && !w->minimised && w->spec.kind != Kind::Popup) {
-            Focus(id);
-            return;
-        }
+    // As a window manager does: a dialog's owner, else the front-most
+    // ordinary window or dialog, else a tool window.
+    const Window* gone = Find(leaving);
+    if (gone && gone->spec.owner && IsShown(gone->spec.owner) && !IsMinimised(gone->spec.owner)) {
+        Focus(gone->spec.owner);
+        return;
     }
+    for (bool tools : {false, true})
+        for (WindowId id : mStacking) {
+            const Window* w = Find(id);
+            if (id == leaving || !w || !w->shown || w->minimised || w->spec.kind == Kind::Popup)
+                continue;
+            if ((w->spec.kind == Kind::Utility) == tools) {
+                Focus(id);
+                return;
+            }
+        }
     Focus(0);
 }
 
@@ -188,7 +197,7 @@ void OffscreenDisplay::Hide(WindowId window)
     w->shown = false;
     Unstack(window);
     if (mActive == window)
-        FocusNext();
+        FocusNext(window);
 }
 
 bool OffscreenDisplay::IsShown(WindowId window) const
@@ -321,7 +330,7 @@ void OffscreenDisplay::Minimise(WindowId window)
     if (mActive == window) {
         Unstack(window);
         mStacking.push_back(window);
-        FocusNext();
+        FocusNext(window);
     }
 }
 

@@ -118,7 +118,7 @@ private:
     void Queue(const Event& event);
     void Deliver();
     void Focus(WindowId window);
-    void FocusNext();
+    void FocusNext(WindowId leaving);
     void Raise(WindowId window);
     void Unstack(WindowId window);
     Event Input(EventType type, WindowId window, std::int32_t x, std::int32_t y, unsigned modifiers);

@@ -258,13 +258,13 @@ bool CWindowSnapper::SnapToWindow(SRect& r, const SRect& o, bool moving)
     auto near = [](Int32 d) { return d != 0 && std::abs(d) <= kSnapDistance; };
     if (r.right == o.left || r.left == o.right) {
         if (near(o.top - r.top))
-            SetEdge(r, kTop, o.top, false, changed);
+            SetEdge(r, kTop, o.top, moving, changed);
         else if (near(o.bottom - r.top))
-            SetEdge(r, kTop, o.bottom, false, changed);
+            SetEdge(r, kTop, o.bottom, moving, changed);
         else if (near(o.bottom - r.bottom))
-            SetEdge(r, kBottom, o.bottom, false, changed);
+            SetEdge(r, kBottom, o.bottom, moving, changed);
         else if (near(o.top - r.bottom))
-            SetEdge(r, kBottom, o.top, false, changed);
+            SetEdge(r, kBottom, o.top, moving, changed);
         if (moving) {
             if (near(o.top - r.top)) {
                 r.top += o.top - r.top;
@@ -276,13 +276,13 @@ bool CWindowSnapper::SnapToWindow(SRect& r, const SRect& o, bool moving)
         }
     } else if (r.bottom == o.top || r.top == o.bottom) {
         if (near(o.left - r.left))
-            SetEdge(r, kLeft, o.left, false, changed);
+            SetEdge(r, kLeft, o.left, moving, changed);
         else if (near(o.right - r.left))
-            SetEdge(r, kLeft, o.right, false, changed);
+            SetEdge(r, kLeft, o.right, moving, changed);
         else if (near(o.right - r.right))
-            SetEdge(r, kRight, o.right, false, changed);
+            SetEdge(r, kRight, o.right, moving, changed);
         else if (near(o.left - r.right))
-            SetEdge(r, kRight, o.left, false, changed);
+            SetEdge(r, kRight, o.left, moving, changed);
         if (moving) {
             if (near(o.left - r.left)) {
                 r.left += o.left - r.left;

@@ -142,6 +142,7 @@ void UWindow::InitFrame()
         return;
     s.framed = true;
     s.background = false;
+    s.wasForeground = false;
     s.suspended = false;
     s.stateTimer = UTimer::New(&StateTimerProc, nullptr);
     s.flashTimer = UTimer::New(&FlashTimerProc, nullptr);
@@ -313,7 +314,8 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
         *p = record;
         display.Show(record->window, false);
         Restack();
-    } else if (s.background) {
+    } else if (s.background && s.wasForeground) {
+        // The user is in another program: show without taking the focus.
         display.Show(record->window, false);
         Restack();
     } else {

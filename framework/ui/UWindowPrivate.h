@@ -20,6 +20,9 @@ struct SState {
     STimer* stateTimer = nullptr;
     STimer* flashTimer = nullptr;
     bool background = false;
+    // The program has been in the foreground since it started: a start
+    // itself may take the focus, a program the user left may not.
+    bool wasForeground = false;
     bool suspended = false;
     bool programmaticMove = false;
     bool framed = false;

@@ -35,6 +35,7 @@ void ApplyRule(SWindowRecord* record, platform::display::WindowId active)
 void EnterForeground()
 {
     SState& s = State();
+    s.wasForeground = true;
     UApplication::PostMessage(kMsgAppForeground, nullptr, 0, 0);
     if (UTimer::IsRunning(s.flashTimer)) {
         UTimer::Stop(s.flashTimer);
