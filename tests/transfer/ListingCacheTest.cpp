@@ -1,6 +1,6 @@
 // Uploads make the cached listing of their target folder stale, the root
 // (cached under the empty path) as much as any other, so that the next
-// listing of it is asked from the server.
+// listing of it is asked from the server (which lists its real folder).
 #include "TransferFixture.h"
 
 #include "client/app/CMyCacheList.h"
@@ -13,19 +13,6 @@ namespace {
 
 class ListingCacheTest : public TransferTest {
 protected:
-    void SetUp() override
-    {
-        TransferTest::SetUp();
-        // the server lists what its root folder holds at the time of asking
-        std::string root = remote.path;
-        files.Server().OnRequest(200, [root](const peer::Transaction&) {
-            peer::FieldList list;
-            for (const auto& entry : std::filesystem::directory_iterator(root))
-                list.AddText(200, entry.path().filename().string());
-            return peer::Reply::Ok(list);
-        });
-    }
-
     // The number of entries of the root listing as the cache holds it, after
     // listing the root anew; -1 when it does not reach the cache.
     long ListRoot()
