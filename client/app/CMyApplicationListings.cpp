@@ -2,6 +2,7 @@
 // to the listing cache.
 #include "client/app/CMyApplication.h"
 
+#include "client/app/CMyCacheList.h"
 #include "client/app/MyWindowFinders.h"
 #include "client/app/UMyDataFolder.h"
 #include "client/tasks/CMyDownloadFileTask.h"
@@ -15,11 +16,6 @@
 
 #include <cstring>
 
-#if __has_include("client/app/CMyCacheList.h")
-#include "client/app/CMyCacheList.h"
-#define MY_HAVE_CACHE_LIST 1
-#endif
-
 namespace {
 
 const void* Key(const void* path, Uint32 size)
@@ -31,10 +27,8 @@ const void* Key(const void* path, Uint32 size)
 
 void CMyApplication::SetFileList(const void* path, Uint32 size, UFieldData* listing)
 {
-#ifdef MY_HAVE_CACHE_LIST
     if (cacheList && listing)
         cacheList->AddFileList(Key(path, size), size, listing);
-#endif
     // The files windows read the cache when they are shown; an open one of
     // this path refreshes its buttons.
     if (CMyItemsWin* win = FindFileWinByPath(fileWindows, path, size, 0))
@@ -43,27 +37,23 @@ void CMyApplication::SetFileList(const void* path, Uint32 size, UFieldData* list
 
 void CMyApplication::SetNewsCategoryList(const void* path, Uint32 size, UFieldData* listing)
 {
-#ifdef MY_HAVE_CACHE_LIST
     if (cacheList && listing)
         cacheList->AddNewsCatList(Key(path, size), size, listing);
-#endif
     if (CMyItemsWin* win = FindNewsCategoryWinByPath(newsCategoryWindows, path, size, 0))
         win->UpdateButtons();
 }
 
 void CMyApplication::SetArticleList(const void* path, Uint32 size, UFieldData* listing)
 {
-#ifdef MY_HAVE_CACHE_LIST
     if (cacheList && listing)
         cacheList->AddArticleList(Key(path, size), size, listing);
-#endif
     if (CMyItemsWin* win = FindArticleWinByPath(articleListWindows, path, size, 0))
         win->UpdateButtons();
 }
 
 void CMyApplication::SetArticleText(const void* path, Uint32 size, Uint32 articleID, UFieldData* article)
 {
-    // The article text windows come with the news windows.
+    // No window shows an article's text: nothing to update.
 }
 
 namespace {
