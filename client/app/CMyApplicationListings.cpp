@@ -59,8 +59,8 @@ void CMyApplication::SetArticleText(const void* path, Uint32 size, Uint32 articl
 namespace {
 
 // The entry of a folder listing (field 200) named name, ASCII case ignored:
-// true with whether it is a folder.
-bool FindListedItem(UFieldData* listing, CPstr name, bool& outIsFolder)
+// true with whether it is a folder and the name as the server spells it.
+bool FindListedItem(UFieldData* listing, CPstr name, bool& outIsFolder, Uint8 (&outListedName)[256])
 {
     Uint16 count = UFieldData::GetFieldCount(listing);
     for (Uint32 i = 1; i <= count; ++i) {
@@ -79,6 +79,8 @@ bool FindListedItem(UFieldData* listing, CPstr name, bool& outIsFolder)
             continue;
         bool zeroCreator = !entry[4] && !entry[5] && !entry[6] && !entry[7];
         outIsFolder = std::memcmp(entry, "fldr", 4) == 0 && zeroCreator;
+        outListedName[0] = Uint8(nameLength);
+        std::memcpy(outListedName + 1, entry + 20, nameLength);
         return true;
     }
     return false;
@@ -96,8 +98,10 @@ void CMyApplication::ShowStartupListing(bool news, const void* path, Uint32 size
 {
     bool wanted = itemName && itemName[0] > 0;
     bool found = false, isFolder = false;
+    // a server with case-sensitive names is asked for the file as it listed it
+    Uint8 listedName[256];
     if (wanted && !news && listing)
-        found = FindListedItem(listing, itemName, isFolder);
+        found = FindListedItem(listing, itemName, isFolder, listedName);
     if (news)
         SetNewsCategoryList(path, size, listing);
     else
@@ -112,7 +116,7 @@ void CMyApplication::ShowStartupListing(bool news, const void* path, Uint32 size
         return;
     }
     if (!isFolder)
-        DownloadStartupItem(path, size, itemName);
+        DownloadStartupItem(path, size, listedName);
 }
 
 void CMyApplication::DownloadStartupItem(const void* path, Uint32 size, CPstr serverName)
