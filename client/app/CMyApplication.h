@@ -40,7 +40,6 @@ class CMyNewsReadHistory;
 class CMyOldNewsWin;
 class CMyPrivateChatWin;
 class CMyPublicChatWin;
-class CMyServerList;
 class CMyTask;
 class CMyTasksWin;
 class CMyUserInfoWin;
@@ -375,7 +374,6 @@ public:
     Uint32 bannerKind = 0;           // 'URL ', 'JPEG', 'GIFf', 'BMP ', 'PICT' or 0
     Uint8 bannerAddress[256] = {};
     Uint8 bannerLink[256] = {};
-    Uint32 bannerExtra = 0;
     Uint16 activeTasks = 0;
     Uint16 queuedTasks = 0;
     STimer* quitTimer = nullptr;
@@ -399,13 +397,11 @@ public:
     // Windows (null while there is none).
     CWindow* mainWindow = nullptr;
     CPtrList hiddenWindows;          // CWindow*
-    CWindow* aboutWindow = nullptr;
     CMyOldNewsWin* msgBoardWindow = nullptr;
     CMyPublicChatWin* publicChatWindow = nullptr;
     CMyTasksWin* tasksWindow = nullptr;
     CMyUserListWin* userListWindow = nullptr;
     CMyAdminWin* adminWindow = nullptr;
-    CMyServerList* serverList = nullptr;
     CMyBannerToolbarWin* toolbarWindow = nullptr;
     CPtrList fileWindows;            // CMyItemsWin*
     CPtrList viewFileWindows;        // CMyViewFileWin*
@@ -420,7 +416,7 @@ public:
     CMyNewsReadHistory* newsHistory = nullptr;
     CMyChatLog* chatLog = nullptr;
 
-    // The data-file helpers, when they are part of the build.
+    // A line for the chat log, when logging is on; emptying the listing cache.
     void AddChatLogEntry(CPstr kind, CPstr sender, const void* text, Uint32 length);
     void ClearCacheList();
 

@@ -1,7 +1,6 @@
-// The framework window object as the client core reaches it. The window
-// system replaces these defaults with real system windows; until then a
-// window is a record in the global window list with a visibility flag, which
-// is all the client core asks of it.
+// The framework window object as the client core reaches it: a record in
+// the global window list with a visibility flag, which is all the client
+// core asks of it.
 #pragma once
 
 #include "framework/base/UTypes.h"
