@@ -3,6 +3,8 @@
 // handlers, and URLs of the "mirolan" scheme.
 #include "client/app/CMyApplication.h"
 
+#include "client/tasks/CMyInviteNewChatTask.h"
+#include "client/tasks/CMyKillDownloadTask.h"
 #include "client/tasks/MyTaskKinds.h"
 #include "client/views/CMyConnectedInfoView.h"
 #include "client/windows/chat/CMyChatInviteWin.h"
@@ -216,7 +218,7 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         if (data && dataSize >= 4 && IsLoggedIn() && serverVersion >= kServerVersionKillDownload) {
             Uint32 refNum;
             std::memcpy(&refNum, bytes, 4);
-            MyTaskKinds::StartKillDownload(refNum);
+            new CMyKillDownloadTask(refNum);
         }
         break;
     case kMsgRefreshTracker:
@@ -355,5 +357,5 @@ void CMyApplication::ConnectToSelectedServer(Uint8 ask)
 void CMyApplication::InviteToNewChat(Uint32 userID)
 {
     if (IsLoggedIn() && userID != 0)
-        MyTaskKinds::StartInviteNewChat(&userID, 1);
+        new CMyInviteNewChatTask(&userID, 1);
 }
