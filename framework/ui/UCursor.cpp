@@ -11,22 +11,22 @@
 #include <optional>
 
 using platform::display::CursorImage;
-using platform::display::CursorShape;
+using platform::display::PointerShape;
 
 namespace {
 
 Int16 gCurrent = 0;
 
-std::optional<CursorShape> ShapeOf(Int16 id)
+std::optional<PointerShape> ShapeOf(Int16 id)
 {
-    static const CursorShape kShapes[] = {CursorShape::Arrow,   CursorShape::IBeam,  CursorShape::Cross,
-                                          CursorShape::Cross,   CursorShape::Wait,   CursorShape::No,
-                                          CursorShape::SizeAll, CursorShape::SizeWE, CursorShape::SizeNS,
-                                          CursorShape::SizeNWSE, CursorShape::SizeNESW};
+    static const PointerShape kShapes[] = {PointerShape::Arrow,   PointerShape::IBeam,  PointerShape::Cross,
+                                          PointerShape::Cross,   PointerShape::Wait,   PointerShape::No,
+                                          PointerShape::SizeAll, PointerShape::SizeWE, PointerShape::SizeNS,
+                                          PointerShape::SizeNWSE, PointerShape::SizeNESW};
     if (id >= 0 && id <= 10)
         return kShapes[id];
     if (id >= 13 && id <= 15)
-        return CursorShape::Arrow;
+        return PointerShape::Arrow;
     return std::nullopt;
 }
 

@@ -117,7 +117,7 @@ void HandleMotion(SWindowRecord* record, const Event& e)
         return;
     }
     UCursor::Set(0);
-    Display().SetCursor(record->window, platform::display::CursorShape::Arrow);
+    Display().SetCursor(record->window, platform::display::PointerShape::Arrow);
     SWindowRecord* previous = s.mouseWindow;
     s.mouseWindow = record;
     if (previous)
@@ -161,7 +161,7 @@ void UWindow::HandleEvent(const Event& e)
         return;
     try {
         switch (e.type) {
-        case EventType::Expose:
+        case EventType::Exposed:
             Paint(record, SRect{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom});
             break;
         case EventType::Configured:
