@@ -166,7 +166,7 @@ bool X11Display::Start(std::string& error)
         }
         Drain();
     });
-    XFlush(mDpy);
+    Flush();
     return true;
 }
 
@@ -221,6 +221,7 @@ std::optional<std::vector<std::uint8_t>> X11Display::ReadProperty(::Window xwind
     }
     if (data)
         XFree(data);
+    Flush();
     return out;
 }
 
@@ -299,7 +300,7 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
     const WindowId id = mNextId++;
     mByX[w->xwindow] = id;
     mWindows[id] = std::move(w);
-    XFlush(mDpy);
+    Flush();
     return id;
 }
 
@@ -313,7 +314,7 @@ void X11Display::DestroyWindow(WindowId window)
         if (w->ic)
             XDestroyIC(w->ic);
         XDestroyWindow(mDpy, w->xwindow);
-        XFlush(mDpy);
+        Flush();
     }
     mExposes.erase(window);
     mByX.erase(w->xwindow);
@@ -349,7 +350,7 @@ void X11Display::Show(WindowId window, bool activate)
     }
     if (activate && w->spec.kind != Kind::Popup)
         Activate(window);
-    XFlush(mDpy);
+    Flush();
 }
 
 void X11Display::Hide(WindowId window)
@@ -361,7 +362,7 @@ void X11Display::Hide(WindowId window)
     if (mPendingFocus == window)
         mPendingFocus = 0;
     XWithdrawWindow(mDpy, w->xwindow, mScreen);
-    XFlush(mDpy);
+    Flush();
 }
 
 bool X11Display::IsShown(WindowId window) const
@@ -379,7 +380,7 @@ void X11Display::SetTitle(WindowId window, const std::string& utf8)
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     XChangeProperty(mDpy, w->xwindow, A("_NET_WM_NAME"), A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
     XChangeProperty(mDpy, w->xwindow, XA_WM_NAME, A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
-    XFlush(mDpy);
+    Flush();
 }
 
 std::string X11Display::GetTitle(WindowId window) const
@@ -402,7 +403,7 @@ void X11Display::SetIcon(WindowId window, int width, int height, const std::vect
         data.push_back(long(p));
     XChangeProperty(mDpy, w->xwindow, A("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
-    XFlush(mDpy);
+    Flush();
 }
 
 void X11Display::SetContentRect(WindowId window, const Rect& content)
@@ -421,7 +422,7 @@ void X11Display::SetContentRect(WindowId window, const Rect& content)
     w->requested = content;
     w->content = content;
     XMoveResizeWindow(mDpy, w->xwindow, content.left - border, content.top - border, unsigned(width), unsigned(height));
-    XFlush(mDpy);
+    Flush();
 }
 
 Rect X11Display::GetContentRect(WindowId window) const
@@ -442,7 +443,7 @@ void X11Display::SetSizeLimits(WindowId window, std::int32_t minWidth, std::int3
     w->hints.max_width = maxWidth;
     w->hints.max_height = maxHeight;
     XSetWMNormalHints(mDpy, w->xwindow, &w->hints);
-    XFlush(mDpy);
+    Flush();
 }
 
 Insets X11Display::GetFrameInsets(WindowId window) const
@@ -477,7 +478,7 @@ void X11Display::Restack(const std::vector<WindowId>& frontToBack)
         }
         previous = w;
     }
-    XFlush(mDpy);
+    Flush();
 }
 
 void X11Display::Lower(WindowId window)
@@ -486,7 +487,7 @@ void X11Display::Lower(WindowId window)
     if (!w || mLost)
         return;
     XLowerWindow(mDpy, w->xwindow);
-    XFlush(mDpy);
+    Flush();
 }
 
 void X11Display::Activate(WindowId window)
@@ -508,7 +509,7 @@ void X11Display::Activate(WindowId window)
     } else {
         mPendingFocus = window;
     }
-    XFlush(mDpy);
+    Flush();
 }
 
 void X11Display::Minimise(WindowId window)
@@ -517,7 +518,7 @@ void X11Display::Minimise(WindowId window)
     if (!w || mLost)
         return;
     XIconifyWindow(mDpy, w->xwindow, mScreen);
-    XFlush(mDpy);
+    Flush();
 }
 
 void X11Display::Restore(WindowId window)
@@ -529,7 +530,7 @@ void X11Display::Restore(WindowId window)
         SendClientMessage(w->xwindow, A("_NET_WM_STATE"), 0, long(A("_NET_WM_STATE_MAXIMIZED_VERT")),
                           long(A("_NET_WM_STATE_MAXIMIZED_HORZ")), 1);
     XMapWindow(mDpy, w->xwindow);
-    XFlush(mDpy);
+    Flush();
 }
 
 bool X11Display::IsMinimised(WindowId window) const
@@ -553,7 +554,7 @@ void X11Display::SetUrgent(WindowId window, bool urgent)
     hints.flags = InputHint | (urgent ? XUrgencyHint : 0);
     hints.input = w->spec.kind == Kind::Popup ? False : True;
     XSetWMHints(mDpy, w->xwindow, &hints);
-    XFlush(mDpy);
+    Flush();
 }
 
 Rect X11Display::GetWorkArea() const
@@ -672,7 +673,7 @@ void X11Display::Present(WindowId window, std::int32_t x, std::int32_t y)
         XPutImage(mDpy, w->xwindow, mGC, w->image.image, 0, 0, x, y, unsigned(w->imageWidth), unsigned(w->imageHeight));
     }
     w->image.surface.reset();
-    XFlush(mDpy);
+    Flush();
 }
 
 void X11Display::Sync()
@@ -682,8 +683,17 @@ void X11Display::Sync()
     XSync(mDpy, False);
     for (auto& [id, w] : mWindows)
         w->image.pending = false;
-    // Events read by the round trip wait in Xlib's queue, not on the socket.
-    if (XQLength(mDpy) > 0 && !mDrainPosted) {
+    Flush();
+}
+
+void X11Display::Flush()
+{
+    if (mLost)
+        return;
+    XFlush(mDpy);
+    // Events a round trip read wait in Xlib's queue, not on the socket: the
+    // loop must not sleep on them.
+    if ((XQLength(mDpy) > 0 || !mDeferred.empty()) && !mDrainPosted) {
         mDrainPosted = true;
         std::weak_ptr<bool> alive = mAlive;
         MainLoop().Post([this, alive] {
@@ -708,7 +718,7 @@ void X11Display::SetCursor(WindowId window, PointerShape shape)
     if (!cursor)
         cursor = XCreateFontCursor(mDpy, kFont[index]);
     XDefineCursor(mDpy, w->xwindow, cursor);
-    XFlush(mDpy);
+    Flush();
 }
 
 void X11Display::SetCursorImage(WindowId window, const CursorImage& image)
@@ -742,7 +752,7 @@ void X11Display::SetCursorImage(WindowId window, const CursorImage& image)
     XFreePixmap(mDpy, maskMap);
     XDefineCursor(mDpy, w->xwindow, cursor);
     XFreeCursor(mDpy, cursor);
-    XFlush(mDpy);
+    Flush();
 }
 
 void X11Display::GrabPointer(WindowId window)
@@ -752,7 +762,7 @@ void X11Display::GrabPointer(WindowId window)
         return;
     XGrabPointer(mDpy, w->xwindow, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                  GrabModeAsync, None, None, CurrentTime);
-    XFlush(mDpy);
+    Flush();
 }
 
 void X11Display::UngrabPointer()
@@ -760,7 +770,7 @@ void X11Display::UngrabPointer()
     if (mLost)
         return;
     XUngrabPointer(mDpy, CurrentTime);
-    XFlush(mDpy);
+    Flush();
 }
 
 void X11Display::GetPointer(std::int32_t& x, std::int32_t& y) const
@@ -804,7 +814,7 @@ void X11Display::Bell()
     if (mLost)
         return;
     XBell(mDpy, 0);
-    XFlush(mDpy);
+    Flush();
 }
 
 void X11Display::Emit(const Event& e)
@@ -847,7 +857,7 @@ void X11Display::Drain()
     if (!mLost)
         FlushExposes();
     if (!mLost)
-        XFlush(mDpy);
+        Flush();
 }
 
 unsigned long X11Display::ModifiersOf(unsigned int state) const

@@ -115,6 +115,8 @@ private:
     Window* FindX(::Window xwindow);
     Atom A(const char* name);
     void Drain();
+    // Sends what is buffered and makes sure events already read get handled.
+    void Flush();
     void Handle(XEvent& ev);
     void HandleKey(Window& w, XKeyEvent& ev);
     void HandleConfigure(Window& w, const XConfigureEvent& ev);

@@ -42,7 +42,7 @@ void X11Display::OwnSelection(Selection which, const std::string& utf8, const st
     const Atom sel = SelectionAtom(which);
     XSetSelectionOwner(mDpy, sel, mHelper, mLastTime);
     o.ours = XGetSelectionOwner(mDpy, sel) == mHelper;
-    XFlush(mDpy);
+    Flush();
 }
 
 bool X11Display::OwnsSelection(Selection which) const
@@ -132,7 +132,7 @@ void X11Display::ContinueOutgoing(const XPropertyEvent& ev)
             XSelectInput(mDpy, o.requestor, NoEventMask);
             mOutgoing.erase(it);
         }
-        XFlush(mDpy);
+        Flush();
         return;
     }
 }
@@ -180,7 +180,7 @@ std::optional<SelectionText> X11Display::ReadSelection(Selection which, std::uin
     for (Atom target : {A("UTF8_STRING"), Atom(XA_STRING)}) {
         XDeleteProperty(mDpy, mHelper, property);
         XConvertSelection(mDpy, sel, target, property, mHelper, mLastTime);
-        XFlush(mDpy);
+        Flush();
         XEvent ev;
         if (!WaitForEvent(SelectionNotify, deadline, ev, mHelper, 0))
             break;
@@ -211,17 +211,7 @@ std::optional<SelectionText> X11Display::ReadSelection(Selection which, std::uin
                                    in.Take()};
         break;
     }
-    XFlush(mDpy);
-    if (!mDeferred.empty() && !mDrainPosted) {
-        mDrainPosted = true;
-        std::weak_ptr<bool> alive = mAlive;
-        MainLoop().Post([this, alive] {
-            if (alive.lock()) {
-                mDrainPosted = false;
-                Drain();
-            }
-        });
-    }
+    Flush();
     return result;
 }
 

@@ -1,0 +1,237 @@
+// The window layer on a real X server: windows as another client sees them,
+// pixels read back, input from xdotool, and the clipboard with another client.
+#include "XvfbFixture.h"
+
+#include "framework/ui/UClipboard.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+struct X11WindowTest : XvfbFixture {};
+
+TEST_F(X11WindowTest, ADocumentAndAModal)
+{
+    SWindowRecord* doc = Make(kLayerDocument, {100, 100, 300, 250});
+    const Uint8 docTitle[] = {4, 'C', 'a', 'f', 0x8E};
+    UWindow::SetTitle(doc, docTitle);
+    SWindowRecord* modal = Make(kLayerModal, {150, 150, 250, 200}, doc);
+    const Uint8 modalTitle[] = {5, 'M', 'o', 'd', 'a', 'l'};
+    UWindow::SetTitle(modal, modalTitle);
+    UWindow::SetVisible(doc, 1);
+    UWindow::SetVisible(modal, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(modal) == kStateActive; }));
+    EXPECT_EQ(UWindow::GetState(doc), kStateBlocked);
+
+    XSync(peer, False);
+    const Window docX = FindByTitle("Caf\xC3\xA9");
+    const Window modalX = FindByTitle("Modal");
+    ASSERT_NE(docX, 0u);
+    ASSERT_NE(modalX, 0u);
+    XWindowAttributes a{}, b{};
+    XGetWindowAttributes(peer, docX, &a);
+    XGetWindowAttributes(peer, modalX, &b);
+    EXPECT_EQ(a.map_state, IsViewable);
+    EXPECT_EQ(b.map_state, IsViewable);
+    EXPECT_EQ(a.border_width, 1);
+    EXPECT_EQ(b.border_width, 0);
+    // The content sits where it was asked for, inside the border.
+    Window child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(peer, docX, DefaultRootWindow(peer), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 100);
+    Window owner = 0;
+    XGetTransientForHint(peer, modalX, &owner);
+    EXPECT_EQ(owner, docX);
+    const auto stack = Stacking();
+    const auto docAt = std::find(stack.begin(), stack.end(), docX);
+    const auto modalAt = std::find(stack.begin(), stack.end(), modalX);
+    EXPECT_LT(docAt, modalAt); // bottom first: the modal is above
+    Window focus;
+    int revert;
+    XGetInputFocus(peer, &focus, &revert);
+    EXPECT_EQ(focus, modalX);
+}
+
+TEST_F(X11WindowTest, ADrawingReadsBackPixelForPixel)
+{
+    constexpr Int32 kW = 120, kH = 90;
+    SWindowRecord* doc = Make(kLayerDocument, {40, 40, 40 + kW, 40 + kH});
+    const Uint8 title[] = {4, 'D', 'r', 'a', 'w'};
+    UWindow::SetTitle(doc, title);
+    UWindow::SetVisible(doc, 1);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > 0; }));
+    auto draw = [](SGraphicsContext* ctx) {
+        UGraphics::SetPenSize(ctx, 1);
+        UGraphics::SetColor(ctx, {0xFFFF, 0, 0});
+        UGraphics::FillRect(ctx, {5, 5, 50, 40});
+        UGraphics::SetColor(ctx, {0, 0x8000, 0xFFFF});
+        UGraphics::DrawLine(ctx, {0, 89, 119, 0}, 0);
+        UGraphics::SetPixel(ctx, {119, 89}, kColorBlack);
+    };
+    SGraphicsContext* ctx = UWindow::BeginDraw(doc, {0, 0, kW, kH});
+    draw(ctx);
+    UWindow::EndDraw(doc);
+    display->Sync();
+
+    SGraphicsContext* expected = UGraphics::NewImage(kW, kH);
+    expected->bitmap->Clear(0xC0C0C0);
+    draw(expected);
+    XSync(peer, False);
+    const Window docX = FindByTitle("Draw");
+    ASSERT_NE(docX, 0u);
+    XImage* image = XGetImage(peer, docX, 0, 0, kW, kH, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int wrong = 0;
+    for (Int32 y = 0; y < kH; ++y)
+        for (Int32 x = 0; x < kW; ++x)
+            wrong += (XGetPixel(image, x, y) & 0xFFFFFF) != expected->bitmap->At(x, y);
+    EXPECT_EQ(wrong, 0);
+    XDestroyImage(image);
+    UGraphics::DisposeContext(expected);
+    // The one-pixel black border around the content.
+    XImage* frame = XGetImage(peer, DefaultRootWindow(peer), 39, 39, kW + 2, kH + 2, AllPlanes, ZPixmap);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(XGetPixel(frame, 0, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(XGetPixel(frame, kW + 1, kH + 1) & 0xFFFFFF, 0u);
+    EXPECT_EQ(XGetPixel(frame, 1 + 6, 1 + 6) & 0xFFFFFF, 0xFF0000u);
+    XDestroyImage(frame);
+}
+
+TEST_F(X11WindowTest, AKeyAndAClickFromXDoTool)
+{
+    SWindowRecord* doc = Make(kLayerDocument, {200, 200, 400, 350});
+    UWindow::SetVisible(doc, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(doc) == kStateActive; }));
+    ASSERT_EQ(XDoTool({"key", "a"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgKeyUp) > 0; }));
+    EXPECT_EQ(Count(doc, kMsgKeyDown), 1);
+    auto key = Last<SKeyEvent>(doc, kMsgKeyDown);
+    EXPECT_EQ(key.keyCode, 65);
+    EXPECT_EQ(key.character, 'a');
+    log.clear();
+    ASSERT_EQ(XDoTool({"key", "ctrl+c"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgKeyDown) >= 2; }));
+    // Control first (its own key), then C typing 'c' with Control held.
+    key = Last<SKeyEvent>(doc, kMsgKeyDown);
+    EXPECT_EQ(key.keyCode, 67);
+    EXPECT_EQ(key.character, 'c');
+    EXPECT_EQ(key.modifiers, 1);
+    ASSERT_EQ(XDoTool({"key", "Return"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Last<SKeyEvent>(doc, kMsgKeyDown).keyCode == 113; }));
+    EXPECT_EQ(Last<SKeyEvent>(doc, kMsgKeyDown).character, 13);
+
+    ASSERT_EQ(XDoTool({"mousemove", "230", "215", "click", "1"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgMouseUp) > 0; }));
+    EXPECT_EQ(Count(doc, kMsgMouseDown), 1);
+    const auto down = Last<SMouseEvent>(doc, kMsgMouseDown);
+    EXPECT_EQ(down.button, kMouseButtonPrimary);
+    EXPECT_EQ(down.x, 30);
+    EXPECT_EQ(down.y, 15);
+}
+
+// The peer's side of the clipboard, on its own connection and thread.
+struct PeerClipboard {
+    ::Display* dpy;
+    Window window;
+    Atom clipboard, utf8, property;
+    explicit PeerClipboard(::Display* d) : dpy(d)
+    {
+        window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+        clipboard = XInternAtom(dpy, "CLIPBOARD", False);
+        utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+        property = XInternAtom(dpy, "PEER_TEXT", False);
+        XSync(dpy, False);
+    }
+    bool Next(XEvent& ev, int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (XPending(dpy)) {
+                XNextEvent(dpy, &ev);
+                return true;
+            }
+            pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+            poll(&p, 1, 20);
+        }
+        return false;
+    }
+    std::string Read()
+    {
+        XConvertSelection(dpy, clipboard, utf8, property, window, CurrentTime);
+        XFlush(dpy);
+        XEvent ev;
+        while (Next(ev, 5000))
+            if (ev.type == SelectionNotify) {
+                if (ev.xselection.property == None)
+                    return "<refused>";
+                Atom type;
+                int format;
+                unsigned long items, after;
+                unsigned char* data = nullptr;
+                XGetWindowProperty(dpy, window, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &items,
+                                   &after, &data);
+                std::string s(reinterpret_cast<char*>(data), items);
+                XFree(data);
+                return s;
+            }
+        return "<timeout>";
+    }
+    void Serve(const std::string& text, std::atomic<bool>& stop)
+    {
+        XSetSelectionOwner(dpy, clipboard, window, CurrentTime);
+        XSync(dpy, False);
+        XEvent ev;
+        while (!stop)
+            if (Next(ev, 50) && ev.type == SelectionRequest) {
+                const XSelectionRequestEvent& r = ev.xselectionrequest;
+                XSelectionEvent reply{};
+                reply.type = SelectionNotify;
+                reply.requestor = r.requestor;
+                reply.selection = r.selection;
+                reply.target = r.target;
+                reply.time = r.time;
+                reply.property = None;
+                if (r.target == utf8) {
+                    XChangeProperty(dpy, r.requestor, r.property, utf8, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+                    reply.property = r.property;
+                }
+                XSendEvent(dpy, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+                XFlush(dpy);
+            }
+    }
+};
+
+TEST_F(X11WindowTest, TheClipboardWithAnotherProgram)
+{
+    // Ours, read by the other program.
+    UClipboard::SetData("text/plain", "one\rtwo \x8E", 9);
+    PeerClipboard other(peer);
+    std::string got;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        got = other.Read();
+        done = true;
+    });
+    PumpUntil([&] { return done.load(); });
+    reader.join();
+    EXPECT_EQ(got, "one\ntwo \xC3\xA9");
+
+    // The other program's, read by us.
+    std::atomic<bool> stop{false};
+    std::thread server([&] { other.Serve("x\r\ny\n\xC3\xBC", stop); });
+    ASSERT_TRUE(PumpUntil([&] { return !display->OwnsSelection(platform::display::Selection::Clipboard); }));
+    SHandle h = UClipboard::GetData("text/plain");
+    stop = true;
+    server.join();
+    ASSERT_NE(h, nullptr);
+    std::string text(reinterpret_cast<const char*>(UMemory::Lock(h)), UMemory::GetHandleSize(h));
+    UMemory::Unlock(h);
+    UMemory::DisposeHandle(h);
+    EXPECT_EQ(text, "x\ry\r\x9F");
+}
+
+} // namespace
