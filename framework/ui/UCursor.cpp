@@ -44,11 +44,14 @@ std::optional<CursorImage> LoadImage(Int16 id)
     const Uint32 size = UMemory::GetHandleSize(h);
     if (size < 8)
         return std::nullopt;
+    Uint8 header[8];
+    UMemory::ReadFromHandle(h, 0, header, 8);
+    auto be16 = [&](int at) { return int(header[at]) << 8 | header[at + 1]; };
     CursorImage image;
-    image.width = UMemory::ReadWordAt(h, 0);
-    image.height = UMemory::ReadWordAt(h, 2);
-    image.hotX = UMemory::ReadWordAt(h, 4);
-    image.hotY = UMemory::ReadWordAt(h, 6);
+    image.width = be16(0);
+    image.height = be16(2);
+    image.hotX = be16(4);
+    image.hotY = be16(6);
     if (image.width < 1 || image.width > 64 || image.height < 1 || image.height > 64 || image.hotX >= image.width ||
         image.hotY >= image.height)
         return std::nullopt;

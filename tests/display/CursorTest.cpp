@@ -1,6 +1,7 @@
 // Cursors by framework id, the double-click and caret times.
 #include "DisplayFixture.h"
 
+#include "framework/base/URez.h"
 #include "framework/ui/UCaret.h"
 #include "framework/ui/UCursor.h"
 #include "framework/ui/UMouse.h"
@@ -32,6 +33,33 @@ TEST_F(CursorTest, SystemShapes)
     EXPECT_EQ(UCursor::Get(), 7);
     EXPECT_EQ(display.GetPointerShape(w->window), int(PointerShape::SizeWE));
     UCursor::Set(0);
+}
+
+TEST_F(CursorTest, TheProgramsOwnCursorsFromTheDataFile)
+{
+    static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+    SRezFile* file = URez::OpenFromPath(name);
+    SWindowRecord* w = Make(kLayerDocument);
+    struct SCase {
+        Int16 id;
+        int width, height, hotX, hotY;
+    } cases[] = {{16, 16, 16, 4, 0}, {17, 32, 32, 15, 15}, {18, 32, 32, 15, 15}};
+    for (const SCase& c : cases) {
+        UCursor::Set(c.id);
+        EXPECT_EQ(UCursor::Get(), c.id);
+        const auto* image = display.GetCursorImage(w->window);
+        ASSERT_NE(image, nullptr) << c.id;
+        EXPECT_EQ(image->width, c.width);
+        EXPECT_EQ(image->height, c.height);
+        EXPECT_EQ(image->hotX, c.hotX);
+        EXPECT_EQ(image->hotY, c.hotY);
+        // The hot spot is on the drawing, not on a transparent pixel.
+        const std::size_t rowBytes = std::size_t(c.width + 7) / 8;
+        EXPECT_TRUE(image->mask[std::size_t(c.hotY) * rowBytes + std::size_t(c.hotX / 8)] & (0x80 >> (c.hotX % 8)))
+            << c.id;
+    }
+    UCursor::Set(0);
+    URez::Close(file);
 }
 
 TEST_F(CursorTest, TimesFromTheDesktopElseDefaults)
