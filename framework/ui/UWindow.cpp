@@ -239,6 +239,8 @@ void UWindow::Dispose(SWindowRecord* record)
         s.mouseWindow = nullptr;
     if (s.captureHolder == record)
         s.captureHolder = nullptr;
+    if (s.pressed == record)
+        s.pressed = nullptr;
     if (s.lastClickWindow == record)
         s.lastClickWindow = nullptr;
     for (SWindowRecord* r = s.head; r; r = r->next)

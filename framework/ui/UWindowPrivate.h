@@ -13,6 +13,8 @@ struct SState {
     SWindowRecord* main = nullptr;
     SWindowRecord* mouseWindow = nullptr;
     SWindowRecord* captureHolder = nullptr;
+    // The window a button went down in, until it comes up.
+    SWindowRecord* pressed = nullptr;
     TAllWindowsProc allWindows;
     std::vector<SKeyCommand> keyCommands;
     TMessageProc keyProc = nullptr;
