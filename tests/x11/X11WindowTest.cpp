@@ -158,8 +158,22 @@ struct PeerClipboard {
         }
         return false;
     }
-    std::string Read()
+    std::string TakeProperty(Atom& type)
     {
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(dpy, window, property, 0, 1 << 22, True, AnyPropertyType, &type, &format, &items, &after,
+                           &data);
+        std::string s(reinterpret_cast<char*>(data), data ? items * (format == 32 ? sizeof(long) : 1) : 0);
+        if (data)
+            XFree(data);
+        return s;
+    }
+    // Reads the clipboard as UTF-8, following INCR when the owner uses it.
+    std::string Read(bool* incremental = nullptr)
+    {
+        XSelectInput(dpy, window, PropertyChangeMask);
         XConvertSelection(dpy, clipboard, utf8, property, window, CurrentTime);
         XFlush(dpy);
         XEvent ev;
@@ -168,24 +182,73 @@ struct PeerClipboard {
                 if (ev.xselection.property == None)
                     return "<refused>";
                 Atom type;
-                int format;
-                unsigned long items, after;
-                unsigned char* data = nullptr;
-                XGetWindowProperty(dpy, window, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &items,
-                                   &after, &data);
-                std::string s(reinterpret_cast<char*>(data), items);
-                XFree(data);
-                return s;
+                std::string s = TakeProperty(type);
+                if (type != XInternAtom(dpy, "INCR", False))
+                    return s;
+                if (incremental)
+                    *incremental = true;
+                // Each deletion asks for the next piece; an empty one ends.
+                std::string all;
+                while (Next(ev, 5000)) {
+                    if (ev.type != PropertyNotify || ev.xproperty.atom != property ||
+                        ev.xproperty.state != PropertyNewValue)
+                        continue;
+                    const std::string piece = TakeProperty(type);
+                    XFlush(dpy);
+                    if (piece.empty())
+                        return all;
+                    all += piece;
+                }
+                return "<cut>";
             }
         return "<timeout>";
     }
-    void Serve(const std::string& text, std::atomic<bool>& stop)
+    // Serves the clipboard; texts above chunk bytes go INCR, announcing
+    // announced bytes (the real size when 0).
+    void Serve(const std::string& text, std::atomic<bool>& stop, std::size_t chunk = 1 << 30, long announced = 0)
     {
         XSetSelectionOwner(dpy, clipboard, window, CurrentTime);
         XSync(dpy, False);
         XEvent ev;
-        while (!stop)
-            if (Next(ev, 50) && ev.type == SelectionRequest) {
+        Window requestor = 0;
+        Atom requestorProperty = 0;
+        std::size_t sent = 0;
+        bool sending = false;
+        while (!stop) {
+            if (!Next(ev, 50))
+                continue;
+            if (ev.type == PropertyNotify && sending && ev.xproperty.window == requestor &&
+                ev.xproperty.atom == requestorProperty && ev.xproperty.state == PropertyDelete) {
+                const std::size_t n = std::min(chunk, text.size() - sent);
+                XChangeProperty(dpy, requestor, requestorProperty, utf8, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(text.data() + sent), int(n));
+                sent += n;
+                sending = n > 0;
+                XFlush(dpy);
+                continue;
+            }
+            if (ev.type == SelectionRequest && text.size() > chunk) {
+                const XSelectionRequestEvent& r = ev.xselectionrequest;
+                requestor = r.requestor;
+                requestorProperty = r.property;
+                XSelectInput(dpy, requestor, PropertyChangeMask);
+                const long size = announced ? announced : long(text.size());
+                XChangeProperty(dpy, requestor, requestorProperty, XInternAtom(dpy, "INCR", False), 32,
+                                PropModeReplace, reinterpret_cast<const unsigned char*>(&size), 1);
+                XSelectionEvent reply{};
+                reply.type = SelectionNotify;
+                reply.requestor = r.requestor;
+                reply.selection = r.selection;
+                reply.target = r.target;
+                reply.time = r.time;
+                reply.property = r.property;
+                XSendEvent(dpy, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+                XFlush(dpy);
+                sent = 0;
+                sending = true;
+                continue;
+            }
+            if (ev.type == SelectionRequest) {
                 const XSelectionRequestEvent& r = ev.xselectionrequest;
                 XSelectionEvent reply{};
                 reply.type = SelectionNotify;
@@ -202,6 +265,7 @@ struct PeerClipboard {
                 XSendEvent(dpy, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
                 XFlush(dpy);
             }
+        }
     }
 };
 
@@ -232,6 +296,64 @@ TEST_F(X11WindowTest, TheClipboardWithAnotherProgram)
     UMemory::Unlock(h);
     UMemory::DisposeHandle(h);
     EXPECT_EQ(text, "x\ry\r\x9F");
+}
+
+TEST_F(X11WindowTest, ALargeClipboardGoesInPieces)
+{
+    std::string big;
+    for (int i = 0; big.size() < 700000; ++i)
+        big += "line " + std::to_string(i) + "\r";
+    UClipboard::SetData("text/plain", big.data(), Uint32(big.size()));
+    PeerClipboard other(peer);
+    std::string got;
+    bool incremental = false;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        got = other.Read(&incremental);
+        done = true;
+    });
+    PumpUntil([&] { return done.load(); }, 20000);
+    reader.join();
+    EXPECT_TRUE(incremental);
+    std::string want = big;
+    std::replace(want.begin(), want.end(), '\r', '\n');
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want);
+}
+
+TEST_F(X11WindowTest, AnotherProgramsLargeClipboardInPiecesAndTheCap)
+{
+    PeerClipboard other(peer);
+    std::string big;
+    for (int i = 0; big.size() < 500000; ++i)
+        big += "row " + std::to_string(i) + "\n";
+    struct SCase {
+        const char* name;
+        long announced;
+        bool read;
+    } cases[] = {{"in pieces", 0, true}, {"announced above 16 MiB", (16l << 20) + 1, false}};
+    for (const SCase& c : cases) {
+        std::atomic<bool> stop{false};
+        std::thread server([&] { other.Serve(big, stop, 65536, c.announced); });
+        ASSERT_TRUE(PumpUntil([&] {
+            auto owner = XGetSelectionOwner(peer, XInternAtom(peer, "CLIPBOARD", False));
+            return owner == other.window && !display->OwnsSelection(platform::display::Selection::Clipboard);
+        }));
+        SHandle h = UClipboard::GetData("text/plain");
+        stop = true;
+        server.join();
+        if (!c.read) {
+            EXPECT_EQ(h, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(h, nullptr) << c.name;
+        std::string want = big;
+        std::replace(want.begin(), want.end(), '\n', '\r');
+        EXPECT_EQ(UMemory::GetHandleSize(h), want.size()) << c.name;
+        EXPECT_TRUE(std::memcmp(UMemory::Lock(h), want.data(), want.size()) == 0) << c.name;
+        UMemory::Unlock(h);
+        UMemory::DisposeHandle(h);
+    }
 }
 
 } // namespace
