@@ -58,7 +58,7 @@ enum : unsigned {
 
 enum class EventType {
     Exposed,       // rect (content coordinates) needs drawing
-    Configured,    // content rect changed (moved or sized); userMove when the program did not ask
+    Configured,    // content rect or frame changed; userMove when the program did not ask
     MoveEnded,     // the user's move of a window ended (button 1 released)
     CloseRequest,  // the window manager asks the window to close
     FocusChanged,  // the active window changed (GetActiveWindow tells which)
@@ -76,7 +76,7 @@ struct Event {
     EventType type = EventType::Exposed;
     WindowId window = 0;
     std::uint32_t time = 0; // milliseconds, the display's clock
-    Rect rect;              // Expose: content coordinates; Configured: the new content rect
+    Rect rect;              // Exposed: content coordinates; Configured: the content rect now
     std::int32_t x = 0, y = 0;
     int button = 0;
     unsigned modifiers = 0;

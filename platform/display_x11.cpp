@@ -974,8 +974,16 @@ void X11Display::ReadWindowState(Window& w, bool tell)
 
 void X11Display::HandleProperty(Window& w, const XPropertyEvent& ev)
 {
-    if (ev.atom == A("_NET_FRAME_EXTENTS"))
+    if (ev.atom == A("_NET_FRAME_EXTENTS")) {
         ReadFrameExtentsOf(w);
+        // The frame changed, not the content: said as a configure of the same rect.
+        Event e;
+        e.type = EventType::Configured;
+        e.window = mByX[w.xwindow];
+        e.rect = w.content;
+        e.time = std::uint32_t(mLastTime);
+        Emit(e);
+    }
     else if (ev.atom == A("_NET_WM_STATE") || ev.atom == A("WM_STATE"))
         ReadWindowState(w, true);
 }

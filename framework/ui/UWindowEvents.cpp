@@ -130,6 +130,7 @@ void HandleMotion(SWindowRecord* record, const Event& e)
 void HandleConfigured(SWindowRecord* record, const Event& e)
 {
     const SRect now{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom};
+    ReadInsets(record);
     if (e.userMove)
         CWindowSnapper::Get().UserMoved(record, Display().IsButton1Down());
     if (record->bounds == now)
