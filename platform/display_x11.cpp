@@ -76,11 +76,12 @@ X11Display::~X11Display()
             XFreeCursor(mDpy, cursor);
         if (mIM)
             XCloseIM(mIM);
-        if (mGC)
-            XFreeGC(mDpy, mGC);
         if (mHelper)
             XDestroyWindow(mDpy, mHelper);
     }
+    // Client-side memory too; after a lost connection Xlib sends nothing.
+    if (mGC)
+        XFreeGC(mDpy, mGC);
     if (gOpen == this)
         gOpen = nullptr;
     XCloseDisplay(mDpy);

@@ -357,3 +357,22 @@ TEST_F(X11WindowTest, AnotherProgramsLargeClipboardInPiecesAndTheCap)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(X11WindowTest, ALostServerAsksTheProgramToQuit)
+{
+    SWindowRecord* doc = Make(kLayerDocument, {10, 10, 60, 60});
+    UWindow::SetVisible(doc, 1);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > 0; }));
+    XCloseDisplay(peer);
+    peer = nullptr;
+    server.Stop();
+    ASSERT_TRUE(PumpUntil([&] { return Count(nullptr, kMsgQuitRequest) > 0; }));
+    // The program goes on: calls on the dead display do nothing.
+    UWindow::SetVisible(doc, 0);
+    UWindow::InvalidateRect(doc, {0, 0, 5, 5});
+    UApplication::ProcessMessages();
+}
+
+} // namespace
