@@ -363,6 +363,10 @@ void X11Display::Hide(WindowId window)
     if (mPendingFocus == window)
         mPendingFocus = 0;
     XWithdrawWindow(mDpy, w->xwindow, mScreen);
+    // Without a window manager nobody hands the focus on: a dialog gives it
+    // back to its owner.
+    if (!mHasWM && mActive == window && w->spec.owner && IsShown(w->spec.owner))
+        Activate(w->spec.owner);
     Flush();
 }
 

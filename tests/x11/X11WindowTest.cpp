@@ -53,6 +53,11 @@ TEST_F(X11WindowTest, ADocumentAndAModal)
     int revert;
     XGetInputFocus(peer, &focus, &revert);
     EXPECT_EQ(focus, modalX);
+
+    // Hiding the modal gives the document the focus and its state back.
+    UWindow::SetVisible(modal, 0);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(doc) == kStateActive; }));
+    EXPECT_EQ(UWindow::GetState(modal), kStateHidden);
 }
 
 TEST_F(X11WindowTest, ADrawingReadsBackPixelForPixel)
