@@ -16,6 +16,7 @@
 //   CMyApplicationConnect.cpp   connect and disconnect commands
 //   CMyApplicationChat.cpp      sending chat lines
 //   CMyApplicationPrivateChat.cpp  joining, declining, subject, leaving
+//   CMyApplicationAccounts.cpp  the administrator window and account editors
 // and, by other parts: preferences, bookmarks and data folder, chat log.
 #pragma once
 
@@ -27,8 +28,10 @@
 #include "framework/base/UMemory.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/CWindow.h"
+#include "framework/ui/UAlert.h"
 #include "framework/ui/URect.h"
 
+class CMyAdminWin;
 class CMyApplication;
 class CMyBannerToolbarWin;
 class CMyCacheList;
@@ -287,6 +290,10 @@ public:
     void SetUserList(UFieldData* reply);
     CMyUserInfoWin* FindUserInfoWin(Uint16 userID) const;
     void ShowUserInfo(Uint16 userID, CPstr userName, UFieldData* reply);
+    // The administrator window with the reply of 348 (nothing when it is open).
+    void ShowAccountList(UFieldData* reply);
+    // A new account editor with the reply of 352.
+    void ShowAccount(UFieldData* reply);
     void SetChatFonts(const SMyFontInfo& publicFont, const SMyFontInfo& privateFont);
     void SetNewsFont(const SMyFontInfo& font);
     void SetViewFileFont(const SMyFontInfo& font);
@@ -395,6 +402,7 @@ public:
     CMyPublicChatWin* publicChatWindow = nullptr;
     CMyTasksWin* tasksWindow = nullptr;
     CMyUserListWin* userListWindow = nullptr;
+    CMyAdminWin* adminWindow = nullptr;
     CMyBannerToolbarWin* toolbarWindow = nullptr;
     CPtrList fileWindows;            // CMyItemsWin*
     CPtrList viewFileWindows;        // CMyViewFileWin*

@@ -37,6 +37,8 @@ public:
     virtual Uint16 GetState() const { return mVisible ? 3 : 1; }
     // CWindow::SetAutoBounds.
     virtual void SetAutoBounds(Uint16 placement, Uint16 option) {}
+    // UWindow::SetIcon: the 'ICON' resource shown in the title bar.
+    virtual void SetIcon(Int16 iconID) {}
 
     // The global window list, newest first (CWindow::IsValid walks it).
     static bool IsValid(const CWindow* window)
