@@ -28,6 +28,7 @@
 #include "framework/base/UMemory.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/CWindow.h"
+#include "framework/ui/UAlert.h"
 #include "framework/ui/URect.h"
 
 class CMyAdminWin;
