@@ -153,7 +153,7 @@ void CMyApplication::DoShowAgreement()
         static const Uint8 kTitle[] = "\x09" "Agreement";
         StHandleLocker lock(agreementText);
         Uint32 size = UMemory::GetHandleSize(agreementText);
-        ShowTextAlert(kTitle, lock.Data(), Uint16(size > 4096 ? 4096 : size), 1001, 0, 1);
+        ShowTextAlert(kTitle, lock.Data(), Uint16(size > 4096 ? 4096 : size), kAlertIconNote, kAlertSoundNone, 1);
     }
     new CMyAgreedTask();
 }

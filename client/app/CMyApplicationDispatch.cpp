@@ -282,7 +282,7 @@ bool CMyApplication::HandleAgreementNow(UFieldData* fields)
             return true; // the banner task posts kMsgShowAgreement when it is done
         }
     } else if (kind != 0) {
-        if (CopyFieldToHandle(fields, 151, bannerData)) {
+        if (CopyFieldToHandle(fields, kFieldBannerData, bannerData)) {
             bannerKind = kind;
             std::vector<Uint8> address = ReadWhole(fields, kFieldBannerUrl, 255);
             bannerAddress[0] = Uint8(address.size());
@@ -487,7 +487,7 @@ void CMyApplication::SetUserAccess(UFieldData* fields)
 {
     if (fields) {
         Uint8 bits[8];
-        Uint32 n = UFieldData::GetField(fields, 110, bits, sizeof(bits));
+        Uint32 n = UFieldData::GetField(fields, kFieldUserAccess, bits, sizeof(bits));
         if (n > 0)
             UMemory::Copy(accessBits, bits, n);
     }

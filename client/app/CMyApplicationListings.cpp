@@ -112,7 +112,8 @@ void CMyApplication::ShowStartupListing(bool news, const void* path, Uint32 size
     if (news)
         return;
     if (!found) {
-        ShowAlert(P("\x0E" "Server Message"), P("\x26" "The specified file could not be found."), 1002, 1);
+        ShowAlert(P("\x0E" "Server Message"), P("\x26" "The specified file could not be found."), kAlertIconCaution,
+                  kAlertSoundBeep);
         return;
     }
     if (!isFolder)
