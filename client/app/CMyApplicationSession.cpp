@@ -4,6 +4,8 @@
 #include "client/app/CMyApplication.h"
 
 #include "client/tasks/CMyTask.h"
+#include "client/tasks/CMyGetOnlineUsersTask.h"
+#include "client/tasks/CMyKeepConnectionAliveTask.h"
 #include "client/tasks/MyTaskKinds.h"
 #include "client/views/CMyConnectedInfoView.h"
 #include "client/views/CMyUserListView.h"
@@ -105,9 +107,9 @@ void CMyApplication::KeepAlive()
     if (!IsLoggedIn())
         return;
     if (serverVersion >= kServerVersionKeepAlive)
-        MyTaskKinds::StartKeepAlive();
+        new CMyKeepConnectionAliveTask();
     else
-        MyTaskKinds::StartGetOnlineUsers(nullptr);
+        new CMyGetOnlineUsersTask(nullptr);
 }
 
 void CMyApplication::ResetSession()
@@ -142,6 +144,7 @@ void CMyApplication::ResetSession()
             list->SetNotConnected();
     ClearCacheList();
     DeleteServerWindows();
+    FlushNewsHistory();
     if (connectStartTime != 0) {
         connectedSeconds += UDateTime::GetSeconds() - connectStartTime;
         connectStartTime = 0;

@@ -18,6 +18,7 @@
 #include "client/tasks/CMyDeleteNewsFldrItemTask.h"
 #include "client/tasks/CMyGetBannerTask.h"
 #include "client/tasks/CMyGetFileListTask.h"
+#include "client/tasks/CMyGetTrackServListTask.h"
 #include "client/tasks/CMyGetNewsArticleDataTask.h"
 #include "client/tasks/CMyNewNewsCatTask.h"
 #include "client/tasks/CMyNewNewsFldrTask.h"
@@ -59,8 +60,6 @@ void FinishAgreementPlaceholders(const CPtrList& tasks)
     }
 }
 
-// The transfer, file-operation, news, account and chat tasks come with
-// their own requests; until then there is none of them to count or ask.
 bool OfferQueuePosition(const CPtrList& tasks, Uint32 refNum, Uint32 position)
 {
     for (Uint32 i = 1; i <= tasks.GetCount(); i++) {
@@ -88,8 +87,14 @@ bool IsServerTask(CMyTask* task)
            || dynamic_cast<CMySendPrivMsgTask*>(task) || dynamic_cast<CMyBroadcastTask*>(task);
 }
 
-bool IsTrackerListing(const CPtrList&, Uint8)
+// No task fetches a tracker's listing: none is ever pending.
+bool IsTrackerListing(const CPtrList& tasks, Uint16 trackerID)
 {
+    for (Uint32 i = 1; i <= tasks.GetCount(); ++i) {
+        auto* task = dynamic_cast<CMyGetTrackServListTask*>(static_cast<CMyTask*>(tasks.GetItem(i)));
+        if (task && !task->IsFinished() && task->GetTrackerID() == trackerID)
+            return true;
+    }
     return false;
 }
 
@@ -111,73 +116,6 @@ bool IsArticleRequestPending(const CPtrList& tasks, const void* path, Uint32 len
             return true;
     }
     return false;
-}
-
-bool StartLogin(CPstr login, CPstr password)
-{
-    new CMyLoginTask(login, password);
-    return true;
-}
-
-bool StartAgreed()
-{
-    new CMyAgreedTask();
-    return true;
-}
-
-bool StartKeepAlive()
-{
-    new CMyKeepConnectionAliveTask();
-    return true;
-}
-
-bool StartGetOnlineUsers(const char* rowText)
-{
-    new CMyGetOnlineUsersTask(rowText);
-    return true;
-}
-
-bool StartSendPrivMsg(Uint16 userID, const void* text, Uint32 length, Uint16 options)
-{
-    new CMySendPrivMsgTask(userID, text, length, options);
-    return true;
-}
-
-bool StartInviteNewChat(const Uint32* userIDs, Uint32 count)
-{
-    new CMyInviteNewChatTask(userIDs, count);
-    return true;
-}
-
-bool StartKillDownload(Uint32 refNum)
-{
-    new CMyKillDownloadTask(refNum);
-    return true;
-}
-
-bool StartGetBanner(const char* description, const void* url, Uint32 urlLength, Uint32 doneMessage)
-{
-    Uint8 row[256];
-    UPString::FromCString(row, description ? description : "");
-    new CMyGetBannerTask(row, url, urlLength, doneMessage);
-    return true;
-}
-
-bool StartStartupListing(bool news, const void* path, Uint32 pathSize)
-{
-    if (UPathData::GetCount(path, pathSize) == 0)
-        path = nullptr, pathSize = 0; // the root
-    if (news)
-        new CMyStartupGetNewsCatListTask(path, pathSize, nullptr);
-    else
-        new CMyStartupGetFileListTask(path, pathSize, nullptr);
-    return true;
-}
-
-bool StartDownloadBanner(Uint32 kind, CPstr link)
-{
-    new CMyDownloadBannerTask(kind, link);
-    return true;
 }
 
 } // namespace MyTaskKinds

@@ -144,6 +144,9 @@ TEST_F(ProgramTest, StartsWithAUrlLogsInAndSavesItsStateOnSigterm)
     ASSERT_EQ(0, ::kill(pid, SIGTERM));
     EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
 
+    // start-up made the news read history, empty
+    EXPECT_EQ(14592u, fs::file_size(prog / "Data" / "News History"));
+
     std::ifstream in(prog / "Data" / "Mirolan Prefs", std::ios::binary);
     ASSERT_TRUE(in) << Log("client.log");
     std::string prefs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -168,4 +171,27 @@ TEST_F(ProgramTest, SecondStartHandsItsUrlToTheRunningClient)
 
     ASSERT_EQ(0, ::kill(first, SIGINT));
     EXPECT_EQ(0, WaitExit(first, 20000ms)) << Log("first.log");
+}
+
+TEST_F(ProgramTest, ALostConnectionIsReportedInWordsOnTheTerminal)
+{
+    pid_t pid = Start({Url()}, "client.log");
+    ASSERT_TRUE(server.WaitForRequest(300, 20000ms)) << Log("client.log");
+    server.Close(0, true);
+    const std::string expected = "Connection Closed: The connection to the server was lost.\n";
+    auto deadline = std::chrono::steady_clock::now() + 20000ms;
+    while (Log("client.log").find(expected) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_NE(std::string::npos, Log("client.log").find(expected)) << Log("client.log");
+    ASSERT_EQ(0, ::kill(pid, SIGTERM));
+    EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
+}
+
+TEST_F(ProgramTest, ANewsHistoryThatCannotBeHadStopsTheStart)
+{
+    fs::create_directories(prog / "Data" / "News History" / "inside");
+    pid_t pid = Start({}, "client.log");
+    EXPECT_EQ(1, WaitExit(pid, 20000ms)) << Log("client.log");
+    EXPECT_NE(std::string::npos, Log("client.log").find("ERROR: ")) << Log("client.log");
+    EXPECT_TRUE(fs::exists(prog / "Data" / "News History" / "inside"));
 }
