@@ -305,7 +305,8 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
         if (display.IsShown(record->window)) {
             display.Hide(record->window);
             // The window manager picks the next focus later; look again then.
-            UTimer::Start(s.stateTimer, 300, false);
+            if (s.stateTimer)
+                UTimer::Start(s.stateTimer, 300, false);
         }
     } else if (mode == 2) {
         // At the back of its layer, not activated.

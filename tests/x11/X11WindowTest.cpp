@@ -2,6 +2,7 @@
 // pixels read back, input from xdotool, and the clipboard with another client.
 #include "XvfbFixture.h"
 
+#include "framework/base/URez.h"
 #include "framework/ui/UClipboard.h"
 
 #include <atomic>
@@ -13,6 +14,8 @@ struct X11WindowTest : XvfbFixture {};
 
 TEST_F(X11WindowTest, ADocumentAndAModal)
 {
+    static const Uint8 kDataFile[] = "\x0F" "Data//mlc19.dat";
+    SRezFile* data = URez::OpenFromPath(kDataFile);
     SWindowRecord* doc = Make(kLayerDocument, {100, 100, 300, 250});
     const Uint8 docTitle[] = {4, 'C', 'a', 'f', 0x8E};
     UWindow::SetTitle(doc, docTitle);
@@ -42,6 +45,17 @@ TEST_F(X11WindowTest, ADocumentAndAModal)
     XTranslateCoordinates(peer, docX, DefaultRootWindow(peer), 0, 0, &x, &y, &child);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 100);
+    // The program's icon 101, 32 x 32.
+    Atom type;
+    int format;
+    unsigned long items = 0, after;
+    unsigned char* icon = nullptr;
+    XGetWindowProperty(peer, docX, XInternAtom(peer, "_NET_WM_ICON", False), 0, 4096, False, XA_CARDINAL, &type,
+                       &format, &items, &after, &icon);
+    EXPECT_EQ(items, 2u + 32 * 32);
+    if (icon)
+        XFree(icon);
+    URez::Close(data);
     Window owner = 0;
     XGetTransientForHint(peer, modalX, &owner);
     EXPECT_EQ(owner, docX);
