@@ -31,6 +31,19 @@ inline Bytes ReadFixture(const std::string& name)
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+// Hand-built files, field by field.
+struct SBuild {
+    Bytes b;
+    SBuild& U8(Uint32 v) { b.push_back(Uint8(v)); return *this; }
+    SBuild& Le16(Uint32 v) { return U8(v).U8(v >> 8); }
+    SBuild& Le32(Uint32 v) { return Le16(v).Le16(v >> 16); }
+    SBuild& Be16(Uint32 v) { return U8(v >> 8).U8(v); }
+    SBuild& Be32(Uint32 v) { return Be16(v >> 16).Be16(v); }
+    SBuild& Put(const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); return *this; }
+    SBuild& Fill(Uint32 n, Uint8 v = 0) { b.insert(b.end(), n, v); return *this; }
+    SBuild& Text(const char* t) { while (*t) U8(Uint8(*t++)); return *this; }
+};
+
 // A binary netpbm picture (P5 grey or P6 colour) as RGB.
 struct SRgb {
     Uint32 width = 0, height = 0;
@@ -185,6 +198,11 @@ inline SOutcome Feed(CDecompressImage& dec, const Bytes& file, EFeed how, Uint32
     if (dec.GetPixmap().pixels)
         out.rgb = ToRgb(dec.GetPixmap());
     return out;
+}
+
+inline bool IsError(const SOutcome& o, Int16 code)
+{
+    return o.errClass == kErrorClassImage && o.errCode == code;
 }
 
 template <typename TDecoder>

@@ -66,6 +66,7 @@ cjpeg -quality 80 -grayscale "$tmp/photo.ppm" > grey.jpg
 cjpeg -quality 80 -restart 1 "$tmp/photo.ppm" > restart.jpg
 cjpeg -quality 80 -progressive -grayscale "$tmp/photo.ppm" > grey-progressive.jpg
 $im "$tmp/photo.ppm" -colorspace CMYK cmyk.jpg
+cjpeg -quality 80 "$tmp/small.ppm" > small.jpg
 for f in baseline progressive restart; do djpeg -ppm "$f.jpg" > "$f.ppm"; done
 for f in grey grey-progressive; do djpeg -pnm "$f.jpg" > "$f.pgm"; done
 
