@@ -1,4 +1,4 @@
-// A scratch file name of this process in the temporary folder, removed at
+// Scratch file names of this process in the temporary folder, removed at
 // exit: fuzzers of the same target run side by side (-jobs, other checkouts)
 // and must not write into one another's file.
 #pragma once
@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 inline std::string FuzzTempPath(const char* stem, const char* extension = "")
@@ -26,4 +27,18 @@ inline std::string FuzzTempPath(const char* stem, const char* extension = "")
     path += extension;
     std::atexit([] { std::remove(path.c_str()); });
     return path;
+}
+
+// A private scratch folder of this process in the temporary folder, created
+// now and removed with all it holds at exit.
+inline std::string FuzzTempFolder(const char* stem)
+{
+    static std::string folder;
+    folder = FuzzTempPath(stem);
+    std::filesystem::create_directories(folder);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    return folder;
 }

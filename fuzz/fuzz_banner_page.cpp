@@ -2,6 +2,7 @@
 // among a few forms, the rest is the page. Every text found must stay a
 // length-prefixed string of at most 255 characters.
 #include "client/tasks/MyBannerPage.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     current[0] = Uint8(std::strlen(address));
     std::memcpy(current + 1, address, current[0]);
     Uint8 picture[256], link[256], text[256];
-    MyBannerPage::Scan(data + 1, Uint32(size - 1), current, picture, link, text);
+    if (MyBannerPage::Scan(data + 1, Uint32(size - 1), current, picture, link, text))
+        FuzzReached();
     // A link of any bytes, resolved on its own.
     Uint8 raw[256];
     std::size_t n = size - 1 > 255 ? 255 : size - 1;

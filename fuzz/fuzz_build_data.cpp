@@ -1,6 +1,7 @@
 // "Build Data" as read from disk.
 #include "client/app/CMyBuildData.h"
 #include "framework/base/UError.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMyBuildData build;
     try {
         build.Decode(data, Uint32(size));
+        FuzzReached();
     } catch (const SError&) {
     }
     Uint8 name[256], address[256];

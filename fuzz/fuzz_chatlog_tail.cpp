@@ -1,5 +1,6 @@
 // The tail of an existing chat log, where the next entry goes.
 #include "client/app/CMyChatLog.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,5 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Uint32 at = CMyChatLog::FindInsertPosition(data, Uint32(size), fileSize, hasTag);
     if (at > fileSize || (!hasTag && at != fileSize) || (hasTag && at < 100))
         __builtin_trap();
+    if (hasTag)
+        FuzzReached();
     return 0;
 }

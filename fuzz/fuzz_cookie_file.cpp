@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the cookie file, then writes the list back and
 // reads that again: what was kept must survive the round trip.
 #include "framework/net/CCookieList.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCookieList list;
     list.SetNowProc(Now);
     list.Read(data, Uint32(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size));
+    if (list.GetCount() > 0)
+        FuzzReached();
     if (list.GetCount() > CCookieList::kMaxCookies)
         __builtin_trap();
     std::vector<Uint8> bytes;

@@ -1,6 +1,7 @@
 // Date stamps arrive from servers (file listings, news, user info): any 8
 // bytes must convert, compare and print without a fault or a hang.
 #include "framework/base/UDateTime.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SDateStamp a = UDateTime::StampFromBytes(data);
     SDateStamp b = UDateTime::StampFromBytes(data + 8);
     SDateTime dt = UDateTime::StampToDateTime(a);
-    UDateTime::IsValid(dt);
+    if (UDateTime::IsValid(dt))
+        FuzzReached();
     UDateTime::DateTimeToStamp(dt);
     UDateTime::StampDifference(a, b);
     Int32 delta = Int32(Uint32(b.seconds));

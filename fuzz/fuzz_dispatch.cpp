@@ -1,14 +1,33 @@
-// The handlers of the transactions a server sends unasked, fed field lists
-// of any bytes: the first byte picks the transaction type, the rest is the
-// list. The windows are recording stand-ins.
+// What a server sends unasked, through the program's own incoming step: the
+// first two bytes are the server's version (big-endian), the rest is the
+// stream after the handshake, taken in by the session and handed by the
+// application's dispatcher to every handler. The windows are recording
+// stand-ins, and their makers are installed so that no handler stops short.
 #include "client/app/CMyApplication.h"
 #include "framework/base/UApplication.h"
-#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactSession.h"
+#include "fuzz/FuzzReached.h"
 #include "tests/client/ClientFakes.h"
+
+#include <vector>
 
 namespace {
 
-const Uint16 kTypes[] = {102, 104, 106, 109, 111, 113, 117, 118, 119, 122, 211, 301, 302, 354, 355};
+std::vector<CWindow*> gMade;
+
+CMyChatInviteWin* MakeInvite(CWindow*)
+{
+    auto* win = new FakeInvite;
+    gMade.push_back(win);
+    return win;
+}
+
+CMyPrivateChatWin* MakePrivateChat(CWindow*)
+{
+    auto* win = new FakePrivateChat(0);
+    gMade.push_back(win);
+    return win;
+}
 
 struct World {
     CMyApplication* app;
@@ -25,6 +44,8 @@ struct World {
         app = new CMyApplication();
         gApp = app;
         CAlertServices::Install(&alerts);
+        CMyChatInviteWin::SetMaker(MakeInvite);
+        CMyPrivateChatWin::SetMaker(MakePrivateChat);
         app->toolbarWindow = &toolbar;
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
@@ -32,19 +53,36 @@ struct World {
         app->msgBoardWindow = &board;
         app->options.opt |= kOptShowJoinLeave;
     }
+    void Connect(Uint16 serverVersion)
+    {
+        static const Uint8 kAccepted[8] = {'T', 'R', 'T', 'P', 0, 0, 0, 0};
+        app->serverVersion = serverVersion;
+        app->session = UTransactSession::New(1, true, 0);
+        UTransactSession::AcceptAnswer(app->session, kAccepted);
+        app->state |= kStateConnected;
+    }
     void Reset()
     {
+        // What the handlers started or posted is dropped unhandled.
+        while (app->tasks.GetCount())
+            delete static_cast<CMyTask*>(app->tasks.GetItem(1));
+        UApplication::SetMessageHandler(nullptr, nullptr);
+        while (UMessageQueue::DispatchNext(UApplication::GetQueue(), nullptr)) {
+        }
+        UApplication::SetMessageHandler(&CApplication::AppMessageProc, app);
+        UTransactSession::Dispose(app->session);
+        app->session = nullptr;
+        app->state &= Uint8(~kStateConnected);
+        for (CWindow* win : gMade) {
+            app->hiddenWindows.RemoveItem(win);
+            delete win;
+        }
+        gMade.clear();
         publicChat.text.text.clear();
         board.text.text.clear();
         chat1.text.text.clear();
         chat42.text.text.clear();
         alerts.shown.clear();
-        // What the handlers posted is dropped unhandled.
-        UApplication::SetMessageHandler(nullptr, nullptr);
-        while (UMessageQueue::DispatchNext(UApplication::GetQueue(), nullptr)) {
-        }
-        UApplication::SetMessageHandler(&CApplication::AppMessageProc, app);
-        app->DeleteFinishedTasks();
         for (auto* list : {&userList.users, &chat1.users, &chat42.users})
             if (list->rows.size() > 64)
                 list->rows.clear();
@@ -56,32 +94,17 @@ struct World {
 extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
 {
     static World world;
-    if (size < 1 || size > 1 << 16)
+    if (size < 2 || size > 1 << 16)
         return 0;
-    UFieldData* fields = UFieldData::New();
-    UFieldData::SetHandle(fields, UMemory::NewHandleCopy(data + 1, Int32(size - 1)), 0);
-    CMyApplication* app = world.app;
+    world.Connect(Uint16(data[0] << 8 | data[1]));
+    UTransactSession* session = world.app->session;
     try {
-        switch (kTypes[data[0] % (sizeof(kTypes) / sizeof(kTypes[0]))]) {
-        case 102: app->HandleOldNewsText(fields); break;
-        case 104: app->HandleServerMessage(fields); break;
-        case 106: app->HandleChatText(fields); break;
-        case 109: app->HandleAgreement(fields); break;
-        case 111: app->HandleDisconnectMessage(fields); break;
-        case 113: app->HandleChatInvite(fields); break;
-        case 117: app->HandleUserJoinedChat(fields); break;
-        case 118: app->HandleUserLeftChat(fields); break;
-        case 119: app->HandleChatSubject(fields); break;
-        case 122: app->HandleServerBanner(fields); break;
-        case 211: app->HandleQueuePosition(fields); break;
-        case 301: app->HandleUserChanged(fields); break;
-        case 302: app->HandleUserLeft(fields); break;
-        case 354: app->SetUserAccess(fields); break;
-        case 355: app->HandleAdminMessage(fields); break;
-        }
+        UTransactSession::Accept(session, data + 2, Uint32(size - 2));
+        if (UTransactSession::FindRequest(session, 0, true))
+            FuzzReached(); // a whole transaction for the dispatcher
+        world.app->ProcessIncomingTransactions();
     } catch (const SError&) {
     }
-    UFieldData::Dispose(fields);
     world.Reset();
     return 0;
 }

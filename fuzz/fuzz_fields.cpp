@@ -2,6 +2,7 @@
 // position, then appending to them.
 #include "framework/base/UError.h"
 #include "framework/net/UFieldData.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
     UFieldData::SetHandle(list, UMemory::NewHandleCopy(data, Int32(size)), 0);
     Uint8 buffer[256];
     const Uint16 count = UFieldData::GetFieldCount(list);
+    if (count > 0)
+        FuzzReached();
     for (Uint32 i = 1; i <= count + 1u; i++) {
         const Uint16 id = UFieldData::GetFieldIDByIndex(list, i);
         const Uint16 fieldSize = UFieldData::GetFieldSizeByIndex(list, i);

@@ -2,6 +2,7 @@
 // must stay inside the target folder.
 #include "client/tasks/SMyFolderItemHeader.h"
 #include "framework/base/UError.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SMyFolderItemHeader::IsValidItemPath(data, Uint32(size));
     try {
         SMyFolderItemHeader::CheckItem(data, Uint32(size));
+        FuzzReached();
     } catch (const SError&) {
     }
     return 0;

@@ -1,6 +1,7 @@
 // Format strings come from alert layouts in the data file: whatever they ask
 // for, the output stays inside its size and the arguments are never overrun.
 #include "framework/base/UText.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Uint8 out[64 + 1];
     out[64] = 0xA5;
     Uint32 n = UText::FormatCore(out, 64, data, Uint32(size), SFormatArgList{args, 6});
+    if (n > 0)
+        FuzzReached();
     if (n > 64 || out[64] != 0xA5)
         __builtin_trap();
     return 0;

@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the HTTP reply reader in two pieces, as a
-// connection might deliver them, with a small body cap.
+// connection might deliver them, with a small body cap. Byte 0 says whether
+// the request was HEAD, byte 1 where the reply is split; the reply follows.
 #include "framework/net/CHttpReplyReader.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,25 +16,25 @@ struct SSink : CHttpReplyReader::Handler {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
+    if (size < 2)
         return 0;
     SSink sink;
     CHttpReplyReader reader;
     reader.SetHandler(&sink);
     reader.Reset(data[0] & 1);
     reader.SetMaxBody(4096);
-    size_t split = size > 2 ? data[1] % size : 1;
-    const uint8_t* rest = data + 1;
-    size_t n = size - 1;
-    if (split > n)
-        split = n;
-    reader.Append(rest, Uint32(split));
+    const uint8_t* reply = data + 2;
+    size_t n = size - 2;
+    size_t split = n ? data[1] % (n + 1) : 0;
+    reader.Append(reply, Uint32(split));
     reader.Process();
     if (!reader.IsDone()) {
-        reader.Append(rest + split, Uint32(n - split));
+        reader.Append(reply + split, Uint32(n - split));
         reader.Process();
     }
     reader.ConnectionClosed();
+    if (reader.GetStatus() != 0 || reader.IsRequest())
+        FuzzReached(); // past the status (or request) line
     Uint32 bodySize;
     const Uint8* body = reader.GetBody(bodySize);
     Uint32 sum = 0;

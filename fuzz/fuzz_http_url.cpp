@@ -2,6 +2,7 @@
 // request context (lines of the input), and builds the request text after
 // each: the request must stay well formed whatever the URLs held.
 #include "framework/net/UHttp.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             url[1 + i] = data[pos + i];
         bool sameHost;
         if (UHttp::ParseURL(ctx, url, sameHost)) {
+            FuzzReached();
             CPstr host = UHttp::GetHost(ctx);
             for (Uint32 i = 1; i <= host[0]; ++i)
                 if (host[i] < 0x20 || host[i] == 0x7F || host[i] == '/' || host[i] == '@')

@@ -4,6 +4,7 @@
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 #include "framework/ui/UIcon.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         StHandle list(UMemory::NewHandleCopy(data, Int32(size)));
         Uint32 count = 0;
-        UIconList::ReadCount(data, Uint32(size), count);
+        if (UIconList::ReadCount(data, Uint32(size), count) && count > 0)
+            FuzzReached();
         const Uint16 transforms[] = {kIconTransformNone, kIconTransformLighten, kIconTransformDarken};
         for (Uint16 t : transforms)
             UIcon::Draw(list.Get(), 0, image, {-3, -2, 30, 35}, kAlignCenterH | kAlignCenterV, t);

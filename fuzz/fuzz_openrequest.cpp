@@ -3,6 +3,7 @@
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UOpenRequest.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();   // no progress
         Uint32 before = pos;
         SFileRef* ref = UOpenRequest::Next(data, length, pos, Ignore, nullptr);
+        if (ref)
+            FuzzReached();
         UFileSys::Dispose(ref);
         if (pos > length || (pos == before && pos < length))
             __builtin_trap();

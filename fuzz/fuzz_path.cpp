@@ -1,6 +1,7 @@
 // Protocol folder paths: from text, and every reader over received bytes.
 #include "framework/base/UMemory.h"
 #include "framework/net/UPathData.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstdlib>
 #include <vector>
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
         Uint8 name[256];
         Uint16 reserved;
         const Uint8* position;
-        UPathData::GetLastName(path, pathSize, name, sizeof name, &reserved, &position);
+        if (UPathData::GetLastName(path, pathSize, name, sizeof name, &reserved, &position) && path == data)
+            FuzzReached(); // the received bytes held a whole name
         if (position && (position < path || position >= path + pathSize))
             std::abort();
         for (Uint32 level = 0; level < 4; level++) {

@@ -1,6 +1,7 @@
 // The preferences record as read from the file.
 #include "client/app/CMyPrefsFile.h"
 #include "framework/base/UError.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SMyPrefs prefs;
     if (CMyPrefsFile::DecodeRecord(data, Uint32(size), prefs)) {
+        FuzzReached();
         Uint8 again[CMyPrefsFile::kRecordSize];
         CMyPrefsFile::EncodeRecord(prefs, 0, 0, again);
         SMyPrefs back;

@@ -3,6 +3,7 @@
 // Open stores text only.
 #include "framework/base/UApplication.h"
 #include "framework/net/UProtocolObject.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<Uint8> reply = UProtocolObject::HandlePacket(data, Uint32(size));
     if (reply.size() != 2 || reply[0] != 0 || reply[1] > 1)
         __builtin_trap();
+    if (reply[1] == 1)
+        FuzzReached();
     const Uint8* text = nullptr;
     Uint32 length = 0, position = 0;
     if (UApplication::GetCommandLine(text, length, position) && length) {

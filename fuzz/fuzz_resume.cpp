@@ -3,6 +3,7 @@
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "fuzz/FuzzTempPath.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SFileRef* ref = Source();
     try {
         UFileSys::SetFlattenResume(ref, data, Uint32(size));
+        FuzzReached();
         Uint32 announced = UFileSys::GetFlattenSize(ref);
         Uint32 total = 0;
         uint8_t buffer[64];

@@ -2,6 +2,7 @@
 // must stay inside the bytes.
 #include "framework/base/UError.h"
 #include "framework/base/URez.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SRezFile* file = nullptr;
     try {
         file = URez::NewFromMemory(&memory);
+        FuzzReached();
     } catch (const SError&) {
         return 0;
     }

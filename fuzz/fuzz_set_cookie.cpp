@@ -2,6 +2,7 @@
 // byte 0 is the host's length, byte 1 the path's, then host, path and the
 // header value. Whatever is kept must give a well-formed Cookie line.
 #include "framework/net/CCookieList.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCookieList list;
     list.SetNowProc(Now);
     list.AddFromHeader(value, valueLength, host, Uint32(hostLength), path, Uint32(pathLength));
+    if (list.GetCount() > 0)
+        FuzzReached();
     SCookieTime expiry;
     CCookieList::ParseExpires(value, valueLength, expiry);
     for (Uint32 i = 1; i <= list.GetCount(); ++i) { // 1-based

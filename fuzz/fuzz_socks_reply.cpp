@@ -1,6 +1,7 @@
 // A SOCKS 4 proxy's reply, as it arrives in pieces: the first byte gives the
 // piece size, the rest is what the proxy sent.
 #include "framework/net/USocks.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         have += Uint32(n);
         result = USocks::ParseReply(reply, have);
     }
+    if (result == USocks::kReplyGranted)
+        FuzzReached();
     if (have < USocks::kReplySize && result != USocks::kReplyIncomplete)
         __builtin_trap();
     Uint8 request[USocks::kRequestSize];

@@ -2,6 +2,7 @@
 // size reach past the item.
 #include "framework/base/UError.h"
 #include "framework/base/USound.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         SSoundHeader h;
         USound::ParseHeader(data, Uint32(size), h);
+        FuzzReached();
         // What Play would hand to the device: every byte must be inside.
         volatile Uint32 sum = 0;
         for (Uint32 i = 0; i < h.dataSize; ++i)

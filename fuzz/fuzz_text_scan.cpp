@@ -3,6 +3,7 @@
 // picks the base and the offset, byte 1 the pattern's length; the rest is
 // the text. Every result must point inside the text and the buffers.
 #include "framework/base/UText.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Uint32 start, count;
     Uint32 offset = n ? data[0] % n : 0;
-    if (UText::FindWord(text, n, 0, offset, start, count) && (start > offset || count > n - start || start + count <= offset))
-        __builtin_trap();
+    if (UText::FindWord(text, n, 0, offset, start, count)) {
+        FuzzReached();
+        if (start > offset || count > n - start || start + count <= offset)
+            __builtin_trap();
+    }
 
     Uint32 patternLength = data[1] <= n ? data[1] : n;
     const Uint8* found = static_cast<const Uint8*>(

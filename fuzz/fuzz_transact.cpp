@@ -2,6 +2,7 @@
 // the chunk sizes the stream is fed in; the queue waits for replies 1 to 4.
 #include "framework/base/UError.h"
 #include "framework/net/CTransactQueue.h"
+#include "fuzz/FuzzReached.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
         }
     } catch (const SError&) {
     }
+    for (STransactNode* n = q.First(); n; n = n->next)
+        if (n->doneSize > 0)
+            FuzzReached(); // a header was accepted and a part arrived
     for (STransactNode* n = q.First(); n; n = n->next) {
         if (n->totalSize > kTransactMaxSize)
             std::abort();

@@ -1,6 +1,7 @@
 // The tunnel's downstream: a reply header, then frames, arriving in pieces.
 // The first byte gives the piece size; the rest is what the server sent.
 #include "framework/net/UTunnelFrame.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!reader.Feed(bytes + i, n, Count, &total))
             break;
     }
+    if (end > 0 && reader.GetFramesDone() > 0)
+        FuzzReached();
     if (total > 2ull * count)
         __builtin_trap();
     return 0;

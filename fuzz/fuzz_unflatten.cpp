@@ -3,6 +3,7 @@
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "fuzz/FuzzTempPath.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             size_t n = size - pos < piece ? size - pos : piece;
             UFileSys::ProcessUnflatten(ref, data + pos, Uint32(n));
         }
-        UFileSys::IsUnflattenComplete(ref);
+        if (UFileSys::IsUnflattenComplete(ref))
+            FuzzReached();
     } catch (const SError&) {
     }
     // nothing beyond the stream's own DATA bytes may have been written

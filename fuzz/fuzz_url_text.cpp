@@ -4,6 +4,7 @@
 // launchable. The first byte splits the input into a bypass list and a host.
 #include "framework/base/UError.h"
 #include "framework/net/UTransport.h"
+#include "fuzz/FuzzReached.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         InRange(host, hostLength, n);
     Uint32 u, ul, p, pl, h, hl, pa, pal;
     if (UTransport::SplitURL(text, n, u, ul, p, pl, h, hl, pa, pal)) {
+        FuzzReached();
         InRange(u, ul, n);
         InRange(p, pl, n);
         InRange(h, hl, n);

@@ -1,28 +1,65 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets.
-#   fuzz/run.sh --replay BIN_DIR         every target once over its seed corpus (CI)
-#   fuzz/run.sh [SECONDS] BIN_DIR        every target for SECONDS (default 60), growing
-#                                        a scratch corpus under build/fuzz-corpus/
+#   fuzz/run.sh --replay BIN_DIR          every target once over its seed corpus (CI);
+#                                         a target fails when no seed gets past its
+#                                         parser's first check (FuzzReached.h)
+#   fuzz/run.sh [-j N] [SECONDS] BIN_DIR  every target for SECONDS (default 60), N at
+#                                         once (default 1), growing a scratch corpus
+#                                         under build/fuzz-corpus/; logs go there too
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mode=time
 seconds=60
+jobs=1
 if [ "${1:-}" = "--replay" ]; then mode=replay; shift; fi
+if [ "${1:-}" = "-j" ]; then jobs=$2; shift 2; fi
 if [ $# -ge 2 ]; then seconds=$1; shift; fi
-bin=${1:?usage: fuzz/run.sh [--replay|SECONDS] BIN_DIR}
+bin=${1:?usage: fuzz/run.sh [--replay|-j N SECONDS] BIN_DIR}
+
+replay() {
+  local target=$1 name=$2 corpus=$3 out rc=0 reached
+  out=$("$target" -runs=0 "$corpus" 2>&1) || rc=$?
+  reached=$(printf '%s\n' "$out" | sed -n 's/^fuzz-reached: //p' | tail -1)
+  if [ "$rc" -ne 0 ]; then
+    echo "fuzz: $name failed on its corpus" >&2
+    printf '%s\n' "$out" | tail -30 >&2
+    return 1
+  fi
+  if [ "${reached:-0}" -eq 0 ]; then
+    echo "fuzz: no seed of $name gets past its parser's first check" >&2
+    return 1
+  fi
+  echo "fuzz: $name replayed, $reached inputs reached the parser"
+}
+
+run_for() {
+  local target=$1 name=$2 corpus=$3
+  local scratch="$here/../build/fuzz-corpus/$name"
+  mkdir -p "$scratch"
+  echo "fuzz: $name for ${seconds}s"
+  if ! "$target" -max_total_time="$seconds" -artifact_prefix="$scratch/" "$scratch" "$corpus" \
+      >"$scratch.log" 2>&1; then
+    echo "fuzz: $name found a fault, see $scratch.log" >&2
+    return 1
+  fi
+}
+export -f replay run_for
+export here seconds
+
 status=0
+list=()
 for target in "$bin"/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target"); name=${name#fuzz_}
   corpus="$here/corpus/$name"
   if [ ! -d "$corpus" ]; then echo "fuzz: no seed corpus for $name" >&2; status=1; continue; fi
   if [ "$mode" = replay ]; then
-    echo "fuzz: replaying $name"
-    "$target" -runs=0 "$corpus" >/dev/null 2>&1 || { echo "fuzz: $name failed on its corpus" >&2; "$target" -runs=0 "$corpus" 2>&1 | tail -30; status=1; }
+    replay "$target" "$name" "$corpus" || status=1
   else
-    scratch="$here/../build/fuzz-corpus/$name"; mkdir -p "$scratch"
-    echo "fuzz: $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" "$scratch" "$corpus" || status=1
+    list+=("$target" "$name" "$corpus")
   fi
 done
+if [ "$mode" = time ] && [ ${#list[@]} -gt 0 ]; then
+  printf '%s\n' "${list[@]}" | xargs -d '\n' -n 3 -P "$jobs" bash -c 'run_for "$@"' _ || status=1
+fi
 exit $status

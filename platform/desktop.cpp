@@ -280,26 +280,31 @@ bool IsDocumentTypeRegistered(const std::string& extension)
         && text.find("<glob pattern=\"*." + Lower(extension) + "\"/>") != std::string::npos;
 }
 
+std::map<std::string, std::string> ReadMimeTable(std::istream& in)
+{
+    std::map<std::string, std::string> byExtension;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream words(line);
+        std::string type, ext;
+        if (!(words >> type))
+            continue;
+        while (words >> ext)
+            byExtension.emplace(Lower(ext), type);
+    }
+    return byExtension;
+}
+
 std::string MimeTypeForExtension(const std::string& extension, const std::string& table)
 {
     static std::map<std::string, std::map<std::string, std::string>> cache;
     auto it = cache.find(table);
     if (it == cache.end()) {
-        std::map<std::string, std::string> byExtension;
         std::ifstream in(table);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::size_t hash = line.find('#');
-            if (hash != std::string::npos)
-                line.erase(hash);
-            std::istringstream words(line);
-            std::string type, ext;
-            if (!(words >> type))
-                continue;
-            while (words >> ext)
-                byExtension.emplace(Lower(ext), type);
-        }
-        it = cache.emplace(table, std::move(byExtension)).first;
+        it = cache.emplace(table, ReadMimeTable(in)).first;
     }
     auto found = it->second.find(Lower(extension));
     return found == it->second.end() ? std::string() : found->second;

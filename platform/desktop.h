@@ -3,6 +3,8 @@
 // name the document types, and the host's MIME type of an extension.
 #pragma once
 
+#include <istream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,5 +41,8 @@ bool IsDocumentTypeRegistered(const std::string& extension);
 // The MIME type of an extension (without its '.') from a mime.types table;
 // empty when the table does not list it.
 std::string MimeTypeForExtension(const std::string& extension, const std::string& table = "/etc/mime.types");
+// The lines of a mime.types table: each extension (in lower case) to the
+// type first listing it; '#' starts a comment.
+std::map<std::string, std::string> ReadMimeTable(std::istream& in);
 
 } // namespace platform::desktop

@@ -38,6 +38,9 @@ public:
     // something is ready or Wake is called. When callbacks throw, the others
     // of the pass still run and the first exception then leaves Pump.
     virtual std::size_t Pump(PumpMode mode) = 0;
+    // Pump(WaitForEvents) that blocks at most maxWaitMs of real time,
+    // whatever the loop's clock says (a manual clock never moves by itself).
+    virtual std::size_t PumpWithin(std::uint64_t maxWaitMs) = 0;
     virtual void Quit(int code = 0) = 0;
 
     // Thread-safe: ends a blocking Pump as soon as possible.

@@ -4,6 +4,7 @@
 #include "platform/event_loop.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <deque>
 #include <exception>
@@ -27,6 +28,7 @@ public:
 
     int Run() override;
     std::size_t Pump(PumpMode mode) override;
+    std::size_t PumpWithin(std::uint64_t maxWaitMs) override;
     void Quit(int code) override;
     void Wake() override;
     void Post(std::function<void()> callback) override;
@@ -77,6 +79,7 @@ private:
     std::size_t RunPosted();
     std::size_t RunDueTimers();
     void Schedule(TimerId id, Timer& timer, std::uint64_t due);
+    std::size_t PumpPass(bool wait, int limitMs);
     int TimeoutMs();
     void DrainWake();
 
@@ -277,6 +280,17 @@ void PollEventLoop::RemoveNotifier(NotifierId id)
 
 std::size_t PollEventLoop::Pump(PumpMode mode)
 {
+    return PumpPass(mode == PumpMode::WaitForEvents, -1);
+}
+
+std::size_t PollEventLoop::PumpWithin(std::uint64_t maxWaitMs)
+{
+    return PumpPass(true, int(std::min<std::uint64_t>(maxWaitMs, INT_MAX)));
+}
+
+// One pass; limitMs bounds the wait in real time (-1: no bound).
+std::size_t PollEventLoop::PumpPass(bool wait, int limitMs)
+{
     std::size_t handled = RunPosted();
 
     mPollFds.clear();
@@ -297,8 +311,11 @@ std::size_t PollEventLoop::Pump(PumpMode mode)
     }
 
     int timeout = 0;
-    if (mode == PumpMode::WaitForEvents && handled == 0)
+    if (wait && handled == 0) {
         timeout = TimeoutMs();
+        if (limitMs >= 0 && (timeout < 0 || timeout > limitMs))
+            timeout = limitMs;
+    }
     int ready = poll(mPollFds.data(), mPollFds.size(), timeout);
     if (ready < 0 && errno != EINTR)
         ready = 0;

@@ -49,6 +49,8 @@ Error Stat(const std::string& path, bool followLinks, Info& out);
 Error StatAt(int folderFd, const std::string& name, bool followLinks, Info& out);
 Error StatFd(int fd, Info& out);
 Error ReadLink(const std::string& path, std::string& outTarget);
+// Whether the owner may write the item (its permission bits, links followed).
+Error OwnerMayWrite(const std::string& path, bool& outWritable);
 Error MakeLink(const std::string& target, const std::string& path);
 
 // Folder operations, by path and relative to an open folder (never following

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer,
+# Checks the layers' includes, builds everything under AddressSanitizer and UndefinedBehaviorSanitizer,
 # runs every test, then replays each fuzz target over its seed corpus.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+bash scripts/check-layers.sh
 bash scripts/ensure-packages.sh
 jobs=$(nproc)
 

@@ -16,6 +16,7 @@
 //   CMyApplicationConnect.cpp   connect and disconnect commands
 //   CMyApplicationChat.cpp      sending chat lines
 //   CMyApplicationPrivateChat.cpp  joining, declining, subject, leaving
+//   CMyApplicationAccounts.cpp  the administrator window and account editors
 // and, by other parts: preferences, bookmarks and data folder, chat log.
 #pragma once
 
@@ -27,8 +28,10 @@
 #include "framework/base/UMemory.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/CWindow.h"
+#include "framework/ui/UAlert.h"
 #include "framework/ui/URect.h"
 
+class CMyAdminWin;
 class CMyApplication;
 class CMyBannerToolbarWin;
 class CMyCacheList;
@@ -38,7 +41,6 @@ class CMyNewsReadHistory;
 class CMyOldNewsWin;
 class CMyPrivateChatWin;
 class CMyPublicChatWin;
-class CMyServerList;
 class CMyTask;
 class CMyTasksWin;
 class CMyUserInfoWin;
@@ -288,6 +290,10 @@ public:
     void SetUserList(UFieldData* reply);
     CMyUserInfoWin* FindUserInfoWin(Uint16 userID) const;
     void ShowUserInfo(Uint16 userID, CPstr userName, UFieldData* reply);
+    // The administrator window with the reply of 348 (nothing when it is open).
+    void ShowAccountList(UFieldData* reply);
+    // A new account editor with the reply of 352.
+    void ShowAccount(UFieldData* reply);
     void SetChatFonts(const SMyFontInfo& publicFont, const SMyFontInfo& privateFont);
     void SetNewsFont(const SMyFontInfo& font);
     void SetViewFileFont(const SMyFontInfo& font);
@@ -369,7 +375,6 @@ public:
     Uint32 bannerKind = 0;           // 'URL ', 'JPEG', 'GIFf', 'BMP ', 'PICT' or 0
     Uint8 bannerAddress[256] = {};
     Uint8 bannerLink[256] = {};
-    Uint32 bannerExtra = 0;
     Uint16 activeTasks = 0;
     Uint16 queuedTasks = 0;
     STimer* quitTimer = nullptr;
@@ -393,13 +398,11 @@ public:
     // Windows (null while there is none).
     CWindow* mainWindow = nullptr;
     CPtrList hiddenWindows;          // CWindow*
-    CWindow* aboutWindow = nullptr;
     CMyOldNewsWin* msgBoardWindow = nullptr;
     CMyPublicChatWin* publicChatWindow = nullptr;
     CMyTasksWin* tasksWindow = nullptr;
     CMyUserListWin* userListWindow = nullptr;
-    CWindow* adminWindow = nullptr;
-    CMyServerList* serverList = nullptr;
+    CMyAdminWin* adminWindow = nullptr;
     CMyBannerToolbarWin* toolbarWindow = nullptr;
     CPtrList fileWindows;            // CMyItemsWin*
     CPtrList viewFileWindows;        // CMyViewFileWin*
@@ -414,7 +417,7 @@ public:
     CMyNewsReadHistory* newsHistory = nullptr;
     CMyChatLog* chatLog = nullptr;
 
-    // The data-file helpers, when they are part of the build.
+    // A line for the chat log, when logging is on; emptying the listing cache.
     void AddChatLogEntry(CPstr kind, CPstr sender, const void* text, Uint32 length);
     void ClearCacheList();
 

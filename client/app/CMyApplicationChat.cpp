@@ -47,7 +47,7 @@ void CMyApplication::DoSendPrivateChat(CMyPrivateChatWin* window, bool emote)
 void CMyApplication::SendChatLine(CTextView* entry, bool privateChat, Uint32 chatID, bool emote)
 {
     if (!HasAccess(kAccessSendChat)) {
-        ShowAlert(kTitle, kNotAllowed, 1002, 1);
+        ShowAlert(kTitle, kNotAllowed, kAlertIconCaution, kAlertSoundBeep);
         return;
     }
     if (!entry || entry->GetTextLength() == 0 || !session)

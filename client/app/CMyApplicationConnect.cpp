@@ -4,6 +4,7 @@
 // then each does what it can without a window.
 #include "client/app/CMyApplication.h"
 
+#include "client/tasks/CMyAgreedTask.h"
 #include "client/tasks/CMyConnectTask.h"
 #include "client/tasks/MyTaskKinds.h"
 #include "client/views/CMyConnectedInfoView.h"
@@ -141,7 +142,7 @@ void CMyApplication::Disconnect()
 
 void CMyApplication::ShowConnectWin(CPstr, CPstr, CPstr, Uint8)
 {
-    // The connect window comes with the connect and options windows.
+    // No connect window is made: nothing is shown.
 }
 
 void CMyApplication::DoShowAgreement()
@@ -152,9 +153,9 @@ void CMyApplication::DoShowAgreement()
         static const Uint8 kTitle[] = "\x09" "Agreement";
         StHandleLocker lock(agreementText);
         Uint32 size = UMemory::GetHandleSize(agreementText);
-        ShowTextAlert(kTitle, lock.Data(), Uint16(size > 4096 ? 4096 : size), 1001, 0, 1);
+        ShowTextAlert(kTitle, lock.Data(), Uint16(size > 4096 ? 4096 : size), kAlertIconNote, kAlertSoundNone, 1);
     }
-    MyTaskKinds::StartAgreed();
+    new CMyAgreedTask();
 }
 
 void CMyApplication::DoKillSelectedTask()
@@ -198,7 +199,7 @@ void CMyApplication::ReceivePrivateMessage(UFieldData* fields)
     if (size)
         text.resize(UFieldData::GetField(fields, kFieldData, text.data(), size));
     AddChatLogEntry(kPrivMsg, name, text.data(), Uint32(text.size()));
-    // The received-message window comes with the message windows.
+    // No window shows the message: it is logged and its sound played.
     PlaySound(kSoundPrivateMessage, kSoundBitPrivateMessage);
 }
 

@@ -216,8 +216,7 @@ void CMyApplication::ReadPrefs(void* ioRecord784)
 void CMyApplication::WritePrefs()
 {
     SMyPrefs p;
-    // The main windows' places come from the window system once it is part
-    // of the program; until then the four stay shown where they were.
+    // The main windows' places are written back as the file holds them.
     Uint8 record[CMyPrefsFile::kRecordSize] = {};
     CMyPrefsFile::Read(p, record, nullptr, nullptr);
 

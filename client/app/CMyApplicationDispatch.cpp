@@ -3,6 +3,8 @@
 // None is answered.
 #include "client/app/CMyApplication.h"
 
+#include "client/tasks/CMyDownloadBannerTask.h"
+#include "client/tasks/CMyGetBannerTask.h"
 #include "client/tasks/MyTaskKinds.h"
 #include "client/views/CMyUserListView.h"
 #include "client/windows/chat/CMyChatInviteWin.h"
@@ -274,11 +276,13 @@ bool CMyApplication::HandleAgreementNow(UFieldData* fields)
     Uint32 kind = FourCCOfBannerNumber(UFieldData::GetInteger(fields, kFieldBannerType));
     if (kind == FourCC("URL ")) {
         std::vector<Uint8> url = ReadWhole(fields, kFieldBannerUrl);
-        if (!url.empty()
-            && MyTaskKinds::StartGetBanner("Loading Agreement...", url.data(), Uint32(url.size()), kMsgShowAgreement))
-            return true; // the banner task posts 1105 when it is done
+        if (!url.empty()) {
+            static const Uint8 kRow[] = "\x14" "Loading Agreement...";
+            new CMyGetBannerTask(kRow, url.data(), Uint32(url.size()), kMsgShowAgreement);
+            return true; // the banner task posts kMsgShowAgreement when it is done
+        }
     } else if (kind != 0) {
-        if (CopyFieldToHandle(fields, 151, bannerData)) {
+        if (CopyFieldToHandle(fields, kFieldBannerData, bannerData)) {
             bannerKind = kind;
             std::vector<Uint8> address = ReadWhole(fields, kFieldBannerUrl, 255);
             bannerAddress[0] = Uint8(address.size());
@@ -398,13 +402,14 @@ void CMyApplication::HandleServerBanner(UFieldData* fields)
         kind = (Uint32(raw[0]) << 24) | (Uint32(raw[1]) << 16) | (Uint32(raw[2]) << 8) | raw[3];
     if (kind == FourCC("URL ")) {
         std::vector<Uint8> url = ReadWhole(fields, kFieldBannerUrl);
+        static const Uint8 kRow[] = "\x18" "Loading Server Banner...";
         if (!url.empty())
-            MyTaskKinds::StartGetBanner("Loading Server Banner...", url.data(), Uint32(url.size()), kMsgBannerDone);
+            new CMyGetBannerTask(kRow, url.data(), Uint32(url.size()), kMsgBannerDone);
         return;
     }
     Uint8 link[256];
     UFieldData::GetPString(fields, kFieldBannerUrl, link, sizeof(link));
-    MyTaskKinds::StartDownloadBanner(kind, link);
+    new CMyDownloadBannerTask(kind, link);
 }
 
 void CMyApplication::HandleQueuePosition(UFieldData* fields)
@@ -482,7 +487,7 @@ void CMyApplication::SetUserAccess(UFieldData* fields)
 {
     if (fields) {
         Uint8 bits[8];
-        Uint32 n = UFieldData::GetField(fields, 110, bits, sizeof(bits));
+        Uint32 n = UFieldData::GetField(fields, kFieldUserAccess, bits, sizeof(bits));
         if (n > 0)
             UMemory::Copy(accessBits, bits, n);
     }

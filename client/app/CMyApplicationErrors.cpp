@@ -3,6 +3,7 @@
 #include "client/app/CMyApplication.h"
 
 #include "client/app/CMyBookmarkFile.h"
+#include "client/app/MyAlertLayout.h"
 #include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UApplication.h"
@@ -120,6 +121,17 @@ Int16 CMyApplication::RunAlertResource(Int16 id, CPstr parameter)
 {
     if (CAlertServices* alerts = CAlertServices::Get())
         return alerts->RunResource(id, parameter);
+    // Without windows the layout's own words, filled with the argument.
+    Uint8 title[256], message[256];
+    bool found = false;
+    try {
+        found = MyAlertLayout::GetText(id, parameter, title, message);
+    } catch (const SError&) {
+    }
+    if (found) {
+        AlertToHook(title, message + 1, message[0]);
+        return 1;
+    }
     char caption[32];
     Uint32 n = UText::Format(caption, sizeof(caption) - 1, "Alert %ld", Int32(id));
     caption[n] = 0;

@@ -2,6 +2,7 @@
 // to the listing cache.
 #include "client/app/CMyApplication.h"
 
+#include "client/app/CMyCacheList.h"
 #include "client/app/MyWindowFinders.h"
 #include "client/app/UMyDataFolder.h"
 #include "client/tasks/CMyDownloadFileTask.h"
@@ -15,11 +16,6 @@
 
 #include <cstring>
 
-#if __has_include("client/app/CMyCacheList.h")
-#include "client/app/CMyCacheList.h"
-#define MY_HAVE_CACHE_LIST 1
-#endif
-
 namespace {
 
 const void* Key(const void* path, Uint32 size)
@@ -31,10 +27,8 @@ const void* Key(const void* path, Uint32 size)
 
 void CMyApplication::SetFileList(const void* path, Uint32 size, UFieldData* listing)
 {
-#ifdef MY_HAVE_CACHE_LIST
     if (cacheList && listing)
         cacheList->AddFileList(Key(path, size), size, listing);
-#endif
     // The files windows read the cache when they are shown; an open one of
     // this path refreshes its buttons.
     if (CMyItemsWin* win = FindFileWinByPath(fileWindows, path, size, 0))
@@ -43,34 +37,30 @@ void CMyApplication::SetFileList(const void* path, Uint32 size, UFieldData* list
 
 void CMyApplication::SetNewsCategoryList(const void* path, Uint32 size, UFieldData* listing)
 {
-#ifdef MY_HAVE_CACHE_LIST
     if (cacheList && listing)
         cacheList->AddNewsCatList(Key(path, size), size, listing);
-#endif
     if (CMyItemsWin* win = FindNewsCategoryWinByPath(newsCategoryWindows, path, size, 0))
         win->UpdateButtons();
 }
 
 void CMyApplication::SetArticleList(const void* path, Uint32 size, UFieldData* listing)
 {
-#ifdef MY_HAVE_CACHE_LIST
     if (cacheList && listing)
         cacheList->AddArticleList(Key(path, size), size, listing);
-#endif
     if (CMyItemsWin* win = FindArticleWinByPath(articleListWindows, path, size, 0))
         win->UpdateButtons();
 }
 
 void CMyApplication::SetArticleText(const void* path, Uint32 size, Uint32 articleID, UFieldData* article)
 {
-    // The article text windows come with the news windows.
+    // No window shows an article's text: nothing to update.
 }
 
 namespace {
 
 // The entry of a folder listing (field 200) named name, ASCII case ignored:
-// true with whether it is a folder.
-bool FindListedItem(UFieldData* listing, CPstr name, bool& outIsFolder)
+// true with whether it is a folder and the name as the server spells it.
+bool FindListedItem(UFieldData* listing, CPstr name, bool& outIsFolder, Uint8 (&outListedName)[256])
 {
     Uint16 count = UFieldData::GetFieldCount(listing);
     for (Uint32 i = 1; i <= count; ++i) {
@@ -89,6 +79,8 @@ bool FindListedItem(UFieldData* listing, CPstr name, bool& outIsFolder)
             continue;
         bool zeroCreator = !entry[4] && !entry[5] && !entry[6] && !entry[7];
         outIsFolder = std::memcmp(entry, "fldr", 4) == 0 && zeroCreator;
+        outListedName[0] = Uint8(nameLength);
+        std::memcpy(outListedName + 1, entry + 20, nameLength);
         return true;
     }
     return false;
@@ -106,8 +98,10 @@ void CMyApplication::ShowStartupListing(bool news, const void* path, Uint32 size
 {
     bool wanted = itemName && itemName[0] > 0;
     bool found = false, isFolder = false;
+    // a server with case-sensitive names is asked for the file as it listed it
+    Uint8 listedName[256];
     if (wanted && !news && listing)
-        found = FindListedItem(listing, itemName, isFolder);
+        found = FindListedItem(listing, itemName, isFolder, listedName);
     if (news)
         SetNewsCategoryList(path, size, listing);
     else
@@ -118,11 +112,12 @@ void CMyApplication::ShowStartupListing(bool news, const void* path, Uint32 size
     if (news)
         return;
     if (!found) {
-        ShowAlert(P("\x0E" "Server Message"), P("\x26" "The specified file could not be found."), 1002, 1);
+        ShowAlert(P("\x0E" "Server Message"), P("\x26" "The specified file could not be found."), kAlertIconCaution,
+                  kAlertSoundBeep);
         return;
     }
     if (!isFolder)
-        DownloadStartupItem(path, size, itemName);
+        DownloadStartupItem(path, size, listedName);
 }
 
 void CMyApplication::DownloadStartupItem(const void* path, Uint32 size, CPstr serverName)

@@ -3,6 +3,8 @@
 // handlers, and URLs of the "mirolan" scheme.
 #include "client/app/CMyApplication.h"
 
+#include "client/tasks/CMyInviteNewChatTask.h"
+#include "client/tasks/CMyKillDownloadTask.h"
 #include "client/tasks/MyTaskKinds.h"
 #include "client/views/CMyConnectedInfoView.h"
 #include "client/windows/chat/CMyChatInviteWin.h"
@@ -22,6 +24,12 @@
 namespace {
 
 constexpr Uint16 kModifierAlt = 2;
+
+// A text alert shows at most this much of a server's text.
+Uint16 AlertTextSize(Uint32 size)
+{
+    return Uint16(size > 4096 ? 4096 : size);
+}
 
 // Key data after the command: {u32 time, u16 character, u16 key, u16 modifiers}.
 Uint16 KeyModifiers(const void* keyData)
@@ -160,7 +168,13 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         if (toolbarWindow)
             toolbarWindow->WindowStateChanged();
         break;
-    case 100: case 101: case 102: case 103: case 104: case 105: case 106:
+    case kMsgTransportData:
+    case kMsgTransportTimeout:
+    case kMsgTransportReadyToSend:
+    case kMsgTransportClosed:
+    case kMsgTransportIncoming:
+    case kMsgTransportConnected:
+    case kMsgTransportConnectFailed:
         Idle();
         break;
     case kMsgOpenURL:
@@ -176,7 +190,7 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         break;
     case kMsgServerError: {
         static const Uint8 kTitle[] = "\x0E" "Server Message";
-        ShowTextAlert(kTitle, data, Uint16(dataSize > 4096 ? 4096 : dataSize), 1002, 1, 0);
+        ShowTextAlert(kTitle, data, AlertTextSize(dataSize), kAlertIconCaution, kAlertSoundBeep, 0);
         break;
     }
     case kMsgConnectionLost:
@@ -185,7 +199,7 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         break;
     case kMsgAdminMessage: {
         static const Uint8 kTitle[] = "\x15" "Administrator Message";
-        ShowTextAlert(kTitle, data, Uint16(dataSize > 4096 ? 4096 : dataSize), 1001, 132, 1);
+        ShowTextAlert(kTitle, data, AlertTextSize(dataSize), kAlertIconNote, kSoundPrivateMessage, 1);
         break;
     }
     case kMsgTransferError:
@@ -216,7 +230,7 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         if (data && dataSize >= 4 && IsLoggedIn() && serverVersion >= kServerVersionKillDownload) {
             Uint32 refNum;
             std::memcpy(&refNum, bytes, 4);
-            MyTaskKinds::StartKillDownload(refNum);
+            new CMyKillDownloadTask(refNum);
         }
         break;
     case kMsgRefreshTracker:
@@ -242,8 +256,8 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         if (data && dataSize > 0 && Uint32(bytes[0]) + 1 <= dataSize) {
             Uint32 titleSize = Uint32(bytes[0]) + 1;
             Uint32 textSize = dataSize - titleSize;
-            ShowTextAlert(bytes, bytes + titleSize, Uint16(textSize > 4096 ? 4096 : textSize), 1001,
-                          id == kMsgServerTextWithIcon ? 132 : 0, 1);
+            ShowTextAlert(bytes, bytes + titleSize, AlertTextSize(textSize), kAlertIconNote,
+                          id == kMsgServerTextWithIcon ? Int16(kSoundPrivateMessage) : Int16(kAlertSoundNone), 1);
         }
         break;
     case kMsgReapTasks:
@@ -355,5 +369,5 @@ void CMyApplication::ConnectToSelectedServer(Uint8 ask)
 void CMyApplication::InviteToNewChat(Uint32 userID)
 {
     if (IsLoggedIn() && userID != 0)
-        MyTaskKinds::StartInviteNewChat(&userID, 1);
+        new CMyInviteNewChatTask(&userID, 1);
 }

@@ -119,8 +119,7 @@ bool CMyApplication::WindDownForQuit()
         running = true;
         ++i;
     }
-    // Modal windows and drags from this program belong to the window system;
-    // neither exists without it.
+    // No modal window or drag of this program is waited for.
     return !running;
 }
 
@@ -148,6 +147,5 @@ void CMyApplication::Quit()
         // the next start reads the previous file or the defaults
     }
     SaveCookies();
-    // The servers controller comes with the servers window; none exists yet.
     CApplication::Quit();
 }

@@ -3,7 +3,9 @@
 // requests, automatic responses for old servers and the path of a URL.
 #include "client/app/CMyApplication.h"
 
-#include "client/tasks/MyTaskKinds.h"
+#include "client/tasks/CMySendPrivMsgTask.h"
+#include "client/tasks/CMyStartupGetFileListTask.h"
+#include "client/tasks/CMyStartupGetNewsCatListTask.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UFileSys.h"
@@ -113,7 +115,6 @@ void CMyApplication::ClearBanner()
     bannerKind = 0;
     bannerAddress[0] = 0;
     bannerLink[0] = 0;
-    bannerExtra = 0;
 }
 
 void CMyApplication::ClearBannerIfAny()
@@ -140,13 +141,13 @@ bool CMyApplication::AutoReplyToPrivateMessage(Uint16 userID, bool replyAllowed)
 {
     if (options.opt & kOptAutomaticResponse) {
         if (replyAllowed)
-            MyTaskKinds::StartSendPrivMsg(userID, options.autoResponse + 1, options.autoResponse[0],
-                                          kOptionsAutomaticResponse);
+            new CMySendPrivMsgTask(userID, options.autoResponse + 1, options.autoResponse[0],
+                                   kOptionsAutomaticResponse);
         return (options.opt & kOptRefusePrivateMessages) != 0;
     }
     if (options.opt & kOptRefusePrivateMessages) {
         if (replyAllowed)
-            MyTaskKinds::StartSendPrivMsg(userID, nullptr, 0, kOptionsRefusedMessage);
+            new CMySendPrivMsgTask(userID, nullptr, 0, kOptionsRefusedMessage);
         return true;
     }
     return false;
@@ -155,12 +156,11 @@ bool CMyApplication::AutoReplyToPrivateMessage(Uint16 userID, bool replyAllowed)
 bool CMyApplication::AutoReplyToChatInvite(Uint16 userID)
 {
     if (options.opt & kOptAutomaticResponse) {
-        MyTaskKinds::StartSendPrivMsg(userID, options.autoResponse + 1, options.autoResponse[0],
-                                      kOptionsAutomaticResponse);
+        new CMySendPrivMsgTask(userID, options.autoResponse + 1, options.autoResponse[0], kOptionsAutomaticResponse);
         return (options.opt & kOptRefusePrivateChat) != 0;
     }
     if (options.opt & kOptRefusePrivateChat) {
-        MyTaskKinds::StartSendPrivMsg(userID, nullptr, 0, kOptionsRefusedChat);
+        new CMySendPrivMsgTask(userID, nullptr, 0, kOptionsRefusedChat);
         return true;
     }
     return false;
@@ -186,7 +186,13 @@ void CMyApplication::OpenStartupPath()
     UMemory::Dispose(startupPath);
     startupPath = nullptr;
     startupPathLength = 0;
-    MyTaskKinds::StartStartupListing(news, pathSize ? path.data() : nullptr, pathSize);
+    const void* listed = path.data();
+    if (UPathData::GetCount(listed, pathSize) == 0)
+        listed = nullptr, pathSize = 0; // the root
+    if (news)
+        new CMyStartupGetNewsCatListTask(listed, pathSize, nullptr);
+    else
+        new CMyStartupGetFileListTask(listed, pathSize, nullptr);
 }
 
 void CMyApplication::ClearStartupPath()

@@ -4,6 +4,8 @@
 #include "client/app/CMyApplication.h"
 
 #include "client/tasks/CMyTask.h"
+#include "client/tasks/CMyGetOnlineUsersTask.h"
+#include "client/tasks/CMyKeepConnectionAliveTask.h"
 #include "client/tasks/MyTaskKinds.h"
 #include "client/views/CMyConnectedInfoView.h"
 #include "client/views/CMyUserListView.h"
@@ -105,9 +107,9 @@ void CMyApplication::KeepAlive()
     if (!IsLoggedIn())
         return;
     if (serverVersion >= kServerVersionKeepAlive)
-        MyTaskKinds::StartKeepAlive();
+        new CMyKeepConnectionAliveTask();
     else
-        MyTaskKinds::StartGetOnlineUsers(nullptr);
+        new CMyGetOnlineUsersTask(nullptr);
 }
 
 void CMyApplication::ResetSession()

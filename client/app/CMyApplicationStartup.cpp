@@ -41,8 +41,8 @@ void CMyApplication::Startup()
         mainWindow = new CWindow();
 
     ReadBuildData();
-    // The window state of the record is for the main windows, which the
-    // window system opens from it once it is part of the program.
+    // The record's window state is kept for the main windows; nothing here
+    // opens them.
     Uint8 record[784] = {};
     ReadPrefs(record);
     LoadCookies();

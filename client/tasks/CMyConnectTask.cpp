@@ -1,7 +1,7 @@
 #include "client/tasks/CMyConnectTask.h"
 
 #include "client/app/CMyApplication.h"
-#include "client/tasks/MyTaskKinds.h"
+#include "client/tasks/CMyLoginTask.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UText.h"
 #include "framework/net/UTransactSession.h"
@@ -53,7 +53,7 @@ void CMyConnectTask::Process()
         SetProgress(3, 3);
         Finish();
         gApp->state |= kStateConnected;
-        MyTaskKinds::StartLogin(gApp->login, gApp->password);
+        new CMyLoginTask(gApp->login, gApp->password);
     }
 }
 

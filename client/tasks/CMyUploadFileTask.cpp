@@ -28,7 +28,7 @@ CMyUploadFileTask::CMyUploadFileTask(const void* path, Uint32 pathSize, const SF
         total = UFileSys::GetFlattenSize(file);
         UFieldData::AddInteger(fields, kFieldTransferSize, total);
     }
-    if (gApp->cacheList && path && pathSize)
+    if (gApp->cacheList)   // the root too: it is cached under the empty path
         gApp->cacheList->ExpireFileList(path, pathSize);
     if (queued)
         stage = kStageQueued;

@@ -59,7 +59,7 @@ CMyUploadFldrTask::CMyUploadFldrTask(const void* path, Uint32 pathSize, const SF
         UFieldData::AddInteger(fields, kFieldFolderItemCount, itemCount);
         if (resume)
             UFieldData::AddInteger(fields, kFieldFileTransferOptions, 1);
-        if (gApp->cacheList && path && pathSize)
+        if (gApp->cacheList)   // the root too: it is cached under the empty path
             gApp->cacheList->ExpireFileList(path, pathSize);
         if (queued)
             stage = kStageQueued;

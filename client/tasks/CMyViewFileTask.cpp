@@ -116,7 +116,7 @@ void CMyViewFileTask::Process()
             Finish();
             Uint8 message[256];
             UText::FormatPString(message, sizeof message, "%#s is empty.", serverName);
-            gApp->ShowAlert(reinterpret_cast<CPstr>("\x04View"), message, 1000, 0);
+            gApp->ShowAlert(reinterpret_cast<CPstr>("\x04View"), message, kAlertIconStop, kAlertSoundNone);
             return;
         }
         fileSize = UFieldData::GetInteger(fields, kFieldFileSize);
@@ -184,7 +184,7 @@ bool CMyViewFileTask::StartMovie()
             Uint8 message[256];
             UText::FormatPString(message, sizeof message,
                                  "Couldn't open %#s because it is not a file that QuickTime understands.", serverName);
-            gApp->ShowAlert(reinterpret_cast<CPstr>("\x04View"), message, 1000, 0);
+            gApp->ShowAlert(reinterpret_cast<CPstr>("\x04View"), message, kAlertIconStop, kAlertSoundNone);
         }
         return false;
     }

@@ -28,7 +28,7 @@ void MyStartupListing::Refused(const Uint8* path, Uint32 size, const Uint8* item
                                void (*relist)(const void* parent, Uint32 parentSize, CPstr item))
 {
     if (size == 0 || itemName[0] != 0) {
-        gApp->ShowAlert(reinterpret_cast<CPstr>("\x0E" "Server Message"), notFound, 1002, 1);
+        gApp->ShowAlert(reinterpret_cast<CPstr>("\x0E" "Server Message"), notFound, kAlertIconCaution, kAlertSoundBeep);
         return;
     }
     Uint8* parent = nullptr;

@@ -59,8 +59,6 @@ void FinishAgreementPlaceholders(const CPtrList& tasks)
     }
 }
 
-// The transfer, file-operation, news, account and chat tasks come with
-// their own requests; until then there is none of them to count or ask.
 bool OfferQueuePosition(const CPtrList& tasks, Uint32 refNum, Uint32 position)
 {
     for (Uint32 i = 1; i <= tasks.GetCount(); i++) {
@@ -88,6 +86,7 @@ bool IsServerTask(CMyTask* task)
            || dynamic_cast<CMySendPrivMsgTask*>(task) || dynamic_cast<CMyBroadcastTask*>(task);
 }
 
+// No task fetches a tracker's listing: none is ever pending.
 bool IsTrackerListing(const CPtrList&, Uint8)
 {
     return false;
@@ -111,73 +110,6 @@ bool IsArticleRequestPending(const CPtrList& tasks, const void* path, Uint32 len
             return true;
     }
     return false;
-}
-
-bool StartLogin(CPstr login, CPstr password)
-{
-    new CMyLoginTask(login, password);
-    return true;
-}
-
-bool StartAgreed()
-{
-    new CMyAgreedTask();
-    return true;
-}
-
-bool StartKeepAlive()
-{
-    new CMyKeepConnectionAliveTask();
-    return true;
-}
-
-bool StartGetOnlineUsers(const char* rowText)
-{
-    new CMyGetOnlineUsersTask(rowText);
-    return true;
-}
-
-bool StartSendPrivMsg(Uint16 userID, const void* text, Uint32 length, Uint16 options)
-{
-    new CMySendPrivMsgTask(userID, text, length, options);
-    return true;
-}
-
-bool StartInviteNewChat(const Uint32* userIDs, Uint32 count)
-{
-    new CMyInviteNewChatTask(userIDs, count);
-    return true;
-}
-
-bool StartKillDownload(Uint32 refNum)
-{
-    new CMyKillDownloadTask(refNum);
-    return true;
-}
-
-bool StartGetBanner(const char* description, const void* url, Uint32 urlLength, Uint32 doneMessage)
-{
-    Uint8 row[256];
-    UPString::FromCString(row, description ? description : "");
-    new CMyGetBannerTask(row, url, urlLength, doneMessage);
-    return true;
-}
-
-bool StartStartupListing(bool news, const void* path, Uint32 pathSize)
-{
-    if (UPathData::GetCount(path, pathSize) == 0)
-        path = nullptr, pathSize = 0; // the root
-    if (news)
-        new CMyStartupGetNewsCatListTask(path, pathSize, nullptr);
-    else
-        new CMyStartupGetFileListTask(path, pathSize, nullptr);
-    return true;
-}
-
-bool StartDownloadBanner(Uint32 kind, CPstr link)
-{
-    new CMyDownloadBannerTask(kind, link);
-    return true;
 }
 
 } // namespace MyTaskKinds

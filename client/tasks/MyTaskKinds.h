@@ -1,6 +1,5 @@
 // Questions the application asks about the kind of a task. The task classes
-// live with their requests; this is the one place that knows them all. A
-// kind whose class is not part of the build yet is never matched.
+// live with their requests; this is the one place that knows them all.
 #pragma once
 
 #include "framework/base/UTypes.h"
@@ -26,25 +25,5 @@ bool IsServerTask(CMyTask* task);
 bool IsTrackerListing(const CPtrList& tasks, Uint8 trackerID);
 bool IsFileListPending(const CPtrList& tasks, const void* path, Uint32 length);
 bool IsArticleRequestPending(const CPtrList& tasks, const void* path, Uint32 length, Uint32 articleID);
-
-} // namespace MyTaskKinds
-
-// Starting the tasks of other requests; each returns whether a task was made
-// (false while its class is not part of the build).
-namespace MyTaskKinds {
-
-bool StartLogin(CPstr login, CPstr password);
-bool StartAgreed();
-bool StartKeepAlive();
-// The user-list request; null row text for the silent refresh.
-bool StartGetOnlineUsers(const char* rowText);
-// A private message (transaction 108) with its options and no quoted text.
-bool StartSendPrivMsg(Uint16 userID, const void* text, Uint32 length, Uint16 options);
-bool StartInviteNewChat(const Uint32* userIDs, Uint32 count);
-bool StartKillDownload(Uint32 refNum);
-bool StartGetBanner(const char* description, const void* url, Uint32 urlLength, Uint32 doneMessage);
-// The listing of a start-up URL's path (after "Files" or "News").
-bool StartStartupListing(bool news, const void* path, Uint32 pathSize);
-bool StartDownloadBanner(Uint32 kind, CPstr link);
 
 } // namespace MyTaskKinds

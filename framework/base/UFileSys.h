@@ -221,7 +221,7 @@ bool IsFlattening(const SFileRef* ref);
 void StartUnflatten(SFileRef* ref);
 SHandle StartUnflattenResume(SFileRef* ref);
 bool ProcessUnflatten(SFileRef* ref, const void* data, Uint32 count);
-// True once every fork the file header announced has been received.
+// True when the file header is in and no fork is partway: the stream may end here.
 bool IsUnflattenComplete(const SFileRef* ref);
 // Complete, and a DATA fork was among the forks: the file's bytes are all in.
 bool IsUnflattenDataComplete(const SFileRef* ref);

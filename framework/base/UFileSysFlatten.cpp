@@ -57,8 +57,6 @@ struct SUnflattenState {
     Uint8 info[kInfoRetained];
     bool infoSeen;
     bool dataSeen;
-    Uint16 forksAnnounced;
-    Uint16 forksDone;
 };
 
 namespace {
@@ -306,7 +304,11 @@ SHandle UFileSys::StartUnflattenResume(SFileRef* ref)
 namespace {
 
 // Runs the steps that consume nothing: header checks, fork set-up, the end of
-// a fork. Leaves the state waiting for bytes, or complete (step 6).
+// a fork. Leaves the state waiting for bytes (step 0, 2 or 4).
+//
+// The header's fork count is not read: servers announce all sorts of counts,
+// so forks simply follow each other until the caller, who knows the stream's
+// length from the transfer's own header, stops giving bytes.
 void Settle(SUnflattenState* s)
 {
     for (;;) {
@@ -316,8 +318,7 @@ void Settle(SUnflattenState* s)
                 FailFormat();
             if (Get16(s->fileHeader + 4) != 1)
                 Fail(kErrorClassGeneral, kErrorBadVersion);
-            s->forksAnnounced = Get16(s->fileHeader + 22);
-            s->step = s->forksAnnounced ? 2 : 6;
+            s->step = 2;
             break;
         case 3: {
             Uint32 type = Get32(s->forkHeader);
@@ -346,8 +347,7 @@ void Settle(SUnflattenState* s)
             s->done = 0;
             break;
         case 5:
-            s->forksDone++;
-            s->step = s->forksDone >= s->forksAnnounced ? 6 : 2;
+            s->step = 2;
             break;
         default:
             return;
@@ -389,7 +389,7 @@ bool UFileSys::ProcessUnflatten(SFileRef* ref, const void* data, Uint32 count)
         case 2:
             used += Collect(s->forkHeader, kForkHeaderSize, s, in + used, left);
             break;
-        case 4: {
+        default: {   // 4: fork data
             Uint32 take = s->forkSize - s->done;
             if (take > left)
                 take = left;
@@ -404,9 +404,6 @@ bool UFileSys::ProcessUnflatten(SFileRef* ref, const void* data, Uint32 count)
             s->done += take;
             break;
         }
-        default:
-            // every announced fork is in: these bytes lie beyond the stream
-            FailFormat();
         }
         Settle(s);
     }
@@ -415,13 +412,13 @@ bool UFileSys::ProcessUnflatten(SFileRef* ref, const void* data, Uint32 count)
 
 bool UFileSys::IsUnflattenComplete(const SFileRef* ref)
 {
-    return Receiving(ref)->step == 6;
+    const SUnflattenState* s = Receiving(ref);
+    return s->step == 2 && s->done == 0;
 }
 
 bool UFileSys::IsUnflattenDataComplete(const SFileRef* ref)
 {
-    const SUnflattenState* s = Receiving(ref);
-    return s->step == 6 && s->dataSeen;
+    return IsUnflattenComplete(ref) && ref->unflatten->dataSeen;
 }
 
 void UFileSys::StopTransfer(SFileRef* ref)

@@ -119,13 +119,7 @@ Uint16 UTransactSession::Establish(UTransactSession* session)
         Uint8 answer[kHandshakeAnswerSize];
         if (UTransport::ReceiveReady(t, kHandshakeAnswerSize) &&
             UTransport::Receive(t, answer, kHandshakeAnswerSize) == kHandshakeAnswerSize) {
-            UTimer::Dispose(session->mHandshakeTimer);
-            session->mHandshakeTimer = nullptr;
-            if (std::memcmp(answer, kTRTP, 4) != 0)
-                Fail(kErrorClassGeneral, kErrorBadFormat);
-            if (answer[4] | answer[5] | answer[6] | answer[7])
-                Fail(kErrorClassGeneral, kErrorBadVersion);
-            session->mFlags |= kFlagEstablished;
+            AcceptAnswer(session, answer);
             return 3;
         }
         if (session->mFlags & kFlagHandshakeTimedOut) {
@@ -156,6 +150,18 @@ Uint16 UTransactSession::Establish(UTransactSession* session)
     UTimer::Start(session->mHandshakeTimer, kTransactHandshakeTimeout, false);
     session->mFlags |= kFlagHandshakeSent;
     return 2;
+}
+
+void UTransactSession::AcceptAnswer(UTransactSession* session, const Uint8 answer[kHandshakeAnswerSize])
+{
+    Require(session);
+    UTimer::Dispose(session->mHandshakeTimer);
+    session->mHandshakeTimer = nullptr;
+    if (std::memcmp(answer, kTRTP, 4) != 0)
+        Fail(kErrorClassGeneral, kErrorBadFormat);
+    if (answer[4] | answer[5] | answer[6] | answer[7])
+        Fail(kErrorClassGeneral, kErrorBadVersion);
+    session->mFlags |= kFlagEstablished;
 }
 
 void UTransactSession::ConnectTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize)
@@ -286,7 +292,6 @@ void UTransactSession::Receive(UTransactSession* session)
     if (!session->mStage)
         session->mStage = static_cast<Uint8*>(UMemory::New(kStageSize));
     TTransport t = session->mTransport;
-    CTransactQueue& q = session->mQueue;
     // A bounded amount per call, so that what arrives in a flood is taken
     // by the owner between calls and its memory serves again; what is left
     // brings the transport's next message 100.
@@ -296,18 +301,27 @@ void UTransactSession::Receive(UTransactSession* session)
             session->mMayHaveData = false;
             return;
         }
-        try {
-            q.Feed(session->mStage, n);
-        } catch (...) {
-            Break(session);
-            throw;
-        }
-        if (q.IsBroken()) {
-            Break(session);
+        Accept(session, session->mStage, n);
+        if (session->mFlags & kFlagBroken)
             return;
-        }
         taken += n;
     }
+}
+
+void UTransactSession::Accept(UTransactSession* session, const void* data, Uint32 count)
+{
+    Require(session);
+    if (session->mFlags & kFlagBroken)
+        return;
+    CTransactQueue& q = session->mQueue;
+    try {
+        q.Feed(data, count);
+    } catch (...) {
+        Break(session);
+        throw;
+    }
+    if (q.IsBroken())
+        Break(session);
 }
 
 UTransaction* UTransactSession::TakeRequest(UTransactSession* session, Uint16 type, bool completeOnly)

@@ -75,6 +75,12 @@ public:
     // Moves what the transport holds into the queue, up to 64 KB per call;
     // the transport's next message 100 brings the rest.
     static void Receive(UTransactSession* session);
+    // What Establish and Receive do with the bytes they read, for readers
+    // of other sources: the server's 8-byte handshake answer establishes the
+    // session or raises as Establish does; received bytes go into the queue,
+    // and bad framing breaks the session.
+    static void AcceptAnswer(UTransactSession* session, const Uint8 answer[8]);
+    static void Accept(UTransactSession* session, const void* data, Uint32 count);
 
     // Test access: the queue the session reassembles into.
     static const CTransactQueue& GetQueue(UTransactSession* session);

@@ -1,7 +1,6 @@
-// The framework window object as the client core reaches it. The window
-// system replaces these defaults with real system windows; until then a
-// window is a record in the global window list with a visibility flag, which
-// is all the client core asks of it.
+// The framework window object as the client core reaches it: a record in
+// the global window list with a visibility flag, which is all the client
+// core asks of it.
 #pragma once
 
 #include "framework/base/UTypes.h"
@@ -38,6 +37,8 @@ public:
     virtual Uint16 GetState() const { return mVisible ? 3 : 1; }
     // CWindow::SetAutoBounds.
     virtual void SetAutoBounds(Uint16 placement, Uint16 option) {}
+    // UWindow::SetIcon: the 'ICON' resource shown in the title bar.
+    virtual void SetIcon(Int16 iconID) {}
 
     // The global window list, newest first (CWindow::IsValid walks it).
     static bool IsValid(const CWindow* window)

@@ -7,10 +7,23 @@
 
 class CWindow;
 
+// The icon of an alert (its kind): 'ICON' items of the data file.
+enum : Int16 {
+    kAlertIconStop = 1000,
+    kAlertIconNote = 1001,
+    kAlertIconCaution = 1002,
+};
+
+// The sound of an alert: none, the system beep, or else a sound item's id.
+enum : Int16 {
+    kAlertSoundNone = 0,
+    kAlertSoundBeep = 1,
+};
+
 // A filled alert for UAlert::RunRecord: kind, first and second text, buttons.
 struct SAlertRecord {
-    Int16 kind = 1001;
-    Int16 sound = 0;
+    Int16 kind = kAlertIconNote;
+    Int16 sound = kAlertSoundNone;
     Uint8 title[256] = {};
     const void* message = nullptr;
     Uint32 messageLength = 0;

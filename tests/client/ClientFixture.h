@@ -10,16 +10,14 @@
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/net/UTransactSession.h"
-#include "platform/event_loop.h"
 #include "tests/peer/MirolanServer.h"
+#include "tests/support/ManualLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -30,12 +28,8 @@ inline std::basic_string<Uint8> P(const std::string& s)
     return p;
 }
 
-struct ClientTest : ::testing::Test {
+struct ClientTest : ::testing::Test, ManualLoop {
     TempProgramFolder programFolder; // first in, last out
-    platform::clock::ManualClock clock{5000};
-    std::unique_ptr<platform::EventLoop> loop = platform::CreatePollEventLoop(&clock);
-    std::thread waker;
-    std::atomic<bool> stopWaker{false};
     peer::MirolanServer server;
     std::uint16_t port = 0;
     CMyApplication* app = nullptr;
@@ -47,14 +41,6 @@ struct ClientTest : ::testing::Test {
 
     void SetUp() override
     {
-        platform::SetMainLoop(loop.get());
-        waker = std::thread([this] {
-            // The manual clock never moves by itself: bound every wait in real time.
-            while (!stopWaker) {
-                std::this_thread::sleep_for(2ms);
-                loop->Wake();
-            }
-        });
         UTransport::Init();
         port = server.Start();
         app = new CMyApplication();
@@ -87,38 +73,13 @@ struct ClientTest : ::testing::Test {
         Drain();
         CAlertServices::Install(nullptr);
         server.Stop();
-        stopWaker = true;
-        waker.join();
         UApplication::ResetQuitFlag();
-        platform::SetMainLoop(nullptr);
     }
 
-    static void Drain()
-    {
-        UApplication::SetMessageHandler(nullptr, nullptr);
-        while (UMessageQueue::DispatchNext(UApplication::GetQueue(), nullptr)) {
-        }
-    }
-
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            UApplication::ProcessMessages();
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            loop->Pump(platform::PumpMode::WaitForEvents);
-        }
-    }
-    // Lets whatever is under way settle for a while.
-    void PumpFor(std::chrono::milliseconds d) { PumpUntil([] { return false; }, d); }
-
+    // Moves time and handles the messages its expiries posted.
     void Advance(std::uint64_t ms)
     {
-        clock.Advance(ms);
-        loop->Pump(platform::PumpMode::DontWait);
+        ManualLoop::Advance(ms);
         UApplication::ProcessMessages();
     }
 

@@ -209,7 +209,7 @@ TEST_F(StartupItemTest, FileNamedByTheUrlIsFetchedIntoTheDownloadsFolder)
     OpenStartupUrl("/Files/Docs/readme.txt");
     auto download = Request(202);
     ASSERT_TRUE(download) << "the item is downloaded";
-    EXPECT_EQ("readme.txt", download->fields.Text(201));
+    EXPECT_EQ("ReadMe.TXT", download->fields.Text(201)) << "asked for as the server listed it";
     EXPECT_EQ(PathBytes({"Docs"}), download->fields.Data(202));
     EXPECT_TRUE(alerts.shown.empty());
     EXPECT_TRUE(std::filesystem::exists(folder / "Downloads"));

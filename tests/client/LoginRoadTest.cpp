@@ -101,7 +101,7 @@ TEST_F(LoginRoadTest, OldServerGetsUserInfoThenUserListAndEveryRight)
     app->state &= Uint8(~kStateLoggedIn);
     new CMyAgreedTask();
     EXPECT_TRUE(tasksWin.list.rows.back().finished);
-    PumpFor(50);
+    PumpFor(50ms);
     EXPECT_TRUE(server.RequestsOfType(121).empty());
     EXPECT_FALSE(LoggedIn());
 }
@@ -126,7 +126,7 @@ TEST_F(LoginRoadTest, AgreementServerWaitsForTheAgreement)
     StartServer();
     Connect("guest", "pw");
     ASSERT_TRUE(PumpUntil([this] { return app->serverVersion == 150; }));
-    PumpFor(100);
+    PumpFor(100ms);
 
     EXPECT_EQ(RequestTypes(), (std::vector<std::uint16_t>{107}));
     EXPECT_FALSE(LoggedIn());
@@ -188,7 +188,7 @@ TEST_F(LoginRoadTest, LoginReplyTimeOutResetsTheSession)
     Connect("guest", "pw");
     ASSERT_TRUE(Request(107));
     Advance(kTransactReplyTimeout - 1000);
-    PumpFor(30);
+    PumpFor(30ms);
     EXPECT_TRUE(app->IsConnected());
     Advance(1000);
     ASSERT_TRUE(PumpUntil([this] { return alerts.HasResource(kAlertNetworkError); }));
@@ -280,13 +280,13 @@ TEST_P(KeepAliveTest, AfterThreeMinutesOfSilence)
     script.noAgreement = true;
     script.users = kUsers;
     LogIn();
-    PumpFor(20);
+    PumpFor(20ms);
     size_t before = server.RequestsOfType(c.expected).size();
     size_t rows = tasksWin.list.rows.size();
     int lists = usersWin.list.setUsers;
 
     Advance(kKeepAlivePeriod - 1000);
-    PumpFor(50);
+    PumpFor(50ms);
     EXPECT_EQ(server.RequestsOfType(c.expected).size(), before);
     Advance(1000);
     ASSERT_TRUE(PumpUntil([&] { return server.RequestsOfType(c.expected).size() == before + 1; }));
@@ -295,7 +295,7 @@ TEST_P(KeepAliveTest, AfterThreeMinutesOfSilence)
         ASSERT_TRUE(PumpUntil([&] { return usersWin.list.setUsers == lists + 1; }));
         EXPECT_EQ(usersWin.list.Names(), (std::vector<std::string>{"one", "two"}));
     }
-    PumpFor(30);
+    PumpFor(30ms);
     EXPECT_EQ(tasksWin.list.rows.size(), rows); // neither has a row
     EXPECT_TRUE(alerts.shown.empty());
 
@@ -304,7 +304,7 @@ TEST_P(KeepAliveTest, AfterThreeMinutesOfSilence)
     server.SendUnasked(106, FieldList().AddText(101, "\r x: hi"));
     ASSERT_TRUE(PumpUntil([this] { return chatWin.text.text.find("hi") != std::string::npos; }));
     Advance(10000);
-    PumpFor(50);
+    PumpFor(50ms);
     EXPECT_EQ(server.RequestsOfType(c.expected).size(), before + 1);
 }
 
@@ -320,7 +320,7 @@ TEST_F(LoginRoadTest, KeepAliveIgnoresAnErrorReply)
     server.OnRequest(500, peer::Reply::Error(3, "No such thing"));
     Advance(kKeepAlivePeriod);
     ASSERT_TRUE(Request(500));
-    PumpFor(100);
+    PumpFor(100ms);
     EXPECT_TRUE(alerts.shown.empty());
     EXPECT_TRUE(LoggedIn());
 }

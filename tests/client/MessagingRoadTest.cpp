@@ -62,7 +62,7 @@ TEST_F(MessagingRoadTest, UserListFollowsJoinsRenamesAndLeaves)
 
     // A leave of someone not listed changes nothing.
     peer::SendUserLeft(server, 99);
-    PumpFor(50);
+    PumpFor(50ms);
     EXPECT_EQ(usersWin.list.rows.size(), 2u);
 }
 
@@ -168,7 +168,7 @@ TEST_F(MessagingRoadTest, RefusedPrivateMessageShowsTheServersText)
     server.OnRequest(108, peer::Reply::Error(1, "User does not accept messages."));
     new CMySendPrivMsgTask(5, "hi", 2, 1);
     ASSERT_TRUE(PumpUntil([this] { return alerts.HasText("User does not accept messages."); }));
-    PumpFor(50);
+    PumpFor(50ms);
     EXPECT_EQ(alerts.shown.size(), 1u); // the failure itself is silent
     EXPECT_EQ(alerts.shown[0].title, "Server Message");
     const FakeTaskListView::Row* row = LastRow("Sending private message...");
@@ -292,7 +292,7 @@ TEST_F(MessagingRoadTest, LostConnection)
     EXPECT_EQ(app->session, nullptr);
     EXPECT_TRUE(usersWin.list.rows.empty());
     EXPECT_GT(usersWin.list.notConnected, 0);
-    PumpFor(30);
+    PumpFor(30ms);
     EXPECT_EQ(tasksWin.list.GetRowCount(), 0u);
 }
 
@@ -304,7 +304,7 @@ TEST_F(MessagingRoadTest, RefusedLoginShowsOnlyTheServersText)
     Connect("guest", "wrong");
     ASSERT_TRUE(PumpUntil([this] { return alerts.HasText("Incorrect login."); }));
     ASSERT_TRUE(PumpUntil([this] { return app->session == nullptr; }));
-    PumpFor(50);
+    PumpFor(50ms);
     EXPECT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].title, "Server Message");
     EXPECT_FALSE(app->IsConnected());

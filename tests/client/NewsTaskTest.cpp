@@ -2,6 +2,7 @@
 // and status texts, and the finish on the reply.
 #include "ClientFixture.h"
 
+#include "client/app/CMyCacheList.h"
 #include "client/tasks/CMyDeleteNewsFldrItemTask.h"
 #include "client/tasks/CMyGetNewsArtListTask.h"
 #include "client/tasks/CMyGetNewsArticleDataTask.h"
@@ -10,6 +11,7 @@
 #include "client/tasks/CMyNewsDeleteArticTask.h"
 #include "client/tasks/CMyOldPostNewsTask.h"
 #include "client/tasks/CMyPostNewsTextArticle.h"
+#include "framework/net/UFieldData.h"
 
 #include <functional>
 
@@ -145,4 +147,25 @@ TEST_F(ClientTest, ArticleFetchIsPendingUntilItsReply)
     EXPECT_FALSE(app->IsArticleRequestPending(path.data(), Uint32(path.size()), 4));
     EXPECT_FALSE(app->IsArticleRequestPending(other.data(), Uint32(other.size()), 3));
     ASSERT_TRUE(PumpUntil([&] { return !app->IsArticleRequestPending(path.data(), Uint32(path.size()), 3); }));
+}
+
+TEST_F(ClientTest, NewsChangesInTheRootBundleExpireItsCachedListing)
+{
+    LogInToPeer();
+    auto name = P("Talk");
+    const std::pair<const char*, std::function<CMyTask*()>> stalers[] = {
+        {"new bundle", [&] { return new CMyNewNewsFldrTask(nullptr, 0, name.data()); }},
+        {"new category", [&] { return new CMyNewNewsCatTask(nullptr, 0, name.data()); }},
+        {"delete bundle", [&] { return new CMyDeleteNewsFldrItemTask(name.data(), 2, nullptr, 0); }},
+    };
+    for (const auto& [what, make] : stalers) {
+        SCOPED_TRACE(what);
+        UFieldData* listing = UFieldData::New();
+        app->cacheList->AddNewsCatList(nullptr, 0, listing);
+        UFieldData::Dispose(listing);
+        ASSERT_NE(app->cacheList->GetNewsCatList(nullptr, 0), nullptr);
+        CMyTask* task = make();
+        EXPECT_EQ(app->cacheList->GetNewsCatList(nullptr, 0), nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return !app->IsTaskListed(task) || task->IsFinished(); }));
+    }
 }

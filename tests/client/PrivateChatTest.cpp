@@ -4,7 +4,6 @@
 
 #include "client/tasks/CMyInviteNewChatTask.h"
 #include "client/tasks/CMyJoinChatTask.h"
-#include "client/tasks/MyTaskKinds.h"
 #include "client/windows/chat/CMyChatSubjectWin.h"
 #include "framework/ui/SHitRecord.h"
 
@@ -349,7 +348,7 @@ TEST_F(PrivateChatTest, InvitingSendsOneUserIDPerUserAndOpensTheNewChat)
     EXPECT_EQ("carl", win->list.rows[0].name);
 
     const Uint32 ids[] = {5, 0x12345};
-    ASSERT_TRUE(MyTaskKinds::StartInviteNewChat(ids, 2));
+    new CMyInviteNewChatTask(ids, 2);
     ASSERT_TRUE(PumpUntil([&] { return server.RequestsOfType(112).size() == 2; }));
     auto sent = server.RequestsOfType(112);
     EXPECT_EQ((Bytes{0, 1, 0, 103, 0, 2, 0, 5}), sent[0].data);

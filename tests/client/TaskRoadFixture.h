@@ -20,23 +20,23 @@
 #include "framework/ui/UAlert.h"
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
-#include "platform/event_loop.h"
 #include "tests/client/TempProgramFolder.h"
 #include "tests/peer/LoginScript.h"
+#include "tests/support/ManualLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace taskroad {
+
+using namespace std::chrono_literals;
 
 inline std::string Text(CPstr p) { return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string(); }
 
@@ -292,7 +292,7 @@ struct FakeAlerts : CAlertServices {
     }
 };
 
-class TaskRoadTest : public ::testing::Test {
+class TaskRoadTest : public ::testing::Test, public ManualLoop {
 protected:
     void SetUp() override
     {
@@ -302,16 +302,6 @@ protected:
             UTransport::Init();
             started = true;
         }
-        loop = platform::CreatePollEventLoop(&clock);
-        platform::SetMainLoop(loop.get());
-        waker = std::thread([this] {
-            // Bounds every wait of the loop in real time; the manual clock
-            // never moves by itself.
-            while (!stopWaker) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                loop->Wake();
-            }
-        });
         CAlertServices::Install(&alerts);
         FakeAlerts::sCurrent = &alerts;
         UError::SetAlertProc(&FakeAlerts::ErrorAlertProc);
@@ -332,10 +322,6 @@ protected:
         CAlertServices::Install(nullptr);
         UError::SetAlertProc(nullptr);
         FakeAlerts::sCurrent = nullptr;
-        stopWaker = true;
-        waker.join();
-        platform::SetMainLoop(nullptr);
-        loop.reset();
     }
 
     // Starts the peer with the script (before anything connects).
@@ -362,28 +348,11 @@ protected:
         new CMyConnectTask();
     }
 
-    // Turns the loop and the framework queue until pred holds (real time).
-    bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 5000)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            UApplication::ProcessMessages();
-            if (pred())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            loop->Pump(platform::PumpMode::WaitForEvents);
-        }
-    }
-    // Turns the loop for a while, for checking that something does not happen.
-    void PumpFor(int ms)
-    {
-        PumpUntil([] { return false; }, ms);
-    }
     // The nth request of the type, pumping the client while it is awaited.
-    std::optional<peer::Transaction> Request(std::uint16_t type, size_t nth = 0, int timeoutMs = 5000)
+    std::optional<peer::Transaction> Request(std::uint16_t type, size_t nth = 0,
+                                            std::chrono::milliseconds limit = std::chrono::milliseconds(5000))
     {
-        if (!PumpUntil([&] { return server.RequestsOfType(type).size() > nth; }, timeoutMs))
+        if (!PumpUntil([&] { return server.RequestsOfType(type).size() > nth; }, limit))
             return std::nullopt;
         return server.RequestsOfType(type)[nth];
     }
@@ -400,18 +369,7 @@ protected:
         ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && !server.RequestsOfType(300).empty(); }));
         ASSERT_TRUE(PumpUntil([this] { return usersWin.list.setUsers > 0; }));
     }
-    void Advance(std::uint64_t ms)
-    {
-        clock.Advance(ms);
-        loop->Pump(platform::PumpMode::DontWait);
-    }
-
     TempProgramFolder programFolder; // first in, last out
-    platform::clock::ManualClock clock{5000};
-    std::unique_ptr<platform::EventLoop> loop;
-    std::thread waker;
-    std::atomic<bool> stopWaker{false};
-
     peer::MirolanServer server;
     peer::LoginScript script;
     std::uint16_t port = 0;

@@ -163,23 +163,23 @@ TEST_F(TunnelRoadTest, KeepAliveAfterTheDownstreamWasReopened)
     sessionTunnel->DropDownstream();
     ASSERT_TRUE(PumpUntil([&] { return sessionTunnel->Requests().size() == 3; }));
     EXPECT_EQ(sessionTunnel->Requests()[2].method, "GET");
-    PumpFor(20);
+    PumpFor(20ms);
     // The tunnel's idle fillers are not the session's traffic: they do not
     // put the keep-alive off.
     const size_t framesBefore = sessionTunnel->Frames().size();
     for (int i = 0; i < 4; ++i) {
         Advance(kTunnelIdleInterval);
-        PumpFor(10);
+        PumpFor(10ms);
     }
     Advance(kKeepAlivePeriod - 4 * kTunnelIdleInterval - 1000);
-    PumpFor(30);
+    PumpFor(30ms);
     EXPECT_GE(sessionTunnel->Frames().size(), framesBefore + 4);
     EXPECT_FALSE(HasRequest(500));
     Advance(1000);
     auto keepAlive = Request(500);
     ASSERT_TRUE(keepAlive);
     EXPECT_EQ(keepAlive->data, FieldList().Encode());
-    PumpFor(50);
+    PumpFor(50ms);
     EXPECT_TRUE(app->IsConnected());
     EXPECT_TRUE(LoggedIn());
     EXPECT_EQ(server.Handshakes().size(), 1u);
@@ -196,9 +196,9 @@ TEST_F(TunnelRoadTest, TunnelThatNeverComesUpEndsTheConnectStep)
     sessionTunnel->SetReplyHead("HTTP/1.0 200 OK\r\n");
     ConnectCommand("127.0.0.1:" + std::to_string(sessionTunnel->Port() - 2), "guest", "pw");
     ASSERT_TRUE(PumpUntil([&] { return sessionTunnel->Requests().size() == 2; }));
-    PumpFor(20);
+    PumpFor(20ms);
     Advance(kTunnelConnectTimeout - 1);
-    PumpFor(30);
+    PumpFor(30ms);
     EXPECT_NE(app->session, nullptr);
     EXPECT_TRUE(alerts.shown.empty());
     Advance(1);

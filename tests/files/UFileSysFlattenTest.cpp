@@ -131,14 +131,64 @@ TEST_F(Flatten, UnflattenInAnyPieceSize)
     for (size_t piece : {size_t(1), size_t(7), size_t(145), stream.size()})
         EXPECT_EQ(Unflatten(stream, piece), data) << piece;
 
-    // another fork type is skipped; an oversized INFO is retained in part and skipped
-    std::string withMac = FileHeader(3) + Fork("INFO", Info("x")) + Fork("MACR", std::string(20, 'm'))
-        + Fork("DATA", "data");
-    EXPECT_EQ(Unflatten(withMac, 5), "data");
+    // an oversized INFO is retained in part and skipped
     std::string bigInfo = FileHeader() + Fork("INFO", std::string(600, 'i')) + Fork("DATA", "after");
     EXPECT_EQ(Unflatten(bigInfo, 64), "after");
     std::string emptyData = FileHeader() + Fork("INFO", Info("e")) + Fork("DATA", "");
     EXPECT_EQ(Unflatten(emptyData, 3), "");
+}
+
+TEST_F(Flatten, ForksFollowEachOtherWhateverTheHeaderAnnounces)
+{
+    std::string info = Fork("INFO", Info("x"));
+    std::string data = Fork("DATA", "the data");
+    std::string other = Fork("MACR", std::string(20, 'm'));
+    struct Layout { const char* label; std::string forks; } layouts[] = {
+        {"INFO, DATA", info + data},
+        {"DATA, INFO", data + info},
+        {"INFO, other, DATA", info + other + data},
+        {"INFO, DATA, other", info + data + other},
+    };
+    for (Uint32 announced : {0u, 1u, 2u, 3u, 0xFFFFu}) {
+        for (const Layout& l : layouts) {
+            for (size_t piece : {size_t(1), size_t(5), size_t(1000)}) {
+                WriteFile(Path("out"), "");
+                StFileRef ref(RefTo(Path("out")));
+                UFileSys::StartUnflatten(ref.Get());
+                std::string stream = FileHeader(announced) + l.forks;
+                for (size_t pos = 0; pos < stream.size(); pos += piece)
+                    UFileSys::ProcessUnflatten(ref.Get(), stream.data() + pos,
+                                               Uint32(std::min(piece, stream.size() - pos)));
+                EXPECT_TRUE(UFileSys::IsUnflattenDataComplete(ref.Get())) << l.label << " " << announced;
+                UFileSys::StopTransfer(ref.Get());
+                EXPECT_EQ(ReadFile(Path("out")), "the data") << l.label << " " << announced;
+            }
+        }
+    }
+}
+
+TEST_F(Flatten, StreamsThatStopShortAreNotComplete)
+{
+    std::string info = Fork("INFO", Info("x"));
+    std::string data = Fork("DATA", "the data");
+    struct Case { const char* label; std::string stream; bool complete; bool dataComplete; } cases[] = {
+        {"nothing", "", false, false},
+        {"half a file header", FileHeader().substr(0, 10), false, false},
+        {"file header alone", FileHeader(), true, false},
+        {"INFO alone", FileHeader() + info, true, false},
+        {"cut inside the DATA fork", FileHeader() + info + data.substr(0, data.size() - 1), false, false},
+        {"cut inside a fork header after DATA", FileHeader() + info + data + "trailing", false, false},
+        {"whole", FileHeader() + info + data, true, true},
+    };
+    for (const Case& c : cases) {
+        WriteFile(Path("out"), "");
+        StFileRef ref(RefTo(Path("out")));
+        UFileSys::StartUnflatten(ref.Get());
+        UFileSys::ProcessUnflatten(ref.Get(), c.stream.data(), Uint32(c.stream.size()));
+        EXPECT_EQ(UFileSys::IsUnflattenComplete(ref.Get()), c.complete) << c.label;
+        EXPECT_EQ(UFileSys::IsUnflattenDataComplete(ref.Get()), c.dataComplete) << c.label;
+        UFileSys::StopTransfer(ref.Get());
+    }
 }
 
 TEST_F(Flatten, RoundTripWithResume)
@@ -182,8 +232,9 @@ TEST_F(Flatten, DamagedStreamsGiveTheirErrors)
         {"wrong version", FileHeader(2, "FILP", 2) + Fork("DATA", "x"), 7, ""},
         {"compressed fork", FileHeader() + Fork("DATA", "abc") + Fork("INFO", "i", 1), 8, "abc"},
         {"second DATA fork", FileHeader(3) + Fork("DATA", "first") + Fork("DATA", "SECOND"), 8, "first"},
-        {"bytes beyond the announced forks", good + "trailing", 8, "payload"},
-        {"no forks announced, bytes follow", FileHeader(0) + "x", 8, ""},
+        {"second DATA fork, header says 2", good + Fork("DATA", "SECOND"), 8, "payload"},
+        {"second DATA fork, header says 0", FileHeader(0) + Fork("DATA", "first") + Fork("DATA", "2nd"), 8, "first"},
+        {"compressed fork after the announced ones", good + Fork("MACR", "m", 1), 8, "payload"},
     };
     for (const Case& c : cases) {
         for (size_t piece : {size_t(1), c.stream.size()}) {

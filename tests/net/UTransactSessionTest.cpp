@@ -7,15 +7,13 @@
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 #include "framework/net/UTransaction.h"
-#include "platform/event_loop.h"
 #include "tests/peer/MirolanServer.h"
+#include "tests/support/ManualLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -46,8 +44,10 @@ Bytes Part(Uint8 isReply, Uint16 type, Uint32 id, Uint32 total, const Bytes& dat
     return out;
 }
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public ::testing::Test, public ManualLoop {
 protected:
+    SessionTest() : ManualLoop(1000) {}
+
     void SetUp() override
     {
         static bool started = false;
@@ -56,16 +56,6 @@ protected:
             UTransport::Init();
             started = true;
         }
-        loop = platform::CreatePollEventLoop(&clock);
-        platform::SetMainLoop(loop.get());
-        waker = std::thread([this] {
-            // Bounds every wait of the loop in real time; the manual clock
-            // never moves by itself.
-            while (!stopWaker) {
-                std::this_thread::sleep_for(2ms);
-                loop->Wake();
-            }
-        });
         port = server.Start();
         session = UTransactSession::New(1, true, 0);
         UTransactSession::SetMessageHandler(session, OwnerProc, this);
@@ -77,10 +67,6 @@ protected:
         UTransactSession::Dispose(session);
         server.Stop();
         UApplication::ProcessMessages();
-        stopWaker = true;
-        waker.join();
-        platform::SetMainLoop(nullptr);
-        loop.reset();
     }
 
     static void OwnerProc(void* object, void* ref, Uint32 id, const void*, Uint32)
@@ -91,19 +77,6 @@ protected:
     }
 
     bool Seen(Uint32 id) const { return std::find(seen.begin(), seen.end(), id) != seen.end(); }
-
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            UApplication::ProcessMessages();
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            loop->Pump(platform::PumpMode::WaitForEvents);
-        }
-    }
 
     void Connect()
     {
@@ -152,10 +125,6 @@ protected:
         return PumpUntil([&] { return UTransaction::IsComplete(t); });
     }
 
-    platform::clock::ManualClock clock;
-    std::unique_ptr<platform::EventLoop> loop;
-    std::thread waker;
-    std::atomic<bool> stopWaker{false};
     peer::MirolanServer server;
     Uint16 port = 0;
     UTransactSession* session = nullptr;

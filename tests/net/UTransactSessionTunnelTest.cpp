@@ -10,18 +10,16 @@
 #include "framework/net/UTransactIDs.h"
 #include "framework/net/UTransaction.h"
 #include "framework/net/UTunnelTransport.h"
-#include "platform/event_loop.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/peer/TunnelServer.h"
+#include "tests/support/ManualLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <thread>
 
 namespace {
 
@@ -54,8 +52,10 @@ Bytes Frame(Uint32 type, const Bytes& payload)
     return out;
 }
 
-class SessionTunnelTest : public ::testing::Test {
+class SessionTunnelTest : public ::testing::Test, public ManualLoop {
 protected:
+    SessionTunnelTest() : ManualLoop(1000) {}
+
     void SetUp() override
     {
         unsetenv("http_proxy");
@@ -64,17 +64,7 @@ protected:
             UApplication::Init();
             started = true;
         }
-        loop = platform::CreatePollEventLoop(&clock);
-        platform::SetMainLoop(loop.get());
         UTransport::Init(); // the tunnel module's timer on this loop
-        waker = std::thread([this] {
-            // Bounds every wait of the loop in real time; the manual clock
-            // never moves by itself.
-            while (!stopWaker) {
-                std::this_thread::sleep_for(2ms);
-                loop->Wake();
-            }
-        });
         serverPort = server.Start();
         tunnel.SetTarget(serverPort);
         tunnelPort = tunnel.Start();
@@ -92,10 +82,6 @@ protected:
         UApplication::ProcessMessages();
         EXPECT_TRUE(tunnel.Problems().empty()) << tunnel.Problems().front();
         EXPECT_TRUE(server.Problems().empty()) << server.Problems().front();
-        stopWaker = true;
-        waker.join();
-        platform::SetMainLoop(nullptr);
-        loop.reset();
     }
 
     static void OwnerProc(void* object, void* ref, Uint32 id, const void*, Uint32)
@@ -106,19 +92,6 @@ protected:
     }
     bool Seen(Uint32 id) const { return std::find(seen.begin(), seen.end(), id) != seen.end(); }
 
-    bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            UApplication::ProcessMessages();
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            loop->Pump(platform::PumpMode::WaitForEvents);
-        }
-    }
-    void PumpFor(std::chrono::milliseconds ms) { PumpUntil([] { return false; }, ms); }
 
     void Establish()
     {
@@ -165,10 +138,6 @@ protected:
         return taken;
     }
 
-    platform::clock::ManualClock clock;
-    std::unique_ptr<platform::EventLoop> loop;
-    std::thread waker;
-    std::atomic<bool> stopWaker{false};
     peer::MirolanServer server;
     peer::TunnelServer tunnel;
     Uint16 serverPort = 0, tunnelPort = 0;

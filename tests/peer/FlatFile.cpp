@@ -39,14 +39,15 @@ Bytes FlatInfo(std::string_view name, std::uint32_t type, std::uint32_t creator)
     return b;
 }
 
-Bytes FlatPrefix(std::string_view name, std::uint32_t type, std::uint32_t creator, std::uint32_t dataSize)
+Bytes FlatPrefix(std::string_view name, std::uint32_t type, std::uint32_t creator, std::uint32_t dataSize,
+                 std::uint16_t forkCount)
 {
     Bytes info = FlatInfo(name, type, creator);
     Bytes b;
     PutText(b, "FILP");
     PutU16(b, 1);
     b.resize(b.size() + 16, 0);
-    PutU16(b, 2);
+    PutU16(b, forkCount);
     PutText(b, "INFO");
     PutU32(b, 0);
     PutU32(b, 0);

@@ -32,8 +32,10 @@ struct TransferHeader {
 constexpr std::uint32_t kFlatFixedSize = 24 + 16 + 16; // file header and two fork headers
 // The INFO fork the peer writes for a name (cut to 63 bytes): 74 + n bytes.
 Bytes FlatInfo(std::string_view name, std::uint32_t type, std::uint32_t creator);
-// Everything in front of the data: file header, INFO fork, DATA fork header.
-Bytes FlatPrefix(std::string_view name, std::uint32_t type, std::uint32_t creator, std::uint32_t dataSize);
+// Everything in front of the data: file header (announcing forkCount forks),
+// INFO fork, DATA fork header.
+Bytes FlatPrefix(std::string_view name, std::uint32_t type, std::uint32_t creator, std::uint32_t dataSize,
+                 std::uint16_t forkCount = 2);
 // Length of the whole stream for dataSize bytes of data.
 std::uint64_t FlatSize(std::string_view name, std::uint64_t dataSize);
 // A whole stream, data from `from` on.

@@ -102,6 +102,15 @@ void PeerServer::Wake()
     }
 }
 
+void PeerServer::PauseReading(bool paused)
+{
+    {
+        Lock lock(mutex_);
+        readingPaused_ = paused;
+    }
+    Wake();
+}
+
 void PeerServer::WakeAt(Clock::time_point when) { wakeAt_.emplace(when, 0); }
 
 void PeerServer::Problem(std::string text) { problems_.push_back(name_ + ": " + std::move(text)); }
@@ -122,7 +131,7 @@ void PeerServer::Run()
         for (auto& c : conns_) {
             if (c->closed)
                 continue;
-            short events = c->peerClosed ? 0 : POLLIN;
+            short events = c->peerClosed || readingPaused_ ? 0 : POLLIN;
             if (!c->out.empty()) {
                 if (c->headReadyAt <= now)
                     events |= POLLOUT;
@@ -161,7 +170,7 @@ void PeerServer::Run()
         }
         for (std::size_t i = 0; i < owners.size(); ++i) {
             Conn& c = *owners[i];
-            if (!c.closed && !c.peerClosed && (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)))
+            if (!c.closed && !c.peerClosed && !readingPaused_ && (fds[i + 2].revents & (POLLIN | POLLHUP | POLLERR)))
                 ReadFrom(c);
         }
         Round(lock);

@@ -72,6 +72,10 @@ public:
     // `flushFirst`, else at once with the queue dropped.
     void Close(std::size_t index, bool flushFirst = true);
 
+    // Stops (or resumes) reading every accepted connection, so that a
+    // client's sends back up once the socket buffers are full.
+    void PauseReading(bool paused);
+
     // Faults the peer met on its own side (bad input from the client,
     // exceptions in scripts). Tests usually expect none.
     std::vector<std::string> Problems() const;
@@ -147,6 +151,7 @@ private:
     int listenFd_ = -1;
     int wakeFd_ = -1;
     bool stop_ = false;
+    bool readingPaused_ = false;
     std::thread thread_;
     std::vector<Conn*> accepted_;
     std::multimap<Clock::time_point, Delayed> delayed_;

@@ -1,5 +1,7 @@
 #include "tests/peer/TransferPeer.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -25,6 +27,7 @@ Bytes ReadFile(const std::string& path)
 
 TransferPeer::TransferPeer(std::string root) : root_(std::move(root))
 {
+    server_.OnRequest(200, [this](const Transaction& t) { return List(t); });
     server_.OnRequest(202, [this](const Transaction& t) { return Download(t); });
     server_.OnRequest(210, [this](const Transaction& t) { return DownloadFolder(t); });
     server_.OnRequest(212, [this](const Transaction& t) { return DownloadBanner(t); });
@@ -146,7 +149,7 @@ std::vector<std::uint32_t> TransferPeer::Killed() const
     return killed_;
 }
 
-std::optional<std::string> TransferPeer::Resolve(const FieldList& fields) const
+std::optional<std::string> TransferPeer::ResolveFolder(const FieldList& fields) const
 {
     std::string path = root_;
     if (fields.Has(202)) {
@@ -159,6 +162,15 @@ std::optional<std::string> TransferPeer::Resolve(const FieldList& fields) const
             path += "/" + level;
         }
     }
+    return path;
+}
+
+std::optional<std::string> TransferPeer::Resolve(const FieldList& fields) const
+{
+    auto folder = ResolveFolder(fields);
+    if (!folder)
+        return std::nullopt;
+    std::string path = *folder;
     std::string name = fields.Text(201);
     if (!IsSafeLevel(name))
         return std::nullopt;
@@ -206,6 +218,33 @@ void TransferPeer::Finished(std::uint32_t ref)
         } catch (const std::runtime_error&) {
         }
     }
+}
+
+Reply TransferPeer::List(const Transaction& t)
+{
+    auto folder = ResolveFolder(t.fields);
+    struct stat st {};
+    if (!folder || stat(folder->c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return Reply::Error(1, "Folder not found.");
+    std::vector<std::filesystem::directory_entry> entries(std::filesystem::directory_iterator(*folder), {});
+    std::sort(entries.begin(), entries.end());
+    FieldList reply;
+    for (const auto& entry : entries) {
+        // type, creator, size (a folder's item count), 6 zero bytes, u16 length, name
+        bool isFolder = entry.is_directory();
+        std::string name = entry.path().filename().string();
+        Bytes e;
+        PutText(e, isFolder ? std::string_view("fldr\0\0\0\0", 8) : std::string_view("TEXTttxt"));
+        std::size_t size = isFolder ? std::size_t(std::distance(std::filesystem::directory_iterator(entry.path()),
+                                                               std::filesystem::directory_iterator()))
+                                    : std::size_t(entry.file_size());
+        PutU32(e, std::uint32_t(size));
+        e.resize(e.size() + 6, 0);
+        PutU16(e, std::uint16_t(name.size()));
+        PutText(e, name);
+        reply.Add(200, e);
+    }
+    return Reply::Ok(reply);
 }
 
 Reply TransferPeer::Download(const Transaction& t)

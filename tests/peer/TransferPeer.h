@@ -2,6 +2,7 @@
 // requests come from a real folder, and the TransferServer that serves them
 // one port above it, as the client expects.
 //
+//   200 list:      202 path -> one 200 entry per item of that folder, in name order
 //   202 download:  fields 201 name, 202 path, 203 resume record, 204 = 2 preview
 //                  -> 107 reference, 108 transfer size, 207 file size, 116 queue position
 //   210 folder:    201 name, 202 path -> 107, 108 (all items flattened), 220 item count, 116
@@ -71,6 +72,7 @@ public:
     std::vector<std::uint32_t> Killed() const;
 
 private:
+    Reply List(const Transaction& t);
     Reply Download(const Transaction& t);
     Reply DownloadFolder(const Transaction& t);
     Reply DownloadBanner(const Transaction& t);
@@ -79,6 +81,8 @@ private:
     Reply UploadFolder(const Transaction& t);
     // Path 202 and name 201 below the root; empty when they leave it.
     std::optional<std::string> Resolve(const FieldList& fields) const;
+    std::optional<std::string> ResolveFolder(const FieldList& fields) const; // path 202 only
+
     std::uint32_t NewRef(FieldList& reply); // adds 107 and, when queued, 116
     void Finished(std::uint32_t ref);
 

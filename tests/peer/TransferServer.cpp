@@ -427,7 +427,8 @@ void TransferServer::Serve(int fd, std::size_t index)
             std::uint64_t size = FileSize(offer.path);
             std::uint64_t from = std::min<std::uint64_t>(offer.resumeFrom, size);
             std::string name = BaseName(offer.path);
-            if (link.Send(FlatPrefix(name, TypeOf(name), 0x3F3F3F3Fu, std::uint32_t(size - from))))
+            if (link.Send(FlatPrefix(name, TypeOf(name), 0x3F3F3F3Fu, std::uint32_t(size - from),
+                                     offer.faults.forkCount)))
                 link.SendFile(file, from, size - from);
             close(file);
             link.End();

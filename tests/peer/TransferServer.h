@@ -38,6 +38,7 @@ struct TransferFaults {
     std::optional<std::uint64_t> stallAfter; // payload bytes sent, then nothing more (held open)
     Bytes trailing;                          // sent after the payload, beyond what was announced
     bool closeWhenSent = false;              // close as soon as everything went
+    std::uint16_t forkCount = 2;             // what a file's header announces (servers differ)
 };
 
 // One item of a folder transfer. A file item is sent from `file` (a path) or

@@ -98,6 +98,35 @@ TEST_F(LoopFixture, AdvanceWakesABlockingPumpOnAManualClock)
     EXPECT_EQ(1, fired);
 }
 
+TEST_F(LoopFixture, PumpWithinEndsAtItsRealTimeBoundAndStillServesEvents)
+{
+    // A timer far ahead on the manual clock never ends this wait by itself.
+    int fired = 0;
+    loop->AddTimer(60000, false, [&] { ++fired; });
+    EXPECT_EQ(0u, loop->PumpWithin(5));
+    EXPECT_EQ(0, fired);
+
+    // Within the bound, a ready descriptor, a posted callback and a due
+    // timer are handled as by a waiting Pump.
+    SocketPair pair;
+    unsigned seen = 0;
+    loop->AddNotifier(pair.fd[0], kNotifyRead, [&](unsigned events) {
+        seen |= events;
+        char c;
+        EXPECT_EQ(1, read(pair.fd[0], &c, 1));
+    });
+    ASSERT_EQ(1, write(pair.fd[1], "x", 1));
+    EXPECT_EQ(1u, loop->PumpWithin(10000));
+    EXPECT_TRUE(seen & kNotifyRead);
+    bool ran = false;
+    loop->Post([&] { ran = true; });
+    EXPECT_EQ(1u, loop->PumpWithin(10000));
+    EXPECT_TRUE(ran);
+    clock.Advance(60000);
+    loop->PumpWithin(10000);
+    EXPECT_EQ(1, fired);
+}
+
 TEST(EventLoop, RealClockTimerEndsTheWait)
 {
     auto loop = CreatePollEventLoop();

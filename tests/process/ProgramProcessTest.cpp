@@ -169,3 +169,17 @@ TEST_F(ProgramTest, SecondStartHandsItsUrlToTheRunningClient)
     ASSERT_EQ(0, ::kill(first, SIGINT));
     EXPECT_EQ(0, WaitExit(first, 20000ms)) << Log("first.log");
 }
+
+TEST_F(ProgramTest, ALostConnectionIsReportedInWordsOnTheTerminal)
+{
+    pid_t pid = Start({Url()}, "client.log");
+    ASSERT_TRUE(server.WaitForRequest(300, 20000ms)) << Log("client.log");
+    server.Close(0, true);
+    const std::string expected = "Connection Closed: The connection to the server was lost.\n";
+    auto deadline = std::chrono::steady_clock::now() + 20000ms;
+    while (Log("client.log").find(expected) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_NE(std::string::npos, Log("client.log").find(expected)) << Log("client.log");
+    ASSERT_EQ(0, ::kill(pid, SIGTERM));
+    EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
+}

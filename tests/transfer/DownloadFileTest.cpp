@@ -213,6 +213,27 @@ TEST_F(DownloadFileTest, EndsOfTheConnection)
     files.SetFaults({});
 }
 
+TEST_F(DownloadFileTest, TheHeadersForkCountDoesNotDecideTheEnd)
+{
+    // servers announce all sorts of fork counts around their INFO and DATA forks
+    remote.Write("docs/f.bin", Pattern(30000, 4));
+    for (std::uint16_t announced : {0, 1, 3}) {
+        SCOPED_TRACE(announced);
+        peer::TransferFaults f;
+        f.forkCount = announced;
+        files.SetFaults(f);
+        std::filesystem::remove(local.At("f.bin"));
+        FileDownload d;
+        Start(d, "f.bin");
+        ASSERT_TRUE(Run(d));
+        EXPECT_FALSE(d.gone);
+        EXPECT_EQ(local.Read("f.bin"), Pattern(30000, 4));
+        EXPECT_FALSE(local.Exists("f.bin.mpf"));
+        Advance(600); // reap
+    }
+    files.SetFaults({});
+}
+
 TEST_F(DownloadFileTest, AStalledTransferEndsWithAnError)
 {
     remote.Write("docs/s.bin", Pattern(50000));

@@ -10,12 +10,11 @@
 #include "framework/base/UFileSys.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/UAlert.h"
-#include "platform/event_loop.h"
 #include "tests/peer/TransferPeer.h"
+#include "tests/support/ManualLoop.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +23,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -103,11 +101,7 @@ inline std::vector<std::string>& ErrorAlerts()
     return alerts;
 }
 
-struct TransferTest : ::testing::Test {
-    platform::clock::ManualClock clock{5000};
-    std::unique_ptr<platform::EventLoop> loop = platform::CreatePollEventLoop(&clock);
-    std::thread waker;
-    std::atomic<bool> stopWaker{false};
+struct TransferTest : ::testing::Test, ManualLoop {
     TempFolder remote, local;
     peer::TransferPeer files{remote.path};
     std::uint16_t port = 0;
@@ -116,14 +110,6 @@ struct TransferTest : ::testing::Test {
 
     void SetUp() override
     {
-        platform::SetMainLoop(loop.get());
-        waker = std::thread([this] {
-            // the manual clock never moves by itself: bound every wait in real time
-            while (!stopWaker) {
-                std::this_thread::sleep_for(2ms);
-                loop->Wake();
-            }
-        });
         UTransport::Init();
         ErrorAlerts().clear();
         UError::SetAlertProc([](const char*, const Uint8* text, Uint32 n) {
@@ -152,10 +138,7 @@ struct TransferTest : ::testing::Test {
         files.Stop();
         CAlertServices::Install(nullptr);
         UError::SetAlertProc(nullptr);
-        stopWaker = true;
-        waker.join();
         UApplication::ResetQuitFlag();
-        platform::SetMainLoop(nullptr);
     }
 
     void SetServerVersion(Uint16 v) { app->serverVersion = v; }
@@ -170,30 +153,15 @@ struct TransferTest : ::testing::Test {
     }
     bool Listed(CMyTask* task) const { return app->tasks.GetItemIndex(task) != 0; }
 
-    static void Drain()
-    {
-        UApplication::SetMessageHandler(nullptr, nullptr);
-        while (UMessageQueue::DispatchNext(UApplication::GetQueue(), nullptr)) {
-        }
-    }
-
+    // Transfers get longer than the loop's usual limit.
     bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10000ms)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            UApplication::ProcessMessages();
-            if (done())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            loop->Pump(platform::PumpMode::WaitForEvents);
-        }
+        return ManualLoop::PumpUntil(done, limit);
     }
-    void PumpFor(std::chrono::milliseconds d) { PumpUntil([] { return false; }, d); }
+    // Moves time and handles the messages its expiries posted.
     void Advance(std::uint64_t ms)
     {
-        clock.Advance(ms);
-        loop->Pump(platform::PumpMode::DontWait);
+        ManualLoop::Advance(ms);
         UApplication::ProcessMessages();
     }
 

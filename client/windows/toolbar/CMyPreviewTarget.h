@@ -1,5 +1,5 @@
-// What a preview task needs of its preview window. The preview window class
-// implements it beside CMyViewFileWin and installs its maker; until then no
+// What a preview task needs of its preview window. A preview window class
+// implements it and installs its maker; while no maker is installed no
 // preview window can be made and previews end without one.
 #pragma once
 

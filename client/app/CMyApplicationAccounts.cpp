@@ -1,0 +1,57 @@
+// The windows the account requests fill.
+#include "client/app/CMyApplication.h"
+
+#include "client/windows/admin/CMyAdminWin.h"
+#include "client/windows/admin/CMyEditUserWin.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
+
+void CMyApplication::ShowAccountList(UFieldData* reply)
+{
+    if (adminWindow && CWindow::IsValid(adminWindow))
+        return;
+    adminWindow = nullptr;
+    CMyAdminWin* win = CMyAdminWin::New(mainWindow);
+    if (!win)
+        return;
+    bool read = false;
+    try {
+        read = reply && UFieldData::GetFieldCount(reply) > 0 && win->SetAccountList(reply);
+        if (read) {
+            win->SetStoredBounds(options.adminWinRect);
+            win->SetVisible(1);
+        }
+    } catch (...) {
+        read = false;
+    }
+    if (!read) {
+        delete win;
+        ShowAlert(reinterpret_cast<CPstr>("\x08" "Accounts"),
+                  reinterpret_cast<CPstr>("\x19" "Cannot read account list."), 1002, 1);
+        return;
+    }
+    adminWindow = win;
+}
+
+void CMyApplication::ShowAccount(UFieldData* reply)
+{
+    CMyEditUserWin* win = CMyEditUserWin::New(mainWindow);
+    if (!win)
+        return;
+    try {
+        Uint8 name[65], login[65];
+        UFieldData::GetPString(reply, kFieldUserName, name, sizeof(name));
+        UFieldData::GetPString(reply, kFieldUserLogin, login, sizeof(login));
+        for (Uint32 i = 1; i <= login[0]; i++)
+            login[i] = Uint8(~login[i]);
+        Uint8 access[8] = {};
+        UFieldData::GetField(reply, kFieldUserAccess, access, sizeof(access));
+        Uint8 probe[1];
+        const bool hasPassword = UFieldData::GetField(reply, kFieldUserPassword, probe, 1) > 0;
+        win->SetAccount(name, login, access, hasPassword);
+        win->SetVisible(1);
+    } catch (...) {
+        delete win;
+        throw;
+    }
+}

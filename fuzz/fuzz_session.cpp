@@ -1,0 +1,51 @@
+// A server as the session meets it: the handshake answer (the first 8
+// bytes), then the stream of transactions, taken in pieces whose size the
+// last byte chooses. The server's requests are taken as the application
+// takes them, and the queue never holds more than its cap.
+#include "framework/base/UApplication.h"
+#include "framework/base/UError.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactSession.h"
+#include "framework/net/UTransaction.h"
+#include "fuzz/FuzzReached.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+constexpr Uint32 kCap = 1 << 20;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 9 || size > 1 << 22)
+        return 0;
+    static bool init = (UApplication::Init(), UTransport::Init(), true);
+    (void)init;
+    const Uint32 piece = 1 + Uint32(data[size - 1]) * 64;
+    size -= 1;
+    UTransactSession* session = UTransactSession::New(1, true, 0, kCap);
+    try {
+        UTransactSession::AcceptAnswer(session, data);
+        FuzzReached();
+        for (size_t pos = 8; pos < size && !UTransactSession::IsBroken(session); pos += piece) {
+            Uint32 n = Uint32(size - pos < piece ? size - pos : piece);
+            UTransactSession::Accept(session, data + pos, n);
+            while (UTransaction* t = UTransactSession::TakeRequest(session, 0, true)) {
+                StFieldData fields;
+                try {
+                    UTransaction::GetData(t, fields);
+                    UFieldData::GetFieldCount(fields);
+                } catch (const SError&) {
+                }
+                UTransaction::Dispose(t);
+            }
+        }
+    } catch (const SError&) {
+    }
+    if (UTransactSession::GetQueue(session).GetPendingBytes() > kCap)
+        __builtin_trap();
+    UTransactSession::Dispose(session);
+    UApplication::FlushMessages(nullptr, nullptr, nullptr);
+    return 0;
+}

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Keeps the layers apart: platform <- framework <- streaming <- client <- program.
+#  - Only platform/ includes host headers; the layers above it include the
+#    C++ standard library, their own headers and the few libraries listed in
+#    "allowed" below.
+#  - A layer never includes a header of a layer above it.
+#  - The test peer stands apart from the program: it includes nothing of
+#    platform/, framework/, streaming/ or client/.
+# Prints every include that breaks a rule and fails; silent when all hold.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+
+# Host or third-party headers a folder above platform/ may include, by folder
+# prefix: libjpeg is wrapped by the image decoders of framework/media.
+allowed=(
+  "framework/media/ jpeglib.h jerror.h"
+)
+
+# The C++ standard library (C++20), the only angle-bracket headers elsewhere.
+std_headers=" algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono
+ cinttypes climits clocale cmath codecvt compare complex concepts condition_variable coroutine csetjmp csignal
+ cstdarg cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype deque exception execution filesystem
+ format forward_list fstream functional future initializer_list iomanip ios iosfwd iostream istream iterator
+ latch limits list locale map memory memory_resource mutex new numbers numeric optional ostream queue random
+ ranges ratio regex scoped_allocator semaphore set shared_mutex source_location span sstream stack stdexcept
+ stop_token streambuf string string_view syncstream system_error thread tuple type_traits typeindex typeinfo
+ unordered_map unordered_set utility valarray variant vector version "
+std_headers=" $(echo $std_headers) "
+
+# The layer of a path: its rank from the bottom, or empty outside the layers.
+rank() {
+  case "$1" in
+    platform/*) echo 0 ;;
+    framework/*) echo 1 ;;
+    streaming/*) echo 2 ;;
+    client/*) echo 3 ;;
+    program/*) echo 4 ;;
+    *) echo "" ;;
+  esac
+}
+
+failures=0
+fail() {
+  echo "layers: $1" >&2
+  failures=$((failures + 1))
+}
+
+allowed_here() {
+  local file=$1 header=$2 entry prefix
+  for entry in "${allowed[@]}"; do
+    prefix=${entry%% *}
+    if [[ $file == "$prefix"* && " ${entry#* } " == *" $header "* ]]; then
+      return 0
+    fi
+  done
+  return 1
+}
+
+# file:line:text of every include under the given folders.
+includes() {
+  local dirs=()
+  for d in "$@"; do
+    [ -d "$d" ] && dirs+=("$d")
+  done
+  [ ${#dirs[@]} -gt 0 ] || return 0
+  grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' --include='*.c' \
+    '^[[:space:]]*#[[:space:]]*include' "${dirs[@]}" || true
+}
+
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  rest=${hit#*:}
+  line=${rest%%:*}
+  text=${rest#*:}
+  where="$file:$line"
+  own=$(rank "$file")
+  if [[ $text =~ \<([^\>]+)\> ]]; then
+    header=${BASH_REMATCH[1]}
+    if [ "$own" != 0 ] && [[ $std_headers != *" $header "* ]] && ! allowed_here "$file" "$header"; then
+      fail "$where: host header <$header> outside platform/"
+    fi
+  elif [[ $text =~ \"([^\"]+)\" ]]; then
+    header=${BASH_REMATCH[1]}
+    theirs=$(rank "$header")
+    if [ -n "$theirs" ] && [ "$theirs" -gt "$own" ]; then
+      fail "$where: ${file%%/*}/ includes the higher layer \"$header\""
+    elif [ -z "$theirs" ] && [[ $header != tools/* && $header != resources/* ]] \
+         && [ ! -e "$(dirname "$file")/$header" ]; then
+      fail "$where: \"$header\" is neither a header of the layers nor beside the file"
+    fi
+  fi
+done < <(includes platform framework streaming client program)
+
+while IFS= read -r hit; do
+  file=${hit%%:*}
+  rest=${hit#*:}
+  line=${rest%%:*}
+  text=${rest#*:}
+  if [[ $text =~ \"([^\"]+)\" ]] && [ -n "$(rank "${BASH_REMATCH[1]}")" ]; then
+    fail "$file:$line: the test peer includes \"${BASH_REMATCH[1]}\""
+  fi
+done < <(includes tests/peer)
+
+if [ "$failures" -gt 0 ]; then
+  echo "layers: $failures include(s) break the layers" >&2
+  exit 1
+fi

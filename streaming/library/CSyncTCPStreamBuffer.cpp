@@ -1,0 +1,121 @@
+#include "streaming/library/CSyncTCPStreamBuffer.h"
+
+#include "streaming/library/Boundary.h"
+#include "streaming/library/CStreamException.h"
+#include "streaming/library/OSErrorTable.h"
+
+#include "platform/clock.h"
+
+namespace Orvix {
+
+namespace {
+
+class Deadline {
+public:
+    explicit Deadline(std::uint16_t seconds)
+        : mEnd(platform::clock::MonotonicMs() + std::uint64_t(seconds) * 1000) {}
+    std::int64_t LeftMs() const
+    {
+        std::uint64_t now = platform::clock::MonotonicMs();
+        return now >= mEnd ? 0 : std::int64_t(mEnd - now);
+    }
+
+private:
+    std::uint64_t mEnd;
+};
+
+} // namespace
+
+CSyncTCPStreamBuffer::CSyncTCPStreamBuffer(std::uint16_t timeoutSeconds) : mTimeout(timeoutSeconds)
+{
+    if (timeoutSeconds != 0)
+        mConnection.SetConnectTimeoutMs(std::uint32_t(timeoutSeconds) * 1000);
+}
+
+CSyncTCPStreamBuffer::~CSyncTCPStreamBuffer() { mConnection.Close(); }
+
+void CSyncTCPStreamBuffer::Open(CNetAddress& address)
+{
+    AtBoundary<CStreamException>(5, [&] {
+        mConnection.Connect(address);
+        if (!mConnection.IsConnected())
+            throw CStreamException(kCodeFailed, 0, 5);
+    });
+}
+
+void CSyncTCPStreamBuffer::Close()
+{
+    AtBoundary<CStreamException>(6, [&] { mConnection.Close(); });
+}
+
+std::uint32_t CSyncTCPStreamBuffer::Available()
+{
+    return AtBoundary<CStreamException>(9, [&] { return mConnection.Available(); });
+}
+
+std::uint32_t CSyncTCPStreamBuffer::Read(void* buffer, std::uint32_t count)
+{
+    return AtBoundary<CStreamException>(3, [&] { return ReadBody(buffer, count); });
+}
+
+std::uint32_t CSyncTCPStreamBuffer::ReadBody(void* buffer, std::uint32_t count)
+{
+    Deadline deadline(mTimeout);
+    for (;;) {
+        std::uint32_t available = Available();
+        if (available > 0) {
+            std::uint32_t n = available < count ? available : count;
+            if (n == 0)
+                return 0;
+            // the bytes are there: one receive that does not wait
+            std::uint32_t got = mConnection.Receive(buffer, n, 0);
+            if (got > 0)
+                return got;
+            throw CStreamException(kCodeConnectionAborted, 0, 3);
+        }
+        std::int64_t left = deadline.LeftMs();
+        if (left == 0)
+            throw CStreamException(kCodeTimeout, 0, 3);
+        if (!mConnection.WaitForData(left))
+            continue; // the deadline is checked on the next round
+        if (Available() == 0) {
+            // readable with nothing to read: the peer has closed (or the
+            // connection failed, which the receive reports)
+            std::uint8_t probe;
+            std::uint32_t got = mConnection.Receive(count > 0 ? buffer : &probe, count > 0 ? count : 1, 0);
+            if (got == 0)
+                throw CStreamException(kCodeConnectionAborted, 0, 3);
+            if (count > 0)
+                return got;
+            throw CStreamException(kCodeFailed, 0, 3); // a byte was taken that no one asked for
+        }
+    }
+}
+
+std::uint32_t CSyncTCPStreamBuffer::Write(const void* data, std::uint32_t count)
+{
+    return AtBoundary<CStreamException>(4, [&] { return WriteBody(data, count); });
+}
+
+std::uint32_t CSyncTCPStreamBuffer::WriteBody(const void* data, std::uint32_t count)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (mTimeout == 0) {
+        std::uint32_t sent = 0;
+        while (sent < count)
+            sent += mConnection.Send(bytes + sent, count - sent, 0);
+        return count;
+    }
+    Deadline deadline(mTimeout);
+    std::uint32_t sent = 0;
+    while (sent < count) {
+        std::int64_t left = deadline.LeftMs();
+        if (left > 0 && mConnection.WaitForRoom(left))
+            sent += mConnection.SendNow(bytes + sent, count - sent);
+        if (sent < count && deadline.LeftMs() == 0)
+            throw CStreamException(kCodeTimeout, 0, 4);
+    }
+    return count;
+}
+
+} // namespace Orvix
