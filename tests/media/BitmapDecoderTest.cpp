@@ -31,7 +31,7 @@ Bytes MakeBmp(const SBmpSpec& s, Uint32 tableEntries, const Bytes* table = nullp
         for (Uint32 i = 0; i < tableEntries; ++i)
             b.U8(i).U8(i + 1).U8(i + 2).U8(0); // blue, green, red
     b.Fill(s.gap, 0xDD);
-    for (Int32 y = 0; y < Int32(s.height) && y < 64; ++y)
+    for (Int32 y = 0; y < Int32(s.height) && y < 64 && rowBytes <= 4096; ++y)
         b.Fill(rowBytes, Uint8(y + 1));
     return b.b;
 }
@@ -95,6 +95,10 @@ TEST(BitmapDecoder, RefusesBadHeadersBeforeAllocating)
     SBmpSpec overDepth;
     overDepth.bits = 4;
     overDepth.used = 17;
+    SBmpSpec deep;
+    deep.width = 3372;
+    deep.height = 1279;
+    deep.bits = 6144; // 3 GB of rows for a few million pixels
     SBmpSpec rle;
     rle.compression = 1;
     SBmpSpec os2;
@@ -104,6 +108,7 @@ TEST(BitmapDecoder, RefusesBadHeadersBeforeAllocating)
         {"over 16384 wide", wide, 0, kErrorImageNoMemory},
         {"over 64 million pixels", huge, 0, kErrorImageNoMemory},
         {"zero width", zero, 0, kErrorImageNoMemory},
+        {"6144 bits a pixel", deep, 0, kErrorImageNoMemory},
         {"more than 256 colours", tooMany, 0, kErrorImageBadData},
         {"more colours than 4 bits hold", overDepth, 0, kErrorImageBadData},
         {"compressed", rle, 0, kErrorImageUnsupported},

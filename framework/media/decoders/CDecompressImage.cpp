@@ -72,6 +72,9 @@ Uint8* CDecompressImage::AllocClear(Uint64 size)
 void CDecompressImage::AllocPixmap(Uint32 width, Uint32 height, Uint32 depth, Uint32 rowBytes)
 {
     CheckSize(width, height);
+    // four bytes a pixel at most, whatever depth a file claims
+    if (Uint64(rowBytes) * height > 4 * kMaxPixels)
+        Fail(kErrorClassImage, kErrorImageNoMemory);
     UMemory::Dispose(mPixels);
     mPixels = nullptr;
     mPixmap.pixels = nullptr;
