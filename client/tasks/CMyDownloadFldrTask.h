@@ -25,6 +25,14 @@ public:
 
     void Process() override;
     Uint32 GetDescription(char* buffer, Uint32 max) override;
+    // Bytes of the transfer connection handed in from outside the task's
+    // own reads (fuzzers): the item steps run over them as over what the
+    // task reads itself.
+    void TakeReceived(const Uint8* data, Uint32 count)
+    {
+        KeepInInbox(data, count);
+        Receive();
+    }
 
     SFileRef* folder = nullptr;
     Uint32 itemCount = 0; // 32 bits: a count of 65536 must not read as 0

@@ -5,6 +5,7 @@
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UTimer.h"
+#include "framework/net/CTunnelDownstream.h"
 #include "framework/net/URegularTransport.h"
 #include "framework/net/UTunnelFrame.h"
 #include "platform/event_loop.h"
@@ -17,12 +18,8 @@
 
 namespace {
 
-constexpr Uint32 kReplyHeaderLimit = kTunnelBurstSize / 2; // bound of the downstream reply header
+static_assert(CTunnelDownstream::kHeaderLimit == kTunnelBurstSize / 2);
 constexpr Uint32 kReadChunk = 16384;
-// Payload read from downstream ahead of the owner; beyond it reading pauses.
-constexpr Uint32 kHeldLimit = 256 * 1024;
-
-enum : Uint8 { kReplyOpen = 0, kReplyFirstFrame = 1, kReplyHeader = 2 };
 constexpr Uint32 kDataFrameTag = 1; // send buffers that hold one whole data frame
 
 struct SPendingItem {
@@ -38,7 +35,6 @@ struct STunnelTransport {
     TRegularTransport downstream = nullptr;
     bool postPending = false;
     bool getPending = false;
-    Uint8 replyState = kReplyHeader;
     bool upstreamConnecting = false;
     bool downstreamConnecting = false;
     bool connected = false;
@@ -56,11 +52,7 @@ struct STunnelTransport {
     Uint32 kind = 1;
     Uint32 createArgument = 0;
     Uint8 tunnelId[16] = {};
-    std::vector<Uint8> replyHeader;  // downstream reply bytes until the header's end
-    CTunnelFrameReader frames;
-    Uint32 firstFrameBase = 0;       // frames done when the current reply's first frame began
-    std::vector<Uint8> held;         // payload read from downstream, not yet taken
-    Uint32 heldRead = 0;
+    CTunnelDownstream down;          // the GET's reply, and the payload not yet taken
     Uint32 wantedCount = 0;
     CPtrList pending;                // SPendingItem, while upstream (re)connects
     Uint32 pendingBytes = 0;
@@ -89,25 +81,7 @@ void PostSelf(TTunnelTransport t)
 
 Uint32 HeldSize(TTunnelTransport t)
 {
-    return Uint32(t->held.size()) - t->heldRead;
-}
-
-void TakeHeld(TTunnelTransport t, Uint32 n)
-{
-    t->heldRead += n;
-    if (t->heldRead == t->held.size()) {
-        t->held.clear();
-        t->heldRead = 0;
-    } else if (t->heldRead > kHeldLimit) {
-        t->held.erase(t->held.begin(), t->held.begin() + t->heldRead);
-        t->heldRead = 0;
-    }
-}
-
-void KeepPayload(void* context, const Uint8* data, Uint32 count)
-{
-    TTunnelTransport t = static_cast<TTunnelTransport>(context);
-    t->held.insert(t->held.end(), data, data + count);
+    return t->down.GetHeldSize();
 }
 
 // The monitor sees the stream the owner sends and receives, not the requests
@@ -372,7 +346,7 @@ bool SendPendingItems(TTunnelTransport t)
 
 void ReadyCheck(TTunnelTransport t)
 {
-    if (t->postPending || t->getPending || t->replyState != kReplyOpen)
+    if (t->postPending || t->getPending || !t->down.IsOpen())
         return;
     t->upstreamConnecting = false;
     t->downstreamConnecting = false;
@@ -405,13 +379,13 @@ void EndOfStream(TTunnelTransport t)
 // Reads what downstream holds through the frame reader into held.
 void ReadFrames(TTunnelTransport t)
 {
-    Uint32 limit = t->wantedCount > kHeldLimit ? t->wantedCount : kHeldLimit;
+    Uint32 limit = t->wantedCount > CTunnelDownstream::kHeldLimit ? t->wantedCount : CTunnelDownstream::kHeldLimit;
     while (t->downstream && !t->broken && HeldSize(t) < limit) {
         Uint8 chunk[kReadChunk];
         Uint32 n = URegularTransport::Receive(t->downstream, chunk, sizeof chunk);
         if (n == 0)
             break;
-        if (!t->frames.Feed(chunk, n, KeepPayload, t)) {
+        if (!t->down.Take(chunk, n)) {
             EndOfStream(t);
             return;
         }
@@ -422,42 +396,17 @@ void ReadFrames(TTunnelTransport t)
 // sends as a filler. Payload that comes with it is kept.
 void ReadReply(TTunnelTransport t)
 {
-    if (t->replyState == kReplyHeader) {
-        Uint8 chunk[kReplyHeaderLimit];
-        Uint32 room = kReplyHeaderLimit - Uint32(t->replyHeader.size());
+    while (!t->down.IsOpen()) {
+        Uint8 chunk[kReadChunk];
+        Uint32 room = t->down.IsInHeader() ? t->down.GetHeaderRoom() : Uint32(sizeof chunk);
         Uint32 n = URegularTransport::Receive(t->downstream, chunk, room);
         if (n == 0)
             return;
-        t->replyHeader.insert(t->replyHeader.end(), chunk, chunk + n);
-        Uint32 end = FindTunnelReplyHeaderEnd(t->replyHeader.data(), Uint32(t->replyHeader.size()));
-        if (end == 0) {
-            // A header that does not end within the bound is dropped; the next
-            // bytes are searched afresh (the tunnel then times out).
-            if (t->replyHeader.size() >= kReplyHeaderLimit)
-                t->replyHeader.clear();
-            return;
-        }
-        std::vector<Uint8> rest(t->replyHeader.begin() + end, t->replyHeader.end());
-        t->replyHeader.clear();
-        t->replyState = kReplyFirstFrame;
-        t->frames.Reset();
-        t->firstFrameBase = 0;
-        if (!rest.empty() && !t->frames.Feed(rest.data(), Uint32(rest.size()), KeepPayload, t)) {
+        if (!t->down.Take(chunk, n)) {
             EndOfStream(t);
             return;
         }
     }
-    while (t->replyState == kReplyFirstFrame && t->frames.GetFramesDone() == t->firstFrameBase) {
-        Uint8 chunk[kReadChunk];
-        Uint32 n = URegularTransport::Receive(t->downstream, chunk, sizeof chunk);
-        if (n == 0)
-            return;
-        if (!t->frames.Feed(chunk, n, KeepPayload, t)) {
-            EndOfStream(t);
-            return;
-        }
-    }
-    t->replyState = kReplyOpen;
     ReadyCheck(t);
 }
 
@@ -468,14 +417,14 @@ bool Drain(TTunnelTransport t)
     void* buffer = nullptr;
     Uint32 size = 0;
     while (URegularTransport::ReceiveBuffer(t->downstream, buffer, size)) {
-        bool ok = t->replyState != kReplyOpen && t->replyState != kReplyFirstFrame
+        bool ok = t->down.IsInHeader()
             ? true // still in the reply header: nothing of the stream yet
-            : t->frames.Feed(static_cast<Uint8*>(buffer), size, KeepPayload, t);
+            : t->down.Take(static_cast<Uint8*>(buffer), size);
         URegularTransport::DisposeBuffer(buffer);
         if (!ok)
             return false;
     }
-    return !t->frames.IsInsideData();
+    return t->down.EndsCleanly();
 }
 
 void ReopenUpstream(TTunnelTransport t)
@@ -518,9 +467,7 @@ void ReopenDownstream(TTunnelTransport t)
     t->downstream = nullptr;
     t->downstream = NewConnection(t);
     t->getPending = true;
-    t->replyState = kReplyHeader;
-    t->replyHeader.clear();
-    t->frames.Reset();
+    t->down.ExpectReply();
     ConnectConnection(t, t->downstream);
 }
 
@@ -566,9 +513,9 @@ void SocketProc(void* object, void* ref, Uint32 id, const void*, Uint32)
     case kMsgTransportData:
         if (!t->downstream || ref != t->downstream)
             break; // nothing is read from upstream
-        if (t->replyState != kReplyOpen) {
+        if (!t->down.IsOpen()) {
             ReadReply(t);
-            if (t->replyState != kReplyOpen || t->broken)
+            if (!t->down.IsOpen() || t->broken)
                 break;
         }
         ReadFrames(t);
@@ -748,7 +695,6 @@ TTunnelTransport UTunnelTransport::New(Uint32 kind, Uint32 createArgument)
     }
     t->postPending = true;
     t->getPending = true;
-    t->replyState = kReplyHeader;
     // A version-4 GUID, held in network order.
     std::random_device random;
     for (int i = 0; i < 16; i += 4) {
@@ -896,8 +842,8 @@ Uint32 UTunnelTransport::Receive(TTunnelTransport t, void* buffer, Uint32 count)
     Uint32 n = HeldSize(t) < count ? HeldSize(t) : count;
     if (n == 0)
         return 0;
-    std::memcpy(buffer, t->held.data() + t->heldRead, n);
-    TakeHeld(t, n);
+    std::memcpy(buffer, t->down.GetHeld(), n);
+    t->down.DropHeld(n);
     t->wantedCount = 0;
     Monitor(t, buffer, n, 0);
     if (HeldSize(t))
@@ -916,8 +862,8 @@ bool UTunnelTransport::ReceiveBuffer(TTunnelTransport t, void*& outBuffer, Uint3
     if (n == 0)
         return false;
     void* buffer = URegularTransport::NewBuffer(n);
-    std::memcpy(buffer, t->held.data() + t->heldRead, n);
-    TakeHeld(t, n);
+    std::memcpy(buffer, t->down.GetHeld(), n);
+    t->down.DropHeld(n);
     t->wantedCount = 0;
     outBuffer = buffer;
     outSize = n;
@@ -933,7 +879,7 @@ bool UTunnelTransport::ReceiveReady(TTunnelTransport t, Uint32 count)
     if (HeldSize(t) >= count)
         return true;
     t->wantedCount = count; // message 100 comes once it is held
-    if (t->replyState == kReplyOpen && !t->broken)
+    if (t->down.IsOpen() && !t->broken)
         ReadFrames(t);
     if (HeldSize(t) >= count) {
         t->wantedCount = 0;

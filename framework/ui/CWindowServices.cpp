@@ -1,0 +1,30 @@
+#include "framework/ui/CWindowServices.h"
+
+#include "framework/ui/UGraphics.h"
+#include "framework/ui/UWindow.h"
+
+void CWindowServices::InitFrame()
+{
+    UWindow::InitFrame();
+}
+
+void CWindowServices::InitGraphics()
+{
+    UGraphics::Init();
+}
+
+void CWindowServices::SetKeyCommands(const SKeyCommand* table, Uint32 count, TMessageProc receiver, void* object)
+{
+    UWindow::SetKeyCommands(table, count, receiver, object);
+}
+
+void CWindowServices::FlashMain()
+{
+    UWindow::FlashMain();
+}
+
+void CWindowServices::Install()
+{
+    static CWindowServices services;
+    CUIServices::Install(&services);
+}

@@ -1,0 +1,550 @@
+#include "framework/ui/UWindowPrivate.h"
+
+#include "framework/base/CPtrList.h"
+#include "framework/base/UApplication.h"
+#include "framework/base/UError.h"
+#include "framework/base/UMacRoman.h"
+#include "framework/base/UTimer.h"
+#include "framework/ui/UIcon.h"
+
+#include <algorithm>
+#include <cstring>
+
+using platform::display::Kind;
+
+namespace UWindowPrivate {
+
+SState& State()
+{
+    static SState state;
+    return state;
+}
+
+platform::display::Display& Display()
+{
+    auto* d = State().display;
+    if (!d)
+        Fail(kErrorClassGeneral, kErrorWrongState);
+    return *d;
+}
+
+void Check(const SWindowRecord* record)
+{
+    if (!record)
+        Fail(kErrorClassGeneral, kErrorNilArgument);
+}
+
+void Unlink(SWindowRecord* record)
+{
+    for (SWindowRecord** p = &State().head; *p; p = &(*p)->next)
+        if (*p == record) {
+            *p = record->next;
+            record->next = nullptr;
+            return;
+        }
+}
+
+void LinkAtFront(SWindowRecord* record)
+{
+    // In front of the first record of the same or a higher layer number.
+    SWindowRecord** p = &State().head;
+    while (*p && (*p)->layer < record->layer)
+        p = &(*p)->next;
+    record->next = *p;
+    *p = record;
+}
+
+void Restack()
+{
+    std::vector<platform::display::WindowId> order;
+    for (SWindowRecord* r = State().head; r; r = r->next)
+        if (Display().IsShown(r->window))
+            order.push_back(r->window);
+    if (order.size() > 1)
+        Display().Restack(order);
+}
+
+void Send(SWindowRecord* record, Uint32 id, const void* data, Uint32 size)
+{
+    if (record && record->messageProc)
+        UApplication::SendMessage(id, data, size, 0, record->messageProc, record->messageObject, record);
+}
+
+void ReplaceStateMessage(SWindowRecord* record)
+{
+    if (record && record->messageProc)
+        UApplication::ReplaceMessage(kMsgStateChanged, nullptr, 0, 12, record->messageProc, record->messageObject,
+                                     record);
+}
+
+SRect Outer(const SWindowRecord* record, const SRect& content)
+{
+    return {content.left - record->leftInset, content.top - record->topInset, content.right + record->rightInset,
+            content.bottom + record->bottomInset};
+}
+
+} // namespace UWindowPrivate
+
+using namespace UWindowPrivate;
+
+namespace {
+
+void QuitProc()
+{
+    UWindow::EndFrame();
+}
+
+Kind KindOfLayer(Uint16 layer)
+{
+    switch (layer) {
+    case kLayerPopup: return Kind::Popup;
+    case kLayerModal: return Kind::Dialog;
+    case kLayerFloating: return Kind::Utility;
+    default: return Kind::Normal;
+    }
+}
+
+platform::display::Rect ToDisplay(const SRect& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+SRect FromDisplay(const platform::display::Rect& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+Uint8 InsetByte(Int32 v)
+{
+    return Uint8(std::clamp(v, 0, 255));
+}
+
+} // namespace
+
+void UWindow::SetDisplay(platform::display::Display* display)
+{
+    State().display = display;
+    if (display)
+        display->SetEventHandler([](const platform::display::Event& e) { UWindow::HandleEvent(e); });
+}
+
+platform::display::Display* UWindow::GetDisplay()
+{
+    return State().display;
+}
+
+void UWindow::InitFrame()
+{
+    SState& s = State();
+    if (!s.display)
+        SetDisplay(platform::display::Current());
+    if (s.framed)
+        return;
+    s.framed = true;
+    s.background = false;
+    s.wasForeground = false;
+    s.suspended = false;
+    s.stateTimer = UTimer::New(&StateTimerProc, nullptr);
+    s.flashTimer = UTimer::New(&FlashTimerProc, nullptr);
+    UApplication::AddQuitProc(&QuitProc);
+}
+
+void UWindow::EndFrame()
+{
+    SState& s = State();
+    UTimer::Dispose(s.stateTimer);
+    UTimer::Dispose(s.flashTimer);
+    s.stateTimer = s.flashTimer = nullptr;
+    s.framed = false;
+    s.main = nullptr;
+    s.keyCommands.clear();
+    s.keyProc = nullptr;
+    s.keyObject = nullptr;
+}
+
+void UWindow::SetAllWindowsProc(TAllWindowsProc proc)
+{
+    State().allWindows = std::move(proc);
+}
+
+std::vector<SWindowRecord*> UWindow::GetAllWindows()
+{
+    return State().allWindows ? State().allWindows() : std::vector<SWindowRecord*>{};
+}
+
+SWindowRecord* UWindow::GetFirst()
+{
+    return State().head;
+}
+
+SWindowRecord* UWindow::FindRecord(platform::display::WindowId window)
+{
+    if (window == 0)
+        return nullptr;
+    for (SWindowRecord* r = State().head; r; r = r->next)
+        if (r->window == window)
+            return r;
+    return nullptr;
+}
+
+SWindowRecord* UWindow::New(const SRect& content, Uint16 layer, Uint16 options, Int16 style, SWindowRecord* parent)
+{
+    auto& display = Display();
+    auto record = std::make_unique<SWindowRecord>();
+    record->options = options;
+    record->style = style;
+    record->layer = Uint8(layer);
+    record->state = kStateHidden;
+    record->owner = parent;
+    if (!parent && layer == kLayerModal)
+        record->owner = State().main;
+    platform::display::WindowSpec spec;
+    spec.kind = KindOfLayer(layer);
+    spec.content = ToDisplay(content);
+    spec.owner = record->owner ? record->owner->window : 0;
+    spec.resizable = (options & kWindowResizable) != 0;
+    record->window = display.CreateWindow(spec);
+    if (!record->window)
+        Fail(kErrorClassMemory, 101);
+    const platform::display::Insets in = display.GetFrameInsets(record->window);
+    record->leftInset = InsetByte(in.left);
+    record->topInset = InsetByte(in.top);
+    record->rightInset = InsetByte(in.right);
+    record->bottomInset = InsetByte(in.bottom);
+    record->bounds = content;
+    SWindowRecord* r = record.release();
+    LinkAtFront(r);
+    try {
+        SetIcon(r, 101);
+    } catch (...) {
+    }
+    return r;
+}
+
+void UWindow::Dispose(SWindowRecord* record)
+{
+    if (!record)
+        return;
+    SState& s = State();
+    record->state = kStateDisposed;
+    AbortDraw(record);
+    if (s.display)
+        s.display->DestroyWindow(record->window);
+    Unlink(record);
+    if (record->messageProc)
+        UApplication::FlushMessages(record->messageProc, record->messageObject, record);
+    if (s.main == record)
+        s.main = nullptr;
+    if (s.mouseWindow == record)
+        s.mouseWindow = nullptr;
+    if (s.captureHolder == record)
+        s.captureHolder = nullptr;
+    if (s.lastClickWindow == record)
+        s.lastClickWindow = nullptr;
+    for (SWindowRecord* r = s.head; r; r = r->next)
+        if (r->owner == record)
+            r->owner = nullptr;
+    delete record;
+}
+
+void UWindow::SetTitle(SWindowRecord* record, CPstr title)
+{
+    Check(record);
+    FailNil(title);
+    std::memcpy(record->title, title, Uint32(title[0]) + 1);
+    // The title is Mac Roman inside; the window manager reads UTF-8.
+    Display().SetTitle(record->window, UMacRoman::ToUTF8(title + 1, title[0]));
+}
+
+Uint32 UWindow::GetTitle(SWindowRecord* record, void* buffer, Uint32 capacity)
+{
+    Check(record);
+    const Uint32 n = std::min<Uint32>(record->title[0], capacity);
+    if (buffer && n)
+        std::memcpy(buffer, record->title + 1, n);
+    return n;
+}
+
+void UWindow::SetRef(SWindowRecord* record, void* ref)
+{
+    Check(record);
+    record->ref = ref;
+}
+
+void* UWindow::GetRef(SWindowRecord* record)
+{
+    Check(record);
+    return record->ref;
+}
+
+void UWindow::SetMessageProc(SWindowRecord* record, TMessageProc proc, void* object)
+{
+    Check(record);
+    if (record->messageProc)
+        UApplication::FlushMessages(record->messageProc, record->messageObject, record);
+    record->messageProc = proc;
+    record->messageObject = object;
+}
+
+void UWindow::PostMessage(SWindowRecord* record, Uint32 id, const void* data, Uint32 size, Int16 priority)
+{
+    Check(record);
+    if (record->messageProc)
+        UApplication::PostMessage(id, data, size, priority, record->messageProc, record->messageObject, record);
+}
+
+void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
+{
+    Check(record);
+    auto& display = Display();
+    SState& s = State();
+    if (mode == 0) {
+        if (display.IsShown(record->window)) {
+            display.Hide(record->window);
+            // The window manager picks the next focus later; look again then.
+            UTimer::Start(s.stateTimer, 300, false);
+        }
+    } else if (mode == 2) {
+        // At the back of its layer, not activated.
+        Unlink(record);
+        SWindowRecord** p = &s.head;
+        while (*p && (*p)->layer <= record->layer)
+            p = &(*p)->next;
+        record->next = *p;
+        *p = record;
+        display.Show(record->window, false);
+        Restack();
+    } else if (s.background && s.wasForeground) {
+        // The user is in another program: show without taking the focus.
+        display.Show(record->window, false);
+        Restack();
+    } else {
+        SWindowRecord* active = GetActive();
+        const bool underModal = (record->layer == kLayerFloating || record->layer == kLayerDocument) && active &&
+                                active->layer == kLayerModal && active != record;
+        Unlink(record);
+        LinkAtFront(record);
+        display.Show(record->window, !underModal && record->layer != kLayerPopup);
+        Restack();
+    }
+    UpdateStates();
+}
+
+bool UWindow::IsVisible(SWindowRecord* record)
+{
+    Check(record);
+    return Display().IsShown(record->window);
+}
+
+bool UWindow::GetOwnedWindows(SWindowRecord* record, CPtrList& list)
+{
+    Check(record);
+    for (SWindowRecord* r = State().head; r; r = r->next)
+        if (r->owner == record && r->ref)
+            list.AddItem(r->ref);
+    return list.GetCount() > 0;
+}
+
+void UWindow::SetBackColor(SWindowRecord* record, const SColor& color)
+{
+    Check(record);
+    record->hasBackColor = true;
+    record->backColor = color;
+}
+
+Uint8 UWindow::GetLayer(SWindowRecord* record)
+{
+    Check(record);
+    return record->layer;
+}
+
+Uint8 UWindow::GetState(SWindowRecord* record)
+{
+    Check(record);
+    return record->state;
+}
+
+void UWindow::SetBounds(SWindowRecord* record, const SRect& content)
+{
+    Check(record);
+    State().programmaticMove = true;
+    try {
+        Display().SetContentRect(record->window, ToDisplay(content));
+    } catch (...) {
+        State().programmaticMove = false;
+        throw;
+    }
+    State().programmaticMove = false;
+    if (record->bounds != content) {
+        record->bounds = content;
+        Send(record, kMsgBoundsChanged);
+    }
+}
+
+void UWindow::GetBounds(SWindowRecord* record, SRect& out)
+{
+    Check(record);
+    out = FromDisplay(Display().GetContentRect(record->window));
+}
+
+void UWindow::GetNormalBounds(SWindowRecord* record, SRect& out)
+{
+    SRect content;
+    GetBounds(record, content);
+    out = Outer(record, content);
+}
+
+void UWindow::SetLocation(SWindowRecord* record, const SPoint& topLeft, SWindowRecord* behind)
+{
+    Check(record);
+    SRect content;
+    GetBounds(record, content);
+    const Int32 dx = topLeft.x + record->leftInset - content.left;
+    const Int32 dy = topLeft.y + record->topInset - content.top;
+    URect::Offset(content, dx, dy);
+    State().programmaticMove = true;
+    Display().SetContentRect(record->window, ToDisplay(content));
+    State().programmaticMove = false;
+    record->bounds = content;
+    if (behind && behind != record && behind->layer == record->layer) {
+        Unlink(record);
+        record->next = behind->next;
+        behind->next = record;
+        Restack();
+    }
+}
+
+void UWindow::SetSizeLimits(SWindowRecord* record, Int32 minWidth, Int32 minHeight, Int32 maxWidth, Int32 maxHeight)
+{
+    Check(record);
+    minWidth = std::clamp(minWidth, 15, 30000);
+    minHeight = std::clamp(minHeight, 15, 30000);
+    maxWidth = std::min(maxWidth, 30000);
+    maxHeight = std::min(maxHeight, 30000);
+    if (maxWidth < minWidth)
+        maxWidth = minWidth;
+    if (maxHeight < minHeight)
+        maxHeight = minHeight;
+    record->minWidth = Int16(minWidth);
+    record->minHeight = Int16(minHeight);
+    record->maxWidth = Int16(maxWidth);
+    record->maxHeight = Int16(maxHeight);
+    if (record->options & kWindowResizable)
+        Display().SetSizeLimits(record->window, minWidth, minHeight, maxWidth, maxHeight);
+}
+
+void UWindow::SetMainWindow(SWindowRecord* record)
+{
+    State().main = record;
+}
+
+SWindowRecord* UWindow::GetMainWindow()
+{
+    return State().main;
+}
+
+SWindowRecord* UWindow::GetFrontOfLayer(Uint16 layer)
+{
+    if (layer == 0 || layer > 3)
+        layer = kLayerDocument;
+    for (SWindowRecord* r = State().head; r; r = r->next)
+        if (r->layer == layer)
+            return r;
+    return nullptr;
+}
+
+bool UWindow::BringToFront(SWindowRecord* record, bool activate)
+{
+    Check(record);
+    auto& display = Display();
+    SWindowRecord* top = nullptr;
+    for (SWindowRecord* r = State().head; r && !top; r = r->next)
+        if (display.IsShown(r->window))
+            top = r;
+    if (top == record)
+        return false;
+    Unlink(record);
+    LinkAtFront(record);
+    Restack();
+    if (activate)
+        display.Activate(record->window);
+    return true;
+}
+
+bool UWindow::SendBehind(SWindowRecord* record, SWindowRecord* behind, bool activate)
+{
+    Check(record);
+    if (!behind || behind == record)
+        return false;
+    Unlink(record);
+    if (behind->layer == record->layer) {
+        record->next = behind->next;
+        behind->next = record;
+    } else {
+        LinkAtFront(record);
+    }
+    Restack();
+    if (activate)
+        Display().Activate(record->window);
+    return true;
+}
+
+void UWindow::Restore(SWindowRecord* record)
+{
+    Check(record);
+    Display().Restore(record->window);
+}
+
+bool UWindow::IsCollapsed(SWindowRecord* record)
+{
+    Check(record);
+    return Display().IsMinimised(record->window);
+}
+
+bool UWindow::IsZoomed(SWindowRecord* record)
+{
+    Check(record);
+    return Display().IsMaximised(record->window);
+}
+
+void UWindow::SetIcon(SWindowRecord* record, Uint16 iconId)
+{
+    Check(record);
+    if (iconId == 0)
+        Fail(kErrorClassGeneral, kErrorNilArgument);
+    SIconRef icon = UIcon::Load(iconId);
+    if (!icon)
+        return;
+    // Drawn over a key colour that marks the pixels the icon leaves uncovered.
+    constexpr Int32 kSide = 32;
+    constexpr platform::graphics::Pixel kKey = 0xFF00FF;
+    SGraphicsContext* image = UGraphics::NewImage(kSide, kSide);
+    std::vector<std::uint32_t> argb(kSide * kSide);
+    try {
+        image->bitmap->Clear(kKey);
+        UIcon::DrawRef(icon, image, SRect{0, 0, kSide, kSide}, 0, 0);
+        for (Int32 y = 0; y < kSide; ++y)
+            for (Int32 x = 0; x < kSide; ++x) {
+                const auto p = image->bitmap->At(x, y);
+                argb[size_t(y * kSide + x)] = p == kKey ? 0 : (0xFF000000u | p);
+            }
+    } catch (...) {
+        UGraphics::DisposeContext(image);
+        UIcon::Release(icon);
+        throw;
+    }
+    UGraphics::DisposeContext(image);
+    UIcon::Release(icon);
+    Display().SetIcon(record->window, kSide, kSide, argb);
+}
+
+void UWindow::CheckRef(const void* ref)
+{
+    if (!ref)
+        Fail(kErrorClassGeneral, kErrorNilArgument);
+}
+
+bool UWindow::IsFloatingHidden()
+{
+    return false;
+}

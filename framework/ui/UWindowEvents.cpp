@@ -1,0 +1,244 @@
+// The display's events turned into framework window messages: paints, keys
+// and key commands, buttons and moves, closing, moves and sizes, focus and
+// minimising; and the mouse capture.
+#include "framework/ui/UWindowPrivate.h"
+
+#include "framework/base/UApplication.h"
+#include "framework/base/UMacRoman.h"
+#include "framework/ui/CWindowSnapper.h"
+#include "framework/ui/UCursor.h"
+#include "framework/ui/UKeyboard.h"
+#include "framework/ui/UMouse.h"
+
+#include <cstdlib>
+
+using platform::display::Event;
+using platform::display::EventType;
+using namespace UWindowPrivate;
+
+namespace {
+
+constexpr Int32 kDoubleClickDistance = 4;
+
+Uint16 ButtonCode(int button)
+{
+    switch (button) {
+    case 1: return kMouseButtonPrimary;
+    case 3: return kMouseButtonSecondary;
+    case 2: return kMouseButtonMiddle;
+    default: return 0;
+    }
+}
+
+SMouseEvent MouseEvent(const Event& e)
+{
+    SMouseEvent m;
+    m.time = e.time;
+    m.x = e.x;
+    m.y = e.y;
+    m.button = ButtonCode(e.button);
+    m.modifiers = Uint16(e.modifiers & (kModifierControl | kModifierAlt | kModifierShift));
+    return m;
+}
+
+void HandleKey(SWindowRecord* record, const Event& e)
+{
+    if (!record->messageProc)
+        return;
+    SKeyEvent key;
+    key.time = e.time;
+    key.keyCode = e.keyCode;
+    key.modifiers = Uint16(e.modifiers & (kModifierControl | kModifierAlt | kModifierCapsLock | kModifierShift));
+    Uint8 byte = 0;
+    if (e.character != 0 && UMacRoman::FromUnicode(e.character, byte))
+        key.character = byte;
+    Uint32 id = kMsgKeyUp;
+    if (e.type == EventType::KeyDown)
+        id = e.repeat > 1 ? kMsgKeyRepeat : kMsgKeyDown;
+    SState& s = State();
+    if (id == kMsgKeyDown && !UWindow::IsModalUp()) {
+        const Uint32 command =
+            UKeyboard::MatchKeyCommand(key, s.keyCommands.data(), Uint32(s.keyCommands.size()));
+        if (command != 0) {
+            SKeyCommandRecord rec;
+            rec.command = command;
+            rec.time = key.time;
+            rec.character = key.character;
+            rec.keyCode = key.keyCode;
+            rec.modifiers = key.modifiers;
+            UApplication::PostMessage(kMsgCommandKey, &rec, sizeof rec, 10, s.keyProc, s.keyObject, nullptr);
+            return;
+        }
+    }
+    Send(record, id, &key, sizeof key);
+}
+
+void HandleButtonDown(SWindowRecord* record, const Event& e)
+{
+    SState& s = State();
+    auto& display = Display();
+    // A click beside the front modal brings the modal forward and goes no further.
+    SWindowRecord* modal = UWindow::GetFrontModal();
+    if (modal && modal != record && record->layer != kLayerPopup) {
+        if (display.GetActiveWindow() != modal->window)
+            display.Activate(modal->window);
+        return;
+    }
+    if (record->state == kStateHidden || record->state == kStateBlocked)
+        return;
+    SMouseEvent m = MouseEvent(e);
+    const bool isDouble = !s.lastClickWasDouble && s.lastClickWindow == record && s.lastClickButton == e.button &&
+                          e.time - s.lastClickTime <= UMouse::GetDoubleClickTime() &&
+                          std::abs(e.x - s.lastClickX) <= kDoubleClickDistance &&
+                          std::abs(e.y - s.lastClickY) <= kDoubleClickDistance;
+    s.lastClickWindow = record;
+    s.lastClickButton = e.button;
+    s.lastClickTime = e.time;
+    s.lastClickX = e.x;
+    s.lastClickY = e.y;
+    s.lastClickWasDouble = isDouble;
+    if (isDouble) {
+        m.modifiers |= kModifierDoubleClick;
+    } else if (record->layer != kLayerPopup && display.GetActiveWindow() != record->window) {
+        display.Activate(record->window);
+    }
+    Send(record, kMsgMouseDown, &m, sizeof m);
+}
+
+void HandleMotion(SWindowRecord* record, const Event& e)
+{
+    if (record->state == kStateHidden || record->state == kStateBlocked)
+        return;
+    SState& s = State();
+    SMouseEvent m = MouseEvent(e);
+    m.button = 0;
+    if (record == s.mouseWindow || record == s.captureHolder) {
+        Send(record, kMsgMouseMove, &m, sizeof m);
+        return;
+    }
+    UCursor::Set(0);
+    Display().SetCursor(record->window, platform::display::CursorShape::Arrow);
+    SWindowRecord* previous = s.mouseWindow;
+    s.mouseWindow = record;
+    if (previous)
+        Send(previous, kMsgMouseLeave, &m, sizeof m);
+    Send(record, kMsgMouseEnter, &m, sizeof m);
+}
+
+void HandleConfigured(SWindowRecord* record, const Event& e)
+{
+    const SRect now{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom};
+    if (e.userMove)
+        CWindowSnapper::Get().UserMoved(record, Display().IsButton1Down());
+    if (record->bounds == now)
+        return;
+    record->bounds = now;
+    Send(record, kMsgBoundsChanged);
+}
+
+} // namespace
+
+void UWindow::HandleEvent(const Event& e)
+{
+    if (e.type == EventType::DisplayLost) {
+        UApplication::PostMessage(kMsgQuitRequest, nullptr, 0, 0);
+        return;
+    }
+    if (e.type == EventType::FocusChanged) {
+        // The window manager activated a window: it goes to the front of its layer.
+        if (SWindowRecord* active = GetActive()) {
+            Unlink(active);
+            LinkAtFront(active);
+            Restack();
+        }
+        UpdateStates();
+        return;
+    }
+    if (e.type == EventType::SettingsChanged)
+        return;
+    SWindowRecord* record = FindRecord(e.window);
+    if (!record || record->state == kStateDisposed)
+        return;
+    try {
+        switch (e.type) {
+        case EventType::Expose:
+            Paint(record, SRect{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom});
+            break;
+        case EventType::Configured:
+            HandleConfigured(record, e);
+            break;
+        case EventType::MoveEnded:
+            CWindowSnapper::Get().UserMoveEnded(record);
+            break;
+        case EventType::CloseRequest:
+            if (!IsModalUp()) {
+                SMouseEvent m;
+                m.time = e.time;
+                Send(record, kMsgClose, &m, sizeof m);
+            }
+            break;
+        case EventType::StateChanged:
+            // A minimise under a modal cannot be refused; its owner hears of it.
+            ReplaceStateMessage(record);
+            UpdateStates();
+            break;
+        case EventType::KeyDown:
+        case EventType::KeyUp:
+            HandleKey(record, e);
+            break;
+        case EventType::ButtonDown:
+            HandleButtonDown(record, e);
+            break;
+        case EventType::ButtonUp: {
+            SMouseEvent m = MouseEvent(e);
+            Send(record, kMsgMouseUp, &m, sizeof m);
+            break;
+        }
+        case EventType::Motion:
+            HandleMotion(record, e);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        // Nothing escapes into the display's dispatch.
+    }
+}
+
+void UWindow::SetKeyCommands(const SKeyCommand* entries, Uint32 count, TMessageProc proc, void* object)
+{
+    SState& s = State();
+    s.keyCommands.assign(entries, entries + (entries ? count : 0));
+    s.keyProc = proc;
+    s.keyObject = object;
+}
+
+void UWindow::SetCapture(SWindowRecord* record)
+{
+    Check(record);
+    SState& s = State();
+    if (s.captureHolder)
+        Send(s.captureHolder, kMsgCaptureLost);
+    Display().GrabPointer(record->window);
+    s.captureHolder = record;
+}
+
+void UWindow::ReleaseCapture(SWindowRecord* record)
+{
+    SState& s = State();
+    if (!record || record != s.captureHolder)
+        return;
+    Send(record, kMsgCaptureLost);
+    Display().UngrabPointer();
+    s.captureHolder = nullptr;
+}
+
+SWindowRecord* UWindow::GetCaptureHolder()
+{
+    return State().captureHolder;
+}
+
+SWindowRecord* UWindow::GetMouseWindow()
+{
+    return State().mouseWindow;
+}

@@ -1,0 +1,57 @@
+// The window module's state, shared by its files (UWindow*.cpp).
+#pragma once
+
+#include "framework/ui/UWindow.h"
+
+struct STimer;
+
+namespace UWindowPrivate {
+
+struct SState {
+    platform::display::Display* display = nullptr;
+    SWindowRecord* head = nullptr;
+    SWindowRecord* main = nullptr;
+    SWindowRecord* mouseWindow = nullptr;
+    SWindowRecord* captureHolder = nullptr;
+    TAllWindowsProc allWindows;
+    std::vector<SKeyCommand> keyCommands;
+    TMessageProc keyProc = nullptr;
+    void* keyObject = nullptr;
+    STimer* stateTimer = nullptr;
+    STimer* flashTimer = nullptr;
+    bool background = false;
+    // The program has been in the foreground since it started: a start
+    // itself may take the focus, a program the user left may not.
+    bool wasForeground = false;
+    bool suspended = false;
+    bool programmaticMove = false;
+    bool framed = false;
+    // The last button press, for double clicks.
+    SWindowRecord* lastClickWindow = nullptr;
+    int lastClickButton = 0;
+    Uint32 lastClickTime = 0;
+    Int32 lastClickX = 0, lastClickY = 0;
+    bool lastClickWasDouble = false;
+};
+
+SState& State();
+platform::display::Display& Display();
+// Fails with 1/2 for null.
+void Check(const SWindowRecord* record);
+// The list: unlink, and insert at the front of the record's layer.
+void Unlink(SWindowRecord* record);
+void LinkAtFront(SWindowRecord* record);
+// Tells the display the stacking of the visible windows, in list order.
+void Restack();
+// Sends a window message to the record's proc (nothing without one).
+void Send(SWindowRecord* record, Uint32 id, const void* data = nullptr, Uint32 size = 0);
+void ReplaceStateMessage(SWindowRecord* record);
+// A paint of rect (content coordinates) arrived.
+void Paint(SWindowRecord* record, const SRect& rect);
+// Called from the state timer and the flash timer.
+void StateTimerProc(void*, void*, Uint32, const void*, Uint32);
+void FlashTimerProc(void*, void*, Uint32, const void*, Uint32);
+// The record's frame rect from a content rect.
+SRect Outer(const SWindowRecord* record, const SRect& content);
+
+} // namespace UWindowPrivate

@@ -1,0 +1,194 @@
+// The display: top-level windows, their input, their pixels on screen, the
+// pointer's cursor and the selections. Two backends stand behind this one
+// interface: X11 for users (display_x11.cpp) and an off-screen one for tests
+// (display_offscreen.h), whose windows are pixel buffers under a small
+// simulated window manager. Only the user-interface thread talks to it.
+//
+// Rectangles are content rectangles (the area the program draws) in screen
+// coordinates unless said otherwise; right and bottom are exclusive. Key
+// codes follow the framework's own key numbering (0 no key, 113 Return...).
+#pragma once
+
+#include "platform/graphics/surface.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::display {
+
+using WindowId = std::uint64_t; // 0 is never a window
+
+struct Rect {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+// Frame thickness the window manager adds around the content.
+struct Insets {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const Insets&) const = default;
+};
+
+// Kinds of top-level window.
+enum class Kind {
+    Popup,   // override-redirect, never focused, no frame
+    Dialog,  // transient for its owner
+    Utility, // small tool window
+    Normal,  // ordinary window with a one-pixel black border
+};
+
+struct WindowSpec {
+    Kind kind = Kind::Normal;
+    Rect content;
+    WindowId owner = 0; // the window a dialog stays above
+    bool resizable = false;
+};
+
+// Modifier bits of input events.
+enum : unsigned {
+    kModControl = 1,
+    kModAlt = 2,
+    kModCapsKeyHeld = 4, // the Caps Lock key is down, not the lock
+    kModShift = 8,
+};
+
+enum class EventType {
+    Expose,        // rect (content coordinates) needs drawing
+    Configured,    // content rect changed (moved or sized); userMove when the program did not ask
+    MoveEnded,     // the user's move of a window ended (button 1 released)
+    CloseRequest,  // the window manager asks the window to close
+    FocusChanged,  // the active window changed (GetActiveWindow tells which)
+    StateChanged,  // minimised, restored or maximised by the window manager
+    KeyDown,       // repeat: 1, or the number of auto-repeats queued together
+    KeyUp,
+    ButtonDown,    // button 1 primary, 2 middle, 3 secondary
+    ButtonUp,
+    Motion,        // pointer moved inside the window (content coordinates)
+    SettingsChanged,
+    DisplayLost,   // the connection to the display is gone
+};
+
+struct Event {
+    EventType type = EventType::Expose;
+    WindowId window = 0;
+    std::uint32_t time = 0; // milliseconds, the display's clock
+    Rect rect;              // Expose: content coordinates; Configured: the new content rect
+    std::int32_t x = 0, y = 0;
+    int button = 0;
+    unsigned modifiers = 0;
+    std::uint16_t keyCode = 0;
+    char32_t character = 0; // what the key types with Control removed; 0 none
+    std::uint32_t repeat = 1;
+    bool userMove = false;
+};
+
+// One selection the program can own or read.
+enum class Selection { Clipboard, Primary, DragAndDrop };
+
+// Text as another program gave it.
+struct SelectionText {
+    enum class Encoding { UTF8, Latin1 };
+    Encoding encoding = Encoding::UTF8;
+    std::string bytes;
+};
+
+// The largest selection accepted from another program.
+constexpr std::size_t kMaxSelectionBytes = 16u << 20;
+
+// Cursor shapes of the system's cursor set.
+enum class CursorShape { Arrow, IBeam, Cross, Wait, No, SizeAll, SizeWE, SizeNS, SizeNWSE, SizeNESW };
+
+// A monochrome cursor of the program's own: rows of width bits, the
+// leftmost pixel in the high bit of each byte; set bits of image are black,
+// pixels outside mask are transparent.
+struct CursorImage {
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    std::vector<std::uint8_t> image, mask;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Receives every event, from inside the event loop's pump.
+    virtual void SetEventHandler(std::function<void(const Event&)> handler) = 0;
+
+    virtual WindowId CreateWindow(const WindowSpec& spec) = 0;
+    virtual void DestroyWindow(WindowId window) = 0;
+    // Maps the window; activate asks for the input focus too (never for popups).
+    virtual void Show(WindowId window, bool activate) = 0;
+    virtual void Hide(WindowId window) = 0;
+    virtual bool IsShown(WindowId window) const = 0;
+    virtual void SetTitle(WindowId window, const std::string& utf8) = 0;
+    virtual std::string GetTitle(WindowId window) const = 0;
+    // 32-bit ARGB pixels, rows top to bottom.
+    virtual void SetIcon(WindowId window, int width, int height, const std::vector<std::uint32_t>& argb) = 0;
+    virtual void SetContentRect(WindowId window, const Rect& content) = 0;
+    virtual Rect GetContentRect(WindowId window) const = 0;
+    // Sizes the user may give a resizable window's content.
+    virtual void SetSizeLimits(WindowId window, std::int32_t minWidth, std::int32_t minHeight, std::int32_t maxWidth,
+                               std::int32_t maxHeight) = 0;
+    // The window manager's frame around the content (zero for popups and
+    // until the manager tells).
+    virtual Insets GetFrameInsets(WindowId window) const = 0;
+    // Front to back: the program's visible windows in the order they stack.
+    virtual void Restack(const std::vector<WindowId>& frontToBack) = 0;
+    // To the bottom of the whole screen's stacking.
+    virtual void Lower(WindowId window) = 0;
+    virtual void Activate(WindowId window) = 0;
+    // The program's window with the input focus, 0 when another program has it.
+    virtual WindowId GetActiveWindow() const = 0;
+    virtual void Minimise(WindowId window) = 0;
+    virtual void Restore(WindowId window) = 0;
+    virtual bool IsMinimised(WindowId window) const = 0;
+    virtual bool IsMaximised(WindowId window) const = 0;
+    // The urgency hint: the window manager draws attention to the window.
+    virtual void SetUrgent(WindowId window, bool urgent) = 0;
+    // The screen less panels and docks.
+    virtual Rect GetWorkArea() const = 0;
+
+    // The window's drawing buffer of w x h pixels (contents undefined); valid
+    // until Present, the next call for the window, or its destruction.
+    virtual graphics::Surface* AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height) = 0;
+    // Puts the window's buffer on it with its top-left at the content point.
+    virtual void Present(WindowId window, std::int32_t x, std::int32_t y) = 0;
+    // Waits until the display has carried out every request so far.
+    virtual void Sync() = 0;
+
+    virtual void SetCursor(WindowId window, CursorShape shape) = 0;
+    virtual void SetCursorImage(WindowId window, const CursorImage& image) = 0;
+    // Every pointer event goes to the window until UngrabPointer.
+    virtual void GrabPointer(WindowId window) = 0;
+    virtual void UngrabPointer() = 0;
+    // The pointer in screen coordinates.
+    virtual void GetPointer(std::int32_t& x, std::int32_t& y) const = 0;
+    virtual bool IsAltDown() const = 0;
+    virtual bool IsButton1Down() const = 0;
+    // Desktop settings; 0 when the desktop does not say.
+    virtual std::uint32_t GetDoubleClickTime() const = 0;
+    virtual std::uint32_t GetCaretBlinkTime() const = 0;
+    virtual void Bell() = 0;
+
+    // Owns the selection with this text (offered as UTF-8 and Latin-1).
+    virtual void OwnSelection(Selection which, const std::string& utf8, const std::string& latin1) = 0;
+    // The selection's text, waiting at most timeoutMs; nullopt when nobody
+    // owns it, it holds no text, it is larger than kMaxSelectionBytes or the
+    // owner did not answer in time.
+    virtual std::optional<SelectionText> ReadSelection(Selection which, std::uint32_t timeoutMs) = 0;
+    virtual bool OwnsSelection(Selection which) const = 0;
+};
+
+// Opens the X display named by name (null: $DISPLAY) and hooks its
+// connection into the main event loop; null with a message when it cannot.
+std::unique_ptr<Display> OpenX11(const char* name, std::string& error);
+
+// The display the window system uses; null until one is installed. The
+// caller keeps ownership.
+Display* Current();
+void SetCurrent(Display* display);
+
+} // namespace platform::display

@@ -1,0 +1,681 @@
+#include "platform/display_offscreen.h"
+
+#include "platform/event_loop.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::display {
+
+struct OffscreenDisplay::Window {
+    WindowSpec spec;
+    Rect content;
+    bool shown = false, minimised = false, maximised = false, urgent = false;
+    std::string title;
+    std::unique_ptr<graphics::Surface> pixels;
+    int cursorShape = 0;
+    CursorImage cursorImage;
+    Rect restored;
+    std::unique_ptr<graphics::Surface> buffer;
+    std::int32_t minWidth = 0, minHeight = 0, maxWidth = 1 << 30, maxHeight = 1 << 30;
+};
+
+OffscreenDisplay::OffscreenDisplay()
+{
+    mInsets[int(Kind::Popup)] = {0, 0, 0, 0};
+    mInsets[int(Kind::Dialog)] = {3, 22, 3, 3};
+    mInsets[int(Kind::Utility)] = {2, 16, 2, 2};
+    mInsets[int(Kind::Normal)] = {4, 24, 4, 4};
+}
+
+OffscreenDisplay::~OffscreenDisplay()
+{
+    *mAlive = false;
+}
+
+OffscreenDisplay::Window* OffscreenDisplay::Find(WindowId window)
+{
+    auto it = mWindows.find(window);
+    return it == mWindows.end() ? nullptr : it->second.get();
+}
+
+const OffscreenDisplay::Window* OffscreenDisplay::Find(WindowId window) const
+{
+    auto it = mWindows.find(window);
+    return it == mWindows.end() ? nullptr : it->second.get();
+}
+
+void OffscreenDisplay::SetEventHandler(std::function<void(const Event&)> handler)
+{
+    mHandler = std::move(handler);
+}
+
+void OffscreenDisplay::Queue(const Event& event)
+{
+    if (mLost)
+        return;
+    mQueue.push_back(event);
+    if (mDeliveryPosted)
+        return;
+    mDeliveryPosted = true;
+    std::weak_ptr<bool> alive = mAlive;
+    MainLoop().Post([this, alive] {
+        if (alive.lock())
+            Deliver();
+    });
+}
+
+void OffscreenDisplay::Deliver()
+{
+    mDeliveryPosted = false;
+    // Exposes of one window that wait together arrive as one, as a server's
+    // run of exposures would be drawn in one pass.
+    std::deque<Event> events;
+    events.swap(mQueue);
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        Event& e = events[i];
+        if (e.type != EventType::Expose)
+            continue;
+        for (std::size_t j = i + 1; j < events.size(); ++j) {
+            Event& later = events[j];
+            if (later.type == EventType::Expose && later.window == e.window) {
+                e.rect.left = std::min(e.rect.left, later.rect.left);
+                e.rect.top = std::min(e.rect.top, later.rect.top);
+                e.rect.right = std::max(e.rect.right, later.rect.right);
+                e.rect.bottom = std::max(e.rect.bottom, later.rect.bottom);
+                later.window = 0;
+            }
+        }
+    }
+    for (const Event& e : events) {
+        if (e.window == 0 && e.type == EventType::Expose)
+            continue;
+        if (e.window != 0 && e.type != EventType::DisplayLost && !Find(e.window))
+            continue;
+        if (mHandler)
+            mHandler(e);
+    }
+}
+
+WindowId OffscreenDisplay::CreateWindow(const WindowSpec& spec)
+{
+    auto w = std::make_unique<Window>();
+    w->spec = spec;
+    w->content = spec.content;
+    const WindowId id = mNextId++;
+    mWindows[id] = std::move(w);
+    return id;
+}
+
+void OffscreenDisplay::DestroyWindow(WindowId window)
+{
+    if (!Find(window))
+        return;
+    Unstack(window);
+    if (mActive == window)
+        FocusNext(window);
+    mWindows.erase(window);
+}
+
+void OffscreenDisplay::Unstack(WindowId window)
+{
+    mStacking.erase(std::remove(mStacking.begin(), mStacking.end(), window), mStacking.end());
+}
+
+void OffscreenDisplay::Raise(WindowId window)
+{
+    Unstack(window);
+    mStacking.insert(mStacking.begin(), window);
+}
+
+void OffscreenDisplay::Focus(WindowId window)
+{
+    if (window == mActive)
+        return;
+    mActive = window;
+    Event e;
+    e.type = EventType::FocusChanged;
+    e.time = mTime;
+    Queue(e);
+}
+
+void OffscreenDisplay::FocusNext(WindowId leaving)
+{
+    // As a window manager does: a dialog's owner, else the front-most
+    // ordinary window or dialog, else a tool window.
+    const Window* gone = Find(leaving);
+    if (gone && gone->spec.owner && IsShown(gone->spec.owner) && !IsMinimised(gone->spec.owner)) {
+        Focus(gone->spec.owner);
+        return;
+    }
+    for (bool tools : {false, true})
+        for (WindowId id : mStacking) {
+            const Window* w = Find(id);
+            if (id == leaving || !w || !w->shown || w->minimised || w->spec.kind == Kind::Popup)
+                continue;
+            if ((w->spec.kind == Kind::Utility) == tools) {
+                Focus(id);
+                return;
+            }
+        }
+    Focus(0);
+}
+
+void OffscreenDisplay::Show(WindowId window, bool activate)
+{
+    Window* w = Find(window);
+    if (!w)
+        return;
+    if (!w->shown) {
+        w->shown = true;
+        w->minimised = false;
+        const auto width = std::max(0, w->content.right - w->content.left);
+        const auto height = std::max(0, w->content.bottom - w->content.top);
+        if (!w->pixels || w->pixels->Width() != width || w->pixels->Height() != height) {
+            w->pixels = graphics::Surface::Create(std::max(1, width), std::max(1, height));
+            if (w->pixels)
+                w->pixels->Clear(0);
+        }
+        if (std::find(mStacking.begin(), mStacking.end(), window) == mStacking.end())
+            mStacking.insert(mStacking.begin(), window);
+        Event e;
+        e.type = EventType::Expose;
+        e.window = window;
+        e.time = mTime;
+        e.rect = {0, 0, width, height};
+        Queue(e);
+    }
+    if (activate && w->spec.kind != Kind::Popup)
+        Focus(window);
+}
+
+void OffscreenDisplay::Hide(WindowId window)
+{
+    Window* w = Find(window);
+    if (!w || !w->shown)
+        return;
+    w->shown = false;
+    Unstack(window);
+    if (mActive == window)
+        FocusNext(window);
+}
+
+bool OffscreenDisplay::IsShown(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w && w->shown;
+}
+
+void OffscreenDisplay::SetTitle(WindowId window, const std::string& utf8)
+{
+    if (Window* w = Find(window))
+        w->title = utf8;
+}
+
+std::string OffscreenDisplay::GetTitle(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w ? w->title : std::string();
+}
+
+void OffscreenDisplay::SetIcon(WindowId, int, int, const std::vector<std::uint32_t>&) {}
+
+void OffscreenDisplay::SetContentRect(WindowId window, const Rect& content)
+{
+    Window* w = Find(window);
+    if (!w)
+        return;
+    const bool sized = content.right - content.left != w->content.right - w->content.left ||
+                       content.bottom - content.top != w->content.bottom - w->content.top;
+    w->content = content;
+    if (sized && w->shown) {
+        const auto width = std::max(1, content.right - content.left);
+        const auto height = std::max(1, content.bottom - content.top);
+        w->pixels = graphics::Surface::Create(width, height);
+        if (w->pixels)
+            w->pixels->Clear(0);
+        Event e;
+        e.type = EventType::Expose;
+        e.window = window;
+        e.time = mTime;
+        e.rect = {0, 0, width, height};
+        Queue(e);
+    }
+}
+
+Rect OffscreenDisplay::GetContentRect(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w ? w->content : Rect{};
+}
+
+void OffscreenDisplay::SetSizeLimits(WindowId window, std::int32_t minWidth, std::int32_t minHeight,
+                                     std::int32_t maxWidth, std::int32_t maxHeight)
+{
+    if (Window* w = Find(window)) {
+        w->minWidth = minWidth;
+        w->minHeight = minHeight;
+        w->maxWidth = maxWidth;
+        w->maxHeight = maxHeight;
+    }
+}
+
+Insets OffscreenDisplay::GetFrameInsets(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w ? mInsets[int(w->spec.kind)] : Insets{};
+}
+
+void OffscreenDisplay::SetInsets(Kind kind, const Insets& insets)
+{
+    mInsets[int(kind)] = insets;
+}
+
+void OffscreenDisplay::SetSettings(std::uint32_t doubleClickMs, std::uint32_t caretBlinkMs)
+{
+    mDoubleClickTime = doubleClickMs;
+    mCaretBlinkTime = caretBlinkMs;
+    Event e;
+    e.type = EventType::SettingsChanged;
+    e.time = mTime;
+    Queue(e);
+}
+
+void OffscreenDisplay::Restack(const std::vector<WindowId>& frontToBack)
+{
+    std::vector<WindowId> order;
+    for (WindowId id : frontToBack)
+        if (IsShown(id) && std::find(order.begin(), order.end(), id) == order.end())
+            order.push_back(id);
+    for (WindowId id : mStacking)
+        if (std::find(order.begin(), order.end(), id) == order.end())
+            order.push_back(id);
+    mStacking = order;
+}
+
+void OffscreenDisplay::Lower(WindowId window)
+{
+    if (!IsShown(window))
+        return;
+    Unstack(window);
+    mStacking.push_back(window);
+    // Below every other program's window, it can no longer hold the focus.
+    if (mActive == window)
+        Focus(0);
+}
+
+void OffscreenDisplay::Activate(WindowId window)
+{
+    const Window* w = Find(window);
+    if (w && w->shown && !w->minimised && w->spec.kind != Kind::Popup)
+        Focus(window);
+}
+
+WindowId OffscreenDisplay::GetActiveWindow() const
+{
+    return mActive;
+}
+
+void OffscreenDisplay::Minimise(WindowId window)
+{
+    Window* w = Find(window);
+    if (!w || !w->shown || w->minimised)
+        return;
+    w->minimised = true;
+    Event e;
+    e.type = EventType::StateChanged;
+    e.window = window;
+    e.time = mTime;
+    Queue(e);
+    if (mActive == window) {
+        Unstack(window);
+        mStacking.push_back(window);
+        FocusNext(window);
+    }
+}
+
+void OffscreenDisplay::Restore(WindowId window)
+{
+    Window* w = Find(window);
+    if (!w || (!w->minimised && !w->maximised))
+        return;
+    if (w->maximised) {
+        w->maximised = false;
+        SetContentRect(window, w->restored);
+    }
+    w->minimised = false;
+    Event e;
+    e.type = EventType::StateChanged;
+    e.window = window;
+    e.time = mTime;
+    Queue(e);
+}
+
+bool OffscreenDisplay::IsMinimised(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w && w->minimised;
+}
+
+bool OffscreenDisplay::IsMaximised(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w && w->maximised;
+}
+
+void OffscreenDisplay::SetUrgent(WindowId window, bool urgent)
+{
+    if (Window* w = Find(window))
+        w->urgent = urgent;
+}
+
+bool OffscreenDisplay::IsUrgent(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w && w->urgent;
+}
+
+Kind OffscreenDisplay::GetKind(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w ? w->spec.kind : Kind::Normal;
+}
+
+WindowId OffscreenDisplay::GetOwner(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w ? w->spec.owner : 0;
+}
+
+graphics::Surface* OffscreenDisplay::AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height)
+{
+    Window* w = Find(window);
+    if (!w || width <= 0 || height <= 0)
+        return nullptr;
+    if (!w->buffer || w->buffer->Width() != width || w->buffer->Height() != height)
+        w->buffer = graphics::Surface::Create(width, height);
+    return w->buffer.get();
+}
+
+void OffscreenDisplay::Present(WindowId window, std::int32_t x, std::int32_t y)
+{
+    Window* w = Find(window);
+    if (!w || !w->pixels || !w->buffer)
+        return;
+    ++mPresents;
+    graphics::Surface& dst = *w->pixels;
+    const graphics::Surface& src = *w->buffer;
+    for (std::int32_t row = 0; row < src.Height(); ++row) {
+        const std::int32_t dy = y + row;
+        if (dy < 0 || dy >= dst.Height())
+            continue;
+        for (std::int32_t col = 0; col < src.Width(); ++col) {
+            const std::int32_t dx = x + col;
+            if (dx >= 0 && dx < dst.Width())
+                dst.Set(dx, dy, src.At(col, row));
+        }
+    }
+}
+
+graphics::Pixel OffscreenDisplay::ReadPixel(WindowId window, std::int32_t x, std::int32_t y) const
+{
+    const Window* w = Find(window);
+    if (!w || !w->shown || !w->pixels)
+        return kDesktop;
+    const std::int32_t width = w->content.right - w->content.left;
+    const std::int32_t height = w->content.bottom - w->content.top;
+    if (x >= 0 && y >= 0 && x < width && y < height)
+        return x < w->pixels->Width() && y < w->pixels->Height() ? w->pixels->At(x, y) : 0;
+    if (w->spec.kind == Kind::Normal && x >= -1 && y >= -1 && x <= width && y <= height)
+        return 0;
+    return kDesktop;
+}
+
+void OffscreenDisplay::SetCursor(WindowId window, CursorShape shape)
+{
+    if (Window* w = Find(window))
+        w->cursorShape = int(shape);
+}
+
+void OffscreenDisplay::SetCursorImage(WindowId window, const CursorImage& image)
+{
+    if (Window* w = Find(window)) {
+        w->cursorShape = -1;
+        w->cursorImage = image;
+    }
+}
+
+int OffscreenDisplay::GetCursorShape(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w ? w->cursorShape : 0;
+}
+
+const CursorImage* OffscreenDisplay::GetCursorImage(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w && w->cursorShape == -1 ? &w->cursorImage : nullptr;
+}
+
+void OffscreenDisplay::GetPointer(std::int32_t& x, std::int32_t& y) const
+{
+    x = mPointerX;
+    y = mPointerY;
+}
+
+Event OffscreenDisplay::Input(EventType type, WindowId window, std::int32_t x, std::int32_t y, unsigned modifiers)
+{
+    Event e;
+    e.type = type;
+    e.window = window;
+    e.time = mTime;
+    e.x = x;
+    e.y = y;
+    e.modifiers = modifiers;
+    if (const Window* w = Find(window)) {
+        mPointerX = w->content.left + x;
+        mPointerY = w->content.top + y;
+    }
+    return e;
+}
+
+void OffscreenDisplay::KeyDown(WindowId window, std::uint16_t keyCode, char32_t character, unsigned modifiers,
+                               std::uint32_t repeat)
+{
+    Event e;
+    e.type = EventType::KeyDown;
+    e.window = window;
+    e.time = mTime;
+    e.keyCode = keyCode;
+    e.character = character;
+    e.modifiers = modifiers;
+    e.repeat = repeat;
+    Queue(e);
+}
+
+void OffscreenDisplay::KeyUp(WindowId window, std::uint16_t keyCode, char32_t character, unsigned modifiers)
+{
+    Event e;
+    e.type = EventType::KeyUp;
+    e.window = window;
+    e.time = mTime;
+    e.keyCode = keyCode;
+    e.character = character;
+    e.modifiers = modifiers;
+    Queue(e);
+}
+
+void OffscreenDisplay::Press(WindowId window, int button, std::int32_t x, std::int32_t y, unsigned modifiers)
+{
+    Event e = Input(EventType::ButtonDown, window, x, y, modifiers);
+    e.button = button;
+    if (button == 1)
+        mButton1Down = true;
+    Queue(e);
+}
+
+void OffscreenDisplay::Release(WindowId window, int button, std::int32_t x, std::int32_t y, unsigned modifiers)
+{
+    Event e = Input(EventType::ButtonUp, window, x, y, modifiers);
+    e.button = button;
+    if (button == 1)
+        mButton1Down = false;
+    Queue(e);
+}
+
+void OffscreenDisplay::Move(WindowId window, std::int32_t x, std::int32_t y, unsigned modifiers)
+{
+    Queue(Input(EventType::Motion, window, x, y, modifiers));
+}
+
+void OffscreenDisplay::Expose(WindowId window, const Rect& rect)
+{
+    Event e;
+    e.type = EventType::Expose;
+    e.window = window;
+    e.time = mTime;
+    e.rect = rect;
+    Queue(e);
+}
+
+void OffscreenDisplay::AskToClose(WindowId window)
+{
+    Event e;
+    e.type = EventType::CloseRequest;
+    e.window = window;
+    e.time = mTime;
+    Queue(e);
+}
+
+void OffscreenDisplay::UserActivates(WindowId window)
+{
+    const Window* w = Find(window);
+    if (!w || !w->shown || w->spec.kind == Kind::Popup)
+        return;
+    Raise(window);
+    Focus(window);
+}
+
+void OffscreenDisplay::UserMinimises(WindowId window)
+{
+    Minimise(window);
+}
+
+void OffscreenDisplay::UserMaximises(WindowId window)
+{
+    Window* w = Find(window);
+    if (!w || !w->shown || w->maximised)
+        return;
+    w->restored = w->content;
+    const Insets& in = mInsets[int(w->spec.kind)];
+    SetContentRect(window, {mWorkArea.left + in.left, mWorkArea.top + in.top, mWorkArea.right - in.right,
+                            mWorkArea.bottom - in.bottom});
+    w->maximised = true;
+    Event e;
+    e.type = EventType::Configured;
+    e.window = window;
+    e.time = mTime;
+    e.rect = w->content;
+    e.userMove = true;
+    Queue(e);
+    e.type = EventType::StateChanged;
+    Queue(e);
+}
+
+void OffscreenDisplay::BeginUserMove(WindowId window)
+{
+    mButton1Down = true;
+    UserActivates(window);
+}
+
+void OffscreenDisplay::UserMovesTo(WindowId window, std::int32_t left, std::int32_t top)
+{
+    Window* w = Find(window);
+    if (!w)
+        return;
+    const std::int32_t width = w->content.right - w->content.left;
+    const std::int32_t height = w->content.bottom - w->content.top;
+    w->content = {left, top, left + width, top + height};
+    Event e;
+    e.type = EventType::Configured;
+    e.window = window;
+    e.time = mTime;
+    e.rect = w->content;
+    e.userMove = true;
+    Queue(e);
+}
+
+void OffscreenDisplay::EndUserMove(WindowId window)
+{
+    mButton1Down = false;
+    Event e;
+    e.type = EventType::MoveEnded;
+    e.window = window;
+    e.time = mTime;
+    Queue(e);
+}
+
+void OffscreenDisplay::UserSizes(WindowId window, const Rect& asked)
+{
+    const Window* w = Find(window);
+    if (!w)
+        return;
+    // The window manager keeps a resizable window within its limits.
+    Rect content = asked;
+    if (w->spec.resizable) {
+        content.right = content.left + std::clamp(asked.right - asked.left, w->minWidth, w->maxWidth);
+        content.bottom = content.top + std::clamp(asked.bottom - asked.top, w->minHeight, w->maxHeight);
+    }
+    SetContentRect(window, content);
+    Event e;
+    e.type = EventType::Configured;
+    e.window = window;
+    e.time = mTime;
+    e.rect = content;
+    e.userMove = true;
+    Queue(e);
+}
+
+void OffscreenDisplay::OtherProgramTakesFocus()
+{
+    Focus(0);
+}
+
+void OffscreenDisplay::OwnSelection(Selection which, const std::string& utf8, const std::string& latin1)
+{
+    Owned& s = mSelections[int(which)];
+    s.ours = true;
+    s.text = SelectionText{SelectionText::Encoding::UTF8, utf8};
+    (void)latin1;
+}
+
+std::optional<SelectionText> OffscreenDisplay::ReadSelection(Selection which, std::uint32_t)
+{
+    const Owned& s = mSelections[int(which)];
+    if (!s.text || s.text->bytes.size() > kMaxSelectionBytes)
+        return std::nullopt;
+    return s.text;
+}
+
+bool OffscreenDisplay::OwnsSelection(Selection which) const
+{
+    return mSelections[int(which)].ours;
+}
+
+void OffscreenDisplay::OtherProgramOwns(Selection which, const SelectionText& text)
+{
+    Owned& s = mSelections[int(which)];
+    s.ours = false;
+    s.text = text;
+}
+
+void OffscreenDisplay::LoseConnection()
+{
+    Event e;
+    e.type = EventType::DisplayLost;
+    e.time = mTime;
+    Queue(e);
+    mLost = true;
+}
+
+} // namespace platform::display

@@ -1,0 +1,146 @@
+// The off-screen display: windows are pixel buffers stacked by a small
+// simulated window manager (frames with insets, focus, a work area,
+// minimising, the user's moves), and input is injected by tests. Events are
+// queued and delivered on the next pump of the main event loop, as a real
+// display's would be.
+#pragma once
+
+#include "platform/display.h"
+
+#include <deque>
+#include <map>
+
+namespace platform::display {
+
+class OffscreenDisplay final : public Display {
+public:
+    OffscreenDisplay();
+    ~OffscreenDisplay() override;
+
+    // Display
+    void SetEventHandler(std::function<void(const Event&)> handler) override;
+    WindowId CreateWindow(const WindowSpec& spec) override;
+    void DestroyWindow(WindowId window) override;
+    void Show(WindowId window, bool activate) override;
+    void Hide(WindowId window) override;
+    bool IsShown(WindowId window) const override;
+    void SetTitle(WindowId window, const std::string& utf8) override;
+    std::string GetTitle(WindowId window) const override;
+    void SetIcon(WindowId window, int width, int height, const std::vector<std::uint32_t>& argb) override;
+    void SetContentRect(WindowId window, const Rect& content) override;
+    Rect GetContentRect(WindowId window) const override;
+    void SetSizeLimits(WindowId window, std::int32_t minWidth, std::int32_t minHeight, std::int32_t maxWidth,
+                       std::int32_t maxHeight) override;
+    Insets GetFrameInsets(WindowId window) const override;
+    void Restack(const std::vector<WindowId>& frontToBack) override;
+    void Lower(WindowId window) override;
+    void Activate(WindowId window) override;
+    WindowId GetActiveWindow() const override;
+    void Minimise(WindowId window) override;
+    void Restore(WindowId window) override;
+    bool IsMinimised(WindowId window) const override;
+    bool IsMaximised(WindowId window) const override;
+    void SetUrgent(WindowId window, bool urgent) override;
+    Rect GetWorkArea() const override { return mWorkArea; }
+    graphics::Surface* AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height) override;
+    void Present(WindowId window, std::int32_t x, std::int32_t y) override;
+    void Sync() override {}
+    void SetCursor(WindowId window, CursorShape shape) override;
+    void SetCursorImage(WindowId window, const CursorImage& image) override;
+    void GrabPointer(WindowId window) override { mGrab = window; }
+    void UngrabPointer() override { mGrab = 0; }
+    void GetPointer(std::int32_t& x, std::int32_t& y) const override;
+    bool IsAltDown() const override { return mAltDown; }
+    bool IsButton1Down() const override { return mButton1Down; }
+    std::uint32_t GetDoubleClickTime() const override { return mDoubleClickTime; }
+    std::uint32_t GetCaretBlinkTime() const override { return mCaretBlinkTime; }
+    void Bell() override { ++mBells; }
+    void OwnSelection(Selection which, const std::string& utf8, const std::string& latin1) override;
+    std::optional<SelectionText> ReadSelection(Selection which, std::uint32_t timeoutMs) override;
+    bool OwnsSelection(Selection which) const override;
+
+    // The simulated desktop.
+    void SetWorkArea(const Rect& area) { mWorkArea = area; }
+    void SetInsets(Kind kind, const Insets& insets);
+    void SetSettings(std::uint32_t doubleClickMs, std::uint32_t caretBlinkMs);
+
+    // Input, delivered on the next pump. Points are content coordinates.
+    void KeyDown(WindowId window, std::uint16_t keyCode, char32_t character, unsigned modifiers,
+                 std::uint32_t repeat = 1);
+    void KeyUp(WindowId window, std::uint16_t keyCode, char32_t character, unsigned modifiers);
+    void Press(WindowId window, int button, std::int32_t x, std::int32_t y, unsigned modifiers = 0);
+    void Release(WindowId window, int button, std::int32_t x, std::int32_t y, unsigned modifiers = 0);
+    void Move(WindowId window, std::int32_t x, std::int32_t y, unsigned modifiers = 0);
+    void Expose(WindowId window, const Rect& rect);
+    void AskToClose(WindowId window);
+    void SetAltDown(bool down) { mAltDown = down; }
+    // The window manager's own doing.
+    void UserActivates(WindowId window);
+    void UserMinimises(WindowId window);
+    void UserMaximises(WindowId window);
+    // A move by the title bar: button 1 goes down, the frame follows the
+    // given content top-left points, and the button comes up at EndUserMove.
+    void BeginUserMove(WindowId window);
+    void UserMovesTo(WindowId window, std::int32_t left, std::int32_t top);
+    void EndUserMove(WindowId window);
+    void UserSizes(WindowId window, const Rect& content);
+    // Another program takes the focus, or a selection with its text.
+    void OtherProgramTakesFocus();
+    void OtherProgramOwns(Selection which, const SelectionText& text);
+    void LoseConnection();
+    // Events already advanced as the clock runs.
+    void SetTime(std::uint32_t ms) { mTime = ms; }
+    void AdvanceTime(std::uint32_t ms) { mTime += ms; }
+
+    // What tests look at.
+    std::vector<WindowId> Stacking() const { return mStacking; } // front to back, shown only
+    // A pixel in content coordinates; one pixel outside the content is the
+    // border (black on normal windows), further out or elsewhere the desktop.
+    graphics::Pixel ReadPixel(WindowId window, std::int32_t x, std::int32_t y) const;
+    bool IsUrgent(WindowId window) const;
+    Kind GetKind(WindowId window) const;
+    WindowId GetOwner(WindowId window) const;
+    int Bells() const { return mBells; }
+    // The cursor last set on the window: a shape, or -1 for an image.
+    int GetCursorShape(WindowId window) const;
+    const CursorImage* GetCursorImage(WindowId window) const;
+    std::size_t WindowCount() const { return mWindows.size(); }
+    int PresentCount() const { return mPresents; }
+    WindowId GetGrab() const { return mGrab; }
+    // Whether events wait for the next pump.
+    bool HasPendingEvents() const { return !mQueue.empty(); }
+    static constexpr graphics::Pixel kDesktop = 0x3A6EA5;
+
+private:
+    struct Window;
+    Window* Find(WindowId window);
+    const Window* Find(WindowId window) const;
+    void Queue(const Event& event);
+    void Deliver();
+    void Focus(WindowId window);
+    void FocusNext(WindowId leaving);
+    void Raise(WindowId window);
+    void Unstack(WindowId window);
+    Event Input(EventType type, WindowId window, std::int32_t x, std::int32_t y, unsigned modifiers);
+
+    std::map<WindowId, std::unique_ptr<Window>> mWindows;
+    std::vector<WindowId> mStacking;
+    std::deque<Event> mQueue;
+    std::function<void(const Event&)> mHandler;
+    WindowId mNextId = 1;
+    WindowId mActive = 0, mGrab = 0;
+    Rect mWorkArea{0, 0, 1024, 740};
+    Insets mInsets[4];
+    std::uint32_t mDoubleClickTime = 0, mCaretBlinkTime = 0;
+    std::uint32_t mTime = 1000;
+    std::int32_t mPointerX = 0, mPointerY = 0;
+    bool mAltDown = false, mButton1Down = false, mDeliveryPosted = false, mLost = false;
+    int mBells = 0, mPresents = 0;
+    struct Owned {
+        bool ours = false;
+        std::optional<SelectionText> text;
+    } mSelections[3];
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+};
+
+} // namespace platform::display
