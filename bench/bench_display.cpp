@@ -6,6 +6,7 @@
 // Rounds alternate; the window layer may take at most 1.5 times the plain
 // path. Also the time from an expose made by another client to the pixels
 // being on the server.
+#include "bench/BenchRounds.h"
 #include "framework/base/UApplication.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UWindow.h"
@@ -36,16 +37,6 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b)
 {
     return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-struct SStats {
-    double median, low, high;
-};
-
-SStats Stats(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
 }
 
 int gDraws = 0;
@@ -150,20 +141,16 @@ int main()
     auto plainPath = std::make_unique<PlainPath>(plainDpy);
     PlainPath& plain = *plainPath;
 
-    std::vector<double> ours, theirs, expose;
-    for (int round = 0; round < kRounds; ++round) {
-        auto t0 = Clock::now();
-        UWindow::Invalidate(w);
-        PumpUntilDrawn(gDraws + 1);
-        display->Sync();
-        auto t1 = Clock::now();
-        ours.push_back(Ms(t0, t1));
-
-        t0 = Clock::now();
-        plain.Round();
-        t1 = Clock::now();
-        theirs.push_back(Ms(t0, t1));
-    }
+    const bench::Rounds rounds = bench::Alternate(
+        kRounds, [&](int) { return bench::Measure([&] { plain.Round(); }); },
+        [&](int) {
+            return bench::Measure([&] {
+                UWindow::Invalidate(w);
+                PumpUntilDrawn(gDraws + 1);
+                display->Sync();
+            });
+        });
+    std::vector<double> expose;
     // Expose to pixels: another client makes the server expose the window.
     Window root, parent, *children = nullptr;
     unsigned n = 0;
@@ -179,15 +166,13 @@ int main()
         display->Sync();
         expose.push_back(Ms(t0, Clock::now()));
     }
-    const SStats a = Stats(ours), b = Stats(theirs);
-    std::printf("full redraw %dx%d through the window layer: median %.2f ms (%.2f .. %.2f)\n", kWidth, kHeight,
-                a.median, a.low, a.high);
-    std::printf("plain fill + XShmPutImage + round trip:      median %.2f ms (%.2f .. %.2f)\n", b.median, b.low,
-                b.high);
-    std::printf("ratio %.2f (at most 1.5)\n", a.median / b.median);
+    std::printf("full redraw of a %d x %d window, %d rounds:\n", kWidth, kHeight, kRounds);
+    bench::PrintSide("plain fill + put + sync", rounds.base);
+    bench::PrintSide("the window layer", rounds.ours);
+    bench::PrintRatio("time ratio", bench::RatioOf(rounds, bench::Ratio::Time), "target at most 1.5");
     if (!expose.empty()) {
-        const SStats e = Stats(expose);
-        std::printf("expose to pixels: median %.2f ms (%.2f .. %.2f)\n", e.median, e.low, e.high);
+        const bench::Spread e = bench::SpreadOf(expose);
+        std::printf("  %-24s %9.2f ms (%.2f .. %.2f)\n", "expose to pixels", e.median, e.low, e.high);
     }
     plainPath.reset();
     UWindow::Dispose(w);
