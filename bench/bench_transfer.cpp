@@ -14,11 +14,11 @@
 #include "bench/BenchRounds.h"
 #include "client/app/CMyApplication.h"
 #include "client/tasks/CMyDownloadFileTask.h"
-#include "client/tasks/CMyDownloadTask.h"
 #include "client/tasks/CMyUploadFileTask.h"
 #include "client/tasks/CMyUploadTask.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UFileSys.h"
+#include "framework/net/URegularTransport.h"
 #include "framework/net/UTransport.h"
 #include "platform/event_loop.h"
 #include "platform/files.h"
@@ -72,6 +72,7 @@ Uint8* P(std::string& out, const std::string& s)
 }
 
 constexpr std::uint32_t kPlainDownRef = 0x7FFF0000;
+constexpr std::size_t kClientReadSize = 256u << 10; // what a download task reads at a time
 constexpr std::uint32_t kPlainUpRef = 0x7FFE0000;
 
 // The plain download: the flattened stream written as it comes.
@@ -86,8 +87,7 @@ std::uint64_t PlainDownload(std::uint16_t port, std::uint32_t ref, const std::st
     c.Send(h.Encode());
     std::uint64_t at = 0;
     bool written = true;
-    // RawClient reads in pieces of 256 KiB, the client's read size
-    c.Drain(flat, [&](const std::uint8_t* p, std::size_t n) {
+    c.DrainInPieces(flat, kClientReadSize, [&](const std::uint8_t* p, std::size_t n) {
         std::size_t done;
         written = written && !platform::files::WriteAt(fd, at, p, n, done) && done == n;
         at += n;
@@ -105,6 +105,7 @@ std::uint64_t PlainUpload(std::uint16_t port, std::uint32_t ref, const std::stri
         return 0;
     platform::files::AdviseSequential(fd);
     peer::RawClient c(port);
+    c.SetSendBufferSize(int(URegularTransport::kSocketSendBufferSize)); // the client's transfer socket has this size
     peer::TransferHeader h;
     h.ref = ref;
     h.dataSize = std::uint32_t(flat);
@@ -244,9 +245,10 @@ int main(int argc, char** argv)
         [&](int) {
             const std::size_t sessions = files.Transfers().Sessions().size();
             bool done = false;
+            CMyUploadFileTask* task = nullptr;
             bench::Sample s = bench::Measure([&] {
                 StFileRef ref(UFileSys::NewRefFromPath(source.data(), Uint32(source.size())));
-                new CMyUploadFileTask(nullptr, 0, ref.Get(), false, false);
+                task = new CMyUploadFileTask(nullptr, 0, ref.Get(), false, false);
                 // the peer closes once it has every byte; the task finishes on that close
                 done = PumpUntil(loop.get(), [&] {
                     auto all = files.Transfers().Sessions();
@@ -255,6 +257,8 @@ int main(int argc, char** argv)
             });
             auto all = files.Transfers().Sessions();
             upOk = upOk && done && all.size() > sessions && all[sessions].received == flat;
+            // the next round starts once this task has seen the close and is gone
+            upOk = PumpUntil(loop.get(), [&] { return !app->IsTaskListed(task); }, std::chrono::seconds(60)) && upOk;
             return s;
         });
     upOk = upOk && files.Transfers().Problems().empty();

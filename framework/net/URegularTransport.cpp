@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace net = platform::net;
 
@@ -95,12 +96,18 @@ void FreeBuffer(SBufferHeader* h)
 {
     if (h->capacity >= kKeptBufferMinimum) {
         std::lock_guard<std::mutex> lock(gKeptLock);
+        // the largest are kept: a growing chunk needs them
+        SBufferHeader** smallest = nullptr;
         for (SBufferHeader*& kept : gKept) {
             if (!kept) {
                 kept = h;
                 return;
             }
+            if (!smallest || kept->capacity < (*smallest)->capacity)
+                smallest = &kept;
         }
+        if ((*smallest)->capacity < h->capacity)
+            std::swap(*smallest, h);
     }
     UMemory::Dispose(h);
 }
