@@ -41,6 +41,7 @@ class CMyNewsReadHistory;
 class CMyOldNewsWin;
 class CMyPrivateChatWin;
 class CMyPublicChatWin;
+class CMyServerList;
 class CMyTask;
 class CMyTasksWin;
 class CMyUserInfoWin;
@@ -199,7 +200,7 @@ public:
     void SetTaskProgress(CMyTask* task, Uint32 done, Uint32 total, CPstr text);
     void PostTasksChanged();
     bool IsFirstTransfer(CMyTask* task) const;
-    bool IsTrackerListing(Uint8 trackerID) const;
+    bool IsTrackerListing(Uint16 trackerID) const;
     bool IsFileListPending(const void* path, Uint32 length) const;
     bool IsArticleRequestPending(const void* path, Uint32 length, Uint32 articleID) const;
     // Posts the server's text (field 100); fails 1/1 for a non-zero error code.
@@ -403,6 +404,7 @@ public:
     CMyTasksWin* tasksWindow = nullptr;
     CMyUserListWin* userListWindow = nullptr;
     CMyAdminWin* adminWindow = nullptr;
+    CMyServerList* serverList = nullptr;  // the servers window's controller
     CMyBannerToolbarWin* toolbarWindow = nullptr;
     CPtrList fileWindows;            // CMyItemsWin*
     CPtrList viewFileWindows;        // CMyViewFileWin*
@@ -420,6 +422,8 @@ public:
     // A line for the chat log, when logging is on; emptying the listing cache.
     void AddChatLogEntry(CPstr kind, CPstr sender, const void* text, Uint32 length);
     void ClearCacheList();
+    // Writes the news read history; a failure is shown, the file keeps what it held.
+    void FlushNewsHistory();
 
 private:
     void SendChatLine(CTextView* entry, bool privateChat, Uint32 chatID, bool emote);

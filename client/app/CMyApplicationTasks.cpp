@@ -96,7 +96,7 @@ bool CMyApplication::IsFirstTransfer(CMyTask* task) const
     return true;
 }
 
-bool CMyApplication::IsTrackerListing(Uint8 trackerID) const
+bool CMyApplication::IsTrackerListing(Uint16 trackerID) const
 {
     return MyTaskKinds::IsTrackerListing(tasks, trackerID);
 }

@@ -18,6 +18,7 @@
 #include "client/tasks/CMyDeleteNewsFldrItemTask.h"
 #include "client/tasks/CMyGetBannerTask.h"
 #include "client/tasks/CMyGetFileListTask.h"
+#include "client/tasks/CMyGetTrackServListTask.h"
 #include "client/tasks/CMyGetNewsArticleDataTask.h"
 #include "client/tasks/CMyNewNewsCatTask.h"
 #include "client/tasks/CMyNewNewsFldrTask.h"
@@ -87,8 +88,13 @@ bool IsServerTask(CMyTask* task)
 }
 
 // No task fetches a tracker's listing: none is ever pending.
-bool IsTrackerListing(const CPtrList&, Uint8)
+bool IsTrackerListing(const CPtrList& tasks, Uint16 trackerID)
 {
+    for (Uint32 i = 1; i <= tasks.GetCount(); ++i) {
+        auto* task = dynamic_cast<CMyGetTrackServListTask*>(static_cast<CMyTask*>(tasks.GetItem(i)));
+        if (task && !task->IsFinished() && task->GetTrackerID() == trackerID)
+            return true;
+    }
     return false;
 }
 

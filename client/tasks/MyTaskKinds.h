@@ -22,7 +22,7 @@ bool OfferQueuePosition(const CPtrList& tasks, Uint32 refNum, Uint32 position);
 
 bool IsTransfer(CMyTask* task);
 bool IsServerTask(CMyTask* task);
-bool IsTrackerListing(const CPtrList& tasks, Uint8 trackerID);
+bool IsTrackerListing(const CPtrList& tasks, Uint16 trackerID);
 bool IsFileListPending(const CPtrList& tasks, const void* path, Uint32 length);
 bool IsArticleRequestPending(const CPtrList& tasks, const void* path, Uint32 length, Uint32 articleID);
 
