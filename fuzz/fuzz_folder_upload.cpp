@@ -14,7 +14,7 @@
 #include "fuzz/FuzzTempPath.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
-#include "tests/client/ClientFakes.h"
+#include "tests/support/ClientFakes.h"
 #include "tests/peer/RawServer.h"
 
 #include <chrono>
