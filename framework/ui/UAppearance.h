@@ -3,6 +3,7 @@
 // offset and leaves its colour and pen as they were.
 #pragma once
 
+#include "framework/base/UMemory.h"
 #include "framework/ui/UGraphics.h"
 
 // System colour roles.
@@ -63,6 +64,21 @@ struct SPushButtonInfo {
     Uint32 flags = 0; // kPushButtonDefault
 };
 
+// Layouts of an icon button's flags.
+enum : Uint32 {
+    kIconButtonIconLeft = 0x08,   // the icon left of a left-aligned title
+    kIconButtonSquareFace = 0x10, // a 44-pixel square face above the title
+};
+
+struct SIconButtonInfo {
+    SHandle icon = nullptr; // an icon list, or null
+    Uint32 member = 0;      // 0: the member that best fits the rect
+    const void* title = nullptr;
+    Uint32 titleLength = 0;
+    Uint32 reserved = 0;
+    Uint32 flags = 0;
+};
+
 namespace UAppearance {
     // Scroll bars: a bar is horizontal when it is wider than high. The parts
     // go to out[0..6] for parts 1..7; the answer is min(count, 7).
@@ -86,6 +102,17 @@ namespace UAppearance {
     void DrawPushButtonFocused(SGraphicsContext* ctx, const SRect& r, const SPushButtonInfo& info);
     void DrawPushButtonPressed(SGraphicsContext* ctx, const SRect& r, const SPushButtonInfo& info);
     void DrawPushButtonDisabled(SGraphicsContext* ctx, const SRect& r, const SPushButtonInfo& info);
+
+    // The push-button frame alone, raised or pushed, filled with the face.
+    void DrawPushButtonFrame(SGraphicsContext* ctx, const SRect& r, bool pushed);
+
+    void DrawIconButton(SGraphicsContext* ctx, const SRect& r, const SIconButtonInfo& info);
+    void DrawIconButtonFocused(SGraphicsContext* ctx, const SRect& r, const SIconButtonInfo& info);
+    void DrawIconButtonPressed(SGraphicsContext* ctx, const SRect& r, const SIconButtonInfo& info);
+    void DrawIconButtonDisabled(SGraphicsContext* ctx, const SRect& r, const SIconButtonInfo& info);
+    // Any out pointer may be null.
+    void GetIconButtonLayout(SGraphicsContext* ctx, const SRect& r, const SIconButtonInfo& info, SRect* face,
+                             SRect* title, SRect* icon);
 
     // The dotted focus rectangle: every other pixel of its one-pixel border
     // inverted, so drawing it twice takes it away.

@@ -257,6 +257,13 @@ void DrawPushButtonDisabled(SGraphicsContext* ctx, const SRect& r, const SPushBu
     PushButton(ctx, r, i, Look::Disabled);
 }
 
+void DrawPushButtonFrame(SGraphicsContext* ctx, const SRect& rect, bool pushed)
+{
+    UGraphics::Init();
+    StOriginOffset off(ctx);
+    PushFrame(ctx, off.Map(rect), pushed);
+}
+
 void DrawFocusRect(SGraphicsContext* ctx, const SRect& rect)
 {
     StOriginOffset off(ctx);
