@@ -4,7 +4,8 @@
 // bytes. A listing announces its total in 16 bits, so the records come as
 // two listings of 50,000, one after the other, on both sides. Rounds
 // alternate the two; prints the median and range of each, their ratio, and
-// the growth of the peak memory over all rounds.
+// the growth of the peak memory after the first round (the peer, in this
+// process, keeps no record of what it sent).
 //
 //   bench_tracker [--records N] [--rounds N]     (defaults 100000 and 9)
 #include "client/app/CMyApplication.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv)
     UTransport::Init();
     peer::TrackerServer tracker;
     tracker.SetReply(reply);
+    tracker.SetRecordSent(false);
     const std::uint16_t port = tracker.Start();
     auto* app = new CMyApplication();
     gApp = app;
@@ -129,8 +131,10 @@ int main(int argc, char** argv)
 
     Series plain, client;
     bool ok = true;
-    const long peakBefore = PeakKiB();
+    long peakAfterFirst = 0;
     for (int round = 0; round < rounds; round++) {
+        if (round == 1)
+            peakAfterFirst = PeakKiB();
         // the plain read: request, then every byte of the reply counted
         {
             auto t0 = Clock::now();
@@ -158,7 +162,7 @@ int main(int argc, char** argv)
             ok = ok && counting.rows == rowsPerRound;
         }
     }
-    const long peakGrowth = PeakKiB() - peakBefore;
+    const long peakGrowth = rounds > 1 ? PeakKiB() - peakAfterFirst : 0;
 
     std::printf("bench_tracker: %llu records as %d listings of %zu bytes in blocks of up to 64 KiB, %d rounds each,"
                 " alternating\n", (unsigned long long)rowsPerRound, listings, bytes, rounds);
@@ -168,7 +172,7 @@ int main(int argc, char** argv)
                 client.Max());
     std::printf("  ratio task/plain (medians): %.2f (target at most 1.5)%s\n", client.Median() / plain.Median(),
                 ok ? "" : "  [LISTING FAILED]");
-    std::printf("  peak memory growth over the rounds: %ld KiB\n", peakGrowth);
+    std::printf("  peak memory growth after the first round: %ld KiB\n", peakGrowth);
     app->serverList = nullptr;
     delete app;
     gApp = nullptr;

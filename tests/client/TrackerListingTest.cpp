@@ -8,7 +8,9 @@
 #include "client/windows/servers/CMyServerList.h"
 #include "client/windows/servers/SMyTrackerServerEntry.h"
 #include "framework/base/UErrorText.h"
+#include "framework/net/UTunnelTransport.h"
 #include "tests/peer/SocksProxy.h"
+#include "tests/peer/TunnelServer.h"
 #include "tests/peer/TrackerServer.h"
 
 namespace {
@@ -261,6 +263,43 @@ TEST_F(TrackerListingTest, ServerDisconnectMeanwhile)
     ASSERT_TRUE(RunToEnd(task));
     EXPECT_EQ(3u, list.rows.size());
     EXPECT_TRUE(list.statuses.empty());
+}
+
+// The whole listing and the tracker's close are waiting before the client
+// looks: every byte is read before the close counts, so the listing is complete.
+TEST_F(TrackerListingTest, AllThenCloseAtOnceListsCompletely)
+{
+    tracker.SetReply(peer::TrackerReply({peer::ListBlock(6, Servers(1, 3)), peer::ListBlock(6, Servers(4, 3))}));
+    CMyGetTrackServListTask* task = StartListing();
+    ASSERT_TRUE(PumpUntil([&] { return tracker.RawReceived(0).size() >= 6; }));
+    ASSERT_TRUE(tracker.WaitForClosed(0)); // the client's loop stands still meanwhile
+    ASSERT_TRUE(PumpUntil([&] { return !app->IsTaskListed(task) || task->IsFinished(); }));
+    ASSERT_TRUE(app->IsTaskListed(task));
+    EXPECT_EQ(6u, list.rows.size());
+    ASSERT_TRUE(RunToEnd(task));
+    EXPECT_TRUE(list.statuses.empty());
+    EXPECT_TRUE(alerts.shown.empty() && gErrorAlerts.empty());
+}
+
+// With the tunnel option the listing runs through the HTTP tunnel, here to
+// the peer's tunnel end, which relays to the tracker.
+TEST_F(TrackerListingTest, ThroughTheTunnel)
+{
+    unsetenv("http_proxy");
+    UTransport::Init();
+    app->options.optMore |= kOptMoreTunnel;
+    peer::TunnelServer tunnel;
+    tunnel.SetTarget(trackerPort);
+    const std::uint16_t tunnelPort = tunnel.Start();
+    tracker.SetReply(peer::TrackerReply({peer::ListBlock(2, Servers(1, 2))}));
+    CMyGetTrackServListTask* task = StartListing("127.0.0.1:" + std::to_string(tunnelPort));
+    ASSERT_TRUE(RunToEnd(task));
+    EXPECT_EQ(2u, list.rows.size());
+    EXPECT_TRUE(list.statuses.empty());
+    EXPECT_FALSE(tunnel.TunnelIds().empty());
+    EXPECT_EQ(peer::ToBytes(std::string("MRRK\0\1", 6)), tracker.RawReceived(0));
+    UTunnelTransport::QuitProc();
+    tunnel.Stop();
 }
 
 } // namespace
