@@ -1,6 +1,7 @@
-// Flattens and unflattens a 256 MiB file through the streaming calls and, in
-// the same run, copies it with plain positioned reads and writes; prints both
-// throughputs, their ratio and the peak resident memory.
+// Flattens and unflattens a 256 MiB file through the streaming calls against
+// a plain copy with positioned reads and writes of the same pieces; prints
+// both sides' times, the throughput ratio and the peak resident memory.
+#include "bench/BenchRounds.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "platform/files.h"
@@ -17,11 +18,7 @@ namespace {
 
 constexpr std::uint64_t kFileSize = 256ull << 20;
 constexpr std::size_t kPiece = 256 << 10;
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+constexpr int kRounds = 7;
 
 long PeakRssKiB()
 {
@@ -55,15 +52,23 @@ void MakeSource(const std::string& path)
         std::size_t done;
         Check(files::WriteAt(fd, pos, chunk.data(), kPiece, done), "write");
     }
+    // written back now, not during the first round
+    Check(files::Sync(fd), "sync");
     files::Close(fd);
 }
 
-double PlainCopy(const std::string& from, const std::string& to)
+// Both sides create their target the same way (open replacing, close, then
+// open the existing file for reading and writing, as the unflattener does)
+// read the source with the same advice and move the bytes in pieces of the
+// same size.
+void PlainCopy(const std::string& from, const std::string& to)
 {
-    auto start = std::chrono::steady_clock::now();
     int in, out;
+    Check(files::Open(to, files::Access::Write, files::Disposition::Replace, out), "create");
+    files::Close(out);
     Check(files::Open(from, files::Access::Read, files::Disposition::OpenExisting, in), "open");
-    Check(files::Open(to, files::Access::Write, files::Disposition::Replace, out), "open");
+    files::AdviseSequential(in);
+    Check(files::Open(to, files::Access::ReadWrite, files::Disposition::OpenExisting, out), "open");
     std::vector<char> buffer(kPiece);
     for (std::uint64_t pos = 0;;) {
         std::size_t got, done;
@@ -75,12 +80,10 @@ double PlainCopy(const std::string& from, const std::string& to)
     }
     files::Close(in);
     files::Close(out);
-    return Seconds(start);
 }
 
-double FlattenUnflatten(const std::string& from, const std::string& to)
+void FlattenUnflatten(const std::string& from, const std::string& to)
 {
-    auto start = std::chrono::steady_clock::now();
     StFileRef source(UFileSys::NewRefFromPath(from.data(), Uint32(from.size())));
     StFileRef target(UFileSys::NewRefFromPath(to.data(), Uint32(to.size())));
     UFileSys::Open(target.Get(), 0, 0, kOpen_Replace, kPerm_ReadWrite);
@@ -96,7 +99,6 @@ double FlattenUnflatten(const std::string& from, const std::string& to)
     }
     UFileSys::StopTransfer(target.Get());
     UFileSys::Close(source.Get());
-    return Seconds(start);
 }
 
 bool SameFiles(const std::string& a, const std::string& b)
@@ -123,35 +125,36 @@ bool SameFiles(const std::string& a, const std::string& b)
 
 int main()
 {
-    std::string folder = files::TempFolder();
-    std::string source = folder + "/mirolan-bench-source";
-    std::string copied = folder + "/mirolan-bench-copy";
-    std::string unflattened = folder + "/mirolan-bench-unflattened";
+    bench::TempFolder folder("flatten");
+    const std::string source = folder.Path() + "/source";
+    bool same = true;
     try {
         MakeSource(source);
-        double bestCopy = 1e9, bestFlatten = 1e9;
-        for (int round = 0; round < 3; round++) {
-            bestCopy = std::min(bestCopy, PlainCopy(source, copied));
-            bestFlatten = std::min(bestFlatten, FlattenUnflatten(source, unflattened));
-        }
-        bool same = SameFiles(source, unflattened);
-        double mib = double(kFileSize) / (1 << 20);
-        double copyRate = mib / bestCopy, flattenRate = mib / bestFlatten;
-        std::printf("file size          %.0f MiB, pieces of %zu KiB\n", mib, kPiece >> 10);
-        std::printf("plain copy         %.0f MiB/s\n", copyRate);
-        std::printf("flatten+unflatten  %.0f MiB/s\n", flattenRate);
-        std::printf("ratio              %.2f (target >= 0.8)\n", flattenRate / copyRate);
-        std::printf("peak RSS           %ld KiB\n", PeakRssKiB());
-        std::printf("result             %s\n", same ? "identical" : "DIFFERENT");
-        files::RemoveFile(source);
-        files::RemoveFile(copied);
-        files::RemoveFile(unflattened);
+        bench::Rounds r = bench::Alternate(
+            kRounds,
+            [&](int round) {
+                const std::string to = folder.File("copy", round);
+                bench::Sample s = bench::Measure([&] { PlainCopy(source, to); });
+                files::RemoveFile(to);
+                return s;
+            },
+            [&](int round) {
+                const std::string to = folder.File("unflattened", round);
+                bench::Sample s = bench::Measure([&] { FlattenUnflatten(source, to); });
+                same = same && SameFiles(source, to);
+                files::RemoveFile(to);
+                return s;
+            });
+        const double bytes = double(kFileSize);
+        std::printf("bench_flatten: %.0f MiB in pieces of %zu KiB, %d rounds, fresh files each round\n",
+                    bytes / (1 << 20), kPiece >> 10, kRounds);
+        bench::PrintSide("plain read+write:", r.base, bytes);
+        bench::PrintSide("flatten+unflatten:", r.ours, bytes);
+        bench::PrintRatio("throughput ratio:", bench::RatioOf(r, bench::Ratio::Throughput), "target at least 0.8");
+        std::printf("  peak RSS %ld KiB, result %s\n", PeakRssKiB(), same ? "identical" : "DIFFERENT");
         return same ? 0 : 1;
     } catch (const SError& e) {
         std::fprintf(stderr, "bench_flatten: error %d/%d\n", e.errClass, e.code);
-        files::RemoveFile(source);
-        files::RemoveFile(copied);
-        files::RemoveFile(unflattened);
         return 1;
     }
 }

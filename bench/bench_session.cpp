@@ -1,8 +1,11 @@
-// Receiving through a transaction session against a plain socket read of the
-// same bytes. The test peer sends, from memory, 100,000 small unasked chat
-// transactions and then the reply to a user-list request with 10,000 user
-// entries (field 300). The session reassembles them, the idle step takes
-// and indexes every request, and the reply's entries are walked.
+// Receiving through a transaction session against a plain drain of the same
+// bytes (blocking reads of 256 KiB, dropped). The test peer (on its own
+// thread) sends, from memory, 100,000 small unasked chat transactions and
+// then the reply to a user-list request with 10,000 user entries (field
+// 300). The session reassembles them, the idle step takes and indexes every
+// request, and the reply's entries are walked. The times run from the
+// peer's first byte to the last byte taken.
+#include "bench/BenchRounds.h"
 #include "framework/base/UApplication.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
@@ -12,19 +15,16 @@
 #include "tests/peer/MirolanServer.h"
 #include "tests/peer/RawClient.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 namespace {
 
 using peer::Bytes;
-using Clock = std::chrono::steady_clock;
 
 constexpr Uint32 kRequests = 100000;
 constexpr Uint32 kUsers = 10000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
 
 void PutPart(Bytes& out, Uint8 isReply, Uint16 type, Uint32 id, const Bytes& data)
 {
@@ -113,7 +113,14 @@ void PumpUntil(const bool& done)
     }
 }
 
-double TimeSession(peer::MirolanServer& server, const Bytes& stream, std::size_t& ioConnection)
+// Connections are numbered in the order the peer accepted them; only the
+// sessions ask for the user list.
+struct Counters {
+    std::size_t connections = 0;
+    std::size_t userLists = 0;
+};
+
+bench::Sample TimeSession(peer::MirolanServer& server, const Bytes& stream, Counters& counters)
 {
     SessionRun run;
     run.session = UTransactSession::New(1, true, 0);
@@ -135,36 +142,39 @@ double TimeSession(peer::MirolanServer& server, const Bytes& stream, std::size_t
     run.userList = UTransaction::New(run.session, kTranGetUserList);
     StFieldData empty;
     UTransaction::Send(run.userList, empty);
-    const std::size_t connection = ioConnection++;
-    server.WaitForRequest(kTranGetUserList, peer::Millis(5000), connection);
+    const std::size_t connection = counters.connections++;
+    if (!server.WaitForRequest(kTranGetUserList, peer::Millis(5000), counters.userLists++))
+        std::fprintf(stderr, "bench_session: the user list request did not arrive\n");
 
-    const auto start = Clock::now();
-    server.SendRaw(connection, stream);
-    PumpUntil(run.done);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    bench::Sample s = bench::Measure([&] {
+        server.SendRaw(connection, stream);
+        PumpUntil(run.done);
+    });
     if (run.requests != kRequests || run.users != kUsers)
         std::fprintf(stderr, "session run incomplete: %u requests, %u users\n", run.requests, run.users);
     UTransactSession::Dispose(run.session);
     server.Close(connection, false);
-    return ms;
+    return s;
 }
 
-double TimePlainRead(peer::MirolanServer& server, const Bytes& stream, std::size_t& ioConnection)
+bench::Sample TimePlainDrain(peer::MirolanServer& server, const Bytes& stream, Counters& counters)
 {
     peer::RawClient client(server.Port());
     client.Send(Bytes{'T', 'R', 'T', 'P', 'M', 'I', 'R', 'O', 0, 1, 0, 2});
     client.Read(8);
-    const std::size_t connection = ioConnection++;
-    server.WaitForEstablished(connection);
+    const std::size_t connection = counters.connections++;
+    if (!server.WaitForEstablished(connection))
+        std::fprintf(stderr, "bench_session: no handshake\n");
 
-    const auto start = Clock::now();
-    server.SendRaw(connection, stream);
-    auto bytes = client.Read(stream.size(), peer::Millis(60000));
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (!bytes || bytes->size() != stream.size())
-        std::fprintf(stderr, "plain read incomplete\n");
+    std::size_t drained = 0;
+    bench::Sample s = bench::Measure([&] {
+        server.SendRaw(connection, stream);
+        drained = client.Drain(stream.size(), [](const std::uint8_t*, std::size_t) {}, peer::Millis(60000));
+    });
+    if (drained != stream.size())
+        std::fprintf(stderr, "plain drain incomplete\n");
     server.Close(connection, false);
-    return ms;
+    return s;
 }
 
 } // namespace
@@ -178,18 +188,16 @@ int main()
     server.Start();
 
     const Bytes stream = BuildStream(1); // a new session's first id
-    std::size_t connection = 0;
-    double plain = 1e9, session = 1e9;
-    for (int round = 0; round < kRounds; round++) {
-        plain = std::min(plain, TimePlainRead(server, stream, connection));
-        session = std::min(session, TimeSession(server, stream, connection));
-    }
+    Counters counters;
+    bench::Rounds r = bench::Alternate(
+        kRounds, [&](int) { return TimePlainDrain(server, stream, counters); },
+        [&](int) { return TimeSession(server, stream, counters); });
     server.Stop();
 
-    std::printf("bench_session: %u transactions + 1 reply of %u users, %zu bytes over loopback (best of %d)\n",
+    std::printf("bench_session: %u transactions + 1 reply of %u users, %zu bytes over loopback, %d rounds\n",
                 kRequests, kUsers, stream.size(), kRounds);
-    std::printf("  plain socket read:   %8.2f ms\n", plain);
-    std::printf("  session receive:     %8.2f ms\n", session);
-    std::printf("  ratio session/plain: %8.2f (target at most 2)\n", session / plain);
+    bench::PrintSide("plain drain:", r.base, double(stream.size()));
+    bench::PrintSide("session receive:", r.ours, double(stream.size()));
+    bench::PrintRatio("time ratio session/plain:", bench::RatioOf(r, bench::Ratio::Time), "target at most 3");
     return 0;
 }

@@ -8,6 +8,7 @@
 // process, keeps no record of what it sent).
 //
 //   bench_tracker [--records N] [--rounds N]     (defaults 100000 and 9)
+#include "bench/BenchRounds.h"
 #include "client/app/CMyApplication.h"
 #include "client/tasks/CMyGetTrackServListTask.h"
 #include "client/windows/servers/CMyServerList.h"
@@ -70,18 +71,6 @@ bool PumpUntil(platform::EventLoop* loop, const std::function<bool()>& done)
     }
 }
 
-struct Series {
-    std::vector<double> ms;
-    double Median() const
-    {
-        std::vector<double> v = ms;
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    }
-    double Min() const { return *std::min_element(ms.begin(), ms.end()); }
-    double Max() const { return *std::max_element(ms.begin(), ms.end()); }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,50 +118,49 @@ int main(int argc, char** argv)
     const Uint8 name[] = "\x05" "Bench";
     const Uint8 none[] = "";
 
-    Series plain, client;
     bool ok = true;
     long peakAfterFirst = 0;
-    for (int round = 0; round < rounds; round++) {
-        if (round == 1)
-            peakAfterFirst = PeakKiB();
-        // the plain read: request, then every byte of the reply counted
-        {
-            auto t0 = Clock::now();
-            for (int l = 0; l < listings; l++) {
-                peer::RawClient c(port);
-                c.Send(peer::ToBytes(std::string("MRRK\0\1", 6)));
-                std::size_t got = c.Drain(bytes, [](const std::uint8_t*, std::size_t) {});
-                ok = ok && got == bytes;
-            }
-            plain.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        }
-        // the client: the listing task into the counting list
-        {
+    int round = 0;
+    bench::Rounds r = bench::Alternate(
+        rounds,
+        [&](int) {
+            // the plain read: request, then every byte of the reply counted
+            return bench::Measure([&] {
+                for (int l = 0; l < listings; l++) {
+                    peer::RawClient c(port);
+                    c.Send(peer::ToBytes(std::string("MRRK\0\1", 6)));
+                    std::size_t got = c.Drain(bytes, [](const std::uint8_t*, std::size_t) {});
+                    ok = ok && got == bytes;
+                }
+            });
+        },
+        [&](int) {
+            // the client: the listing task into the counting list
             counting.rows = 0;
-            auto t0 = Clock::now();
-            for (int l = 0; l < listings; l++) {
-                auto* task = new CMyGetTrackServListTask(reinterpret_cast<const Uint8*>(address.data()), name,
-                                                         Uint16(l + 1), none, none);
-                bool done = PumpUntil(loop.get(), [&] { return task->IsFinished() || !app->IsTaskListed(task); });
-                ok = ok && done && task->IsFinished();
-                if (app->IsTaskListed(task))
-                    delete task;
-            }
-            client.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            bench::Sample s = bench::Measure([&] {
+                for (int l = 0; l < listings; l++) {
+                    auto* task = new CMyGetTrackServListTask(reinterpret_cast<const Uint8*>(address.data()), name,
+                                                             Uint16(l + 1), none, none);
+                    bool done = PumpUntil(loop.get(), [&] { return task->IsFinished() || !app->IsTaskListed(task); });
+                    ok = ok && done && task->IsFinished();
+                    if (app->IsTaskListed(task))
+                        delete task;
+                }
+            });
             ok = ok && counting.rows == rowsPerRound;
-        }
-    }
-    const long peakGrowth = rounds > 1 ? PeakKiB() - peakAfterFirst : 0;
+            if (round++ == 0)
+                peakAfterFirst = PeakKiB();
+            return s;
+        });
+    const long peakGrowth = PeakKiB() - peakAfterFirst;
 
-    std::printf("bench_tracker: %llu records as %d listings of %zu bytes in blocks of up to 64 KiB, %d rounds each,"
+    std::printf("bench_tracker: %llu records as %d listings of %zu bytes in blocks of up to 64 KiB, %d rounds,"
                 " alternating\n", (unsigned long long)rowsPerRound, listings, bytes, rounds);
-    std::printf("  plain socket read:  median %7.2f ms  range %7.2f .. %7.2f ms\n", plain.Median(), plain.Min(),
-                plain.Max());
-    std::printf("  listing task:       median %7.2f ms  range %7.2f .. %7.2f ms\n", client.Median(), client.Min(),
-                client.Max());
-    std::printf("  ratio task/plain (medians): %.2f (target at most 1.5)%s\n", client.Median() / plain.Median(),
+    bench::PrintSide("plain socket read:", r.base, double(bytes) * listings);
+    bench::PrintSide("listing task:", r.ours, double(bytes) * listings);
+    bench::PrintRatio("time ratio task/plain:", bench::RatioOf(r, bench::Ratio::Time), "target at most 1.5");
+    std::printf("  peak memory growth after the first listing round: %ld KiB%s\n", peakGrowth,
                 ok ? "" : "  [LISTING FAILED]");
-    std::printf("  peak memory growth after the first round: %ld KiB\n", peakGrowth);
     app->serverList = nullptr;
     delete app;
     gApp = nullptr;

@@ -13,7 +13,7 @@
 #include "framework/net/UTransport.h"
 #include "fuzz/FuzzReached.h"
 #include "fuzz/FuzzTempPath.h"
-#include "tests/client/ClientFakes.h"
+#include "tests/support/ClientFakes.h"
 
 #include <cstddef>
 #include <cstdint>

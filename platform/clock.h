@@ -13,6 +13,9 @@ namespace platform::clock {
 // Milliseconds since an arbitrary start (boot), never going backwards.
 std::uint64_t MonotonicMs();
 
+// The processor time the calling thread has used, in seconds.
+double ThreadCpuSeconds();
+
 // A broken-down wall-clock time.
 struct CalendarTime {
     int year = 0;          // full year, e.g. 2004

@@ -147,6 +147,30 @@ std::int32_t ReceiveBlocking(int fd, void* buffer, std::size_t count, bool dontW
     }
 }
 
+std::int32_t ReceiveNow(int fd, void* buffer, std::size_t count, std::size_t& outCount, bool& outEnded)
+{
+    outCount = 0;
+    outEnded = false;
+    if (fd < 0)
+        return EBADF;
+    for (;;) {
+        ssize_t n = ::recv(fd, buffer, count, MSG_DONTWAIT);
+        if (n > 0) {
+            outCount = std::size_t(n);
+            return 0;
+        }
+        if (n == 0) {
+            outEnded = count > 0;
+            return 0;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        return errno;
+    }
+}
+
 std::int32_t SendBlocking(int fd, const void* data, std::size_t count, bool dontWait, std::size_t& outCount)
 {
     outCount = 0;

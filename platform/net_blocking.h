@@ -31,6 +31,9 @@ std::int32_t WaitWritable(int fd, std::int64_t timeoutMs, bool& outReady);
 // One receive; count 0 with no error is the end of the stream, or, with
 // dontWait, nothing there yet.
 std::int32_t ReceiveBlocking(int fd, void* buffer, std::size_t count, bool dontWait, std::size_t& outCount);
+// Takes what is there without waiting: outEnded tells the end of the stream
+// from nothing there yet when outCount is 0.
+std::int32_t ReceiveNow(int fd, void* buffer, std::size_t count, std::size_t& outCount, bool& outEnded);
 // One send that never raises a signal; with dontWait it takes what fits now.
 std::int32_t SendBlocking(int fd, const void* data, std::size_t count, bool dontWait, std::size_t& outCount);
 // Bytes ready to read now.

@@ -15,6 +15,12 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROLAN_SANITIZE=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300
 
+# The streaming library's threads under ThreadSanitizer: a small build of its
+# test program alone.
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROLAN_TSAN=ON
+cmake --build build/tsan -j "$jobs" --target test_streaming
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build/tsan/bin/test_streaming --gtest_brief=1
+
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROLAN_FUZZ=ON
 cmake --build build/fuzz -j "$jobs"
 bash fuzz/run.sh --replay build/fuzz/bin

@@ -422,6 +422,8 @@ public:
     // A line for the chat log, when logging is on; emptying the listing cache.
     void AddChatLogEntry(CPstr kind, CPstr sender, const void* text, Uint32 length);
     void ClearCacheList();
+    // Writes the news read history; a failure is shown, the file keeps what it held.
+    void FlushNewsHistory();
 
 private:
     void SendChatLine(CTextView* entry, bool privateChat, Uint32 chatID, bool emote);

@@ -1,10 +1,11 @@
 // The application's hold on the helpers of its data files: the listing
-// cache, the product-header list and the chat log.
+// cache, the product-header list, the chat log and the news read history.
 #include "client/app/CMyApplication.h"
 
 #include "client/app/CHttpIDList.h"
 #include "client/app/CMyCacheList.h"
 #include "client/app/CMyChatLog.h"
+#include "client/app/CMyNewsReadHistory.h"
 
 void CMyApplication::CreateDataHelpers()
 {
@@ -15,6 +16,8 @@ void CMyApplication::CreateDataHelpers()
 
 void CMyApplication::DisposeDataHelpers()
 {
+    delete newsHistory; // writes what is still unwritten
+    newsHistory = nullptr;
     delete chatLog;
     delete httpIDList;
     delete cacheList;
@@ -27,6 +30,17 @@ void CMyApplication::AddChatLogEntry(CPstr kind, CPstr sender, const void* text,
 {
     if (chatLog)
         chatLog->AddEntry(kind, sender, text, length);
+}
+
+void CMyApplication::FlushNewsHistory()
+{
+    if (!newsHistory)
+        return;
+    try {
+        newsHistory->Flush();
+    } catch (const SError& error) {
+        HandleError(&error);
+    }
 }
 
 void CMyApplication::ClearCacheList()

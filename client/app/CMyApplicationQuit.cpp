@@ -147,5 +147,6 @@ void CMyApplication::Quit()
         // the next start reads the previous file or the defaults
     }
     SaveCookies();
+    FlushNewsHistory();
     CApplication::Quit();
 }

@@ -144,6 +144,7 @@ void CMyApplication::ResetSession()
             list->SetNotConnected();
     ClearCacheList();
     DeleteServerWindows();
+    FlushNewsHistory();
     if (connectStartTime != 0) {
         connectedSeconds += UDateTime::GetSeconds() - connectStartTime;
         connectStartTime = 0;

@@ -2,6 +2,7 @@
 // the data files of the "Data" folder, the shared fonts and the main window.
 #include "client/app/CMyApplication.h"
 
+#include "client/app/CMyNewsReadHistory.h"
 #include "client/app/MyAppFonts.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UApplication.h"
@@ -46,8 +47,16 @@ void CMyApplication::Startup()
     Uint8 record[784] = {};
     ReadPrefs(record);
     LoadCookies();
-    if (SFileRef* history = OpenNewsHistory())
-        UFileSys::Dispose(history); // kept by the news read history once the news windows exist
+    // A history that cannot be had fails the start-up.
+    if (!newsHistory) {
+        SFileRef* history = OpenNewsHistory();
+        try {
+            newsHistory = new CMyNewsReadHistory(history);
+        } catch (...) {
+            UFileSys::Dispose(history);
+            throw;
+        }
+    }
 
     MyAppFonts::Create();
 }

@@ -1,7 +1,7 @@
 #include "client/tasks/CMyUploadFileTask.h"
 
 #include "client/app/CMyApplication.h"
-#include "client/app/CMyCacheList.h"
+#include "client/tasks/MyFileCache.h"
 #include "client/tasks/SMyTransferHeader.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
@@ -28,8 +28,7 @@ CMyUploadFileTask::CMyUploadFileTask(const void* path, Uint32 pathSize, const SF
         total = UFileSys::GetFlattenSize(file);
         UFieldData::AddInteger(fields, kFieldTransferSize, total);
     }
-    if (gApp->cacheList)   // the root too: it is cached under the empty path
-        gApp->cacheList->ExpireFileList(path, pathSize);
+    MyFileCache::ExpireFileList(path, pathSize);
     if (queued)
         stage = kStageQueued;
     gApp->PostTasksChanged();

@@ -1,9 +1,9 @@
 #include "client/tasks/CMyUploadFldrTask.h"
 
 #include "client/app/CMyApplication.h"
-#include "client/app/CMyCacheList.h"
 #include "client/app/MyClientIDs.h"
 #include "client/tasks/CMyFolderWalker.h"
+#include "client/tasks/MyFileCache.h"
 #include "client/tasks/SMyFolderItemHeader.h"
 #include "client/tasks/SMyTransferHeader.h"
 #include "framework/base/UApplication.h"
@@ -59,8 +59,7 @@ CMyUploadFldrTask::CMyUploadFldrTask(const void* path, Uint32 pathSize, const SF
         UFieldData::AddInteger(fields, kFieldFolderItemCount, itemCount);
         if (resume)
             UFieldData::AddInteger(fields, kFieldFileTransferOptions, 1);
-        if (gApp->cacheList)   // the root too: it is cached under the empty path
-            gApp->cacheList->ExpireFileList(path, pathSize);
+        MyFileCache::ExpireFileList(path, pathSize);
         if (queued)
             stage = kStageQueued;
         gApp->PostTasksChanged();

@@ -9,20 +9,6 @@
 // and is valid only during the call.
 typedef void (*TMessageProc)(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
 
-// One queued message, allocated as one pointer block with its data behind it.
-struct SMessage {
-    SMessage* next;
-    Uint32 id;
-    Int32 priority;
-    TMessageProc proc; // null: the queue's default handler
-    void* object;
-    void* ref;         // also the key for replacing and flushing
-    Uint32 dataSize;
-
-    Uint8* Data() { return reinterpret_cast<Uint8*>(this) + sizeof(SMessage); }
-    const Uint8* Data() const { return reinterpret_cast<const Uint8*>(this) + sizeof(SMessage); }
-};
-
 struct SMessageQueue;
 
 // Every operation fails with 1/2 when the queue is null.

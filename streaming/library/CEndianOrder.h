@@ -12,7 +12,6 @@ public:
     void SetSwapped(bool swap) { mSwap = swap ? 1 : 0; }
 
 private:
-    std::uint8_t mUnused = 0;
     std::uint8_t mSwap = 1;
 };
 

@@ -49,7 +49,8 @@ bool CNetTCPConnection::ConnectBody(CNetAddress& address)
         Close();
         throw;
     }
-    if (net::ConnectBlocking(mSocket, ipv4, address.Port(), mConnectTimeoutMs) != 0) {
+    // no address (an empty host) is nowhere, not this host
+    if (ipv4 == 0 || net::ConnectBlocking(mSocket, ipv4, address.Port(), mConnectTimeoutMs) != 0) {
         Close();
         return false;
     }
@@ -98,6 +99,14 @@ std::uint32_t CNetTCPConnection::Send(const void* data, std::uint32_t length, st
     std::size_t n = 0;
     if (std::int32_t e = net::SendBlocking(mSocket, data, length, timeoutSeconds != 0, n))
         throw CNetworkException(kCodeConnectionAborted, std::uint32_t(e), 6, CNetAddress());
+    return std::uint32_t(n);
+}
+
+std::uint32_t CNetTCPConnection::ReceiveNow(void* buffer, std::uint32_t length, bool& outEnded)
+{
+    std::size_t n = 0;
+    if (std::int32_t e = net::ReceiveNow(mSocket, buffer, length, n, outEnded))
+        throw CNetworkException(kCodeConnectionAborted, std::uint32_t(e), 5, CNetAddress());
     return std::uint32_t(n);
 }
 

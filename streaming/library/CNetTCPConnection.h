@@ -27,6 +27,9 @@ public:
     // Waits in milliseconds (negative: without limit); false when the time ran out.
     bool WaitForData(std::int64_t timeoutMs);
     bool WaitForRoom(std::int64_t timeoutMs);
+    // What is there now, without waiting, at most length; outEnded when the
+    // peer has closed.
+    std::uint32_t ReceiveNow(void* buffer, std::uint32_t length, bool& outEnded);
     // What fits now, without waiting.
     std::uint32_t SendNow(const void* data, std::uint32_t length);
 

@@ -29,7 +29,13 @@ void CResourceList::ReadEntries()
         return;
     buffer->SetReadThreshold(8);
     mEntries.reserve(mEntries.size() + buffer->Available() / 8);
-    while (buffer->Available() >= 8) {
+    for (;;) {
+        // every read puts the threshold back to 1; the wish for a whole entry
+        // is renewed before each look, so a part entry left behind is
+        // completed by the next 'Drcv'
+        buffer->SetReadThreshold(8);
+        if (buffer->Available() < 8)
+            break;
         Entry e;
         buffer->ReadValue(&e.first, 4);
         buffer->ReadValue(&e.second, 4);

@@ -61,33 +61,32 @@ std::uint32_t CSyncTCPStreamBuffer::Read(void* buffer, std::uint32_t count)
 std::uint32_t CSyncTCPStreamBuffer::ReadBody(void* buffer, std::uint32_t count)
 {
     Deadline deadline(mTimeout);
+    if (!mConnection.IsConnected())
+        Available(); // fails as the readable count would (operation 9)
     for (;;) {
-        std::uint32_t available = Available();
-        if (available > 0) {
-            std::uint32_t n = available < count ? available : count;
-            if (n == 0)
+        if (count == 0) {
+            // nothing to take: only wait until something is there
+            if (Available() > 0)
                 return 0;
-            // the bytes are there: one receive that does not wait
-            std::uint32_t got = mConnection.Receive(buffer, n, 0);
+        } else {
+            // one receive of what is there, at most count; no separate count query
+            bool ended = false;
+            std::uint32_t got = mConnection.ReceiveNow(buffer, count, ended);
             if (got > 0)
                 return got;
-            throw CStreamException(kCodeConnectionAborted, 0, 3);
+            if (ended)
+                throw CStreamException(kCodeConnectionAborted, 0, 3);
         }
         std::int64_t left = deadline.LeftMs();
         if (left == 0)
             throw CStreamException(kCodeTimeout, 0, 3);
-        if (!mConnection.WaitForData(left))
-            continue; // the deadline is checked on the next round
-        if (Available() == 0) {
-            // readable with nothing to read: the peer has closed (or the
-            // connection failed, which the receive reports)
+        if (mConnection.WaitForData(left) && count == 0 && Available() == 0) {
+            // readable with nothing to read: the peer has closed, or the
+            // connection failed, which a receive reports
             std::uint8_t probe;
-            std::uint32_t got = mConnection.Receive(count > 0 ? buffer : &probe, count > 0 ? count : 1, 0);
-            if (got == 0)
+            bool ended = false;
+            if (mConnection.ReceiveNow(&probe, 0, ended) == 0)
                 throw CStreamException(kCodeConnectionAborted, 0, 3);
-            if (count > 0)
-                return got;
-            throw CStreamException(kCodeFailed, 0, 3); // a byte was taken that no one asked for
         }
     }
 }

@@ -96,7 +96,7 @@ std::optional<std::string> RawClient::ReadUntil(std::string_view delimiter, Mill
 }
 
 std::size_t RawClient::Drain(std::size_t n, const std::function<void(const std::uint8_t*, std::size_t)>& sink,
-                             Millis timeout)
+                             Millis timeout, std::size_t chunk)
 {
     std::size_t done = std::min(n, buffered_.size());
     if (done) {
@@ -106,7 +106,7 @@ std::size_t RawClient::Drain(std::size_t n, const std::function<void(const std::
     auto deadline = std::chrono::steady_clock::now() + timeout;
     static thread_local std::uint8_t buffer[1 << 18];
     while (done < n && fd_ >= 0 && !ended_ && std::chrono::steady_clock::now() < deadline) {
-        ssize_t r = recv(fd_, buffer, std::min(sizeof buffer, n - done), 0);
+        ssize_t r = recv(fd_, buffer, std::min({sizeof buffer, chunk, n - done}), 0);
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0) {

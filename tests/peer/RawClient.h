@@ -31,10 +31,11 @@ public:
     // Up to and including the delimiter.
     std::optional<std::string> ReadUntil(std::string_view delimiter, Millis timeout = Millis(5000),
                                          std::size_t limit = 1 << 20);
-    // Hands up to n bytes to sink as they arrive, without keeping them;
-    // returns the count (less when the stream ended or the time was up).
+    // Hands up to n bytes to sink as they arrive, without keeping them, in
+    // receives of at most `chunk` bytes (up to 256 KiB); returns the count
+    // (less when the stream ended or the time was up).
     std::size_t Drain(std::size_t n, const std::function<void(const std::uint8_t*, std::size_t)>& sink,
-                      Millis timeout = Millis(60000));
+                      Millis timeout = Millis(60000), std::size_t chunk = 1 << 18);
     // Whatever arrives until the stream ends (or the time is up).
     Bytes ReadToEnd(Millis timeout = Millis(5000));
     // True when the other side closed within the time-out (data before the end is dropped).

@@ -144,6 +144,9 @@ TEST_F(ProgramTest, StartsWithAUrlLogsInAndSavesItsStateOnSigterm)
     ASSERT_EQ(0, ::kill(pid, SIGTERM));
     EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
 
+    // start-up made the news read history, empty
+    EXPECT_EQ(14592u, fs::file_size(prog / "Data" / "News History"));
+
     std::ifstream in(prog / "Data" / "Mirolan Prefs", std::ios::binary);
     ASSERT_TRUE(in) << Log("client.log");
     std::string prefs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -182,4 +185,13 @@ TEST_F(ProgramTest, ALostConnectionIsReportedInWordsOnTheTerminal)
     EXPECT_NE(std::string::npos, Log("client.log").find(expected)) << Log("client.log");
     ASSERT_EQ(0, ::kill(pid, SIGTERM));
     EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
+}
+
+TEST_F(ProgramTest, ANewsHistoryThatCannotBeHadStopsTheStart)
+{
+    fs::create_directories(prog / "Data" / "News History" / "inside");
+    pid_t pid = Start({}, "client.log");
+    EXPECT_EQ(1, WaitExit(pid, 20000ms)) << Log("client.log");
+    EXPECT_NE(std::string::npos, Log("client.log").find("ERROR: ")) << Log("client.log");
+    EXPECT_TRUE(fs::exists(prog / "Data" / "News History" / "inside"));
 }

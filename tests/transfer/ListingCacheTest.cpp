@@ -36,9 +36,14 @@ TEST_F(ListingCacheTest, AnUploadIntoTheRootExpiresTheRootListing)
     const Case cases[] = {
         {"file", [](SFileRef* ref) { return new CMyUploadFileTask(nullptr, 0, ref, false, false); }, "one.txt"},
         {"folder", [](SFileRef* ref) { return new CMyUploadFldrTask(nullptr, 0, ref, false, false); }, "dir"},
+        {"file, by a path of no levels", [](SFileRef* ref) {
+             static const Uint8 noLevels[2] = {0, 0};
+             return new CMyUploadFileTask(noLevels, sizeof noLevels, ref, false, false);
+         }, "two.txt"},
     };
     remote.Write("already.txt", Pattern(10));
     local.Write("one.txt", Pattern(500));
+    local.Write("two.txt", Pattern(50));
     local.Write("dir/inner.txt", Pattern(300));
     long before = ListRoot();
     ASSERT_EQ(before, 1);

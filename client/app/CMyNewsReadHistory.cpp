@@ -1,0 +1,636 @@
+#include "client/app/CMyNewsReadHistory.h"
+
+#include "client/app/CMyAtomicFile.h"
+#include "client/app/CNZReadList.h"
+#include "framework/base/UError.h"
+#include "framework/base/UFileSys.h"
+#include "framework/base/UMemory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr Uint32 kMagic = FourCC("nzmr");
+constexpr Uint32 kVersion = 2;
+constexpr Uint32 kHeaderSize = 512;
+constexpr Uint32 kHeaderRead = 40;
+constexpr Uint32 kEntrySize = 28;
+constexpr Uint32 kEvictCount = 15;
+constexpr Uint32 kMaxEvict = 32;
+constexpr Uint32 kChunkSize = 3072;
+constexpr Uint32 kMaxFreeBytes = 1024;
+constexpr Uint32 kCopyPiece = 65536;
+// positions are 32-bit, so a bitmap never needs to describe more blocks than
+// a file of 4 GiB holds
+constexpr Uint64 kMaxBitmapBytes = 16u << 20;
+constexpr Uint32 kMaxIndexCapacity = 1u << 20;
+
+// A new file: the index in blocks 1 to 438 (500 entries), the bitmap of 64
+// bytes at block 439, its first 55 bytes full (blocks 1 to 440 in use).
+constexpr Uint32 kNewBlockSize = 32;
+constexpr Uint32 kNewBitmapFirst = 439;
+constexpr Uint32 kNewBitmapLength = 2;
+constexpr Uint32 kNewSearchStart = 56;
+constexpr Uint32 kNewIndexCapacity = 500;
+constexpr Uint32 kNewBitmapFull = 55;
+
+constexpr Uint32 kFileMode = 0600;
+
+Uint32 Get32(const Uint8* p)
+{
+    return (Uint32(p[0]) << 24) | (Uint32(p[1]) << 16) | (Uint32(p[2]) << 8) | p[3];
+}
+
+void Put32(Uint8* p, Uint32 v)
+{
+    p[0] = Uint8(v >> 24);
+    p[1] = Uint8(v >> 16);
+    p[2] = Uint8(v >> 8);
+    p[3] = Uint8(v);
+}
+
+Uint32 GetLE32(const Uint8* p)
+{
+    return Uint32(p[0]) | (Uint32(p[1]) << 8) | (Uint32(p[2]) << 16) | (Uint32(p[3]) << 24);
+}
+
+void PutLE32(Uint8* p, Uint32 v)
+{
+    p[0] = Uint8(v);
+    p[1] = Uint8(v >> 8);
+    p[2] = Uint8(v >> 16);
+    p[3] = Uint8(v >> 24);
+}
+
+[[noreturn]] void FailCorrupt()
+{
+    Fail(kErrorClassGeneral, kErrorCorruptData);
+}
+
+void ReadExact(SFileRef* file, Uint64 position, void* buffer, Uint32 count)
+{
+    if (position + count > 0xFFFFFFFFull || UFileSys::Read(file, Uint32(position), buffer, count) != count)
+        FailCorrupt();
+}
+
+void WriteAll(SFileRef* file, Uint64 position, const void* data, Uint32 count)
+{
+    if (position + count > 0xFFFFFFFFull)
+        Fail(kErrorClassGeneral, kErrorOutOfRange);
+    if (UFileSys::Write(file, Uint32(position), data, count) != count)
+        Fail(kErrorClassGeneral, kErrorFailed);
+}
+
+bool BitSet(const Uint8* bytes, Uint64 bit)
+{
+    return (bytes[bit / 8] & (0x80 >> (bit % 8))) != 0;
+}
+
+void SetBit(Uint8* bytes, Uint64 bit, bool on)
+{
+    if (on)
+        bytes[bit / 8] = Uint8(bytes[bit / 8] | (0x80 >> (bit % 8)));
+    else
+        bytes[bit / 8] = Uint8(bytes[bit / 8] & ~(0x80 >> (bit % 8)));
+}
+
+// The file open for one operation, closed on every path.
+class StOpenFile {
+public:
+    StOpenFile(SFileRef* file, Uint8 permission) : mFile(file) { UFileSys::OpenExisting(file, permission); }
+    ~StOpenFile() { UFileSys::Close(mFile); }
+    StOpenFile(const StOpenFile&) = delete;
+    StOpenFile& operator=(const StOpenFile&) = delete;
+
+private:
+    SFileRef* mFile;
+};
+
+bool IsZeroKey(const Uint8* key)
+{
+    for (Uint32 i = 0; i < CMyNewsReadHistory::kKeySize; i++)
+        if (key[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+struct CMyNewsReadHistory::SEntry {
+    Uint8 key[kKeySize] = {};
+    Uint32 firstBlock = 0;
+    Uint32 stamp = 0;
+    Uint32 storedValue = 0;
+    Uint32 lastListingValue = 0;
+    CNZReadList* list = nullptr;
+};
+
+// Opening ---------------------------------------------------------------------
+
+CMyNewsReadHistory::CMyNewsReadHistory(SFileRef* file) : mFile(file)
+{
+    FailNil(file);
+    try {
+        bool isFolder = false;
+        if (UFileSys::Exists(file, &isFolder)) {
+            // not a damaged history but something else of that name: left alone
+            if (isFolder)
+                Fail(kErrorClassFile, kErrorNotAFile);
+            StOpenFile open(file, kPerm_Read | kPerm_OthersRead);
+            try {
+                Load();
+                return;
+            } catch (const SError&) {
+                // damaged, foreign or older: kept in the trash, replaced below
+            }
+        }
+        if (UFileSys::Exists(file, nullptr))
+            UFileSys::MoveToTrashQuiet(file);
+        CreateNew();
+        StOpenFile open(file, kPerm_Read | kPerm_OthersRead);
+        Load();
+    } catch (...) {
+        SEntry* e;
+        for (Uint32 i = 0; mEntries.GetNext(i, e);)
+            delete e;
+        throw;
+    }
+}
+
+void CMyNewsReadHistory::Load()
+{
+    SEntry* old;
+    for (Uint32 i = 0; mEntries.GetNext(i, old);)
+        delete old;
+    mEntries.Clear();
+
+    Uint8 h[kHeaderRead];
+    if (UFileSys::Read(mFile, 0, h, kHeaderRead) != kHeaderRead)
+        FailCorrupt();
+    if (Get32(h) != kMagic)
+        Fail(kErrorClassGeneral, kErrorBadFormat);
+    if (Get32(h + 4) != kVersion)
+        Fail(kErrorClassGeneral, kErrorBadVersion);
+    mBlockSize = Get32(h + 8);
+    mLayout.bitmapFirst = Get32(h + 12);
+    mLayout.bitmapLength = Get32(h + 16);
+    mLayout.searchStart = Get32(h + 20);
+    mIndexFirst = Get32(h + 24);
+    mIndexCapacity = Get32(h + 28);
+    Uint32 count = Get32(h + 32);
+    mNextStamp = Get32(h + 36);
+    // values no file of ours holds would make the block arithmetic go wrong
+    if (mBlockSize < 4 || mBlockSize % 4 != 0 || mBlockSize > 65536 || mLayout.bitmapFirst == 0
+        || mLayout.bitmapLength == 0 || Uint64(mLayout.bitmapLength) * mBlockSize > kMaxBitmapBytes
+        || mIndexFirst == 0 || mIndexCapacity == 0 || mIndexCapacity > kMaxIndexCapacity || count > mIndexCapacity)
+        FailCorrupt();
+    if (count == 0)
+        return;
+    std::vector<Uint8> index(Uint64(count) * kEntrySize);
+    ReadExact(mFile, BlockPosition(mIndexFirst), index.data(), Uint32(index.size()));
+    for (Uint32 i = 0; i < count; i++) {
+        const Uint8* p = index.data() + i * kEntrySize;
+        // the look-ups search the keys in order: a file out of order is damaged
+        if (i > 0 && std::memcmp(p - kEntrySize, p, kKeySize) >= 0)
+            FailCorrupt();
+        auto e = std::make_unique<SEntry>();
+        std::memcpy(e->key, p, kKeySize);
+        e->firstBlock = Get32(p + 16);
+        e->stamp = Get32(p + 20);
+        e->storedValue = Get32(p + 24);
+        e->lastListingValue = e->storedValue;
+        mEntries.AddItem(e.get());
+        e.release();
+    }
+}
+
+void CMyNewsReadHistory::CreateNew()
+{
+    // never in place of a file that is there
+    if (UFileSys::Exists(mFile, nullptr))
+        Fail(kErrorClassFile, kErrorFileExists);
+    Uint8 header[kHeaderSize] = {};
+    Put32(header, kMagic);
+    Put32(header + 4, kVersion);
+    Put32(header + 8, kNewBlockSize);
+    Put32(header + 12, kNewBitmapFirst);
+    Put32(header + 16, kNewBitmapLength);
+    Put32(header + 20, kNewSearchStart);
+    Put32(header + 24, 1);
+    Put32(header + 28, kNewIndexCapacity);
+    Put32(header + 32, 0);
+    Put32(header + 36, 1);
+    Uint8 bitmap[kNewBitmapLength * kNewBlockSize] = {};
+    std::memset(bitmap, 0xFF, kNewBitmapFull);
+    CMyAtomicFile copy(mFile, kFileMode);
+    copy.Write(0, header, sizeof header);
+    copy.Write(kHeaderSize + (kNewBitmapFirst - 1) * kNewBlockSize, bitmap, sizeof bitmap);
+    copy.Commit();
+}
+
+CMyNewsReadHistory::~CMyNewsReadHistory()
+{
+    try {
+        Flush();
+    } catch (...) {
+        // the file keeps what the last flush wrote
+    }
+    SEntry* e;
+    for (Uint32 i = 0; mEntries.GetNext(i, e);) {
+        delete e->list;
+        delete e;
+    }
+    CNZReadList* list;
+    for (Uint32 i = 0; mOrphans.GetNext(i, list);)
+        delete list;
+    UFileSys::Dispose(mFile);
+}
+
+// Look-ups --------------------------------------------------------------------
+
+CMyNewsReadHistory::SEntry* CMyNewsReadHistory::EntryAt(Uint32 index) const
+{
+    return static_cast<SEntry*>(mEntries.GetItem(index + 1));
+}
+
+bool CMyNewsReadHistory::Find(const Uint8* key, Uint32& outIndex) const
+{
+    Uint32 lo = 0, hi = mEntries.GetCount();
+    while (lo < hi) {
+        Uint32 mid = lo + (hi - lo) / 2;
+        if (std::memcmp(EntryAt(mid)->key, key, kKeySize) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    outIndex = lo;
+    return lo < mEntries.GetCount() && std::memcmp(EntryAt(lo)->key, key, kKeySize) == 0;
+}
+
+CNZReadList* CMyNewsReadHistory::GetReadList(const Uint8* key)
+{
+    FailNil(key);
+    if (IsZeroKey(key))
+        return nullptr;
+    Uint32 at;
+    if (Find(key, at)) {
+        SEntry* e = EntryAt(at);
+        if (!e->list) {
+            StOpenFile open(mFile, kPerm_Read | kPerm_OthersRead);
+            e->list = LoadRun(e->firstBlock);
+            e->stamp = mNextStamp++;
+        }
+        return e->list;
+    }
+    if (mEntries.GetCount() >= mIndexCapacity) {
+        EvictLeastRecent(kEvictCount);
+        Find(key, at);
+    }
+    auto e = std::make_unique<SEntry>();
+    std::memcpy(e->key, key, kKeySize);
+    auto list = std::make_unique<CNZReadList>();
+    e->list = list.get();
+    mEntries.InsertItem(at + 1, e.get());
+    e->stamp = mNextStamp++;
+    list.release();
+    return e.release()->list;
+}
+
+CNZReadList* CMyNewsReadHistory::LoadRun(Uint32 firstBlock)
+{
+    if (firstBlock == 0)
+        return new CNZReadList();
+    Uint32 count = ReadRunCount(mFile, firstBlock);
+    if (count > CNZReadList::kMaxIDs)
+        FailCorrupt();
+    if (count == 0)
+        return new CNZReadList();
+    Uint32* ids = static_cast<Uint32*>(UMemory::New(count * 4));
+    try {
+        ReadExact(mFile, BlockPosition(firstBlock) + 4, ids, count * 4);
+        const Uint8* bytes = reinterpret_cast<const Uint8*>(ids);
+        for (Uint32 i = 0; i < count; i++) {
+            Uint32 id = GetLE32(bytes + 4 * i);
+            // searched by halving: a run out of order is damaged
+            if (i > 0 && id <= ids[i - 1])
+                FailCorrupt();
+            ids[i] = id;
+        }
+    } catch (...) {
+        UMemory::Dispose(ids);
+        throw;
+    }
+    return new CNZReadList(ids, count, count * 4);
+}
+
+bool CMyNewsReadHistory::HasNewArticles(const Uint8* key, Uint32 listingValue)
+{
+    FailNil(key);
+    if (IsZeroKey(key))
+        return false;
+    Uint32 at;
+    if (!Find(key, at))
+        return true;
+    SEntry* e = EntryAt(at);
+    e->lastListingValue = listingValue;
+    if (e->list)
+        return e->list->GetCount() != e->list->listedCount;
+    return e->storedValue < listingValue;
+}
+
+// Writing ---------------------------------------------------------------------
+
+void CMyNewsReadHistory::CopyFileInto(CMyAtomicFile& copy)
+{
+    StOpenFile open(mFile, kPerm_Read | kPerm_OthersRead);
+    Uint32 size = UFileSys::GetSize(mFile);
+    std::vector<Uint8> piece(kCopyPiece);
+    for (Uint32 done = 0; done < size;) {
+        Uint32 want = std::min<Uint32>(kCopyPiece, size - done);
+        Uint32 got = UFileSys::Read(mFile, done, piece.data(), want);
+        if (got == 0)
+            FailCorrupt(); // it shrank under us
+        copy.Write(done, piece.data(), got);
+        done += got;
+    }
+}
+
+void CMyNewsReadHistory::WriteIndex(SFileRef* file, const CPtrList& entries, const Uint32* firstBlocks,
+                                    const Uint32* stored)
+{
+    Uint32 count = entries.GetCount();
+    if (count > 0) {
+        std::vector<Uint8> image(Uint64(count) * kEntrySize);
+        for (Uint32 i = 0; i < count; i++) {
+            const SEntry* e = static_cast<const SEntry*>(entries.GetItem(i + 1));
+            Uint8* p = image.data() + i * kEntrySize;
+            std::memcpy(p, e->key, kKeySize);
+            Put32(p + 16, firstBlocks ? firstBlocks[i] : e->firstBlock);
+            Put32(p + 20, e->stamp);
+            Put32(p + 24, stored ? stored[i] : e->storedValue);
+        }
+        WriteAll(file, BlockPosition(mIndexFirst), image.data(), Uint32(image.size()));
+    }
+    Uint8 n[4];
+    Put32(n, count);
+    WriteAll(file, 32, n, 4);
+}
+
+void CMyNewsReadHistory::Flush()
+{
+    // Stamps, runs and stored values change only with a loaded list: without
+    // one the file already holds everything.
+    Uint32 count = mEntries.GetCount();
+    bool loaded = false;
+    for (Uint32 i = 0; i < count && !loaded; i++)
+        loaded = EntryAt(i)->list != nullptr;
+    if (loaded) {
+        CMyAtomicFile copy(mFile, kFileMode);
+        CopyFileInto(copy);
+        SFileRef* file = copy.GetFile();
+        SLayout layout = mLayout;
+        std::vector<Uint32> firstBlocks(count), stored(count);
+        for (Uint32 i = 0; i < count; i++) {
+            const SEntry* e = EntryAt(i);
+            firstBlocks[i] = e->firstBlock;
+            stored[i] = e->storedValue;
+            const CNZReadList* list = e->list;
+            if (!list)
+                continue;
+            stored[i] = list->GetCount() < list->listedCount ? 0 : e->lastListingValue;
+            if (!list->IsDirty())
+                continue;
+            Uint32 n = list->GetCount();
+            Uint32 need = RunBlocks(n);
+            Uint32& first = firstBlocks[i];
+            if (first != 0) {
+                Uint32 have = RunBlocks(ReadRunCount(file, first));
+                if (need < have) {
+                    FreeBlocks(file, layout, first + need, have - need);
+                } else if (need > have) {
+                    FreeBlocks(file, layout, first, have);
+                    first = 0;
+                }
+            }
+            if (first == 0)
+                first = AllocateBlocks(file, layout, need);
+            Uint64 position = BlockPosition(first);
+            if (n > 0) {
+                std::vector<Uint8> ids(Uint64(n) * 4);
+                for (Uint32 k = 0; k < n; k++)
+                    PutLE32(ids.data() + 4 * k, list->GetIDs()[k]);
+                WriteAll(file, position + 4, ids.data(), Uint32(ids.size()));
+            }
+            Uint8 c[4];
+            Put32(c, n);
+            WriteAll(file, position, c, 4);
+        }
+        WriteIndex(file, mEntries, firstBlocks.data(), stored.data());
+        Uint8 stamp[4];
+        Put32(stamp, mNextStamp);
+        WriteAll(file, 36, stamp, 4);
+        copy.Commit();
+
+        // the file holds it all now: the memory follows
+        mLayout = layout;
+        for (Uint32 i = 0; i < count; i++) {
+            SEntry* e = EntryAt(i);
+            e->firstBlock = firstBlocks[i];
+            e->storedValue = stored[i];
+            delete e->list;
+            e->list = nullptr;
+        }
+    }
+    CNZReadList* list;
+    for (Uint32 i = 0; mOrphans.GetNext(i, list);)
+        delete list;
+    mOrphans.Clear();
+}
+
+void CMyNewsReadHistory::EvictLeastRecent(Uint32 count)
+{
+    Uint32 total = mEntries.GetCount();
+    count = std::min({std::max<Uint32>(count, 1), kMaxEvict, total});
+    if (count == 0)
+        return;
+    // the oldest stamps; among equals the entry later in key order first
+    std::vector<Uint32> order(total);
+    for (Uint32 i = 0; i < total; i++)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [this](Uint32 a, Uint32 b) {
+        Uint32 sa = EntryAt(a)->stamp, sb = EntryAt(b)->stamp;
+        return sa != sb ? sa < sb : a > b;
+    });
+    std::vector<bool> chosen(total, false);
+    for (Uint32 i = 0; i < count; i++)
+        chosen[order[i]] = true;
+
+    CMyAtomicFile copy(mFile, kFileMode);
+    CopyFileInto(copy);
+    SFileRef* file = copy.GetFile();
+    SLayout layout = mLayout;
+    CPtrList kept;
+    for (Uint32 i = 0; i < total; i++) {
+        if (chosen[i])
+            FreeRun(file, layout, EntryAt(i)->firstBlock);
+        else
+            kept.AddItem(EntryAt(i));
+    }
+    WriteIndex(file, kept, nullptr, nullptr);
+    copy.Commit();
+
+    mLayout = layout;
+    mOrphans.Preallocate(count);
+    for (Uint32 i = total; i-- > 0;) {
+        if (!chosen[i])
+            continue;
+        SEntry* e = static_cast<SEntry*>(mEntries.RemoveItemAt(i + 1));
+        // a window may still hold its list until the next flush
+        if (e->list)
+            mOrphans.AddItem(e->list);
+        delete e;
+    }
+}
+
+// Blocks ----------------------------------------------------------------------
+
+Uint64 CMyNewsReadHistory::BlockPosition(Uint32 block) const
+{
+    if (block == 0)
+        FailCorrupt();
+    return kHeaderSize + Uint64(block - 1) * mBlockSize;
+}
+
+Uint32 CMyNewsReadHistory::RunBlocks(Uint32 count) const
+{
+    return Uint32((4 * (Uint64(count) + 1) + mBlockSize - 1) / mBlockSize);
+}
+
+Uint32 CMyNewsReadHistory::ReadRunCount(SFileRef* file, Uint32 firstBlock) const
+{
+    Uint8 c[4];
+    ReadExact(file, BlockPosition(firstBlock), c, 4);
+    return Get32(c);
+}
+
+void CMyNewsReadHistory::FreeRun(SFileRef* file, SLayout& layout, Uint32 firstBlock)
+{
+    if (firstBlock == 0)
+        return;
+    FreeBlocks(file, layout, firstBlock, RunBlocks(ReadRunCount(file, firstBlock)));
+}
+
+void CMyNewsReadHistory::FreeBlocks(SFileRef* file, SLayout& layout, Uint32 firstBlock, Uint32 count)
+{
+    if (count == 0)
+        return;
+    if (firstBlock == 0)
+        FailCorrupt();
+    Uint64 firstBit = Uint64(firstBlock) - 1, lastBit = firstBit + count - 1;
+    Uint64 start = firstBit / 8, end = lastBit / 8;
+    if (end - start + 1 > kMaxFreeBytes)
+        Fail(kErrorClassGeneral, kErrorOutOfRange);
+    if (end >= Uint64(layout.bitmapLength) * mBlockSize)
+        FailCorrupt(); // blocks the bitmap does not describe
+    Uint8 bytes[kMaxFreeBytes];
+    Uint32 n = Uint32(end - start + 1);
+    Uint64 position = BlockPosition(layout.bitmapFirst) + start;
+    ReadExact(file, position, bytes, n);
+    for (Uint64 bit = firstBit; bit <= lastBit; bit++)
+        SetBit(bytes, bit - start * 8, false);
+    WriteAll(file, position, bytes, n);
+}
+
+Uint32 CMyNewsReadHistory::AllocateBlocks(SFileRef* file, SLayout& layout, Uint32 count)
+{
+    if (layout.searchStart == 0)
+        GrowBitmap(file, layout);
+    // a chunk always holds a whole run and a group, or no run could ever be found
+    Uint32 chunkSize = std::max<Uint32>(kChunkSize, ((count + 7) / 8 + 8 + 3) & ~3u);
+    std::vector<Uint8> chunk;
+    for (;;) {
+        Uint64 bitmapBytes = Uint64(layout.bitmapLength) * mBlockSize;
+        Uint64 position = (layout.searchStart - 1) & ~Uint64(3);
+        Uint64 bitmapStart = BlockPosition(layout.bitmapFirst);
+        for (;;) {
+            if (position >= bitmapBytes)
+                break;
+            Uint32 size = Uint32(std::min<Uint64>(chunkSize, bitmapBytes - position));
+            chunk.resize(size);
+            ReadExact(file, bitmapStart + position, chunk.data(), size);
+            Uint64 bits = Uint64(size) * 8;
+            std::optional<Uint32> stopped;
+            for (Uint32 group = 0; group < size && !stopped; group += 4) {
+                Uint32 groupEnd = std::min<Uint32>(group + 4, size);
+                bool full = true;
+                for (Uint32 b = group; b < groupEnd; b++)
+                    full = full && chunk[b] == 0xFF;
+                if (full)
+                    continue;
+                for (Uint64 bit = Uint64(group) * 8; bit < Uint64(groupEnd) * 8; bit++) {
+                    if (BitSet(chunk.data(), bit))
+                        continue;
+                    if (bits - bit < count) {
+                        stopped = group;
+                        break;
+                    }
+                    Uint64 used = bit + 1;
+                    while (used < bit + count && !BitSet(chunk.data(), used))
+                        used++;
+                    if (used < bit + count) {
+                        bit = used; // no run can start before the block in use
+                        continue;
+                    }
+                    for (Uint64 k = bit; k < bit + count; k++)
+                        SetBit(chunk.data(), k, true);
+                    Uint32 lastByte = Uint32((bit + count - 1) / 8);
+                    WriteAll(file, bitmapStart + position + group, chunk.data() + group, lastByte - group + 1);
+                    Uint64 block = position * 8 + bit + 1;
+                    if (block > 0xFFFFFFFFull)
+                        Fail(kErrorClassGeneral, kErrorOutOfRange);
+                    return Uint32(block);
+                }
+            }
+            if (position + size >= bitmapBytes)
+                break;
+            position += stopped ? *stopped : size;
+        }
+        GrowBitmap(file, layout);
+    }
+}
+
+void CMyNewsReadHistory::GrowBitmap(SFileRef* file, SLayout& layout)
+{
+    Uint64 oldBytes = Uint64(layout.bitmapLength) * mBlockSize;
+    Uint64 newBytes = oldBytes + mBlockSize;
+    Uint64 newFirst = oldBytes * 8 + 1;
+    if (newBytes > kMaxBitmapBytes || newFirst > 0xFFFFFFFFull)
+        Fail(kErrorClassGeneral, kErrorOutOfRange);
+    std::vector<Uint8> bitmap(newBytes, 0);
+    ReadExact(file, BlockPosition(layout.bitmapFirst), bitmap.data(), Uint32(oldBytes));
+    Uint64 bits = newBytes * 8;
+    for (Uint64 b = layout.bitmapFirst; b < Uint64(layout.bitmapFirst) + layout.bitmapLength; b++)
+        if (b - 1 < bits)
+            SetBit(bitmap.data(), b - 1, false);
+    // the new bitmap's own blocks, as far as it describes them
+    for (Uint64 b = newFirst; b <= newFirst + layout.bitmapLength; b++)
+        if (b - 1 < bits)
+            SetBit(bitmap.data(), b - 1, true);
+    WriteAll(file, BlockPosition(Uint32(newFirst)), bitmap.data(), Uint32(newBytes));
+
+    Uint64 oldLast = Uint64(layout.bitmapFirst) + layout.bitmapLength - 1;
+    Uint32 lastByte = Uint32(std::min<Uint64>((oldLast - 1) / 8 + 1, 0xFFFFFFFFull));
+    layout.bitmapFirst = Uint32(newFirst);
+    layout.bitmapLength++;
+    if (layout.searchStart == 0 || layout.searchStart > lastByte)
+        layout.searchStart = lastByte;
+    Uint8 fields[12];
+    Put32(fields, layout.bitmapFirst);
+    Put32(fields + 4, layout.bitmapLength);
+    Put32(fields + 8, layout.searchStart);
+    WriteAll(file, 12, fields, sizeof fields);
+}

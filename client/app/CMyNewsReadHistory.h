@@ -1,0 +1,87 @@
+// The news read history: for every news category, known by the 16-byte key
+// the server lists it with, the ids of the articles the user has read, kept
+// from one run to the next in "News History" in "Data".
+//
+// The file; numbers big-endian except the ids of a run, which are little-endian:
+//   header, 512 bytes: "nzmr", u32 version 2, u32 block size (32), u32 first
+//     block of the bitmap, u32 its length in blocks, u32 search start (the
+//     bitmap byte, from 1, where a search for free blocks begins), u32 first
+//     block of the index, u32 index capacity, u32 entries in use, u32 next
+//     use stamp, zeros
+//   block b (from 1) at 512 + (b - 1) x block size
+//   index: the entries in use, 28 bytes each, in ascending key order: 16 key,
+//     u32 first block of the category's run (0: none), u32 last-use stamp,
+//     u32 stored value (the listing value when all was read, else 0)
+//   bitmap: one bit per block, block 1 the high bit of byte 0; 1 is in use
+//   run: u32 count n, then n ids ascending, in ceil(4 (n + 1) / block size) blocks
+//
+// A change never touches the file itself: it is made on a copy beside it,
+// which is synced and renamed over it, so the file on disk is always a whole
+// one, the old or the new. A damaged file found at opening goes to the trash
+// and a new one takes its place; a damaged run fails its own read (1/9) and
+// is left as it is.
+#pragma once
+
+#include "framework/base/CPtrList.h"
+#include "framework/base/SFileRef.h"
+#include "framework/base/UTypes.h"
+
+class CMyAtomicFile;
+class CNZReadList;
+
+class CMyNewsReadHistory {
+public:
+    static constexpr Uint32 kKeySize = 16;
+
+    // Opens or creates the file and loads its index. Takes the reference over
+    // once it returns; when it throws, the reference is still the caller's.
+    explicit CMyNewsReadHistory(SFileRef* file);
+    virtual ~CMyNewsReadHistory(); // flushes; errors are dropped here
+    CMyNewsReadHistory(const CMyNewsReadHistory&) = delete;
+    CMyNewsReadHistory& operator=(const CMyNewsReadHistory&) = delete;
+
+    // The category's read list, kept by the history and valid until the next
+    // flush; null for the key of 16 zero bytes.
+    CNZReadList* GetReadList(const Uint8* key);
+    // Whether the category holds unread articles; remembers the listing value.
+    bool HasNewArticles(const Uint8* key, Uint32 listingValue);
+    // Writes the changed read lists, stored values and the index; unloads every list.
+    void Flush();
+
+    Uint32 GetEntryCount() const { return mEntries.GetCount(); }
+
+private:
+    struct SEntry;
+    struct SLayout {
+        Uint32 bitmapFirst;
+        Uint32 bitmapLength;
+        Uint32 searchStart;
+    };
+
+    void Load();
+    void CreateNew();
+    bool Find(const Uint8* key, Uint32& outIndex) const;
+    SEntry* EntryAt(Uint32 index) const;
+    CNZReadList* LoadRun(Uint32 firstBlock);
+    void EvictLeastRecent(Uint32 count);
+    void CopyFileInto(CMyAtomicFile& copy);
+    void WriteIndex(SFileRef* file, const CPtrList& entries, const Uint32* firstBlocks, const Uint32* stored);
+
+    // Block operations, on the copy being written.
+    Uint64 BlockPosition(Uint32 block) const;
+    Uint32 RunBlocks(Uint32 count) const;
+    Uint32 ReadRunCount(SFileRef* file, Uint32 firstBlock) const;
+    void FreeRun(SFileRef* file, SLayout& layout, Uint32 firstBlock);
+    void FreeBlocks(SFileRef* file, SLayout& layout, Uint32 firstBlock, Uint32 count);
+    Uint32 AllocateBlocks(SFileRef* file, SLayout& layout, Uint32 count);
+    void GrowBitmap(SFileRef* file, SLayout& layout);
+
+    SFileRef* mFile;
+    Uint32 mBlockSize = 0;
+    SLayout mLayout = {};
+    Uint32 mIndexFirst = 0;
+    Uint32 mNextStamp = 0;
+    Uint32 mIndexCapacity = 0;
+    CPtrList mEntries;  // SEntry, in key order
+    CPtrList mOrphans;  // read lists of evicted entries, freed at the next flush
+};
