@@ -13,20 +13,26 @@ namespace {
 
 struct Rows : CMyTrackerSink, CMyTrackerRecordSink {
     Uint32 rows = 0;
+    const Uint8* begin = nullptr;
+    const Uint8* end = nullptr;
     Uint32 AddServers(const void* entries, Int32 length) override
     {
         if (length <= 0 || length > 65535 - 4)
             std::abort();
+        begin = static_cast<const Uint8*>(entries);
+        end = begin + length;
         const Uint32 before = rows;
         const Uint32 n = MyTrackerRecords::Read(entries, length, *this);
         if (n != rows - before || n > Uint32(length) / 12)
             std::abort();
         return n;
     }
+    // Both texts lie wholly inside the block.
     void AddServer(const SMyTrackerServerEntry& e) override
     {
-        if (e.name[0] > 255 || e.description[0] > 255)
-            std::abort();
+        for (CPstr text : {e.name, e.description})
+            if (text < begin || text + 1 + text[0] > end)
+                std::abort();
         ++rows;
     }
 };
