@@ -101,6 +101,7 @@ TEST_F(TrackerListingTest, ScriptsOfBlocks)
         peer::TrackerServer::Script script;
         size_t rows;
         bool complete;
+        const char* error = nullptr; // an error id in the general alert; else the network alert
     };
     auto script = [](Bytes reply, peer::WritePacing pacing = {}) {
         peer::TrackerServer::Script s;
@@ -120,8 +121,8 @@ TEST_F(TrackerListingTest, ScriptsOfBlocks)
         {"one byte at a time", script(TrackerReply({ListBlock(3, Servers(1, 3))}), {0ms, 1, 0ms}), 3, true},
         {"close before the count keeps the rows", script(TrackerReply({ListBlock(9, Servers(1, 4))})), 4, false},
         {"malformed records: what can be read", script(TrackerReply({Block(1, {0, 2, 0, 0, 1, 2, 3})})), 0, false},
-        {"version 2", script(TrackerReply({ListBlock(1, Servers(1, 1))}, 2)), 0, false},
-        {"wrong magic", script(TrackerReply({ListBlock(1, Servers(1, 1))}, 1, "MRRQ")), 0, false},
+        {"version 2", script(TrackerReply({ListBlock(1, Servers(1, 1))}, 2)), 0, false, "ID 1/7"},
+        {"wrong magic", script(TrackerReply({ListBlock(1, Servers(1, 1))}, 1, "MRRQ")), 0, false, "ID 1/8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,6 +151,13 @@ TEST_F(TrackerListingTest, ScriptsOfBlocks)
         } else {
             EXPECT_EQ(std::vector<std::string>{"Closed"}, list.statuses);
             EXPECT_EQ(1u, alerts.shown.size() + gErrorAlerts.size());
+            if (c.error) {
+                ASSERT_EQ(1u, gErrorAlerts.size());
+                EXPECT_NE(std::string::npos, gErrorAlerts[0].find(c.error)) << gErrorAlerts[0];
+            } else {
+                ASSERT_EQ(1u, alerts.shown.size());
+                EXPECT_EQ(kAlertNetworkError, alerts.shown[0].id);
+            }
         }
         EXPECT_EQ(peer::ToBytes(std::string("MRRK\0\1", 6)), tracker.RawReceived(connection)) << "the request only";
     }
