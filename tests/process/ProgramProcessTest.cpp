@@ -4,6 +4,7 @@
 // leaves its preferences behind. A second start with a URL hands the URL to
 // the running client and ends.
 #include "tests/peer/DemoScript.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ using namespace std::chrono_literals;
 namespace {
 
 struct ProgramTest : ::testing::Test {
+    TempFolder temp{"mirolan-program-"};
     fs::path top, prog, binary;
     peer::MirolanServer server;
     std::uint16_t port = 0;
@@ -39,9 +41,8 @@ struct ProgramTest : ::testing::Test {
         const char* build = std::getenv("MIROLAN_BINARY_DIR");
         if (!build || !fs::exists(fs::path(build) / "bin" / "mirolan"))
             GTEST_SKIP() << "the program is not built";
-        char name[] = "/tmp/mirolan-program-XXXXXX";
-        ASSERT_TRUE(mkdtemp(name));
-        top = name;
+        top = temp.path;
+        ASSERT_FALSE(top.empty());
         prog = top / "prog";
         fs::create_directories(prog);
         fs::create_directories(top / "home");
@@ -68,8 +69,6 @@ struct ProgramTest : ::testing::Test {
             }
         }
         server.Stop();
-        if (!top.empty())
-            fs::remove_all(top);
     }
 
     // Starts the program with its own home, desktop data and runtime folder.
@@ -78,7 +77,8 @@ struct ProgramTest : ::testing::Test {
         std::vector<std::string> env = {"HOME=" + (top / "home").string(),
                                         "XDG_DATA_HOME=" + (top / "home" / "data").string(),
                                         "XDG_CONFIG_HOME=" + (top / "home" / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (top / "run").string()};
+                                        "XDG_RUNTIME_DIR=" + (top / "run").string(),
+                                        "MIROLAN_DISPLAY=offscreen"};
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
             if (v.rfind("PATH=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("UBSAN_OPTIONS=", 0) == 0

@@ -124,6 +124,19 @@ TEST_F(Tcp, ReceiveNeverExceedsItsBufferAndAvailableIsCounted)
     EXPECT_EQ(c.Receive(buf, 16, 0), 0u); // the peer's end
 }
 
+TEST_F(Tcp, ReceiveWithATimeOutAndNoDataGivesNothingAfterTheWait)
+{
+    CNetTCPConnection c;
+    CNetAddress a = Loopback(port);
+    ASSERT_TRUE(c.Connect(a));
+    std::uint8_t buf[4];
+    auto start = Clock::now();
+    EXPECT_EQ(c.Receive(buf, 4, 1), 0u);
+    EXPECT_GE(SecondsSince(start), 0.9);
+    EXPECT_EQ(c.Send("ok", 2, 1), 2u);
+    EXPECT_TRUE(c.IsConnected());
+}
+
 TEST_F(Tcp, AClosedConnectionFailsEachCallByItsCode)
 {
     CNetTCPConnection c;
@@ -272,6 +285,20 @@ TEST_F(Tcp, DestroyingTheIOStreamClosesTheConnection)
         ASSERT_TRUE(raw.WaitForConnections(1));
     }
     EXPECT_TRUE(raw.WaitForClosed(0));
+}
+
+TEST_F(Tcp, AValueArrivingInTwoPiecesFailsTheExactRead)
+{
+    CSyncTCPStreamBuffer buffer(5);
+    CNetAddress a = Loopback(port);
+    buffer.Open(a);
+    ASSERT_TRUE(raw.WaitForConnections(1));
+    raw.SendRaw(0, peer::Bytes{0, 0}, peer::WritePacing{peer::Millis(0), 0, peer::Millis(0)});
+    raw.SendRaw(0, peer::Bytes{1, 0}, peer::WritePacing{peer::Millis(300), 0, peer::Millis(0)});
+    std::uint32_t v = 0;
+    CStreamException e = StreamFailure([&] { buffer.ReadValue(&v, 4); });
+    EXPECT_EQ(e.Code(), 3u);
+    EXPECT_EQ(e.Operation(), 1);
 }
 
 } // namespace
