@@ -7,6 +7,7 @@
 #include "framework/base/UApplication.h"
 #include "framework/net/UProtocolObject.h"
 #include "platform/signals.h"
+#include "streaming/datahandler/UQuickTime.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ void RunClient()
         if (UApplication::GetQueue())
             UApplication::PostMessage(kMsgQuitRequest, nullptr, 0, 0);
     });
+    // Movies play when the player starts; the client goes on either way.
+    try {
+        UQuickTime::Init();
+    } catch (...) {
+    }
     gExitCode = ClientMain();
     platform::signals::StopWatching();
 }

@@ -87,6 +87,11 @@ void SetComponentInstanceStorage(ComponentInstance instance, void* storage)
         instance->storage = storage;
 }
 
+void* GetComponentInstanceStorage(ComponentInstance instance)
+{
+    return instance ? instance->storage : nullptr;
+}
+
 ComponentResult CallComponent(ComponentInstance instance, SComponentCall call)
 {
     if (!instance)

@@ -78,6 +78,7 @@ ComponentInstance OpenComponent(Component component);
 // Calls the entry with the close selector and frees the instance.
 ComponentResult CloseComponent(ComponentInstance instance);
 void SetComponentInstanceStorage(ComponentInstance instance, void* storage);
+void* GetComponentInstanceStorage(ComponentInstance instance);
 ComponentResult CallComponent(ComponentInstance instance, SComponentCall call);
 // Registered components matching the description (0 fields match anything).
 std::uint32_t CountComponents(const SComponentDescription& description);
