@@ -18,7 +18,13 @@ namespace {
 class Reached : public Orvix::CListener {
 public:
     Reached() : CListener(nullptr) {}
-    void ListenToMessage(const Orvix::CMessage&) override { FuzzReached(); }
+    void ListenToMessage(const Orvix::CMessage&) override
+    {
+        if (!seen)
+            FuzzReached();
+        seen = true;
+    }
+    bool seen = false;
 };
 
 const std::string& Folder()
