@@ -7,7 +7,7 @@
 #include "framework/base/UApplication.h"
 #include "framework/net/UTransactSession.h"
 #include "fuzz/FuzzReached.h"
-#include "tests/client/ClientFakes.h"
+#include "tests/support/ClientFakes.h"
 
 #include <vector>
 

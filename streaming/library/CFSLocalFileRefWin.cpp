@@ -19,7 +19,7 @@ namespace {
 enum : std::uint8_t {
     kOpClone = 0, kOpResolveAttributes = 6, kOpGetAttributes = 7, kOpDelete = 11, kOpOpenForRead = 12,
     kOpGetInStream = 13, kOpOpenForWrite = 14, kOpGetOutStream = 15, kOpResolveSize = 16, kOpGetSize = 17,
-    kOpResolveMimeType = 18, kOpGetMimeType = 19, kOpTempFolder = 31,
+    kOpResolveMimeType = 18, kOpGetMimeType = 19,
 };
 
 void Check(files::Error e)
@@ -208,16 +208,6 @@ std::unique_ptr<CFileOutStream>& CFSLocalFileRefWin::GetOutStream()
     if (!mOut)
         throw CFSException(kCodeFailed, 0, kOpGetOutStream, mPath);
     return mOut;
-}
-
-CString GetTempFolderPath()
-{
-    return AtBoundary<CFSException>(kOpTempFolder, [] {
-        std::string folder = files::TempFolder();
-        if (folder.empty() || folder.back() != '/')
-            folder += '/';
-        return FromHostText(folder);
-    }, CString());
 }
 
 } // namespace Orvix

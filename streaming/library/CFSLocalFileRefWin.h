@@ -50,7 +50,4 @@ private:
     bool mRegularFile = false;
 };
 
-// The host's temporary folder, ending in '/'.
-CString GetTempFolderPath();
-
 } // namespace Orvix

@@ -2,7 +2,6 @@
 // test peer on loopback, and recording fakes in place of its windows.
 #pragma once
 
-#include "ClientFakes.h"
 #include "TempProgramFolder.h"
 
 #include "client/app/CMyApplication.h"
@@ -11,6 +10,7 @@
 #include "framework/base/UText.h"
 #include "framework/net/UTransactSession.h"
 #include "tests/peer/MirolanServer.h"
+#include "tests/support/ClientFakes.h"
 #include "tests/support/ManualLoop.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +20,6 @@
 #include <memory>
 
 using namespace std::chrono_literals;
-
-inline std::basic_string<Uint8> P(const std::string& s)
-{
-    std::basic_string<Uint8> p(1, Uint8(s.size()));
-    p.append(s.begin(), s.end());
-    return p;
-}
 
 struct ClientTest : ::testing::Test, ManualLoop {
     TempProgramFolder programFolder; // first in, last out

@@ -46,8 +46,8 @@ TEST_F(CommandLineRoadTest, UrlWithLoginAndPassword)
                                .Add(160, {0x00, 0xBE})
                                .Encode())
         << peer::Describe(login->fields);
-    ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && usersWin.list.rows.size() == 1; }));
-    EXPECT_EQ(Text(app->login), "guest");
+    ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && usersWin.users.rows.size() == 1; }));
+    EXPECT_EQ(Str(app->login), "guest");
     EXPECT_EQ(app->serverAddress.port, port);
     EXPECT_TRUE(alerts.shown.empty());
 }
@@ -68,8 +68,9 @@ TEST_F(CommandLineRoadTest, BookmarkFileConnectsAndLogsIn)
     script.serverVersion = 190;
     script.noAgreement = true;
     StartServer();
-    std::string folder = (std::filesystem::temp_directory_path() / "mirolan-bmXXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(folder.data()));
+    TempFolder temp("mirolan-bm");
+    ASSERT_FALSE(temp.path.empty());
+    const std::string& folder = temp.path;
     std::string path = folder + "/Peer.mbm";
     {
         StFileRef ref(UFileSys::NewRefFromPath(path.data(), Uint32(path.size())));
@@ -95,8 +96,7 @@ TEST_F(CommandLineRoadTest, BookmarkFileConnectsAndLogsIn)
               request->data)
         << peer::Describe(request->fields);
     ASSERT_TRUE(PumpUntil([this] { return LoggedIn(); }));
-    EXPECT_EQ("Peer.mbm", Text(app->serverName));
+    EXPECT_EQ("Peer.mbm", Str(app->serverName));
     EXPECT_EQ(port, app->serverAddress.port);
     EXPECT_TRUE(alerts.shown.empty());
-    std::filesystem::remove_all(folder);
 }

@@ -35,12 +35,12 @@ TEST_F(DispatchTest, PublicChatDropsTheLeadingCROfAnEmptyChat)
     Deliver(106, peer::FieldList().AddText(101, "\rsecond"), [&] { return publicChat.text.text.size() > 5; });
     EXPECT_EQ("first\rsecond", publicChat.text.text);
     EXPECT_GE(publicChat.text.grown, 2);
-    EXPECT_GE(publicChat.scroller.scrolled, 2);
+    EXPECT_GE(publicChat.scroller.scrolls, 2);
     // A chat holding the focus is not scrolled.
     publicChat.text.state = kViewStateActive;
-    int scrolled = publicChat.scroller.scrolled;
+    int scrolled = publicChat.scroller.scrolls;
     Deliver(106, peer::FieldList().AddText(101, "!"), [&] { return publicChat.text.text.back() == '!'; });
-    EXPECT_EQ(scrolled, publicChat.scroller.scrolled);
+    EXPECT_EQ(scrolled, publicChat.scroller.scrolls);
 }
 
 TEST_F(DispatchTest, PrivateChatLinesGoToTheirWindowOnly)

@@ -80,7 +80,7 @@ TEST_F(LoginRoadTest, OldServerGetsUserInfoThenUserListAndEveryRight)
     app->iconID = 414;
     StartServer();
     Connect("guest", "pw", "Given");
-    ASSERT_TRUE(PumpUntil([this] { return usersWin.list.rows.size() == 2; }));
+    ASSERT_TRUE(PumpUntil([this] { return usersWin.users.rows.size() == 2; }));
 
     EXPECT_EQ(RequestTypes(), (std::vector<std::uint16_t>{107, 304, 300}));
     auto info = Request(304);
@@ -90,17 +90,17 @@ TEST_F(LoginRoadTest, OldServerGetsUserInfoThenUserListAndEveryRight)
     EXPECT_TRUE(LoggedIn());
     EXPECT_EQ(app->serverVersion, 149);
     EXPECT_TRUE(AllRights());
-    EXPECT_EQ(Text(app->serverName), "Given");
-    EXPECT_EQ(usersWin.list.Names(), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(usersWin.list.rows[1].icon, 128);
-    EXPECT_EQ(usersWin.list.rows[1].flags, 2);
+    EXPECT_EQ(Str(app->serverName), "Given");
+    EXPECT_EQ(usersWin.users.Names(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(usersWin.users.rows[1].icon, 128);
+    EXPECT_EQ(usersWin.users.rows[1].flags, 2);
     EXPECT_EQ(tasksWin.list.Texts(), (std::vector<std::string>{"Connecting to Server...", "Logging in...",
                                                                 "Transferring list of online users..."}));
 
     // An agreed task for such a server finishes at once, sends nothing and logs nobody in.
     app->state &= Uint8(~kStateLoggedIn);
     new CMyAgreedTask();
-    EXPECT_TRUE(tasksWin.list.rows.back().finished);
+    EXPECT_TRUE(tasksWin.list.history.back().finished);
     PumpFor(50ms);
     EXPECT_TRUE(server.RequestsOfType(121).empty());
     EXPECT_FALSE(LoggedIn());
@@ -130,23 +130,23 @@ TEST_F(LoginRoadTest, AgreementServerWaitsForTheAgreement)
 
     EXPECT_EQ(RequestTypes(), (std::vector<std::uint16_t>{107}));
     EXPECT_FALSE(LoggedIn());
-    EXPECT_EQ(Text(app->serverName), std::string("A server name longer than thirty-one bytes").substr(0, 31));
-    size_t wait = tasksWin.list.rows.size();
-    for (size_t i = 0; i < tasksWin.list.rows.size(); i++)
-        if (tasksWin.list.rows[i].text == "Loading Agreement...")
+    EXPECT_EQ(Str(app->serverName), std::string("A server name longer than thirty-one bytes").substr(0, 31));
+    size_t wait = tasksWin.list.history.size();
+    for (size_t i = 0; i < tasksWin.list.history.size(); i++)
+        if (tasksWin.list.history[i].text == "Loading Agreement...")
             wait = i;
-    ASSERT_LT(wait, tasksWin.list.rows.size());
-    EXPECT_FALSE(tasksWin.list.rows[wait].finished);
-    EXPECT_EQ(tasksWin.list.rows[wait].done, 1u);
-    EXPECT_EQ(tasksWin.list.rows[wait].total, 2u);
-    CMyDummyTask* dummy = dynamic_cast<CMyDummyTask*>(tasksWin.list.rows[wait].task);
+    ASSERT_LT(wait, tasksWin.list.history.size());
+    EXPECT_FALSE(tasksWin.list.history[wait].finished);
+    EXPECT_EQ(tasksWin.list.history[wait].done, 1u);
+    EXPECT_EQ(tasksWin.list.history[wait].total, 2u);
+    CMyDummyTask* dummy = dynamic_cast<CMyDummyTask*>(tasksWin.list.history[wait].task);
     ASSERT_TRUE(dummy);
     EXPECT_TRUE(dummy->IsWaitingForAgreement());
 
     // The agreement finishes the placeholder; agreeing sends 121 and logs in.
     server.SendUnasked(109, FieldList().AddText(101, "Be nice."));
-    ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && usersWin.list.rows.size() == 2; }));
-    EXPECT_TRUE(tasksWin.list.rows[wait].finished);
+    ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && usersWin.users.rows.size() == 2; }));
+    EXPECT_TRUE(tasksWin.list.history[wait].finished);
     EXPECT_EQ(RequestTypes(), (std::vector<std::uint16_t>{107, 121, 300}));
     EXPECT_TRUE(alerts.HasText("Be nice."));
     EXPECT_FALSE(AllRights()); // from 150 the server sends the rights itself
@@ -168,7 +168,7 @@ TEST_F(LoginRoadTest, KillingThePlaceholderDisconnects)
     EXPECT_TRUE(app->IsConnected());
 
     CMyTask* wait = nullptr;
-    for (const auto& r : tasksWin.list.rows)
+    for (const auto& r : tasksWin.list.history)
         if (r.text == "Loading Agreement..." && !r.removed)
             wait = r.task;
     ASSERT_TRUE(wait);
@@ -239,9 +239,9 @@ TEST_F(LoginRoadTest, AgreementBeforeTheLoginReplyWaitsForIt)
     script.users = kUsers;
     StartServer();
     Connect("guest", "pw");
-    ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && usersWin.list.rows.size() == 2; }));
+    ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && usersWin.users.rows.size() == 2; }));
     EXPECT_EQ(RequestTypes(), (std::vector<std::uint16_t>{107, 121, 300}));
-    for (const auto& r : tasksWin.list.rows) {
+    for (const auto& r : tasksWin.list.history) {
         if (r.text == "Loading Agreement...") {
             EXPECT_TRUE(r.finished);
         }
@@ -282,8 +282,8 @@ TEST_P(KeepAliveTest, AfterThreeMinutesOfSilence)
     LogIn();
     PumpFor(20ms);
     size_t before = server.RequestsOfType(c.expected).size();
-    size_t rows = tasksWin.list.rows.size();
-    int lists = usersWin.list.setUsers;
+    size_t rows = tasksWin.list.history.size();
+    int lists = usersWin.users.setUsers;
 
     Advance(kKeepAlivePeriod - 1000);
     PumpFor(50ms);
@@ -292,11 +292,11 @@ TEST_P(KeepAliveTest, AfterThreeMinutesOfSilence)
     ASSERT_TRUE(PumpUntil([&] { return server.RequestsOfType(c.expected).size() == before + 1; }));
     EXPECT_TRUE(server.RequestsOfType(c.expected).back().data == FieldList().Encode());
     if (c.expected == 300) {
-        ASSERT_TRUE(PumpUntil([&] { return usersWin.list.setUsers == lists + 1; }));
-        EXPECT_EQ(usersWin.list.Names(), (std::vector<std::string>{"one", "two"}));
+        ASSERT_TRUE(PumpUntil([&] { return usersWin.users.setUsers == lists + 1; }));
+        EXPECT_EQ(usersWin.users.Names(), (std::vector<std::string>{"one", "two"}));
     }
     PumpFor(30ms);
-    EXPECT_EQ(tasksWin.list.rows.size(), rows); // neither has a row
+    EXPECT_EQ(tasksWin.list.history.size(), rows); // neither has a row
     EXPECT_TRUE(alerts.shown.empty());
 
     // Traffic restarts the wait: a chat line at 170 s puts the next one 180 s after it.

@@ -27,10 +27,10 @@ protected:
         script.users = {{1, 414, 0, "one"}, {2, 128, 2, "two"}};
     }
     bool ChatHas(const std::string& s) const { return chatWin.text.text.find(s) != std::string::npos; }
-    const FakeTaskListView::Row* LastRow(const std::string& text) const
+    const FakeTaskList::Row* LastRow(const std::string& text) const
     {
-        const FakeTaskListView::Row* found = nullptr;
-        for (const auto& r : tasksWin.list.rows)
+        const FakeTaskList::Row* found = nullptr;
+        for (const auto& r : tasksWin.list.history)
             if (r.text == text)
                 found = &r;
         return found;
@@ -42,28 +42,28 @@ protected:
 TEST_F(MessagingRoadTest, UserListFollowsJoinsRenamesAndLeaves)
 {
     LogIn();
-    ASSERT_EQ(usersWin.list.Names(), (std::vector<std::string>{"one", "two"}));
+    ASSERT_EQ(usersWin.users.Names(), (std::vector<std::string>{"one", "two"}));
 
     peer::SendUserChanged(server, {3, 200, 1, "three"});
-    ASSERT_TRUE(PumpUntil([this] { return usersWin.list.rows.size() == 3; }));
-    EXPECT_EQ(usersWin.list.rows[2].icon, 200);
-    EXPECT_EQ(usersWin.list.rows[2].flags, 1);
+    ASSERT_TRUE(PumpUntil([this] { return usersWin.users.rows.size() == 3; }));
+    EXPECT_EQ(usersWin.users.rows[2].icon, 200);
+    EXPECT_EQ(usersWin.users.rows[2].flags, 1);
     EXPECT_TRUE(ChatHas("\r <<<   three has joined at ")) << chatWin.text.text;
     EXPECT_EQ(chatWin.text.text.substr(chatWin.text.text.size() - 5), "  >>>");
 
     peer::SendUserChanged(server, {1, 414, 0, "uno"});
     ASSERT_TRUE(PumpUntil([this] { return ChatHas("\r <<< one is now known as uno >>>"); })) << chatWin.text.text;
-    EXPECT_EQ(usersWin.list.Names(), (std::vector<std::string>{"uno", "two", "three"}));
+    EXPECT_EQ(usersWin.users.Names(), (std::vector<std::string>{"uno", "two", "three"}));
 
     peer::SendUserLeft(server, 2);
-    ASSERT_TRUE(PumpUntil([this] { return usersWin.list.rows.size() == 2; }));
+    ASSERT_TRUE(PumpUntil([this] { return usersWin.users.rows.size() == 2; }));
     EXPECT_TRUE(ChatHas("\r <<<   two has left at ")) << chatWin.text.text;
-    EXPECT_EQ(usersWin.list.Names(), (std::vector<std::string>{"uno", "three"}));
+    EXPECT_EQ(usersWin.users.Names(), (std::vector<std::string>{"uno", "three"}));
 
     // A leave of someone not listed changes nothing.
     peer::SendUserLeft(server, 99);
     PumpFor(50ms);
-    EXPECT_EQ(usersWin.list.rows.size(), 2u);
+    EXPECT_EQ(usersWin.users.rows.size(), 2u);
 }
 
 TEST_F(MessagingRoadTest, WithoutJoinLeaveNoticesOnlyRenamesShow)
@@ -76,14 +76,14 @@ TEST_F(MessagingRoadTest, WithoutJoinLeaveNoticesOnlyRenamesShow)
     ASSERT_TRUE(PumpUntil([this] { return ChatHas("one is now known as uno"); }));
     EXPECT_FALSE(ChatHas("joined"));
     EXPECT_FALSE(ChatHas("left"));
-    EXPECT_EQ(usersWin.list.Names(), (std::vector<std::string>{"uno", "three"}));
+    EXPECT_EQ(usersWin.users.Names(), (std::vector<std::string>{"uno", "three"}));
 }
 
 TEST_F(MessagingRoadTest, EmptyUserListReply)
 {
     script.users.clear();
     LogIn();
-    EXPECT_TRUE(usersWin.list.rows.empty());
+    EXPECT_TRUE(usersWin.users.rows.empty());
     EXPECT_TRUE(LastRow("Transferring list of online users...")->finished);
 }
 
@@ -94,12 +94,12 @@ TEST_F(MessagingRoadTest, UserListShowsByteProgressWhileItArrives)
     for (Uint16 i = 1; i <= 100; i++)
         many.push_back({i, 414, 0, "user number " + std::to_string(i)});
     server.QueueReply(300, peer::Reply::Ok(peer::UserListFields(many)).Pieces(200, std::chrono::milliseconds(3)));
-    int lists = usersWin.list.setUsers;
+    int lists = usersWin.users.setUsers;
     new CMyGetOnlineUsersTask("Refreshing users...");
-    ASSERT_TRUE(PumpUntil([&] { return usersWin.list.setUsers == lists + 1; }));
-    EXPECT_EQ(usersWin.list.rows.size(), 100u);
-    EXPECT_EQ(usersWin.list.rows[99].name, "user number 100");
-    const FakeTaskListView::Row* row = LastRow("Refreshing users...");
+    ASSERT_TRUE(PumpUntil([&] { return usersWin.users.setUsers == lists + 1; }));
+    EXPECT_EQ(usersWin.users.rows.size(), 100u);
+    EXPECT_EQ(usersWin.users.rows[99].name, "user number 100");
+    const FakeTaskList::Row* row = LastRow("Refreshing users...");
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->finished);
     Uint32 total = Uint32(peer::UserListFields(many).Encode().size());
@@ -155,7 +155,7 @@ TEST_F(MessagingRoadTest, PrivateMessageRequestsAreExact)
     }
     ASSERT_TRUE(PumpUntil([this] {
         size_t done = 0;
-        for (const auto& r : tasksWin.list.rows)
+        for (const auto& r : tasksWin.list.history)
             done += r.text == "Sending private message..." && r.finished && r.done == 2 && r.total == 2;
         return done == 5;
     }));
@@ -171,7 +171,7 @@ TEST_F(MessagingRoadTest, RefusedPrivateMessageShowsTheServersText)
     PumpFor(50ms);
     EXPECT_EQ(alerts.shown.size(), 1u); // the failure itself is silent
     EXPECT_EQ(alerts.shown[0].title, "Server Message");
-    const FakeTaskListView::Row* row = LastRow("Sending private message...");
+    const FakeTaskList::Row* row = LastRow("Sending private message...");
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->removed);
     EXPECT_TRUE(LoggedIn());
@@ -235,7 +235,7 @@ TEST_F(MessagingRoadTest, BroadcastsOutAndIn)
     EXPECT_EQ(second->data, FieldList().Encode());
     ASSERT_TRUE(PumpUntil([this] {
         size_t done = 0;
-        for (const auto& r : tasksWin.list.rows)
+        for (const auto& r : tasksWin.list.history)
             done += r.text == "Broadcasting..." && r.finished;
         return done == 2;
     }));
@@ -290,8 +290,8 @@ TEST_F(MessagingRoadTest, LostConnection)
     EXPECT_FALSE(app->IsConnected());
     EXPECT_FALSE(LoggedIn());
     EXPECT_EQ(app->session, nullptr);
-    EXPECT_TRUE(usersWin.list.rows.empty());
-    EXPECT_GT(usersWin.list.notConnected, 0);
+    EXPECT_TRUE(usersWin.users.rows.empty());
+    EXPECT_GT(usersWin.users.notConnected, 0);
     PumpFor(30ms);
     EXPECT_EQ(tasksWin.list.GetRowCount(), 0u);
 }

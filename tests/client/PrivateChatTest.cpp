@@ -13,27 +13,8 @@ namespace {
 
 using Bytes = peer::Bytes;
 
-// Reads each field 300 as the view does: u16 id, u16 icon, u16 flags, u16 length, name.
-struct ReadingUserList : FakeUserList {
-    void SetUsers(UFieldData* f) override
-    {
-        FakeUserList::SetUsers(f);
-        for (Uint32 i = 1; i <= UFieldData::GetFieldCount(f); i++) {
-            if (UFieldData::GetFieldIDByIndex(f, i) != 300)
-                continue;
-            Uint8 b[8 + 255];
-            Uint32 n = UFieldData::ReadFieldByIndex(f, i, b, sizeof b);
-            if (n < 8)
-                continue;
-            Uint32 length = std::min<Uint32>(Uint32(b[6] << 8 | b[7]), n - 8);
-            rows.push_back({Uint16(b[0] << 8 | b[1]), Int16(b[2] << 8 | b[3]), Uint16(b[4] << 8 | b[5]),
-                            std::string(reinterpret_cast<char*>(b + 8), length)});
-        }
-    }
-};
-
 struct ChatWin : FakePrivateChat {
-    ReadingUserList list;
+    FakeUserList list;
     CWindow* parent = nullptr;
     std::vector<std::pair<Uint16, Uint16>> placements;
     ChatWin() : FakePrivateChat(0) {}

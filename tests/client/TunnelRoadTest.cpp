@@ -109,14 +109,14 @@ TEST_F(TunnelRoadTest, LogsInThroughTheTunnelAndTransfersAimAtPortPlusThree)
 
     // The agreement follows the reply; without an agreement window it is
     // taken as accepted: 121, then the user list.
-    ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && usersWin.list.rows.size() == 2; }));
+    ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && usersWin.users.rows.size() == 2; }));
     std::vector<std::uint16_t> types;
     for (const peer::Transaction& t : server.Requests())
         types.push_back(t.Type());
     EXPECT_EQ(types, (std::vector<std::uint16_t>{107, 121, 300}));
     EXPECT_EQ(app->serverVersion, 190);
     EXPECT_TRUE(alerts.HasText("Welcome to the test server."));
-    EXPECT_EQ(usersWin.list.Names(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(usersWin.users.Names(), (std::vector<std::string>{"one", "two"}));
     EXPECT_TRUE(server.Problems().empty());
 
     // One tunnel, POST and GET, both naming the tunnel's port.
@@ -158,7 +158,7 @@ TEST_F(TunnelRoadTest, KeepAliveAfterTheDownstreamWasReopened)
     StartTunnels(far.Start());
     ConnectCommand("127.0.0.1:" + std::to_string(sessionTunnel->Port() - 2), "guest", "pw");
     ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && HasRequest(300); }));
-    ASSERT_TRUE(PumpUntil([this] { return usersWin.list.setUsers > 0; }));
+    ASSERT_TRUE(PumpUntil([this] { return usersWin.users.setUsers > 0; }));
 
     sessionTunnel->DropDownstream();
     ASSERT_TRUE(PumpUntil([&] { return sessionTunnel->Requests().size() == 3; }));

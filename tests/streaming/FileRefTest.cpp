@@ -6,6 +6,7 @@
 #include "streaming/library/CMemoryObjectCache.h"
 #include "streaming/library/CStreamException.h"
 #include "streaming/library/MessageCodes.h"
+#include "streaming/library/TempFolder.h"
 
 #include <system_error>
 #include <vector>

@@ -274,4 +274,18 @@ TEST_F(Tcp, DestroyingTheIOStreamClosesTheConnection)
     EXPECT_TRUE(raw.WaitForClosed(0));
 }
 
+TEST_F(Tcp, AValueArrivingInTwoPiecesFailsTheExactRead)
+{
+    CSyncTCPStreamBuffer buffer(5);
+    CNetAddress a = Loopback(port);
+    buffer.Open(a);
+    ASSERT_TRUE(raw.WaitForConnections(1));
+    raw.SendRaw(0, peer::Bytes{0, 0}, peer::WritePacing{peer::Millis(0), 0, peer::Millis(0)});
+    raw.SendRaw(0, peer::Bytes{1, 0}, peer::WritePacing{peer::Millis(300), 0, peer::Millis(0)});
+    std::uint32_t v = 0;
+    CStreamException e = StreamFailure([&] { buffer.ReadValue(&v, 4); });
+    EXPECT_EQ(e.Code(), 3u);
+    EXPECT_EQ(e.Operation(), 1);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "StreamingTestSupport.h"
 
+#include "streaming/library/CListener.h"
+#include "streaming/library/CMessageWrangler.h"
 #include "streaming/library/CMutexLocker.h"
 #include "streaming/library/CThread.h"
 #include "streaming/library/CThreadException.h"
@@ -150,6 +152,39 @@ TEST(CMutex, IsReentrantAndHeldUntilTheLastUnlock)
     m.Unlock();
     other.join();
     EXPECT_TRUE(got);
+}
+
+// A thread object that is also a wrangler: listeners made on its thread bind to it.
+class WranglerThread : public CThread, public CMessageWrangler {
+public:
+    std::atomic<CMessageWrangler*> bound{nullptr};
+
+protected:
+    void OnStart() override
+    {
+        class Plain : public CListener {
+            void ListenToMessage(const CMessage&) override {}
+        } listener;
+        bound = listener.Wrangler();
+    }
+    std::int32_t Step() override
+    {
+        SetRunning(false);
+        return 0;
+    }
+};
+
+TEST(CListener, BindsToTheWranglerOfItsThread)
+{
+    streamingtest::Watchdog dog;
+    WranglerThread t;
+    t.Resume();
+    WaitFinished(t);
+    EXPECT_EQ(t.bound.load(), static_cast<CMessageWrangler*>(&t));
+    class Plain : public CListener {
+        void ListenToMessage(const CMessage&) override {}
+    } here;
+    EXPECT_EQ(here.Wrangler(), nullptr);
 }
 
 } // namespace

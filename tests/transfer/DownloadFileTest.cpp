@@ -191,8 +191,7 @@ TEST_F(DownloadFileTest, EndsOfTheConnection)
             files.SetNextTransferSize(*c.announced);
         std::filesystem::remove(local.At("c.bin"));
         std::filesystem::remove(local.At("c.bin.mpf"));
-        ErrorAlerts().clear();
-        alerts.resources.clear();
+        alerts.shown.clear();
         FileDownload d;
         Start(d, "c.bin");
         ASSERT_TRUE(Run(d));
@@ -205,7 +204,7 @@ TEST_F(DownloadFileTest, EndsOfTheConnection)
             EXPECT_TRUE(d.cut);
             EXPECT_FALSE(local.Exists("c.bin"));
             PumpFor(20ms);
-            EXPECT_FALSE(ErrorAlerts().empty() && alerts.resources.empty()) << "the failure is reported";
+            EXPECT_FALSE(alerts.Errors().empty() && alerts.Resources().empty()) << "the failure is reported";
         }
         Advance(600); // reap
     }
@@ -248,7 +247,7 @@ TEST_F(DownloadFileTest, AStalledTransferEndsWithAnError)
     EXPECT_FALSE(d.gone);
     Advance(1);
     ASSERT_TRUE(PumpUntil([&] { return d.gone != 0; }));
-    EXPECT_EQ(alerts.resources, std::vector<Int16>{kAlertNetworkError});
+    EXPECT_EQ(alerts.Resources(), std::vector<Int16>{kAlertNetworkError});
     EXPECT_GT(local.Read("s.bin.mpf").size(), 0u);
 }
 
@@ -298,7 +297,7 @@ TEST_F(DownloadFileTest, BannerIsStoredAndItsSizeCapped)
     ASSERT_TRUE(PumpUntil([&] { return UnfinishedTasks() == 0; }));
     PumpFor(20ms);
     EXPECT_EQ(files.Transfers().Sessions().size(), sessions);
-    EXPECT_FALSE(ErrorAlerts().empty());
+    EXPECT_FALSE(alerts.Errors().empty());
 }
 
 } // namespace

@@ -99,7 +99,7 @@ TEST_F(DownloadFolderTest, HostileItemPathsNeverLeaveTheFolder)
         EXPECT_FALSE(std::filesystem::exists(local.path + "/../evil"));
         EXPECT_TRUE(std::filesystem::is_empty(outside.path));
     }
-    EXPECT_FALSE(ErrorAlerts().empty());
+    EXPECT_FALSE(alerts.Errors().empty());
 }
 
 TEST_F(DownloadFolderTest, EachItemTakesOnlyItsOwnSize)

@@ -43,8 +43,8 @@ TEST_F(StartupItemDownloadTest, TheItemIsDownloadedUnderTheListedName)
         ASSERT_EQ(requests.size(), asked + 1);
         EXPECT_EQ(requests.back().fields.Text(201), "ReadMe.TXT");
         EXPECT_EQ(requests.back().fields.Data(202), peer::PathList({"Docs"}));
-        EXPECT_TRUE(alerts.texts.empty());
-        EXPECT_TRUE(ErrorAlerts().empty());
+        EXPECT_TRUE(alerts.Texts().empty());
+        EXPECT_TRUE(alerts.Errors().empty());
         ASSERT_TRUE(PumpUntil([&] { return UnfinishedTasks() == 0; }));
         Advance(600); // reap
     }

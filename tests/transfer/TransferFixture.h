@@ -11,7 +11,9 @@
 #include "framework/net/UTransport.h"
 #include "framework/ui/UAlert.h"
 #include "tests/peer/TransferPeer.h"
+#include "tests/support/ClientFakes.h"
 #include "tests/support/ManualLoop.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +29,6 @@
 
 using namespace std::chrono_literals;
 
-inline std::basic_string<Uint8> P(const std::string& s)
-{
-    std::basic_string<Uint8> p(1, Uint8(s.size()));
-    p.append(s.begin(), s.end());
-    return p;
-}
-
 inline peer::Bytes Pattern(std::size_t n, unsigned seed = 1)
 {
     peer::Bytes b(n);
@@ -45,76 +40,17 @@ inline peer::Bytes Pattern(std::size_t n, unsigned seed = 1)
     return b;
 }
 
-struct TempFolder {
-    TempFolder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/xfer-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::string At(const std::string& rel) const { return path + "/" + rel; }
-    void Write(const std::string& rel, const peer::Bytes& data) const
-    {
-        std::filesystem::create_directories(std::filesystem::path(At(rel)).parent_path());
-        std::ofstream(At(rel), std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
-    }
-    peer::Bytes Read(const std::string& rel) const
-    {
-        std::ifstream in(At(rel), std::ios::binary);
-        return peer::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool Exists(const std::string& rel) const { return std::filesystem::exists(std::filesystem::symlink_status(At(rel))); }
-    std::string path;
-};
-
-struct RecordingAlerts : CAlertServices {
-    std::vector<Int16> resources;
-    std::vector<std::string> texts;
-    Int16 RunResource(Int16 id, CPstr) override
-    {
-        resources.push_back(id);
-        return 1;
-    }
-    Int16 RunRecord(const SAlertRecord&) override
-    {
-        texts.push_back("record");
-        return 1;
-    }
-    Int16 RunCustom(CPstr, const void* m, Uint16 n, Uint32, Int16, Int16, Uint8) override
-    {
-        texts.emplace_back(static_cast<const char*>(m), n);
-        return 1;
-    }
-    CWindow* ShowCustom(CPstr, const void* m, Uint16 n, Uint32, Int16, Int16, Uint8) override
-    {
-        texts.emplace_back(static_cast<const char*>(m), n);
-        return nullptr;
-    }
-    Int16 WaitForButton(CWindow*) override { return 1; }
-};
-
-inline std::vector<std::string>& ErrorAlerts()
-{
-    static std::vector<std::string> alerts;
-    return alerts;
-}
-
 struct TransferTest : ::testing::Test, ManualLoop {
     TempFolder remote, local;
     peer::TransferPeer files{remote.path};
     std::uint16_t port = 0;
     CMyApplication* app = nullptr;
-    RecordingAlerts alerts;
+    FakeAlerts alerts;
 
     void SetUp() override
     {
         UTransport::Init();
-        ErrorAlerts().clear();
-        UError::SetAlertProc([](const char*, const Uint8* text, Uint32 n) {
-            ErrorAlerts().emplace_back(reinterpret_cast<const char*>(text), n);
-        });
+        alerts.InstallErrorAlerts();
         CAlertServices::Install(&alerts);
         files.Server().OnRequest(107, peer::Reply::Ok(peer::FieldList().AddInteger(160, 149)));
         port = files.Start();
@@ -137,7 +73,7 @@ struct TransferTest : ::testing::Test, ManualLoop {
         Drain();
         files.Stop();
         CAlertServices::Install(nullptr);
-        UError::SetAlertProc(nullptr);
+        FakeAlerts::RemoveErrorAlerts();
         UApplication::ResetQuitFlag();
     }
 

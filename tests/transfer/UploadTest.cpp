@@ -37,8 +37,7 @@ protected:
     }
     void Clear()
     {
-        ErrorAlerts().clear();
-        alerts.resources.clear();
+        alerts.shown.clear();
     }
     std::size_t Sessions() { return files.Transfers().Sessions().size(); }
     peer::TransferServer::Session LastSession() { return files.Transfers().Sessions().back(); }
@@ -126,7 +125,7 @@ TEST_F(UploadTest, TheResumeRecordIsReadOnlyAsFarAsItWasSent)
     files.Server().QueueReply(203, peer::Reply::Ok(peer::FieldList().AddInteger(107, 4243)));
     task = UploadFile("h.bin", true);
     EXPECT_FALSE(Run(task));
-    EXPECT_FALSE(ErrorAlerts().empty());
+    EXPECT_FALSE(alerts.Errors().empty());
     PumpFor(50ms);
     EXPECT_EQ(Sessions(), sessions);
 }
@@ -144,7 +143,7 @@ TEST_F(UploadTest, ServerEndsTheTransfer)
     auto* task = UploadFile("e.bin", false);
     EXPECT_FALSE(Run(task));
     PumpFor(20ms);
-    EXPECT_EQ(alerts.resources, std::vector<Int16>{kAlertTransferError});
+    EXPECT_EQ(alerts.Resources(), std::vector<Int16>{kAlertTransferError});
 
     // kept open after the last byte: "finishing" until the server closes
     Clear();
@@ -214,7 +213,7 @@ TEST_F(UploadTest, BytesStillQueuedWhenTheServerClosesAreAFailure)
         files.Transfers().ClosePausedUploads();
         EXPECT_FALSE(Run(task));
         PumpFor(20ms);
-        EXPECT_EQ(alerts.resources, std::vector<Int16>{kAlertTransferError});
+        EXPECT_EQ(alerts.Resources(), std::vector<Int16>{kAlertTransferError});
         tested = true;
         break;
     }
@@ -240,8 +239,8 @@ TEST_F(UploadTest, AFileThatShrinksFailsInsteadOfSendingGarbage)
     files.Transfers().ResumeReading();
     EXPECT_FALSE(Run(task));
     PumpFor(20ms);
-    EXPECT_FALSE(ErrorAlerts().empty());
-    EXPECT_TRUE(alerts.resources.empty()) << "the file's failure, not a lost connection";
+    EXPECT_FALSE(alerts.Errors().empty());
+    EXPECT_TRUE(alerts.Resources().empty()) << "the file's failure, not a lost connection";
     ASSERT_TRUE(files.Transfers().WaitForDone(0));
     // what arrived is the file's own prefix, never uninitialised memory
     peer::Bytes got = remote.Read("in/s.bin");
@@ -372,8 +371,8 @@ TEST_F(UploadFolderTest, AWordOutOfTurnOrASilentServerEndsTheTask)
     auto* task = UploadFolder("top");
     EXPECT_FALSE(Run(task));
     PumpFor(20ms);
-    EXPECT_FALSE(ErrorAlerts().empty());
-    EXPECT_TRUE(alerts.resources.empty());
+    EXPECT_FALSE(alerts.Errors().empty());
+    EXPECT_TRUE(alerts.Resources().empty());
     ASSERT_TRUE(files.Transfers().WaitForDone(0));
     EXPECT_TRUE(LastSession().clientClosed);
 
@@ -393,7 +392,7 @@ TEST_F(UploadFolderTest, AWordOutOfTurnOrASilentServerEndsTheTask)
     EXPECT_TRUE(Listed(task));
     Advance(1);
     EXPECT_FALSE(Run(task));
-    EXPECT_EQ(alerts.resources, std::vector<Int16>{kAlertNetworkError});
+    EXPECT_EQ(alerts.Resources(), std::vector<Int16>{kAlertNetworkError});
     files.SetUploadRules({});
 }
 

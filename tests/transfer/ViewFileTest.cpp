@@ -140,7 +140,7 @@ TEST_F(ViewFileTest, ClosedEarlyTheTaskEndsAndItsWindowGoes)
     CMyViewFileTask* task = Start("cut.txt", FourCC("TEXT"));
     ASSERT_TRUE(PumpUntil([&] { return !Listed(task); }));
     EXPECT_TRUE(FakePreview::made.empty());
-    EXPECT_EQ(alerts.resources, std::vector<Int16>{kAlertTransferError});
+    EXPECT_EQ(alerts.Resources(), std::vector<Int16>{kAlertTransferError});
 }
 
 TEST_F(ViewFileTest, IdleWindowsAreReusedInTurn)

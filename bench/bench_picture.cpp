@@ -1,0 +1,267 @@
+// The picture decoders on large pictures (4000 x 3000) made at bench time:
+// JPEG (baseline and progressive) against the library's own djpeg, GIF
+// against giflib's gif2rgb, and every format fed in pieces of 1,460 bytes
+// (one network segment) against the same decoder fed the whole file.
+// Targets: JPEG at most 1.1 x djpeg, GIF at most 1.5 x gif2rgb, pieces at
+// most 1.2 x whole. The tools run as processes (their start-up, about a
+// millisecond, counts against them); without cjpeg/djpeg or gif2rgb those
+// comparisons are skipped.
+#include "framework/media/decoders/CDecompressBitmap.h"
+#include "framework/media/decoders/CDecompressGif.h"
+#include "framework/media/decoders/CDecompressJpeg.h"
+#include "framework/media/decoders/CDecompressPict.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Uint32 kWidth = 4000, kHeight = 3000, kPiece = 1460;
+constexpr int kRounds = 7;
+typedef std::vector<Uint8> Bytes;
+
+std::string gDir;
+
+bool HasTool(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void WriteFile(const std::string& path, const Bytes& b)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// A photograph-like picture: smooth gradients, a few shapes, some noise.
+Bytes MakeRgb()
+{
+    Bytes rgb(size_t(kWidth) * kHeight * 3);
+    Uint32 seed = 12345;
+    for (Uint32 y = 0; y < kHeight; ++y) {
+        for (Uint32 x = 0; x < kWidth; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const Uint32 noise = (seed >> 16) & 15;
+            const bool disc = ((x / 300) + (y / 300)) % 3 == 0;
+            Uint8* p = &rgb[(size_t(y) * kWidth + x) * 3];
+            p[0] = Uint8((x * 255 / kWidth + noise) & 255);
+            p[1] = Uint8(disc ? 200 + noise : (y * 255 / kHeight));
+            p[2] = Uint8(((x + y) / 16 + noise) & 255);
+        }
+    }
+    return rgb;
+}
+
+Bytes MakeBmp(const Bytes& rgb)
+{
+    const Uint32 rowBytes = (kWidth * 3 + 3) / 4 * 4;
+    Bytes b(54 + size_t(rowBytes) * kHeight, 0);
+    auto le32 = [&](size_t at, Uint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = Uint8(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    le32(10, 54);
+    le32(14, 40);
+    le32(18, kWidth);
+    le32(22, kHeight);
+    b[26] = 1;
+    b[28] = 24;
+    for (Uint32 y = 0; y < kHeight; ++y) {
+        Uint8* row = &b[54 + size_t(kHeight - 1 - y) * rowBytes];
+        for (Uint32 x = 0; x < kWidth; ++x) {
+            const Uint8* p = &rgb[(size_t(y) * kWidth + x) * 3];
+            row[x * 3] = p[2];
+            row[x * 3 + 1] = p[1];
+            row[x * 3 + 2] = p[0];
+        }
+    }
+    return b;
+}
+
+// PackBits: runs of three or more equal bytes, literals between.
+void PackBits(const Uint8* p, Uint32 n, Bytes& out)
+{
+    Uint32 i = 0;
+    while (i < n) {
+        Uint32 run = 1;
+        while (i + run < n && run < 128 && p[i + run] == p[i])
+            ++run;
+        if (run >= 3) {
+            out.push_back(Uint8(257 - run));
+            out.push_back(p[i]);
+            i += run;
+            continue;
+        }
+        Uint32 lit = 0;
+        while (i + lit < n && lit < 128 &&
+               !(i + lit + 2 < n && p[i + lit] == p[i + lit + 1] && p[i + lit] == p[i + lit + 2]))
+            ++lit;
+        out.push_back(Uint8(lit - 1));
+        out.insert(out.end(), p + i, p + i + lit);
+        i += lit;
+    }
+}
+
+// A version 2 picture of one direct-bits image, 32 bits, packed planes.
+Bytes MakePict(const Bytes& rgb)
+{
+    Bytes b(512, 0);
+    auto be16 = [&](Uint32 v) { b.push_back(Uint8(v >> 8)); b.push_back(Uint8(v)); };
+    auto be32 = [&](Uint32 v) { be16(v >> 16); be16(v); };
+    auto rect = [&] { be16(0); be16(0); be16(kHeight); be16(kWidth); };
+    be16(0);
+    rect();
+    be16(0x0011);
+    be16(0x02FF);
+    be16(0x009A);
+    be32(0xFF);
+    be16(0x8000 | (kWidth * 4));
+    rect();
+    be16(0); be16(4); be32(0); be32(0x480000); be32(0x480000); be16(16); be16(32); be16(3); be16(8);
+    be32(0); be32(0); be32(0);
+    rect();
+    rect();
+    be16(0);
+    Bytes planes(size_t(kWidth) * 3), packed;
+    for (Uint32 y = 0; y < kHeight; ++y) {
+        for (Uint32 x = 0; x < kWidth; ++x)
+            for (int c = 0; c < 3; ++c)
+                planes[c * kWidth + x] = rgb[(size_t(y) * kWidth + x) * 3 + c];
+        packed.clear();
+        PackBits(planes.data(), Uint32(planes.size()), packed);
+        be16(Uint32(packed.size()));
+        b.insert(b.end(), packed.begin(), packed.end());
+    }
+    be16(0x00FF);
+    return b;
+}
+
+template <typename TDecoder>
+void Decode(const Bytes& file, Uint32 piece)
+{
+    TDecoder dec(Uint32(file.size()), false);
+    auto* gif = dynamic_cast<CDecompressGif*>(static_cast<CDecompressImage*>(&dec));
+    Uint32 given = 0;
+    while (!dec.IsComplete() && given < file.size()) {
+        given = std::min<Uint32>(Uint32(file.size()), given + piece);
+        while (dec.ProcessData(file.data(), given) || (gif && gif->IsFrameComplete() && !dec.IsComplete()))
+            ;
+    }
+    if (!dec.IsComplete())
+        std::fprintf(stderr, "bench_picture: a decode did not complete\n");
+}
+
+double Ms(const std::function<void()>& work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct SStats {
+    double median, low, high;
+};
+
+SStats Stats(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
+// Rounds alternate the two sides so that both see the same machine.
+void Compare(const char* what, const char* ours, const std::function<void()>& a, const char* theirs,
+             const std::function<void()>& b, double target)
+{
+    std::vector<double> ta, tb;
+    for (int i = 0; i < kRounds; ++i) {
+        ta.push_back(Ms(a));
+        tb.push_back(Ms(b));
+    }
+    const SStats sa = Stats(ta), sb = Stats(tb);
+    const double ratio = sa.median / sb.median;
+    std::printf("%-34s %-10s %8.1f ms [%7.1f, %7.1f]   %-10s %8.1f ms [%7.1f, %7.1f]   ratio %.2f (target <= %.1f)%s\n",
+                what, ours, sa.median, sa.low, sa.high, theirs, sb.median, sb.low, sb.high, ratio, target,
+                ratio <= target ? "" : "  MISSED");
+}
+
+std::string Quote(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+} // namespace
+
+int main()
+{
+    UGraphics::Init();
+    gDir = (std::filesystem::temp_directory_path() / ("bench_picture." + std::to_string(std::rand()))).string();
+    std::filesystem::create_directories(gDir);
+    std::printf("pictures of %u x %u, %d rounds each side, median [range]\n", kWidth, kHeight, kRounds);
+    const Bytes rgb = MakeRgb();
+
+    const Bytes bmp = MakeBmp(rgb);
+    Compare("BMP 24-bit, pieces vs whole", "pieces", [&] { Decode<CDecompressBitmap>(bmp, kPiece); }, "whole",
+            [&] { Decode<CDecompressBitmap>(bmp, Uint32(bmp.size())); }, 1.2);
+    const Bytes pict = MakePict(rgb);
+    Compare("PICT 32-bit packed, pieces vs whole", "pieces", [&] { Decode<CDecompressPict>(pict, kPiece); }, "whole",
+            [&] { Decode<CDecompressPict>(pict, Uint32(pict.size())); }, 1.2);
+
+    if (HasTool("cjpeg") && HasTool("djpeg")) {
+        Bytes ppm;
+        const std::string head = "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
+        ppm.assign(head.begin(), head.end());
+        ppm.insert(ppm.end(), rgb.begin(), rgb.end());
+        WriteFile(gDir + "/in.ppm", ppm);
+        for (const char* kind : {"baseline", "progressive"}) {
+            const std::string jpg = gDir + "/" + kind + ".jpg";
+            const std::string make = std::string("cjpeg -quality 85 ") + (kind[0] == 'p' ? "-progressive " : "") +
+                                     Quote(gDir + "/in.ppm") + " > " + Quote(jpg);
+            if (std::system(make.c_str()) != 0)
+                continue;
+            const Bytes file = ReadFile(jpg);
+            const std::string djpeg = "djpeg " + Quote(jpg) + " > /dev/null";
+            Compare((std::string("JPEG ") + kind + ", ours vs djpeg").c_str(), "ours",
+                    [&] { Decode<CDecompressJpeg>(file, Uint32(file.size())); }, "djpeg",
+                    [&] { (void)std::system(djpeg.c_str()); }, 1.1);
+            Compare((std::string("JPEG ") + kind + ", pieces vs whole").c_str(), "pieces",
+                    [&] { Decode<CDecompressJpeg>(file, kPiece); }, "whole",
+                    [&] { Decode<CDecompressJpeg>(file, Uint32(file.size())); }, 1.2);
+        }
+    } else {
+        std::printf("JPEG: skipped (cjpeg/djpeg not installed: libjpeg-turbo-progs)\n");
+    }
+
+    if (HasTool("gif2rgb")) {
+        WriteFile(gDir + "/in.rgb", rgb);
+        const std::string gif = gDir + "/picture.gif";
+        const std::string make = "gif2rgb -s " + std::to_string(kWidth) + " " + std::to_string(kHeight) + " < " +
+                                 Quote(gDir + "/in.rgb") + " > " + Quote(gif) + " 2>/dev/null";
+        if (std::system(make.c_str()) == 0) {
+            const Bytes file = ReadFile(gif);
+            const std::string decode = "gif2rgb -1 < " + Quote(gif) + " > /dev/null";
+            Compare("GIF, ours vs gif2rgb", "ours", [&] { Decode<CDecompressGif>(file, Uint32(file.size())); },
+                    "gif2rgb", [&] { (void)std::system(decode.c_str()); }, 1.5);
+            Compare("GIF, pieces vs whole", "pieces", [&] { Decode<CDecompressGif>(file, kPiece); }, "whole",
+                    [&] { Decode<CDecompressGif>(file, Uint32(file.size())); }, 1.2);
+        }
+    } else {
+        std::printf("GIF: skipped (gif2rgb not installed: giflib-tools)\n");
+    }
+    std::filesystem::remove_all(gDir);
+    return 0;
+}

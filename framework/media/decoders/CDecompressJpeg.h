@@ -1,0 +1,40 @@
+// JPEG pictures through the system's JPEG library (6b interface), fed from
+// the caller's buffer by a suspending source: baseline files row by row,
+// files of several scans one output pass at a time.
+#pragma once
+
+#include "framework/media/decoders/CDecompressImage.h"
+
+struct SJpegState;
+
+class CDecompressJpeg : public CDecompressImage {
+public:
+    CDecompressJpeg(Uint32 expectedSize, bool silentErrors);
+    ~CDecompressJpeg() override;
+
+protected:
+    bool Step() override;
+    void ReleaseWork() override;
+
+private:
+    void Destroy();
+    void StartPicture();
+    // Reads rows of the current pass into the pixmap; true once all are there.
+    bool ReadRows();
+    // One step of a file of several scans; false when it has to wait.
+    bool StepScans(bool& outputStarted);
+
+    SJpegState* mJpeg = nullptr;
+    Uint8 mColorSpace = 2;
+    Uint8 mState = 1;
+    Uint8 mPassState = 0;
+    bool mMultiScan = false;
+    bool mInputComplete = false;
+    bool mFinalPass = false;
+    Int32 mLastCompleteScan = 0;
+    Int32 mShownScan = 0;
+    Int32 mTargetScan = 0;
+    // an intermediate pass waits this many times the last one's cost after it
+    static constexpr Uint32 kPassSpacing = 16;
+    Uint32 mPassStart = 0, mPassEnd = 0, mPassCost = 0;
+};

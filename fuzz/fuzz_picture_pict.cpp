@@ -1,0 +1,9 @@
+// PICT files: opcodes, pixel images and JPEG bands, fed in pieces the input chooses.
+#include "framework/media/decoders/CDecompressPict.h"
+#include "fuzz/FuzzPictureFeed.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    UGraphics::Init();
+    return FuzzPictureFeed<CDecompressPict>(data, size);
+}

@@ -1,0 +1,413 @@
+// Small stand-ins for the windows, views and alerts the client core feeds,
+// each recording what it was given, shared by every client test.
+#pragma once
+
+#include "client/app/SMyFontInfo.h"
+#include "client/tasks/CMyTask.h"
+#include "client/views/CMyConnectedInfoView.h"
+#include "client/views/CMyTaskListView.h"
+#include "client/views/CMyUserListView.h"
+#include "client/windows/chat/CMyChatInviteWin.h"
+#include "client/windows/chat/CMyOldNewsWin.h"
+#include "client/windows/chat/CMyPrivateChatWin.h"
+#include "client/windows/chat/CMyPublicChatWin.h"
+#include "client/windows/chat/CMyUserListWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
+#include "client/windows/toolbar/CMyTasksWin.h"
+#include "framework/base/UErrorText.h"
+#include "framework/base/UMemory.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
+#include "framework/ui/UAlert.h"
+#include "framework/views/CScrollerView.h"
+#include "framework/views/CTextView.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A length-prefixed string and back.
+inline std::basic_string<Uint8> P(const std::string& s)
+{
+    std::basic_string<Uint8> p(1, Uint8(s.size()));
+    p.append(s.begin(), s.end());
+    return p;
+}
+
+inline std::string Str(CPstr p)
+{
+    return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
+}
+
+inline void SetPstr(Uint8* out, const std::string& s)
+{
+    out[0] = Uint8(std::min<size_t>(s.size(), 255));
+    UMemory::Copy(out + 1, s.data(), out[0]);
+}
+
+struct FakeTextView : CTextView {
+    std::string text;
+    Uint16 state = 0; // not kViewStateActive: the text does not hold the focus
+    int grown = 0;
+    Uint32 GetTextLength() const override { return Uint32(text.size()); }
+    void SetText(const void* t, Uint32 n) override { text.assign(static_cast<const char*>(t ? t : ""), n); }
+    void InsertText(Int32 offset, const void* t, Uint32 n, Uint8) override
+    {
+        std::string s(static_cast<const char*>(t), n);
+        if (offset < 0)
+            text += s;
+        else
+            text.insert(std::min<size_t>(size_t(offset), text.size()), s);
+    }
+    Uint16 GetState() const override { return state; }
+    void SizeToFullHeight() override { ++grown; }
+    SHandle DetachTextHandle() override
+    {
+        SHandle h = text.empty() ? nullptr : UMemory::NewHandleCopy(text.data(), Int32(text.size()));
+        text.clear();
+        return h;
+    }
+};
+
+struct FakeScroller : CScrollerView {
+    bool atBottom = true;
+    int scrolls = 0;
+    void ScrollToBottom() override
+    {
+        ++scrolls;
+        atBottom = true;
+    }
+    bool IsScrolledToBottom() const override { return atBottom; }
+};
+
+struct FakeUserList : CMyUserListView {
+    struct Row {
+        Uint16 id;
+        Int16 icon;
+        Uint16 flags;
+        std::string name;
+    };
+    std::vector<Row> rows;
+    int notConnected = 0;
+    int setUsers = 0;
+    std::vector<std::pair<Uint16, int>> statuses; // with the count of SetUsers before it
+
+    Row* Find(Uint16 id)
+    {
+        for (Row& r : rows)
+            if (r.id == id)
+                return &r;
+        return nullptr;
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> n;
+        for (const Row& r : rows)
+            n.push_back(r.name);
+        return n;
+    }
+    // Reads each user field as the view does: u16 id, u16 icon, u16 flags, u16 length, name.
+    void SetUsers(UFieldData* fields) override
+    {
+        ++setUsers;
+        rows.clear();
+        for (Uint32 i = 1; i <= UFieldData::GetFieldCount(fields); i++) {
+            if (UFieldData::GetFieldIDByIndex(fields, i) != kFieldUserNameWithInfo)
+                continue;
+            Uint8 b[8 + 255];
+            Uint32 n = UFieldData::ReadFieldByIndex(fields, i, b, sizeof b);
+            if (n < 8)
+                continue;
+            Uint32 length = std::min<Uint32>(Uint32(b[6] << 8 | b[7]), n - 8);
+            rows.push_back({Uint16(b[0] << 8 | b[1]), Int16(b[2] << 8 | b[3]), Uint16(b[4] << 8 | b[5]),
+                            std::string(reinterpret_cast<char*>(b + 8), length)});
+        }
+    }
+    void AddUser(Uint16 id, Int16 icon, Uint16 flags, CPstr name) override { rows.push_back({id, icon, flags, Str(name)}); }
+    bool UpdateUser(Uint16 id, Int16 icon, Uint16 flags, CPstr name, Pstr outOldName) override
+    {
+        Row* r = Find(id);
+        if (!r)
+            return false;
+        if (outOldName)
+            SetPstr(outOldName, r->name);
+        *r = {id, icon, flags, Str(name)};
+        return true;
+    }
+    bool RemoveUser(Uint16 id, Pstr outName) override
+    {
+        for (auto it = rows.begin(); it != rows.end(); ++it)
+            if (it->id == id) {
+                if (outName)
+                    SetPstr(outName, it->name);
+                rows.erase(it);
+                return true;
+            }
+        return false;
+    }
+    void SetNotConnected() override
+    {
+        ++notConnected;
+        rows.clear();
+    }
+    void SetStatus(Uint16 status) override { statuses.emplace_back(status, setUsers); }
+    void GetColumnPercents(Uint8& a, Uint8& b) const override { a = b = 50; }
+    void SetColumnPercents(Uint8, Uint8) override {}
+};
+
+struct FakePublicChat : CMyPublicChatWin {
+    FakeTextView text;
+    FakeTextView entry;
+    FakeScroller scroller;
+    std::string title;
+    CTextView* GetChatText() override { return &text; }
+    CScrollerView* GetChatScroller() override { return &scroller; }
+    CTextView* GetEntryText() override { return &entry; }
+    void SetTextFont(const SMyFontInfo&) override {}
+    void SetTitle(CPstr t) override { title = Str(t); }
+};
+
+struct FakePrivateChat : CMyPrivateChatWin {
+    FakeTextView text;
+    FakeTextView entry;
+    FakeScroller scroller, userScroller;
+    FakeUserList users;
+    std::string subject;
+    int buttonUpdates = 0;
+    explicit FakePrivateChat(Uint32 id) { SetChatID(id); }
+    CTextView* GetChatText() override { return &text; }
+    CScrollerView* GetChatScroller() override { return &scroller; }
+    CTextView* GetEntryText() override { return &entry; }
+    CMyUserListView* GetUserList() override { return &users; }
+    CScrollerView* GetUserScroller() override { return &userScroller; }
+    void SetSubject(CPstr s) override { subject = Str(s); }
+    void SetTextFont(const SMyFontInfo&) override {}
+    void UpdateButtons() override { ++buttonUpdates; }
+};
+
+struct FakeUserListWin : CMyUserListWin {
+    FakeUserList users;
+    FakeScroller scroller;
+    int buttonUpdates = 0, disabled = 0;
+    CMyUserListView* GetUserList() override { return &users; }
+    CScrollerView* GetUserScroller() override { return &scroller; }
+    void UpdateButtons() override { ++buttonUpdates; }
+    void DisableButtons() override { ++disabled; }
+};
+
+struct FakeConnectedInfo : CMyConnectedInfoView {
+    std::string line;
+    void SetConnectionText(CPstr t) override { line = Str(t); }
+    void Click() override {}
+};
+
+struct FakeToolbar : CMyBannerToolbarWin {
+    FakeConnectedInfo info;
+    bool collapsed = false;
+    int statusUpdates = 0, buttonUpdates = 0;
+    std::map<Uint32, bool> visible, enabled;
+    void SetStatusText() override { ++statusUpdates; }
+    void UpdateButtons() override { ++buttonUpdates; }
+    void SetButtonVisible(Uint32 c, bool v) override { visible[c] = v; }
+    void SetButtonEnabled(Uint32 c, bool e) override { enabled[c] = e; }
+    bool IsButtonEnabled(Uint32 c) const override
+    {
+        auto i = enabled.find(c);
+        return i != enabled.end() && i->second;
+    }
+    CMyConnectedInfoView* GetConnectedInfo() override { return &info; }
+    void WindowStateChanged() override {}
+    bool IsCollapsed() const override { return collapsed; }
+};
+
+// The rows the list shows now, by task, and every row it ever showed, in
+// the order they were added (a removed row stays there, marked).
+struct FakeTaskList : CMyTaskListView {
+    struct Row {
+        CMyTask* task = nullptr;
+        std::string text;
+        Uint32 done = 0, total = 0;
+        bool finished = false;
+        bool removed = false;
+        std::vector<std::pair<Uint32, Uint32>> progress; // every change, in order
+    };
+    std::map<CMyTask*, Row> rows;
+    std::vector<Row> history;
+    std::vector<std::string> added; // each row's first text
+
+    // The shown row of the task in the history, or null.
+    Row* Find(CMyTask* t)
+    {
+        for (Row& r : history)
+            if (r.task == t && !r.removed)
+                return &r;
+        return nullptr;
+    }
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> v;
+        for (const Row& r : history)
+            v.push_back(r.text);
+        return v;
+    }
+    void AddTask(CMyTask* t, CPstr text) override
+    {
+        Row r;
+        r.task = t;
+        r.text = Str(text);
+        rows[t] = r;
+        history.push_back(r);
+        added.push_back(r.text);
+    }
+    void RemoveTask(CMyTask* t) override
+    {
+        rows.erase(t);
+        if (Row* r = Find(t))
+            r->removed = true;
+    }
+    void SetProgress(CMyTask* t, Uint32 done, Uint32 total, CPstr text) override
+    {
+        Row* r = Find(t);
+        auto shown = rows.find(t);
+        if (!r || shown == rows.end())
+            return;
+        r->done = done;
+        r->total = total;
+        if (r->progress.empty() || r->progress.back() != std::make_pair(done, total))
+            r->progress.emplace_back(done, total);
+        if (text)
+            r->text = Str(text);
+        shown->second = *r;
+    }
+    void Finish(CMyTask* t) override
+    {
+        if (Row* r = Find(t)) {
+            r->finished = true;
+            rows[t] = *r;
+        }
+    }
+    Uint32 GetRowCount() const override { return Uint32(rows.size()); }
+};
+
+struct FakeTasksWin : CMyTasksWin {
+    FakeTaskList list;
+    CMyTask* selected = nullptr;
+    CMyTaskListView* GetTaskList() override { return &list; }
+    CMyTask* GetSelectedTask() override { return selected; }
+    void UpdateButtons() override {}
+};
+
+struct FakeMsgBoard : CMyOldNewsWin {
+    FakeTextView text;
+    CTextView* GetBoardText() override { return &text; }
+    void SetTextFont(const SMyFontInfo&) override {}
+};
+
+struct FakeInvite : CMyChatInviteWin {
+    std::string name;
+    void SetNameText(CPstr n) override { name = Str(n); }
+};
+
+// Every alert in the order shown, answered with answer. With
+// InstallErrorAlerts, the framework's error alerts are recorded here too.
+struct FakeAlerts : CAlertServices {
+    enum From { kFromResource, kFromRecord, kFromCustom, kFromError };
+    struct Alert {
+        Int16 id = 0; // the layout item of RunResource; 0 for the others
+        std::string title, text;
+        Int16 kind = 0, sound = 0;
+        bool modeless = false;
+        From from = kFromCustom;
+    };
+    std::vector<Alert> shown;
+    Int16 answer = 1;
+
+    Int16 RunResource(Int16 id, CPstr p) override
+    {
+        shown.push_back({id, "", Str(p), 0, 0, false, kFromResource});
+        return answer;
+    }
+    Int16 RunRecord(const SAlertRecord& r) override
+    {
+        shown.push_back({0, Str(r.title), std::string(static_cast<const char*>(r.message), r.messageLength), r.kind,
+                         r.sound, false, kFromRecord});
+        return answer;
+    }
+    Int16 RunCustom(CPstr t, const void* m, Uint16 n, Uint32, Int16 kind, Int16 sound, Uint8) override
+    {
+        shown.push_back({0, Str(t), std::string(static_cast<const char*>(m), n), kind, sound, false, kFromCustom});
+        return answer;
+    }
+    CWindow* ShowCustom(CPstr t, const void* m, Uint16 n, Uint32, Int16 kind, Int16 sound, Uint8) override
+    {
+        shown.push_back({0, Str(t), std::string(static_cast<const char*>(m), n), kind, sound, true, kFromCustom});
+        return nullptr;
+    }
+    Int16 WaitForButton(CWindow*) override { return answer; }
+
+    // The framework's error alert ("ERROR" and its text) arrives here too
+    // while this one is installed with InstallErrorAlerts.
+    void InstallErrorAlerts()
+    {
+        sCurrent = this;
+        UError::SetAlertProc(&ErrorAlertProc);
+    }
+    static void RemoveErrorAlerts()
+    {
+        sCurrent = nullptr;
+        UError::SetAlertProc(nullptr);
+    }
+
+    // The layout items of the resource alerts, in order.
+    std::vector<Int16> Resources() const
+    {
+        std::vector<Int16> ids;
+        for (const Alert& a : shown)
+            if (a.from == kFromResource)
+                ids.push_back(a.id);
+        return ids;
+    }
+    // The texts of the filled and custom alerts, in order.
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const Alert& a : shown)
+            if (a.from == kFromRecord || a.from == kFromCustom)
+                texts.push_back(a.text);
+        return texts;
+    }
+    // The texts of the framework's error alerts, in order.
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> texts;
+        for (const Alert& a : shown)
+            if (a.from == kFromError)
+                texts.push_back(a.text);
+        return texts;
+    }
+    bool HasText(const std::string& needle) const
+    {
+        for (const Alert& a : shown)
+            if (a.text.find(needle) != std::string::npos || a.title.find(needle) != std::string::npos)
+                return true;
+        return false;
+    }
+    bool HasResource(Int16 id) const
+    {
+        for (const Alert& a : shown)
+            if (a.from == kFromResource && a.id == id)
+                return true;
+        return false;
+    }
+
+private:
+    inline static FakeAlerts* sCurrent = nullptr;
+    static void ErrorAlertProc(const char* caption, const Uint8* text, Uint32 length)
+    {
+        if (sCurrent)
+            sCurrent->shown.push_back({0, caption ? caption : "", std::string(reinterpret_cast<const char*>(text), length),
+                                       0, 0, false, kFromError});
+    }
+};
