@@ -7,6 +7,7 @@
 #include "streaming/library/CodePage.h"
 #include "streaming/library/CMessage.h"
 #include "streaming/library/DebugPrint.h"
+#include "streaming/library/TempFolder.h"
 
 #include <algorithm>
 

@@ -200,8 +200,9 @@ TEST_P(DataHandlerScenario, ReadsWaitOnEitherThread)
             UQuickTime::SetIdleProc(nullptr);
         }
         EXPECT_EQ(result, s.result);
-        if (s.result == 0)
+        if (s.result == 0) {
             EXPECT_EQ(out, peer::Bytes(data.begin() + s.offset, data.begin() + s.offset + s.size));
+        }
         EXPECT_FALSE(UQuickTime::IsDataRefBusy(Counted(temp).data()));
         refNum++;
     }
