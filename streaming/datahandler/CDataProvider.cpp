@@ -75,6 +75,9 @@ CDataProvider::~CDataProvider()
         mChanged.notify_all();
         mChanged.wait(lock, [this] { return mLoopEnded; });
     }
+    // the thread still calls OnFinish through this object after its loop
+    while (!IsFinished())
+        std::this_thread::yield();
     mUnflattener.reset();
     mConnection.Close();
     delete mDataFile.exchange(nullptr);

@@ -49,7 +49,11 @@ void DeliverProgress()
 
 void UQuickTime::SetProgressProc(TProgressProc proc)
 {
+    std::lock_guard<std::mutex> lock(gProgressMutex);
     gProgressProc.store(proc);
+    // a delivery posted to a loop that has gone never comes
+    gPending.clear();
+    gPosted = false;
 }
 
 void UQuickTime::CallProgressProc(const std::uint8_t* name, std::uint32_t total, std::uint32_t received)

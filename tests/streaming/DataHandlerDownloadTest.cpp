@@ -242,3 +242,26 @@ TEST_F(DataHandlerDownload, ProviderIsIdleDuringAStall)
 }
 
 } // namespace
+
+namespace {
+
+// The real waits, without injection: run by "ctest -L slow" (about 16 s).
+TEST_F(DataHandlerDownload, RealTimeSilentServerWaitsFifteenWholeSeconds)
+{
+    if (!std::getenv("MIROLAN_SLOW_TESTS"))
+        GTEST_SKIP() << "real-time case; ctest -L slow runs it";
+    CDataProvider::SetTimeouts(SDataHandlerTimeouts());
+    peer::TransferFaults silent;
+    silent.stallAfter = 0;
+    server.OfferRaw(90, peer::Flatten("clip.mov", Pattern(10)), silent);
+    Instance h;
+    ASSERT_EQ(h.SetRef(RefText(port, 90, "rt.tmp", 10)), 0);
+    std::vector<std::uint8_t> out;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(h.Read(0, 10, out), kReadErr);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::seconds(15));
+    EXPECT_LT(took, std::chrono::seconds(17));
+}
+
+} // namespace
