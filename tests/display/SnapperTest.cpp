@@ -194,6 +194,24 @@ TEST_F(SnapperTest, AttachmentsFollowContactsAndNeedSounds)
     (void)d;
 }
 
+TEST_F(SnapperTest, SizingSnapsTheEdgeAndLeavesTheGroup)
+{
+    SWindowRecord* a = Make(kLayerDocument, {100, 100, 300, 250}, kWindowResizable);
+    UWindow::SetVisible(a, 1);
+    SWindowRecord* b = Shown({308, 100, 408, 250});
+    SWindowRecord* far = Shown({600, 100, 700, 250});
+    display.BeginUserMove(a->window);
+    Pump();
+    // The bottom edge dragged to 5 pixels above the work area's bottom (900 - 4 - 5).
+    display.UserSizes(a->window, {100, 100, 300, 891});
+    Pump();
+    display.EndUserMove(a->window);
+    Pump();
+    EXPECT_EQ(Content(a), (SRect{100, 100, 300, 896}));
+    EXPECT_EQ(Content(b), (SRect{308, 100, 408, 250}));
+    (void)far;
+}
+
 TEST_F(SnapperTest, ProgramMovesAreNeverSnapped)
 {
     Shown({700, 400, 800, 500});
