@@ -25,8 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 
 struct World {
+    // Two levels above the download folder, so that a path climbing out
+    // lands where the check looks.
     std::string root = FuzzTempFolder("mirolan-fuzz-fldr");
-    std::string target = root + "/download";
+    std::string target = root + "/a/b/download";
     std::string outside = root + "/outside";
     CMyApplication* app;
     FakeAlerts alerts;
@@ -48,11 +50,15 @@ struct World {
     // Everything the input made is inside the download folder.
     void CheckAndClear()
     {
-        for (const fs::directory_entry& e : fs::directory_iterator(root))
-            if (e.path().filename() != "download" && e.path().filename() != "outside")
+        for (auto e = fs::recursive_directory_iterator(root); e != fs::recursive_directory_iterator(); ++e) {
+            std::string path = e->path().string();
+            if (path == target) {
+                e.disable_recursion_pending();
+                continue;
+            }
+            if (path != root + "/a" && path != root + "/a/b" && path != outside)
                 __builtin_trap();
-        if (!fs::is_empty(outside))
-            __builtin_trap();
+        }
         fs::remove_all(target);
         Prepare();
         alerts.shown.clear();

@@ -47,6 +47,15 @@ export -f replay run_for
 export here seconds
 
 status=0
+if [ "$mode" = replay ] && [ -x "$bin/fuzz_http_reply" ]; then
+  # The check itself: a corpus whose inputs never reach the parser must fail.
+  empty=$(mktemp -d)
+  if replay "$bin/fuzz_http_reply" http_reply "$empty" >/dev/null 2>&1; then
+    echo "fuzz: the replay passed a corpus that never reaches its parser" >&2
+    status=1
+  fi
+  rmdir "$empty"
+fi
 list=()
 for target in "$bin"/fuzz_*; do
   [ -x "$target" ] || continue

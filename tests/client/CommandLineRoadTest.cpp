@@ -68,8 +68,9 @@ TEST_F(CommandLineRoadTest, BookmarkFileConnectsAndLogsIn)
     script.serverVersion = 190;
     script.noAgreement = true;
     StartServer();
-    std::string folder = (std::filesystem::temp_directory_path() / "mirolan-bmXXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(folder.data()));
+    TempFolder temp("mirolan-bm");
+    ASSERT_FALSE(temp.path.empty());
+    const std::string& folder = temp.path;
     std::string path = folder + "/Peer.mbm";
     {
         StFileRef ref(UFileSys::NewRefFromPath(path.data(), Uint32(path.size())));
@@ -98,5 +99,4 @@ TEST_F(CommandLineRoadTest, BookmarkFileConnectsAndLogsIn)
     EXPECT_EQ("Peer.mbm", Str(app->serverName));
     EXPECT_EQ(port, app->serverAddress.port);
     EXPECT_TRUE(alerts.shown.empty());
-    std::filesystem::remove_all(folder);
 }

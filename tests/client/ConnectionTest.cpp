@@ -308,8 +308,9 @@ TEST_F(ClientTest, TransferConnectionsGoToTheNextPort)
 
 TEST_F(ClientTest, BookmarkFilesConnectAndOtherDocumentsCannotBeOpened)
 {
-    std::string folder = (std::filesystem::temp_directory_path() / "mirolan-appXXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(folder.data()));
+    TempFolder temp("mirolan-app");
+    ASSERT_FALSE(temp.path.empty());
+    const std::string& folder = temp.path;
     auto refTo = [&](const std::string& name) {
         std::string path = folder + "/" + name;
         return UFileSys::NewRefFromPath(path.data(), Uint32(path.size()));
@@ -329,7 +330,6 @@ TEST_F(ClientTest, BookmarkFilesConnectAndOtherDocumentsCannotBeOpened)
     ASSERT_FALSE(alerts.shown.empty());
     EXPECT_EQ(kAlertCannotOpen, alerts.shown.back().id);
     EXPECT_EQ("notes.txt", alerts.shown.back().text);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ClientTest, ErrorsReachTheUserByClass)

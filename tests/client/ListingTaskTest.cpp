@@ -180,16 +180,11 @@ struct StartupItemTest : ListingTest {
     void SetUp() override
     {
         ListingTest::SetUp();
-        char name[] = "/tmp/mirolan-startup-XXXXXX";
-        ASSERT_TRUE(mkdtemp(name));
-        folder = name;
-        UMyDataFolder::SetProgramFolder(folder.string());
+        folder = programFolder.path;
     }
     void TearDown() override
     {
         ListingTest::TearDown();
-        UMyDataFolder::SetProgramFolder("");
-        std::filesystem::remove_all(folder);
     }
     void OpenStartupUrl(const std::string& path)
     {

@@ -52,17 +52,12 @@ struct QuitTest : ClientTest {
     {
         ClientTest::SetUp();
         CMyQuitDialogs::Install(&dialogs);
-        char name[] = "/tmp/mirolan-quit-XXXXXX";
-        ASSERT_TRUE(mkdtemp(name));
-        folder = name;
-        UMyDataFolder::SetProgramFolder(folder.string());
+        folder = programFolder.path;
     }
     void TearDown() override
     {
         CMyQuitDialogs::Install(nullptr);
         ClientTest::TearDown();
-        UMyDataFolder::SetProgramFolder("");
-        std::filesystem::remove_all(folder);
     }
     // A server task whose reply waits until the test is done with it.
     CMyTask* SlowServerTask()

@@ -56,8 +56,11 @@ PY
 for f in still interlaced-1 interlaced-2 interlaced-3 interlaced-4 interlaced-5 interlaced-9 anim-disposal2 anim-layers; do
   giftext -r "$f.gif" > "$f.idx"
 done
-$im anim-disposal2.gif -coalesce "$tmp/c-%d.ppm"
-for i in 0 1 2; do cp "$tmp/c-$i.ppm" anim-disposal2-coalesce-$i.ppm; done
+# composed frames, transparency on white as the views show it
+for f in anim-disposal2 anim-layers; do
+  $im $f.gif -coalesce -background white -alpha remove "$tmp/$f-%d.ppm"
+  for i in 0 1 2; do cp "$tmp/$f-$i.ppm" $f-coalesce-$i.ppm; done
+done
 
 # JPEG
 cjpeg -quality 80 "$tmp/photo.ppm" > baseline.jpg

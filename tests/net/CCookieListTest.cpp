@@ -3,6 +3,8 @@
 #include "framework/base/UFileSys.h"
 #include "framework/base/UError.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -262,15 +264,9 @@ protected:
     void SetUp() override
     {
         CookieTest::SetUp();
-        char templ[] = "/tmp/cookiesXXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        folder = templ;
+        folder = temp.path;
+        ASSERT_FALSE(folder.empty());
         path = folder + "/Cookies";
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + folder + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
     SFileRef* Ref() { return UFileSys::NewRefFromPath(path.data(), Uint32(path.size())); }
     std::string Contents()
@@ -281,6 +277,7 @@ protected:
     void Put(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
     bool Exists(const std::string& p) { struct stat st; return ::stat(p.c_str(), &st) == 0; }
 
+    TempFolder temp{"cookies"};
     std::string folder, path;
 };
 

@@ -5,6 +5,7 @@
 #include "framework/net/CCookieList.h"
 #include "framework/net/UTransport.h"
 #include "tests/net/TransportTestSupport.h"
+#include "tests/support/TempFolder.h"
 #include "tests/peer/HttpServer.h"
 
 #include <gtest/gtest.h>
@@ -195,9 +196,9 @@ TEST_F(HttpTest, CookiesGoBackAndToTheFile)
     ASSERT_FALSE(r->headerLines.empty());
     EXPECT_EQ(r->headerLines.back(), "Cookie: b=2; a=1");
 
-    char templ[] = "/tmp/httpcookiesXXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    std::string path = std::string(templ) + "/Cookies";
+    TempFolder temp("httpcookies");
+    ASSERT_FALSE(temp.path.empty());
+    std::string path = temp.At("Cookies");
     SFileRef* ref = UFileSys::NewRefFromPath(path.data(), Uint32(path.size()));
     ASSERT_TRUE(UHttp::SaveCookies(ref));
     std::ifstream in(path, std::ios::binary);
@@ -213,7 +214,6 @@ TEST_F(HttpTest, CookiesGoBackAndToTheFile)
     EXPECT_TRUE(UHttp::LoadCookies(ref));
     EXPECT_EQ(gCookieList.GetCount(), 1u);
     UFileSys::Dispose(ref);
-    ASSERT_EQ(std::system(("rm -rf '" + std::string(templ) + "'").c_str()), 0);
 }
 
 TEST_F(HttpTest, EchoLinesGoOnlyToTheSameHost)

@@ -3,6 +3,7 @@
 #include "framework/base/UApplication.h"
 #include "platform/local_socket.h"
 #include "tests/base/AppFixture.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,8 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        char templ[] = "/tmp/runtimeXXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        folder = templ;
+        folder = temp.path;
+        ASSERT_FALSE(folder.empty());
         const char* old = std::getenv("XDG_RUNTIME_DIR");
         if (old)
             savedRuntime = old;
@@ -57,8 +57,6 @@ protected:
             setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
         else
             unsetenv("XDG_RUNTIME_DIR");
-        std::string cmd = "rm -rf '" + folder + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
         AppFixture::TearDown();
     }
 
@@ -83,6 +81,7 @@ protected:
         return result == 1;
     }
 
+    TempFolder temp{"runtime"};
     std::string folder, savedRuntime;
     bool hadRuntime = false;
 };

@@ -3,6 +3,8 @@
 #include "platform/desktop.h"
 #include "platform/desktop_scheme.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,9 +25,8 @@ class UrlSchemeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char templ[] = "/tmp/schemeXXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        folder = templ;
+        folder = temp.path;
+        ASSERT_FALSE(folder.empty());
         Save("XDG_DATA_HOME", data);
         Save("XDG_CONFIG_HOME", config);
         setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
@@ -35,8 +36,6 @@ protected:
     {
         Restore("XDG_DATA_HOME", data);
         Restore("XDG_CONFIG_HOME", config);
-        std::string cmd = "rm -rf '" + folder + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
     struct Saved { bool had = false; std::string value; };
     static void Save(const char* name, Saved& s)
@@ -54,6 +53,7 @@ protected:
             unsetenv(name);
     }
 
+    TempFolder temp{"scheme"};
     std::string folder;
     Saved data, config;
 };

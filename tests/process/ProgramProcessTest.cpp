@@ -4,6 +4,7 @@
 // leaves its preferences behind. A second start with a URL hands the URL to
 // the running client and ends.
 #include "tests/peer/DemoScript.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ using namespace std::chrono_literals;
 namespace {
 
 struct ProgramTest : ::testing::Test {
+    TempFolder temp{"mirolan-program-"};
     fs::path top, prog, binary;
     peer::MirolanServer server;
     std::uint16_t port = 0;
@@ -39,9 +41,8 @@ struct ProgramTest : ::testing::Test {
         const char* build = std::getenv("MIROLAN_BINARY_DIR");
         if (!build || !fs::exists(fs::path(build) / "bin" / "mirolan"))
             GTEST_SKIP() << "the program is not built";
-        char name[] = "/tmp/mirolan-program-XXXXXX";
-        ASSERT_TRUE(mkdtemp(name));
-        top = name;
+        top = temp.path;
+        ASSERT_FALSE(top.empty());
         prog = top / "prog";
         fs::create_directories(prog);
         fs::create_directories(top / "home");
@@ -68,8 +69,6 @@ struct ProgramTest : ::testing::Test {
             }
         }
         server.Stop();
-        if (!top.empty())
-            fs::remove_all(top);
     }
 
     // Starts the program with its own home, desktop data and runtime folder.

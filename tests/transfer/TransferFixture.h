@@ -13,6 +13,7 @@
 #include "tests/peer/TransferPeer.h"
 #include "tests/support/ClientFakes.h"
 #include "tests/support/ManualLoop.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,30 +39,6 @@ inline peer::Bytes Pattern(std::size_t n, unsigned seed = 1)
     }
     return b;
 }
-
-struct TempFolder {
-    TempFolder()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/xfer-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-    std::string At(const std::string& rel) const { return path + "/" + rel; }
-    void Write(const std::string& rel, const peer::Bytes& data) const
-    {
-        std::filesystem::create_directories(std::filesystem::path(At(rel)).parent_path());
-        std::ofstream(At(rel), std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
-    }
-    peer::Bytes Read(const std::string& rel) const
-    {
-        std::ifstream in(At(rel), std::ios::binary);
-        return peer::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool Exists(const std::string& rel) const { return std::filesystem::exists(std::filesystem::symlink_status(At(rel))); }
-    std::string path;
-};
 
 struct TransferTest : ::testing::Test, ManualLoop {
     TempFolder remote, local;

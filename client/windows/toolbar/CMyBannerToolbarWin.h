@@ -10,7 +10,7 @@ class CMyBannerToolbarWin : public CWindow {
 public:
     // Rebuilds the status line from the application's connection and task counts.
     virtual void SetStatusText() = 0;
-    // CMyToolbar::UpdateButtons: by the access rights and the server version.
+    // The buttons by the access rights and the server version.
     virtual void UpdateButtons() = 0;
     virtual void SetButtonVisible(Uint32 command, bool visible) = 0;
     virtual void SetButtonEnabled(Uint32 command, bool enabled) = 0;

@@ -128,6 +128,7 @@ bool CDecompressGif::Step()
                 if (!DecodeImageData())
                     return mRowsDecoded > before;
                 mFrameComplete = true;
+                ++mFrameCount;
                 mBlockState = kSeparator;
                 return mRowsDecoded > before;
             case kExtension:

@@ -37,6 +37,8 @@ public:
 
     const SGifScreen& GetScreen() const { return mScreen; }
     bool IsFrameComplete() const { return mFrameComplete; }
+    // How many frames have been finished so far.
+    Uint32 GetFrameCount() const { return mFrameCount; }
     const SGifDescriptor& GetDescriptor() const { return mDescriptor; }
     const SGifControl& GetControl() const { return mControl; }
     // The current frame's transparency mask: white where transparent, black
@@ -71,6 +73,7 @@ private:
     bool mInterlaced = false;
     bool mEndCode = false;
     Uint64 mTotalPixels = 0;
+    Uint32 mFrameCount = 0;
 
     // LZW
     Uint16 mClearCode = 0, mCodeWidth = 0, mCodeMask = 0, mCodeLimit = 0, mNextCode = 0;

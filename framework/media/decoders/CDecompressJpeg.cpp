@@ -1,5 +1,6 @@
 #include "framework/media/decoders/CDecompressJpeg.h"
 
+#include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
 
 #include <csetjmp>
@@ -251,8 +252,13 @@ bool CDecompressJpeg::StepScans(bool& outputStarted)
         if (mInputComplete) {
             mFinalPass = true;
             mTargetScan = c.input_scan_number;
-        } else if (mLastCompleteScan > mShownScan) {
+            c.dct_method = JDCT_ISLOW;
+        } else if (mLastCompleteScan > mShownScan &&
+                   UDateTime::GetMilliseconds() - mPassEnd >= kPassSpacing * mPassCost) {
+            // a coarse pass, while the rest arrives; passes take at most a
+            // small share of the time when the bytes come quickly
             mTargetScan = mLastCompleteScan;
+            c.dct_method = JDCT_IFAST;
         } else {
             return false;
         }
@@ -260,6 +266,7 @@ bool CDecompressJpeg::StepScans(bool& outputStarted)
         return true;
     }
     case 2:
+        mPassStart = UDateTime::GetMilliseconds();
         if (!Run(mJpeg, Op::kStartOutput, nullptr, mTargetScan))
             return false;
         outputStarted = true;
@@ -271,6 +278,8 @@ bool CDecompressJpeg::StepScans(bool& outputStarted)
             return false;
         mRedrawAll = true;
         mShownScan = mTargetScan;
+        mPassEnd = UDateTime::GetMilliseconds();
+        mPassCost = mPassEnd - mPassStart;
         mPassState = 4;
         return true;
     default:

@@ -34,4 +34,7 @@ private:
     Int32 mLastCompleteScan = 0;
     Int32 mShownScan = 0;
     Int32 mTargetScan = 0;
+    // an intermediate pass waits this many times the last one's cost after it
+    static constexpr Uint32 kPassSpacing = 16;
+    Uint32 mPassStart = 0, mPassEnd = 0, mPassCost = 0;
 };
