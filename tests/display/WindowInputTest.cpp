@@ -269,3 +269,36 @@ TEST_F(WindowInputTest, ALostDisplayAsksTheProgramToQuit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowInputTest, CancelTrackingEndsAPressInProgress)
+{
+    display.Press(doc->window, 1, 10, 10);
+    Pump();
+    display.Move(doc->window, 30, 40);
+    Pump();
+    log.clear();
+    UWindow::CancelTracking();
+    ASSERT_EQ(Count(doc, kMsgMouseUp), 1);
+    const auto up = Last<SMouseEvent>(doc, kMsgMouseUp);
+    EXPECT_EQ(up.button, kMouseButtonPrimary);
+    EXPECT_EQ(up.x, 30);
+    EXPECT_EQ(up.y, 40);
+    UWindow::CancelTracking(); // nothing pressed any more
+    EXPECT_EQ(Count(doc, kMsgMouseUp), 1);
+}
+
+TEST_F(WindowInputTest, DragMessagesArriveAtOnceInContentCoordinates)
+{
+    int dragRecord = 0;
+    UWindow::PostDragMessage(doc, &dragRecord, 16, kModifierShift, 150, 170);
+    ASSERT_EQ(Count(doc, 16), 1);
+    const auto e = Last<SMouseEvent>(doc, 16);
+    EXPECT_EQ(e.x, 50);
+    EXPECT_EQ(e.y, 70);
+    EXPECT_EQ(e.modifiers, kModifierShift);
+    EXPECT_EQ(e.extra, reinterpret_cast<std::uintptr_t>(&dragRecord));
+}
+
+} // namespace
