@@ -176,6 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
     }
     Bytes fresh(16, 0xA5);
+    while (std::find(keys.begin(), keys.end(), fresh) != keys.end())
+        fresh[15]++; // a category of its own
     std::optional<std::vector<Uint32>> freshIDs;
     Uint32 entries = history->GetEntryCount();
     bool evicted = false;
