@@ -4,7 +4,8 @@
 //  - Filling 1,000 folders of 100 items in display order, then removing each
 //    folder's children, against a std::vector of the same entries doing the
 //    same appends and erasures; and the cost per node at 100,000 against
-//    10,000 (100 folders of 100).
+//    10,000 (100 folders of 100); the same for one folder of 100,000 items
+//    against one of 10,000 (target: within 1.5x).
 #include "bench/BenchRounds.h"
 #include "client/views/CHierArray.h"
 
@@ -130,6 +131,16 @@ void FillBench()
     std::printf("cost per node, 101,000 nodes against 10,100\n");
     bench::PrintSide("10,100 nodes", scale.base);
     bench::PrintSide("101,000 nodes", scale.ours);
+    bench::PrintRatio("per-node ratio", bench::SpreadOf(perNode), "target <= 1.5");
+
+    bench::Rounds flat = bench::Alternate(
+        kRounds, [](int) { return FillAndEmpty(1, 10000); }, [](int) { return FillAndEmpty(1, 100000); });
+    perNode.clear();
+    for (std::size_t i = 0; i < flat.base.size(); i++)
+        perNode.push_back((flat.ours[i].seconds / 100001) / (flat.base[i].seconds / 10001));
+    std::printf("cost per node, one folder of 100,000 items against one of 10,000\n");
+    bench::PrintSide("10,001 nodes", flat.base);
+    bench::PrintSide("100,001 nodes", flat.ours);
     bench::PrintRatio("per-node ratio", bench::SpreadOf(perNode), "target <= 1.5");
 }
 

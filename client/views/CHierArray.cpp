@@ -21,7 +21,9 @@ Uint32 CHierArray::Insert(Uint32 parent, void* pointer)
         if (At(parent).level == 0xFFFF)
             return 0;
         level = At(parent).level + 1;
-        at = GetRunEnd(parent);
+        // Filling one folder appends to the same run again and again; its
+        // end is kept so a folder of many items is not walked per item.
+        at = parent == mFillParent ? mFillEnd : GetRunEnd(parent);
     }
     if (mCount >= mCapacity) {
         // the block and the capacity change together or not at all
@@ -39,11 +41,14 @@ Uint32 CHierArray::Insert(Uint32 parent, void* pointer)
         UMemory::BlockMove(&At(at + 1), &At(at), (mCount - at + 1) * Uint32(sizeof(SEntry)));
     mCount++;
     At(at) = SEntry{level, 0, pointer};
+    mFillParent = parent;
+    mFillEnd = at + 1;
     return at;
 }
 
 void* CHierArray::Remove(Uint32 position, bool withChildren)
 {
+    mFillParent = 0;
     if (position < 1 || position > mCount)
         return nullptr;
     SEntry removed = At(position);
@@ -69,6 +74,7 @@ void* CHierArray::Remove(Uint32 position, bool withChildren)
 
 bool CHierArray::RemoveChildren(Uint32 position)
 {
+    mFillParent = 0;
     if (position < 1 || position > mCount)
         return false;
     const Uint32 end = GetRunEnd(position);
@@ -82,6 +88,7 @@ bool CHierArray::RemoveChildren(Uint32 position)
 
 void CHierArray::Clear()
 {
+    mFillParent = 0;
     UMemory::Dispose(mEntries);
     mEntries = nullptr;
     mCount = mTopCount = mCapacity = 0;
@@ -176,6 +183,7 @@ void CHierArray::SortChildren(Uint32 parent, CompareProc compare, void* context)
 {
     if (mTopCount == 0 || parent > mCount || !compare || (parent && At(parent).childCount == 0))
         return;
+    mFillParent = 0;
     const Uint32 first = parent + 1;
     const Uint32 end = parent ? GetRunEnd(parent) : mCount + 1;
     const Uint32 children = parent ? At(parent).childCount : mTopCount;

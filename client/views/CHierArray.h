@@ -64,4 +64,7 @@ private:
     Uint32 mCount = 0;
     Uint32 mTopCount = 0;
     Uint32 mCapacity = 0;
+    // The parent of the last insertion and the end of its run; 0 for none.
+    Uint32 mFillParent = 0;
+    Uint32 mFillEnd = 0;
 };

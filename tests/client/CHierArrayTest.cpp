@@ -221,13 +221,17 @@ TEST(CHierArray, FollowsThePlainAlgorithms)
     for (int trial = 0; trial < 30; trial++) {
         CHierArray h;
         PlainForest model;
+        Uint32 lastParent = 0;
         for (int step = 0; step < 400; step++) {
             const Uint32 count = model.Count();
             const Uint32 p = rng() % (count + 2);
             switch (rng() % 10) {
             case 0: case 1: case 2: case 3: case 4: {
+                // runs of insertions under one parent, as a folder is filled
+                const Uint32 parent = rng() % 2 ? p : lastParent;
                 void* item = rng() % 50 ? Item(names[rng() % 8]) : nullptr;
-                ASSERT_EQ(h.Insert(p, item), model.Insert(p, item));
+                ASSERT_EQ(h.Insert(parent, item), model.Insert(parent, item));
+                lastParent = parent;
                 break;
             }
             case 5: case 6: {
