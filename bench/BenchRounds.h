@@ -139,7 +139,11 @@ public:
 
     const std::string& Path() const { return mPath; }
     // A name in the folder that no earlier round used.
-    std::string File(const char* name, int round) const { return mPath + "/" + name + "-" + std::to_string(round); }
+    std::string File(const char* name, int round) const { return Join(mPath, name, round); }
+    static std::string Join(const std::string& folder, const char* name, int round)
+    {
+        return folder + "/" + name + "-" + std::to_string(round);
+    }
 
 private:
     std::string mPath;

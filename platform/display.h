@@ -57,8 +57,8 @@ enum : unsigned {
 };
 
 enum class EventType {
-    Expose,        // rect (content coordinates) needs drawing
-    Configured,    // content rect changed (moved or sized); userMove when the program did not ask
+    Exposed,       // rect (content coordinates) needs drawing
+    Configured,    // content rect or frame changed; userMove when the program did not ask
     MoveEnded,     // the user's move of a window ended (button 1 released)
     CloseRequest,  // the window manager asks the window to close
     FocusChanged,  // the active window changed (GetActiveWindow tells which)
@@ -73,10 +73,10 @@ enum class EventType {
 };
 
 struct Event {
-    EventType type = EventType::Expose;
+    EventType type = EventType::Exposed;
     WindowId window = 0;
     std::uint32_t time = 0; // milliseconds, the display's clock
-    Rect rect;              // Expose: content coordinates; Configured: the new content rect
+    Rect rect;              // Exposed: content coordinates; Configured: the content rect now
     std::int32_t x = 0, y = 0;
     int button = 0;
     unsigned modifiers = 0;
@@ -100,7 +100,7 @@ struct SelectionText {
 constexpr std::size_t kMaxSelectionBytes = 16u << 20;
 
 // Cursor shapes of the system's cursor set.
-enum class CursorShape { Arrow, IBeam, Cross, Wait, No, SizeAll, SizeWE, SizeNS, SizeNWSE, SizeNESW };
+enum class PointerShape { Arrow, IBeam, Cross, Wait, No, SizeAll, SizeWE, SizeNS, SizeNWSE, SizeNESW };
 
 // A monochrome cursor of the program's own: rows of width bits, the
 // leftmost pixel in the high bit of each byte; set bits of image are black,
@@ -159,7 +159,7 @@ public:
     // Waits until the display has carried out every request so far.
     virtual void Sync() = 0;
 
-    virtual void SetCursor(WindowId window, CursorShape shape) = 0;
+    virtual void SetCursor(WindowId window, PointerShape shape) = 0;
     virtual void SetCursorImage(WindowId window, const CursorImage& image) = 0;
     // Every pointer event goes to the window until UngrabPointer.
     virtual void GrabPointer(WindowId window) = 0;

@@ -74,11 +74,11 @@ void OffscreenDisplay::Deliver()
     events.swap(mQueue);
     for (std::size_t i = 0; i < events.size(); ++i) {
         Event& e = events[i];
-        if (e.type != EventType::Expose)
+        if (e.type != EventType::Exposed)
             continue;
         for (std::size_t j = i + 1; j < events.size(); ++j) {
             Event& later = events[j];
-            if (later.type == EventType::Expose && later.window == e.window) {
+            if (later.type == EventType::Exposed && later.window == e.window) {
                 e.rect.left = std::min(e.rect.left, later.rect.left);
                 e.rect.top = std::min(e.rect.top, later.rect.top);
                 e.rect.right = std::max(e.rect.right, later.rect.right);
@@ -88,7 +88,7 @@ void OffscreenDisplay::Deliver()
         }
     }
     for (const Event& e : events) {
-        if (e.window == 0 && e.type == EventType::Expose)
+        if (e.window == 0 && e.type == EventType::Exposed)
             continue;
         if (e.window != 0 && e.type != EventType::DisplayLost && !Find(e.window))
             continue;
@@ -179,7 +179,7 @@ void OffscreenDisplay::Show(WindowId window, bool activate)
         if (std::find(mStacking.begin(), mStacking.end(), window) == mStacking.end())
             mStacking.insert(mStacking.begin(), window);
         Event e;
-        e.type = EventType::Expose;
+        e.type = EventType::Exposed;
         e.window = window;
         e.time = mTime;
         e.rect = {0, 0, width, height};
@@ -235,7 +235,7 @@ void OffscreenDisplay::SetContentRect(WindowId window, const Rect& content)
         if (w->pixels)
             w->pixels->Clear(0);
         Event e;
-        e.type = EventType::Expose;
+        e.type = EventType::Exposed;
         e.window = window;
         e.time = mTime;
         e.rect = {0, 0, width, height};
@@ -431,7 +431,7 @@ graphics::Pixel OffscreenDisplay::ReadPixel(WindowId window, std::int32_t x, std
     return kDesktop;
 }
 
-void OffscreenDisplay::SetCursor(WindowId window, CursorShape shape)
+void OffscreenDisplay::SetCursor(WindowId window, PointerShape shape)
 {
     if (Window* w = Find(window))
         w->cursorShape = int(shape);
@@ -445,7 +445,7 @@ void OffscreenDisplay::SetCursorImage(WindowId window, const CursorImage& image)
     }
 }
 
-int OffscreenDisplay::GetCursorShape(WindowId window) const
+int OffscreenDisplay::GetPointerShape(WindowId window) const
 {
     const Window* w = Find(window);
     return w ? w->cursorShape : 0;
@@ -531,7 +531,7 @@ void OffscreenDisplay::Move(WindowId window, std::int32_t x, std::int32_t y, uns
 void OffscreenDisplay::Expose(WindowId window, const Rect& rect)
 {
     Event e;
-    e.type = EventType::Expose;
+    e.type = EventType::Exposed;
     e.window = window;
     e.time = mTime;
     e.rect = rect;

@@ -45,7 +45,7 @@ public:
     graphics::Surface* AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height) override;
     void Present(WindowId window, std::int32_t x, std::int32_t y) override;
     void Sync() override {}
-    void SetCursor(WindowId window, CursorShape shape) override;
+    void SetCursor(WindowId window, PointerShape shape) override;
     void SetCursorImage(WindowId window, const CursorImage& image) override;
     void GrabPointer(WindowId window) override { mGrab = window; }
     void UngrabPointer() override { mGrab = 0; }
@@ -102,7 +102,7 @@ public:
     WindowId GetOwner(WindowId window) const;
     int Bells() const { return mBells; }
     // The cursor last set on the window: a shape, or -1 for an image.
-    int GetCursorShape(WindowId window) const;
+    int GetPointerShape(WindowId window) const;
     const CursorImage* GetCursorImage(WindowId window) const;
     std::size_t WindowCount() const { return mWindows.size(); }
     int PresentCount() const { return mPresents; }

@@ -6,17 +6,47 @@
 #include "client/app/CMyApplication.h"
 #include "framework/base/UApplication.h"
 #include "framework/net/UProtocolObject.h"
+#include "framework/ui/CWindowServices.h"
+#include "framework/ui/UWindow.h"
+#include "platform/display_offscreen.h"
 #include "platform/signals.h"
 #include "streaming/datahandler/UQuickTime.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 
 int gExitCode = 0;
 
+// The X display, or with MIROLAN_DISPLAY=offscreen (tests) windows in memory.
+std::unique_ptr<platform::display::Display> OpenDisplay()
+{
+    const char* which = std::getenv("MIROLAN_DISPLAY");
+    if (which && std::strcmp(which, "offscreen") == 0)
+        return std::make_unique<platform::display::OffscreenDisplay>();
+    std::string error;
+    auto display = platform::display::OpenX11(nullptr, error);
+    if (!display) {
+        const std::string text = error + " Mirolan needs an X display to show its windows.";
+        UApplication::ShowStartupMessage("Mirolan", text.data(), Uint32(text.size()));
+    }
+    return display;
+}
+
 void RunClient()
 {
     if (UProtocolObject::HandOffCommandLine())
         return;
+    auto display = OpenDisplay();
+    if (!display) {
+        gExitCode = 1;
+        return;
+    }
+    platform::display::SetCurrent(display.get());
+    UWindow::SetDisplay(display.get());
+    CWindowServices::Install();
     const Uint8* text = nullptr;
     Uint32 length = 0, position = 0;
     if (!UApplication::GetCommandLine(text, length, position) || length == 0) {
@@ -39,6 +69,9 @@ void RunClient()
     }
     gExitCode = ClientMain();
     platform::signals::StopWatching();
+    CUIServices::Install(nullptr);
+    UWindow::SetDisplay(nullptr);
+    platform::display::SetCurrent(nullptr);
 }
 
 } // namespace

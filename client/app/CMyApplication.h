@@ -369,7 +369,6 @@ public:
     CPtrList tasks;                  // CMyTask*, creation order
     Uint8* startupPath = nullptr;
     Uint32 startupPathLength = 0;
-    SFileRef* startupRef = nullptr;
     Uint8 noAgreement = 0;           // the server has no agreement to show
     SHandle agreementText = nullptr;
     SHandle bannerData = nullptr;
@@ -410,7 +409,6 @@ public:
     CPtrList viewFileWindows;        // CMyViewFileWin*
     CPtrList newsCategoryWindows;    // CMyItemsWin*
     CPtrList articleListWindows;     // CMyItemsWin*
-    CPtrList articleTextWindows;     // CWindow*
     CPtrList userInfoWindows;        // CMyUserInfoWin*
 
     // Helpers of the data files (owned).

@@ -207,7 +207,8 @@ void CMyApplication::ReadPrefs(void* ioRecord784)
     SwitchChatLog(chatLog, options.logMessages != 0);
     USound::SetEnabled((options.soundBits & kSoundBitOn) != 0);
     CUIServices::Get().SetToolTipsEnabled((options.optMore & kOptMoreShowToolTips) != 0);
-    // magnetic windows and the snap sounds: start-up, once the windows exist
+    // The magnetic windows and snap sound options stay in the options for the
+    // windows to read.
 
     if (buildData.wasRead && buildData.autoConnect && buildData.autoServerAddress[0] > 0)
         UApplication::PostMessage(kMsgAutoConnect, nullptr, 0, -20);

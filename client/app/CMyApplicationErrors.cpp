@@ -86,7 +86,7 @@ void CMyApplication::OpenDocument(SFileRef* ref)
 
 void CMyApplication::ShowPreferences()
 {
-    // The options window opens here once it exists.
+    // No options window is made: nothing is shown.
 }
 
 bool CMyApplication::HasAccess(Uint32 n) const

@@ -108,7 +108,7 @@ void CMyApplication::ShowStartupListing(bool news, const void* path, Uint32 size
         SetFileList(path, size, listing);
     if (!wanted)
         return;
-    // Opening a news item is the news windows' work; none exists yet.
+    // A news item is not opened: only its listing is kept.
     if (news)
         return;
     if (!found) {

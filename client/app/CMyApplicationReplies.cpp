@@ -6,9 +6,7 @@
 #include "client/tasks/CMySendPrivMsgTask.h"
 #include "client/tasks/CMyStartupGetFileListTask.h"
 #include "client/tasks/CMyStartupGetNewsCatListTask.h"
-#include "framework/base/SFileRef.h"
 #include "framework/base/UApplication.h"
-#include "framework/base/UFileSys.h"
 #include "framework/base/UOperatingSystem.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
@@ -200,8 +198,4 @@ void CMyApplication::ClearStartupPath()
     UMemory::Dispose(startupPath);
     startupPath = nullptr;
     startupPathLength = 0;
-    if (startupRef) {
-        UFileSys::Dispose(startupRef);
-        startupRef = nullptr;
-    }
 }

@@ -186,7 +186,6 @@ void CMyApplication::DeleteServerWindows()
     deleteAll(fileWindows);
     deleteAll(newsCategoryWindows);
     deleteAll(articleListWindows);
-    deleteAll(articleTextWindows);
     deleteAll(userInfoWindows);
     for (bool found = true; found;) {
         found = false;

@@ -22,8 +22,8 @@ void CMyGetOldNewsTask::Process()
     StHandleLocker lock(text.Get());
     if (size > 0)
         UFieldData::GetField(fields, kFieldData, lock.Data(), size);
-    // The window is made by the message board command; one closed meanwhile
-    // is opened again by the windows part once it exists.
+    // The window is made by the message board command; without one the text
+    // is dropped.
     if (CMyOldNewsWin* win = gApp->msgBoardWindow) {
         if (CTextView* view = win->GetBoardText()) {
             view->SetText(lock.Data(), size);

@@ -9,7 +9,9 @@
 #include "platform/system.h"
 
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace net = platform::net;
 
@@ -41,7 +43,7 @@ struct SBufferHeader {
     Uint32 sent;
     Uint32 size;
     Uint32 tag;      // the owner's mark (the tunnel marks its data frames)
-    Uint32 reserved; // keeps the data 8-byte aligned
+    Uint32 capacity; // bytes of room behind the header (at least size)
 };
 
 SBufferHeader* HeaderOf(const void* data)
@@ -52,6 +54,62 @@ SBufferHeader* HeaderOf(const void* data)
 void* DataOf(SBufferHeader* h)
 {
     return reinterpret_cast<Uint8*>(h) + sizeof(SBufferHeader);
+}
+
+// Large buffers (an upload's chunks) come and go at a steady pace: a few are
+// kept for the next ones, so that their pages are not mapped and cleared
+// afresh for every chunk. Their room grows in steps, so that a growing
+// chunk still fits a kept one.
+constexpr Uint32 kKeptBufferMinimum = 64u << 10;
+constexpr Uint32 kKeptBufferStep = 256u << 10;
+constexpr int kMaxKeptBuffers = 2;
+std::mutex gKeptLock;
+SBufferHeader* gKept[kMaxKeptBuffers] = {};
+
+SBufferHeader* AllocateBuffer(Uint32 size)
+{
+    constexpr Uint32 kMaxRoom = 0xFFFFFFFFu - Uint32(sizeof(SBufferHeader));
+    if (size > kMaxRoom)
+        Fail(kErrorClassMemory, kErrorOutOfMemory);
+    Uint32 capacity = size;
+    if (size >= kKeptBufferMinimum) {
+        {
+            std::lock_guard<std::mutex> lock(gKeptLock);
+            for (SBufferHeader*& kept : gKept) {
+                if (kept && kept->capacity >= size) {
+                    SBufferHeader* h = kept;
+                    kept = nullptr;
+                    return h;
+                }
+            }
+        }
+        const Uint64 stepped = (Uint64(size) + kKeptBufferStep - 1) / kKeptBufferStep * kKeptBufferStep;
+        if (stepped <= kMaxRoom)
+            capacity = Uint32(stepped);
+    }
+    auto* h = static_cast<SBufferHeader*>(UMemory::New(Uint32(sizeof(SBufferHeader)) + capacity));
+    h->capacity = capacity;
+    return h;
+}
+
+void FreeBuffer(SBufferHeader* h)
+{
+    if (h->capacity >= kKeptBufferMinimum) {
+        std::lock_guard<std::mutex> lock(gKeptLock);
+        // the largest are kept: a growing chunk needs them
+        SBufferHeader** smallest = nullptr;
+        for (SBufferHeader*& kept : gKept) {
+            if (!kept) {
+                kept = h;
+                return;
+            }
+            if (!smallest || kept->capacity < (*smallest)->capacity)
+                smallest = &kept;
+        }
+        if ((*smallest)->capacity < h->capacity)
+            std::swap(*smallest, h);
+    }
+    UMemory::Dispose(h);
 }
 
 } // namespace
@@ -115,7 +173,7 @@ void FreeQueue(TRegularTransport t)
 {
     while (SBufferHeader* h = t->queue) {
         t->queue = h->next;
-        UMemory::Dispose(h);
+        FreeBuffer(h);
     }
 }
 
@@ -381,7 +439,7 @@ void FlushSendQueue(TRegularTransport t)
         if (h->sent < h->size)
             return;
         t->queue = h->next;
-        UMemory::Dispose(h);
+        FreeBuffer(h);
     }
 }
 
@@ -695,19 +753,18 @@ void URegularTransport::DisconnectWhenSent(TRegularTransport t)
 
 void* URegularTransport::NewBuffer(Uint32 size)
 {
-    SBufferHeader* h = static_cast<SBufferHeader*>(UMemory::New(Uint32(sizeof(SBufferHeader)) + size));
+    SBufferHeader* h = AllocateBuffer(size);
     h->next = nullptr;
     h->sent = 0;
     h->size = size;
     h->tag = 0;
-    h->reserved = 0;
     return DataOf(h);
 }
 
 void URegularTransport::DisposeBuffer(void* buffer)
 {
     if (buffer)
-        UMemory::Dispose(HeaderOf(buffer));
+        FreeBuffer(HeaderOf(buffer));
 }
 
 Uint32 URegularTransport::GetBufferSize(const void* buffer)
@@ -738,7 +795,7 @@ void URegularTransport::SendBuffer(TRegularTransport t, void* buffer)
     }
     net::IoResult r = net::Send(t->socket, buffer, h->size);
     if (r.count >= h->size) {
-        UMemory::Dispose(h);
+        FreeBuffer(h);
         return;
     }
     h->sent = Uint32(r.count);
@@ -911,7 +968,7 @@ void URegularTransport::TakeQueuedBuffers(TRegularTransport t, CPtrList& list, b
         h->next = nullptr;
         bool partly = h->sent != 0;
         if (partly && !keepPartlySent) {
-            UMemory::Dispose(h);
+            FreeBuffer(h);
             continue;
         }
         h->sent = 0;
@@ -920,7 +977,7 @@ void URegularTransport::TakeQueuedBuffers(TRegularTransport t, CPtrList& list, b
             list.AddItem(item);
         } catch (...) {
             delete item;
-            UMemory::Dispose(h);
+            FreeBuffer(h);
             throw;
         }
     }

@@ -386,7 +386,11 @@ void CWindowSnapper::UserMoved(SWindowRecord* window, bool buttonDown)
         // The move began with the frame where the window was last known.
         mTracking = window;
         mTrackStart = UWindowPrivate::Outer(window, window->bounds);
-        if (UKeyboard::IsAltDown())
+        SRect now;
+        UWindow::GetBounds(window, now);
+        // A window sized by its border, or moved with Alt, goes alone.
+        const bool sizing = now.Width() != window->bounds.Width() || now.Height() != window->bounds.Height();
+        if (sizing || UKeyboard::IsAltDown())
             UpdateAttachments(window, mTrackStart, false, true);
         else
             StartGroup(window, mTrackStart);

@@ -11,22 +11,22 @@
 #include <optional>
 
 using platform::display::CursorImage;
-using platform::display::CursorShape;
+using platform::display::PointerShape;
 
 namespace {
 
 Int16 gCurrent = 0;
 
-std::optional<CursorShape> ShapeOf(Int16 id)
+std::optional<PointerShape> ShapeOf(Int16 id)
 {
-    static const CursorShape kShapes[] = {CursorShape::Arrow,   CursorShape::IBeam,  CursorShape::Cross,
-                                          CursorShape::Cross,   CursorShape::Wait,   CursorShape::No,
-                                          CursorShape::SizeAll, CursorShape::SizeWE, CursorShape::SizeNS,
-                                          CursorShape::SizeNWSE, CursorShape::SizeNESW};
+    static const PointerShape kShapes[] = {PointerShape::Arrow,   PointerShape::IBeam,  PointerShape::Cross,
+                                          PointerShape::Cross,   PointerShape::Wait,   PointerShape::No,
+                                          PointerShape::SizeAll, PointerShape::SizeWE, PointerShape::SizeNS,
+                                          PointerShape::SizeNWSE, PointerShape::SizeNESW};
     if (id >= 0 && id <= 10)
         return kShapes[id];
     if (id >= 13 && id <= 15)
-        return CursorShape::Arrow;
+        return PointerShape::Arrow;
     return std::nullopt;
 }
 
@@ -44,11 +44,14 @@ std::optional<CursorImage> LoadImage(Int16 id)
     const Uint32 size = UMemory::GetHandleSize(h);
     if (size < 8)
         return std::nullopt;
+    Uint8 header[8];
+    UMemory::ReadFromHandle(h, 0, header, 8);
+    auto be16 = [&](int at) { return int(header[at]) << 8 | header[at + 1]; };
     CursorImage image;
-    image.width = UMemory::ReadWordAt(h, 0);
-    image.height = UMemory::ReadWordAt(h, 2);
-    image.hotX = UMemory::ReadWordAt(h, 4);
-    image.hotY = UMemory::ReadWordAt(h, 6);
+    image.width = be16(0);
+    image.height = be16(2);
+    image.hotX = be16(4);
+    image.hotY = be16(6);
     if (image.width < 1 || image.width > 64 || image.height < 1 || image.height > 64 || image.hotX >= image.width ||
         image.hotY >= image.height)
         return std::nullopt;

@@ -77,6 +77,16 @@ void ReplaceStateMessage(SWindowRecord* record)
                                      record);
 }
 
+void ReadInsets(SWindowRecord* record)
+{
+    const platform::display::Insets in = Display().GetFrameInsets(record->window);
+    auto byte = [](Int32 v) { return Uint8(std::clamp(v, 0, 255)); };
+    record->leftInset = byte(in.left);
+    record->topInset = byte(in.top);
+    record->rightInset = byte(in.right);
+    record->bottomInset = byte(in.bottom);
+}
+
 SRect Outer(const SWindowRecord* record, const SRect& content)
 {
     return {content.left - record->leftInset, content.top - record->topInset, content.right + record->rightInset,
@@ -112,11 +122,6 @@ platform::display::Rect ToDisplay(const SRect& r)
 SRect FromDisplay(const platform::display::Rect& r)
 {
     return {r.left, r.top, r.right, r.bottom};
-}
-
-Uint8 InsetByte(Int32 v)
-{
-    return Uint8(std::clamp(v, 0, 255));
 }
 
 } // namespace
@@ -206,11 +211,7 @@ SWindowRecord* UWindow::New(const SRect& content, Uint16 layer, Uint16 options, 
     record->window = display.CreateWindow(spec);
     if (!record->window)
         Fail(kErrorClassMemory, 101);
-    const platform::display::Insets in = display.GetFrameInsets(record->window);
-    record->leftInset = InsetByte(in.left);
-    record->topInset = InsetByte(in.top);
-    record->rightInset = InsetByte(in.right);
-    record->bottomInset = InsetByte(in.bottom);
+    ReadInsets(record.get());
     record->bounds = content;
     SWindowRecord* r = record.release();
     LinkAtFront(r);
@@ -239,6 +240,8 @@ void UWindow::Dispose(SWindowRecord* record)
         s.mouseWindow = nullptr;
     if (s.captureHolder == record)
         s.captureHolder = nullptr;
+    if (s.pressed == record)
+        s.pressed = nullptr;
     if (s.lastClickWindow == record)
         s.lastClickWindow = nullptr;
     for (SWindowRecord* r = s.head; r; r = r->next)
@@ -302,7 +305,8 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
         if (display.IsShown(record->window)) {
             display.Hide(record->window);
             // The window manager picks the next focus later; look again then.
-            UTimer::Start(s.stateTimer, 300, false);
+            if (s.stateTimer)
+                UTimer::Start(s.stateTimer, 300, false);
         }
     } else if (mode == 2) {
         // At the back of its layer, not activated.

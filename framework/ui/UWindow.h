@@ -13,6 +13,7 @@
 #include "framework/ui/URect.h"
 #include "platform/display.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -92,7 +93,8 @@ struct SMouseEvent {
     Int32 x = 0, y = 0;
     Uint16 button = 0;
     Uint16 modifiers = 0;
-    Uint32 extra = 0;
+    // 0; in drag messages the drag record (pointer-sized here).
+    std::uintptr_t extra = 0;
 };
 
 struct SKeyEvent {
@@ -206,6 +208,16 @@ void SetCapture(SWindowRecord* record);
 void ReleaseCapture(SWindowRecord* record);
 SWindowRecord* GetCaptureHolder();
 SWindowRecord* GetMouseWindow();
+// Ends a press in progress: the window holding the pointer (the capture
+// holder, else the window a button went down in) gets a primary button up
+// at the pointer's place.
+void CancelTracking();
+// A drag message (15, 16, 17 or 19) for the drop target: the screen point
+// turned into content coordinates, posted at priority 10 with the drag
+// record in the event's last word; then the paints and drag messages waiting
+// are run at once.
+void PostDragMessage(SWindowRecord* record, void* dragRecord, Uint32 id, Uint16 modifiers, Int32 screenX,
+                     Int32 screenY);
 
 // Drawing.
 bool GetUpdateRect(SWindowRecord* record, SRect& out);

@@ -4,6 +4,7 @@
 #include "framework/ui/UWindowPrivate.h"
 
 #include "framework/base/UApplication.h"
+#include "framework/base/UDateTime.h"
 #include "framework/base/UMacRoman.h"
 #include "framework/ui/CWindowSnapper.h"
 #include "framework/ui/UCursor.h"
@@ -97,6 +98,7 @@ void HandleButtonDown(SWindowRecord* record, const Event& e)
     s.lastClickX = e.x;
     s.lastClickY = e.y;
     s.lastClickWasDouble = isDouble;
+    s.pressed = record;
     if (isDouble) {
         m.modifiers |= kModifierDoubleClick;
     } else if (record->layer != kLayerPopup && display.GetActiveWindow() != record->window) {
@@ -117,7 +119,7 @@ void HandleMotion(SWindowRecord* record, const Event& e)
         return;
     }
     UCursor::Set(0);
-    Display().SetCursor(record->window, platform::display::CursorShape::Arrow);
+    Display().SetCursor(record->window, platform::display::PointerShape::Arrow);
     SWindowRecord* previous = s.mouseWindow;
     s.mouseWindow = record;
     if (previous)
@@ -128,6 +130,7 @@ void HandleMotion(SWindowRecord* record, const Event& e)
 void HandleConfigured(SWindowRecord* record, const Event& e)
 {
     const SRect now{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom};
+    ReadInsets(record);
     if (e.userMove)
         CWindowSnapper::Get().UserMoved(record, Display().IsButton1Down());
     if (record->bounds == now)
@@ -147,6 +150,13 @@ void UWindow::HandleEvent(const Event& e)
     if (e.type == EventType::FocusChanged) {
         // The window manager activated a window: it goes to the front of its layer.
         if (SWindowRecord* active = GetActive()) {
+            // The window manager let the user focus a window a modal blocks:
+            // the modal takes the focus back, as a click there would give it.
+            SWindowRecord* modal = GetFrontModal();
+            if (modal && active != modal && active->layer > kLayerModal) {
+                Display().Activate(modal->window);
+                return;
+            }
             Unlink(active);
             LinkAtFront(active);
             Restack();
@@ -161,7 +171,7 @@ void UWindow::HandleEvent(const Event& e)
         return;
     try {
         switch (e.type) {
-        case EventType::Expose:
+        case EventType::Exposed:
             Paint(record, SRect{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom});
             break;
         case EventType::Configured:
@@ -190,6 +200,8 @@ void UWindow::HandleEvent(const Event& e)
             HandleButtonDown(record, e);
             break;
         case EventType::ButtonUp: {
+            if (State().pressed == record)
+                State().pressed = nullptr;
             SMouseEvent m = MouseEvent(e);
             Send(record, kMsgMouseUp, &m, sizeof m);
             break;
@@ -241,4 +253,40 @@ SWindowRecord* UWindow::GetCaptureHolder()
 SWindowRecord* UWindow::GetMouseWindow()
 {
     return State().mouseWindow;
+}
+
+void UWindow::CancelTracking()
+{
+    SState& s = State();
+    SWindowRecord* record = s.captureHolder ? s.captureHolder : s.pressed;
+    if (!record)
+        return;
+    s.pressed = nullptr;
+    SMouseEvent m;
+    m.time = UDateTime::GetMilliseconds();
+    Display().GetPointer(m.x, m.y);
+    const auto content = Display().GetContentRect(record->window);
+    m.x -= content.left;
+    m.y -= content.top;
+    m.button = kMouseButtonPrimary;
+    if (!s.captureHolder)
+        Display().UngrabPointer();
+    Send(record, kMsgMouseUp, &m, sizeof m);
+}
+
+void UWindow::PostDragMessage(SWindowRecord* record, void* dragRecord, Uint32 id, Uint16 modifiers, Int32 screenX,
+                              Int32 screenY)
+{
+    Check(record);
+    SMouseEvent m;
+    m.time = UDateTime::GetMilliseconds();
+    const auto content = Display().GetContentRect(record->window);
+    m.x = screenX - content.left;
+    m.y = screenY - content.top;
+    m.modifiers = Uint16(modifiers & (kModifierControl | kModifierAlt | kModifierShift));
+    m.extra = reinterpret_cast<std::uintptr_t>(dragRecord);
+    PostMessage(record, id, &m, sizeof m, 10);
+    // The drop target runs inside a loop of its own, where the main loop does not.
+    static const Uint32 kIds[] = {kMsgDraw, 15, 16, 17, 19, 0};
+    UApplication::ProcessMessagesOf(kIds);
 }

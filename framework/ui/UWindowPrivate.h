@@ -13,6 +13,8 @@ struct SState {
     SWindowRecord* main = nullptr;
     SWindowRecord* mouseWindow = nullptr;
     SWindowRecord* captureHolder = nullptr;
+    // The window a button went down in, until it comes up.
+    SWindowRecord* pressed = nullptr;
     TAllWindowsProc allWindows;
     std::vector<SKeyCommand> keyCommands;
     TMessageProc keyProc = nullptr;
@@ -51,6 +53,9 @@ void Paint(SWindowRecord* record, const SRect& rect);
 // Called from the state timer and the flash timer.
 void StateTimerProc(void*, void*, Uint32, const void*, Uint32);
 void FlashTimerProc(void*, void*, Uint32, const void*, Uint32);
+// Takes the frame thickness the display knows now (a window manager tells
+// it only once the window is mapped).
+void ReadInsets(SWindowRecord* record);
 // The record's frame rect from a content rect.
 SRect Outer(const SWindowRecord* record, const SRect& content);
 

@@ -199,6 +199,18 @@ TEST_F(WindowInputTest, ABlockedWindowGetsTheUpButNotTheDown)
     EXPECT_EQ(display.GetActiveWindow(), modal->window);
 }
 
+TEST_F(WindowInputTest, AModalTakesTheFocusBackFromABlockedWindow)
+{
+    SWindowRecord* modal = Make(kLayerModal, {500, 100, 700, 200});
+    UWindow::SetVisible(modal, 1);
+    Pump();
+    display.UserActivates(doc->window);
+    Pump();
+    EXPECT_EQ(display.GetActiveWindow(), modal->window);
+    EXPECT_EQ(UWindow::GetState(doc), kStateBlocked);
+    EXPECT_EQ(UWindow::GetState(modal), kStateActive);
+}
+
 TEST_F(WindowInputTest, ATooltipNeverEatsAClick)
 {
     SWindowRecord* tip = Make(kLayerPopup, {50, 50, 120, 70});
@@ -266,6 +278,39 @@ TEST_F(WindowInputTest, ALostDisplayAsksTheProgramToQuit)
     display.LoseConnection();
     Pump();
     EXPECT_EQ(CountApp(kMsgQuitRequest), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowInputTest, CancelTrackingEndsAPressInProgress)
+{
+    display.Press(doc->window, 1, 10, 10);
+    Pump();
+    display.Move(doc->window, 30, 40);
+    Pump();
+    log.clear();
+    UWindow::CancelTracking();
+    ASSERT_EQ(Count(doc, kMsgMouseUp), 1);
+    const auto up = Last<SMouseEvent>(doc, kMsgMouseUp);
+    EXPECT_EQ(up.button, kMouseButtonPrimary);
+    EXPECT_EQ(up.x, 30);
+    EXPECT_EQ(up.y, 40);
+    UWindow::CancelTracking(); // nothing pressed any more
+    EXPECT_EQ(Count(doc, kMsgMouseUp), 1);
+}
+
+TEST_F(WindowInputTest, DragMessagesArriveAtOnceInContentCoordinates)
+{
+    int dragRecord = 0;
+    UWindow::PostDragMessage(doc, &dragRecord, 16, kModifierShift, 150, 170);
+    ASSERT_EQ(Count(doc, 16), 1);
+    const auto e = Last<SMouseEvent>(doc, 16);
+    EXPECT_EQ(e.x, 50);
+    EXPECT_EQ(e.y, 70);
+    EXPECT_EQ(e.modifiers, kModifierShift);
+    EXPECT_EQ(e.extra, reinterpret_cast<std::uintptr_t>(&dragRecord));
 }
 
 } // namespace

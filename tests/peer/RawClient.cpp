@@ -119,6 +119,29 @@ std::size_t RawClient::Drain(std::size_t n, const std::function<void(const std::
     return done;
 }
 
+std::size_t RawClient::DrainInPieces(std::size_t n, std::size_t pieceSize,
+                                     const std::function<void(const std::uint8_t*, std::size_t)>& sink)
+{
+    std::size_t done = std::min(n, buffered_.size());
+    if (done) {
+        sink(buffered_.data(), done);
+        buffered_.erase(buffered_.begin(), buffered_.begin() + done);
+    }
+    Bytes buffer(std::max<std::size_t>(pieceSize, 1));
+    while (done < n && fd_ >= 0 && !ended_) {
+        ssize_t r = recv(fd_, buffer.data(), std::min(buffer.size(), n - done), MSG_WAITALL);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) {
+            ended_ = true;
+            break;
+        }
+        sink(buffer.data(), std::size_t(r));
+        done += std::size_t(r);
+    }
+    return done;
+}
+
 Bytes RawClient::ReadToEnd(Millis timeout)
 {
     auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -135,6 +158,12 @@ bool RawClient::WaitForClose(Millis timeout)
     while (Fill(timeout, deadline))
         buffered_.clear();
     return ended_;
+}
+
+void RawClient::SetSendBufferSize(int bytes)
+{
+    if (fd_ >= 0)
+        setsockopt(fd_, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
 }
 
 void RawClient::ShutdownWrite()

@@ -36,10 +36,16 @@ public:
     // (less when the stream ended or the time was up).
     std::size_t Drain(std::size_t n, const std::function<void(const std::uint8_t*, std::size_t)>& sink,
                       Millis timeout = Millis(60000), std::size_t chunk = 1 << 18);
+    // Like Drain, but each read waits until a whole piece of pieceSize
+    // bytes (the last one: what is left) has come, as a blocking copy does best.
+    std::size_t DrainInPieces(std::size_t n, std::size_t pieceSize,
+                              const std::function<void(const std::uint8_t*, std::size_t)>& sink);
     // Whatever arrives until the stream ends (or the time is up).
     Bytes ReadToEnd(Millis timeout = Millis(5000));
     // True when the other side closed within the time-out (data before the end is dropped).
     bool WaitForClose(Millis timeout = Millis(5000));
+    // SO_SNDBUF, as a client that sizes its own sends sets it.
+    void SetSendBufferSize(int bytes);
     void ShutdownWrite();
     void Close();
 

@@ -77,7 +77,8 @@ struct ProgramTest : ::testing::Test {
         std::vector<std::string> env = {"HOME=" + (top / "home").string(),
                                         "XDG_DATA_HOME=" + (top / "home" / "data").string(),
                                         "XDG_CONFIG_HOME=" + (top / "home" / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (top / "run").string()};
+                                        "XDG_RUNTIME_DIR=" + (top / "run").string(),
+                                        "MIROLAN_DISPLAY=offscreen"};
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
             if (v.rfind("PATH=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("UBSAN_OPTIONS=", 0) == 0

@@ -124,6 +124,19 @@ TEST_F(Tcp, ReceiveNeverExceedsItsBufferAndAvailableIsCounted)
     EXPECT_EQ(c.Receive(buf, 16, 0), 0u); // the peer's end
 }
 
+TEST_F(Tcp, ReceiveWithATimeOutAndNoDataGivesNothingAfterTheWait)
+{
+    CNetTCPConnection c;
+    CNetAddress a = Loopback(port);
+    ASSERT_TRUE(c.Connect(a));
+    std::uint8_t buf[4];
+    auto start = Clock::now();
+    EXPECT_EQ(c.Receive(buf, 4, 1), 0u);
+    EXPECT_GE(SecondsSince(start), 0.9);
+    EXPECT_EQ(c.Send("ok", 2, 1), 2u);
+    EXPECT_TRUE(c.IsConnected());
+}
+
 TEST_F(Tcp, AClosedConnectionFailsEachCallByItsCode)
 {
     CNetTCPConnection c;

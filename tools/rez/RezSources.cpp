@@ -2,6 +2,7 @@
 
 #include "framework/base/UMacRoman.h"
 
+#include <cstdio>
 #include <algorithm>
 #include <map>
 #include <sstream>
@@ -178,5 +179,57 @@ std::vector<std::uint8_t> CompileSound(const SWave& wave)
     Put32(out, 0);
     Put32(out, std::uint32_t(wave.samples.size()));
     out.insert(out.end(), wave.samples.begin(), wave.samples.end());
+    return out;
+}
+
+std::vector<std::uint8_t> CompileCursor(const std::string& source)
+{
+    std::vector<std::string> rows;
+    int hotX = -1, hotY = -1;
+    std::size_t at = 0;
+    while (at < source.size()) {
+        std::size_t end = source.find('\n', at);
+        if (end == std::string::npos)
+            end = source.size();
+        std::string line = source.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.rfind("hot ", 0) == 0) {
+            if (std::sscanf(line.c_str() + 4, "%d %d", &hotX, &hotY) != 2)
+                throw std::runtime_error("cursor: bad hot spot line");
+            continue;
+        }
+        if (line.find_first_not_of("Xo.") != std::string::npos)
+            throw std::runtime_error("cursor: rows hold only 'X', 'o' and '.'");
+        rows.push_back(line);
+    }
+    if (rows.empty() || rows.size() > 64 || rows[0].size() > 64)
+        throw std::runtime_error("cursor: 1 to 64 rows of 1 to 64 pixels");
+    const std::size_t width = rows[0].size(), height = rows.size();
+    for (const std::string& r : rows)
+        if (r.size() != width)
+            throw std::runtime_error("cursor: rows of different widths");
+    if (hotX < 0 || hotY < 0 || std::size_t(hotX) >= width || std::size_t(hotY) >= height)
+        throw std::runtime_error("cursor: the hot spot lies outside");
+    const std::size_t rowBytes = (width + 7) / 8;
+    std::vector<std::uint8_t> out;
+    for (std::size_t v : {width, height, std::size_t(hotX), std::size_t(hotY)}) {
+        out.push_back(std::uint8_t(v >> 8));
+        out.push_back(std::uint8_t(v));
+    }
+    std::vector<std::uint8_t> image(rowBytes * height), mask(rowBytes * height);
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint8_t bit = std::uint8_t(0x80 >> (x % 8));
+            if (rows[y][x] == 'X')
+                image[y * rowBytes + x / 8] |= bit;
+            if (rows[y][x] != '.')
+                mask[y * rowBytes + x / 8] |= bit;
+        }
+    out.insert(out.end(), image.begin(), image.end());
+    out.insert(out.end(), mask.begin(), mask.end());
     return out;
 }

@@ -30,3 +30,10 @@ std::vector<std::uint8_t> CompileSound(const SWave& wave);
 
 // UTF-8 to Mac Roman with the escapes above; throws on unmapped characters.
 std::string MacRomanText(const std::string& utf8);
+
+// 'CURS': a monochrome cursor drawn as text: a line "hot X Y", then one line
+// per row, 'X' black, 'o' white, '.' transparent; '#' lines are comments.
+//   u16 width, height, hot x, hot y (big-endian), then the image and then the
+//   mask, each height rows of (width + 7) / 8 bytes, the leftmost pixel in
+//   the high bit.
+std::vector<std::uint8_t> CompileCursor(const std::string& source);

@@ -4,6 +4,7 @@
 // "<id>-<words>.<ext>":
 //   .txt  'EMSG' error texts or 'MSGB' alert layouts (see RezSources.h)
 //   .wav  a sound item, whatever the folder's type says it is called
+//   .cursor  a 'CURS' cursor drawn as text (see RezSources.h)
 //   .bin  the item's bytes as they are
 // Files whose names start with '.' or "README" are skipped.
 #include "tools/rez/CRezWriter.h"
@@ -53,6 +54,8 @@ std::vector<std::uint8_t> Compile(const std::string& type, const fs::path& path)
         return CompileErrorTexts(ReadText(path));
     if (ext == ".txt" && type == "MSGB")
         return CompileAlert(ReadText(path));
+    if (ext == ".cursor" && type == "CURS")
+        return CompileCursor(ReadText(path));
     throw std::runtime_error("no compiler for '" + ext + "' files of type '" + type + "'");
 }
 

@@ -1,0 +1,184 @@
+// A full redraw of a 1920 x 1080 window on a private Xvfb: invalidate,
+// message 4, BeginDraw with its fill, one fill of the whole rect, EndDraw and
+// a round trip; beside the plain way of putting the same pixels there: fill
+// a shared-memory image of that size with pixman, XShmPutImage it and make a
+// round trip.
+// Rounds alternate; the window layer may take at most 1.5 times the plain
+// path. Also the time from an expose made by another client to the pixels
+// being on the server.
+#include "bench/BenchRounds.h"
+#include "framework/base/UApplication.h"
+#include "framework/ui/UGraphics.h"
+#include "framework/ui/UWindow.h"
+#include "platform/event_loop.h"
+#include "platform/graphics/reference.h"
+#include "tests/x11/XvfbServer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr Int32 kWidth = 1920, kHeight = 1080;
+constexpr int kRounds = 31;
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+int gDraws = 0;
+Uint32 gColor = 0;
+
+void WindowProc(void*, void* ref, Uint32 id, const void*, Uint32)
+{
+    if (id != kMsgDraw)
+        return;
+    auto* w = static_cast<SWindowRecord*>(ref);
+    SRect r;
+    if (!UWindow::GetUpdateRect(w, r))
+        return;
+    SGraphicsContext* ctx = UWindow::BeginDraw(w, r);
+    gColor = (gColor + 0x010203) & 0xFFFFFF;
+    UGraphics::SetColor(ctx, {Uint16((gColor >> 16) * 257), Uint16(((gColor >> 8) & 0xFF) * 257),
+                              Uint16((gColor & 0xFF) * 257)});
+    UGraphics::FillRect(ctx, r);
+    UWindow::EndDraw(w);
+    ++gDraws;
+}
+
+void PumpUntilDrawn(int draws)
+{
+    while (gDraws < draws)
+        platform::MainLoop().Pump(platform::PumpMode::WaitForEvents), UApplication::ProcessMessages();
+}
+
+// The plain path: one shared image, one window, no framework.
+struct PlainPath {
+    ::Display* dpy;
+    Window window;
+    GC gc;
+    XShmSegmentInfo shm{};
+    XImage* image;
+    std::unique_ptr<platform::graphics::Surface> surface;
+    Uint32 color = 0;
+    explicit PlainPath(::Display* d) : dpy(d)
+    {
+        const int screen = DefaultScreen(dpy);
+        window = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 0, 0, kWidth, kHeight, 0, 0, 0);
+        XMapWindow(dpy, window);
+        gc = XCreateGC(dpy, window, 0, nullptr);
+        image = XShmCreateImage(dpy, DefaultVisual(dpy, screen), unsigned(DefaultDepth(dpy, screen)), ZPixmap, nullptr,
+                                &shm, kWidth, kHeight);
+        shm.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * kHeight, IPC_CREAT | 0600);
+        shm.shmaddr = image->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+        shm.readOnly = False;
+        XShmAttach(dpy, &shm);
+        XSync(dpy, False);
+        shmctl(shm.shmid, IPC_RMID, nullptr);
+        surface = platform::graphics::Surface::Wrap(reinterpret_cast<platform::graphics::Pixel*>(image->data), kWidth,
+                                                    kHeight, image->bytes_per_line);
+    }
+    ~PlainPath()
+    {
+        surface.reset();
+        XShmDetach(dpy, &shm);
+        shmdt(shm.shmaddr);
+        image->data = nullptr;
+        XDestroyImage(image);
+        XFreeGC(dpy, gc);
+        XDestroyWindow(dpy, window);
+        XSync(dpy, False);
+    }
+    void Round()
+    {
+        color = (color + 0x010203) & 0xFFFFFF;
+        // The same pixman fill the canvas ends in, without the canvas.
+        platform::graphics::reference::Fill(*surface, {0, 0, kWidth, kHeight}, color);
+        XShmPutImage(dpy, window, gc, image, 0, 0, 0, 0, kWidth, kHeight, False);
+        XSync(dpy, False);
+    }
+};
+
+} // namespace
+
+int main()
+{
+    // The plain path draws on a second screen, so neither window hides the other.
+    XvfbServer server({"2048x1200x24", "2048x1200x24"});
+    if (!server.Start()) {
+        std::printf("bench_display: Xvfb is not installed; nothing measured\n");
+        return 0;
+    }
+    std::string error;
+    auto display = platform::display::OpenX11(server.Name().c_str(), error);
+    ::Display* plainDpy = XOpenDisplay((server.Name() + ".1").c_str());
+    if (!display || !plainDpy) {
+        std::printf("bench_display: %s\n", error.c_str());
+        return 1;
+    }
+    UApplication::Init();
+    UGraphics::Init();
+    UWindow::SetDisplay(display.get());
+    UWindow::InitFrame();
+    SWindowRecord* w = UWindow::New({1, 1, 1 + kWidth, 1 + kHeight}, kLayerDocument, 0, 0, nullptr);
+    UWindow::SetMessageProc(w, &WindowProc, nullptr);
+    UWindow::SetVisible(w, 1);
+    PumpUntilDrawn(1);
+    display->Sync();
+    auto plainPath = std::make_unique<PlainPath>(plainDpy);
+    PlainPath& plain = *plainPath;
+
+    const bench::Rounds rounds = bench::Alternate(
+        kRounds, [&](int) { return bench::Measure([&] { plain.Round(); }); },
+        [&](int) {
+            return bench::Measure([&] {
+                UWindow::Invalidate(w);
+                PumpUntilDrawn(gDraws + 1);
+                display->Sync();
+            });
+        });
+    std::vector<double> expose;
+    // Expose to pixels: another client makes the server expose the window.
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(plainDpy, RootWindow(plainDpy, 0), &root, &parent, &children, &n);
+    Window ourX = n ? children[n - 1] : 0;
+    if (children)
+        XFree(children);
+    for (int round = 0; round < kRounds && ourX; ++round) {
+        const auto t0 = Clock::now();
+        XClearArea(plainDpy, ourX, 0, 0, 0, 0, True);
+        XFlush(plainDpy);
+        PumpUntilDrawn(gDraws + 1);
+        display->Sync();
+        expose.push_back(Ms(t0, Clock::now()));
+    }
+    std::printf("full redraw of a %d x %d window, %d rounds:\n", kWidth, kHeight, kRounds);
+    bench::PrintSide("plain fill + put + sync", rounds.base);
+    bench::PrintSide("the window layer", rounds.ours);
+    bench::PrintRatio("time ratio", bench::RatioOf(rounds, bench::Ratio::Time), "target at most 1.5");
+    if (!expose.empty()) {
+        const bench::Spread e = bench::SpreadOf(expose);
+        std::printf("  %-24s %9.2f ms (%.2f .. %.2f)\n", "expose to pixels", e.median, e.low, e.high);
+    }
+    plainPath.reset();
+    UWindow::Dispose(w);
+    UWindow::EndFrame();
+    UWindow::SetDisplay(nullptr);
+    display.reset();
+    XCloseDisplay(plainDpy);
+    return 0;
+}

@@ -1,0 +1,1144 @@
+#include "platform/display_x11.h"
+
+#include <X11/Xatom.h>
+#include <X11/XKBlib.h>
+#include <X11/cursorfont.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::display {
+
+namespace {
+
+// The few requests that may fail (an image attach, a focus on a window the
+// server has not mapped yet, properties of windows that went away) run
+// inside a trap; other errors are dropped instead of ending the process.
+int gTrappedError = 0;
+X11Display* gOpen = nullptr;
+
+int OnError(::Display*, XErrorEvent* e)
+{
+    gTrappedError = e->error_code;
+    return 0;
+}
+
+int OnIOError(::Display*)
+{
+    if (gOpen)
+        gOpen->MarkLost();
+    return 0;
+}
+
+void OnIOErrorExit(::Display*, void*)
+{
+    // Returning leaves Xlib's display unusable instead of ending the program.
+    if (gOpen)
+        gOpen->MarkLost();
+}
+
+constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
+
+} // namespace
+
+Trap::Trap(::Display* d) : dpy(d)
+{
+    XSync(dpy, False);
+    gTrappedError = 0;
+}
+
+bool Trap::Ok()
+{
+    XSync(dpy, False);
+    return gTrappedError == 0;
+}
+
+X11Display::X11Display(::Display* dpy) : mDpy(dpy) {}
+
+X11Display::~X11Display()
+{
+    *mAlive = false;
+    if (mNotifier)
+        MainLoop().RemoveNotifier(mNotifier);
+    if (mMoveTimer)
+        MainLoop().RemoveTimer(mMoveTimer);
+    if (!mLost) {
+        for (auto& [id, w] : mWindows) {
+            FreeImage(w->image);
+            if (w->ic)
+                XDestroyIC(w->ic);
+            XDestroyWindow(mDpy, w->xwindow);
+        }
+        for (auto& [shape, cursor] : mCursors)
+            XFreeCursor(mDpy, cursor);
+        if (mIM)
+            XCloseIM(mIM);
+        if (mHelper)
+            XDestroyWindow(mDpy, mHelper);
+    }
+    // Client-side memory too; after a lost connection Xlib sends nothing.
+    if (mGC)
+        XFreeGC(mDpy, mGC);
+    if (gOpen == this)
+        gOpen = nullptr;
+    XCloseDisplay(mDpy);
+}
+
+std::unique_ptr<Display> OpenX11(const char* name, std::string& error)
+{
+    const char* shown = name ? name : getenv("DISPLAY");
+    if (!shown || !*shown) {
+        error = "No X display is set (DISPLAY is empty).";
+        return nullptr;
+    }
+    ::Display* dpy = XOpenDisplay(name);
+    if (!dpy) {
+        error = std::string("Cannot open the X display \"") + shown + "\".";
+        return nullptr;
+    }
+    auto display = std::make_unique<X11Display>(dpy);
+    if (!display->Start(error))
+        return nullptr;
+    return display;
+}
+
+void X11Display::MarkLost()
+{
+    if (mLost)
+        return;
+    mLost = true;
+    std::weak_ptr<bool> alive = mAlive;
+    MainLoop().Post([this, alive] {
+        if (!alive.lock())
+            return;
+        if (mNotifier) {
+            MainLoop().RemoveNotifier(mNotifier);
+            mNotifier = 0;
+        }
+        Event e;
+        e.type = EventType::DisplayLost;
+        Emit(e);
+    });
+}
+
+bool X11Display::Start(std::string& error)
+{
+    gOpen = this;
+    XSetErrorHandler(&OnError);
+    XSetIOErrorHandler(&OnIOError);
+    XSetIOErrorExitHandler(mDpy, &OnIOErrorExit, nullptr);
+    mScreen = DefaultScreen(mDpy);
+    mRoot = RootWindow(mDpy, mScreen);
+    mVisual = DefaultVisual(mDpy, mScreen);
+    mDepth = DefaultDepth(mDpy, mScreen);
+    if (mVisual->c_class != TrueColor || mVisual->red_mask != 0xFF0000 || mVisual->green_mask != 0xFF00 ||
+        mVisual->blue_mask != 0xFF || (mDepth != 24 && mDepth != 32)) {
+        error = "The X display needs a 24-bit true-colour visual.";
+        return false;
+    }
+    mGC = XCreateGC(mDpy, mRoot, 0, nullptr);
+    XSetWindowAttributes attrs{};
+    attrs.event_mask = PropertyChangeMask;
+    mHelper = XCreateWindow(mDpy, mRoot, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,
+                            &attrs);
+    // StructureNotify on the root brings the MANAGER message of a new XSETTINGS owner.
+    XSelectInput(mDpy, mRoot, PropertyChangeMask | StructureNotifyMask);
+    int major, minor;
+    Bool pixmaps;
+    mShm = XShmQueryVersion(mDpy, &major, &minor, &pixmaps) == True;
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(mDpy, True, &supported);
+    XSetLocaleModifiers("");
+    mIM = XOpenIM(mDpy, nullptr, nullptr, nullptr);
+    {
+        Atom type;
+        int format;
+        unsigned long items;
+        auto check = ReadProperty(mRoot, A("_NET_SUPPORTING_WM_CHECK"), type, format, items, false);
+        mHasWM = check && format == 32 && items >= 1;
+    }
+    ReadSettings();
+    mNotifier = MainLoop().AddNotifier(ConnectionNumber(mDpy), kNotifyRead, [this](unsigned events) {
+        if (events & kNotifyError) {
+            MarkLost();
+            return;
+        }
+        Drain();
+    });
+    Flush();
+    return true;
+}
+
+Atom X11Display::A(const char* name)
+{
+    auto it = mAtoms.find(name);
+    if (it != mAtoms.end())
+        return it->second;
+    const Atom a = XInternAtom(mDpy, name, False);
+    mAtoms[name] = a;
+    return a;
+}
+
+X11Display::Window* X11Display::Find(WindowId window)
+{
+    auto it = mWindows.find(window);
+    return it == mWindows.end() ? nullptr : it->second.get();
+}
+
+const X11Display::Window* X11Display::Find(WindowId window) const
+{
+    auto it = mWindows.find(window);
+    return it == mWindows.end() ? nullptr : it->second.get();
+}
+
+X11Display::Window* X11Display::FindX(::Window xwindow)
+{
+    auto it = mByX.find(xwindow);
+    return it == mByX.end() ? nullptr : Find(it->second);
+}
+
+std::optional<std::vector<std::uint8_t>> X11Display::ReadProperty(::Window xwindow, Atom property, Atom& type,
+                                                                  int& format, unsigned long& items, bool remove)
+{
+    if (mLost)
+        return std::nullopt;
+    unsigned char* data = nullptr;
+    unsigned long after = 0;
+    Trap trap(mDpy);
+    // At most the selection cap in one reply (the length counts 32-bit units).
+    const int status = XGetWindowProperty(mDpy, xwindow, property, 0, long(kMaxSelectionBytes / 4), remove ? True : False,
+                                          AnyPropertyType, &type, &format, &items, &after, &data);
+    const bool ok = trap.Ok() && status == Success && type != None;
+    std::optional<std::vector<std::uint8_t>> out;
+    if (ok) {
+        std::size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
+        if (format != 8 && format != 16 && format != 32)
+            unit = 0;
+        out.emplace(data, data + (unit ? items * unit : 0));
+        if (!unit)
+            items = 0;
+    }
+    if (data)
+        XFree(data);
+    Flush();
+    return out;
+}
+
+void X11Display::ReadSettings()
+{
+    mSettings = {};
+    const ::Window owner = XGetSelectionOwner(mDpy, A("_XSETTINGS_S0"));
+    if (owner != mSettingsOwner && owner != None) {
+        // The desktop rewrites the property when a setting changes.
+        Trap trap(mDpy);
+        XSelectInput(mDpy, owner, PropertyChangeMask);
+        trap.Ok();
+    }
+    mSettingsOwner = owner;
+    if (owner == None)
+        return;
+    Atom type;
+    int format;
+    unsigned long items;
+    auto bytes = ReadProperty(owner, A("_XSETTINGS_SETTINGS"), type, format, items, false);
+    if (!bytes || format != 8)
+        return;
+    if (auto s = ReadXSettings(bytes->data(), bytes->size()))
+        mSettings = *s;
+}
+
+WindowId X11Display::CreateWindow(const WindowSpec& spec)
+{
+    if (mLost)
+        return 0;
+    auto w = std::make_unique<Window>();
+    w->spec = spec;
+    w->content = w->requested = spec.content;
+    const unsigned border = spec.kind == Kind::Normal ? 1 : 0;
+    const int width = std::max(1, spec.content.right - spec.content.left);
+    const int height = std::max(1, spec.content.bottom - spec.content.top);
+    XSetWindowAttributes attrs{};
+    attrs.event_mask = kEventMask;
+    attrs.border_pixel = BlackPixel(mDpy, mScreen);
+    attrs.background_pixmap = None; // the program paints every pixel itself
+    attrs.override_redirect = spec.kind == Kind::Popup ? True : False;
+    attrs.bit_gravity = NorthWestGravity;
+    w->xwindow = XCreateWindow(mDpy, mRoot, spec.content.left - int(border), spec.content.top - int(border),
+                               unsigned(width), unsigned(height), border, CopyFromParent, InputOutput, CopyFromParent,
+                               CWEventMask | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWBitGravity, &attrs);
+    Atom protocols[] = {A("WM_DELETE_WINDOW")};
+    XSetWMProtocols(mDpy, w->xwindow, protocols, 1);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = spec.kind == Kind::Popup ? False : True;
+    hints.initial_state = NormalState;
+    XSetWMHints(mDpy, w->xwindow, &hints);
+    // Static gravity: the positions we give are the content's own.
+    w->hints.flags = PPosition | USPosition | PWinGravity;
+    w->hints.win_gravity = StaticGravity;
+    if (!spec.resizable) {
+        w->hints.flags |= PMinSize | PMaxSize;
+        w->hints.min_width = w->hints.max_width = width;
+        w->hints.min_height = w->hints.max_height = height;
+    }
+    XSetWMNormalHints(mDpy, w->xwindow, &w->hints);
+    const char* typeName = spec.kind == Kind::Dialog    ? "_NET_WM_WINDOW_TYPE_DIALOG"
+                           : spec.kind == Kind::Utility ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                           : spec.kind == Kind::Popup   ? "_NET_WM_WINDOW_TYPE_TOOLTIP"
+                                                        : "_NET_WM_WINDOW_TYPE_NORMAL";
+    const Atom type = A(typeName);
+    XChangeProperty(mDpy, w->xwindow, A("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    XClassHint cls{};
+    char name[] = "mirolan", klass[] = "Mirolan";
+    cls.res_name = name;
+    cls.res_class = klass;
+    XSetClassHint(mDpy, w->xwindow, &cls);
+    if (spec.owner) {
+        if (const Window* owner = Find(spec.owner))
+            XSetTransientForHint(mDpy, w->xwindow, owner->xwindow);
+    }
+    if (mIM && spec.kind != Kind::Popup)
+        w->ic = XCreateIC(mIM, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w->xwindow,
+                          XNFocusWindow, w->xwindow, nullptr);
+    if (mHasWM && spec.kind != Kind::Popup)
+        SendClientMessage(w->xwindow, A("_NET_REQUEST_FRAME_EXTENTS"), 0, 0, 0, 0);
+    const WindowId id = mNextId++;
+    mByX[w->xwindow] = id;
+    mWindows[id] = std::move(w);
+    Flush();
+    return id;
+}
+
+void X11Display::DestroyWindow(WindowId window)
+{
+    Window* w = Find(window);
+    if (!w)
+        return;
+    if (!mLost) {
+        FreeImage(w->image);
+        if (w->ic)
+            XDestroyIC(w->ic);
+        XDestroyWindow(mDpy, w->xwindow);
+        Flush();
+    }
+    mExposes.erase(window);
+    mByX.erase(w->xwindow);
+    mWindows.erase(window);
+    if (mActive == window)
+        mActive = 0;
+    if (mMoving == window)
+        mMoving = 0;
+}
+
+void X11Display::SendClientMessage(::Window xwindow, Atom type, long a, long b, long c, long d)
+{
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = xwindow;
+    ev.xclient.message_type = type;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = a;
+    ev.xclient.data.l[1] = b;
+    ev.xclient.data.l[2] = c;
+    ev.xclient.data.l[3] = d;
+    XSendEvent(mDpy, mRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+}
+
+void X11Display::Show(WindowId window, bool activate)
+{
+    Window* w = Find(window);
+    if (!w || mLost)
+        return;
+    if (!w->shown) {
+        w->shown = true;
+        XMapWindow(mDpy, w->xwindow);
+    }
+    if (activate && w->spec.kind != Kind::Popup)
+        Activate(window);
+    Flush();
+}
+
+void X11Display::Hide(WindowId window)
+{
+    Window* w = Find(window);
+    if (!w || !w->shown || mLost)
+        return;
+    w->shown = false;
+    if (mPendingFocus == window)
+        mPendingFocus = 0;
+    XWithdrawWindow(mDpy, w->xwindow, mScreen);
+    // Without a window manager nobody hands the focus on: a dialog gives it
+    // back to its owner.
+    if (!mHasWM && mActive == window && w->spec.owner && IsShown(w->spec.owner))
+        Activate(w->spec.owner);
+    Flush();
+}
+
+bool X11Display::IsShown(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w && w->shown;
+}
+
+void X11Display::SetTitle(WindowId window, const std::string& utf8)
+{
+    Window* w = Find(window);
+    if (!w || mLost)
+        return;
+    w->title = utf8;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    XChangeProperty(mDpy, w->xwindow, A("_NET_WM_NAME"), A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
+    XChangeProperty(mDpy, w->xwindow, XA_WM_NAME, A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
+    Flush();
+}
+
+std::string X11Display::GetTitle(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w ? w->title : std::string();
+}
+
+void X11Display::SetIcon(WindowId window, int width, int height, const std::vector<std::uint32_t>& argb)
+{
+    Window* w = Find(window);
+    if (!w || mLost || width <= 0 || height <= 0 || argb.size() != std::size_t(width) * std::size_t(height))
+        return;
+    // CARDINALs are longs to Xlib.
+    std::vector<long> data;
+    data.reserve(argb.size() + 2);
+    data.push_back(width);
+    data.push_back(height);
+    for (std::uint32_t p : argb)
+        data.push_back(long(p));
+    XChangeProperty(mDpy, w->xwindow, A("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+    Flush();
+}
+
+void X11Display::SetContentRect(WindowId window, const Rect& content)
+{
+    Window* w = Find(window);
+    if (!w || mLost)
+        return;
+    const int border = w->spec.kind == Kind::Normal ? 1 : 0;
+    const int width = std::max(1, content.right - content.left);
+    const int height = std::max(1, content.bottom - content.top);
+    if (!w->spec.resizable) {
+        w->hints.min_width = w->hints.max_width = width;
+        w->hints.min_height = w->hints.max_height = height;
+        XSetWMNormalHints(mDpy, w->xwindow, &w->hints);
+    }
+    w->requested = content;
+    w->content = content;
+    XMoveResizeWindow(mDpy, w->xwindow, content.left - border, content.top - border, unsigned(width), unsigned(height));
+    Flush();
+}
+
+Rect X11Display::GetContentRect(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w ? w->content : Rect{};
+}
+
+void X11Display::SetSizeLimits(WindowId window, std::int32_t minWidth, std::int32_t minHeight, std::int32_t maxWidth,
+                               std::int32_t maxHeight)
+{
+    Window* w = Find(window);
+    if (!w || mLost || !w->spec.resizable)
+        return;
+    w->hints.flags |= PMinSize | PMaxSize;
+    w->hints.min_width = minWidth;
+    w->hints.min_height = minHeight;
+    w->hints.max_width = maxWidth;
+    w->hints.max_height = maxHeight;
+    XSetWMNormalHints(mDpy, w->xwindow, &w->hints);
+    Flush();
+}
+
+Insets X11Display::GetFrameInsets(WindowId window) const
+{
+    const Window* w = Find(window);
+    if (!w)
+        return {};
+    const int border = w->spec.kind == Kind::Normal ? 1 : 0;
+    return {w->frame.left + border, w->frame.top + border, w->frame.right + border, w->frame.bottom + border};
+}
+
+void X11Display::Restack(const std::vector<WindowId>& frontToBack)
+{
+    if (mLost)
+        return;
+    // Each window directly below the one before, through the window manager
+    // when there is one.
+    const Window* previous = nullptr;
+    for (WindowId id : frontToBack) {
+        const Window* w = Find(id);
+        if (!w || !w->shown)
+            continue;
+        if (previous) {
+            XWindowChanges changes{};
+            changes.sibling = previous->xwindow;
+            changes.stack_mode = Below;
+            Trap trap(mDpy);
+            XReconfigureWMWindow(mDpy, w->xwindow, mScreen, CWSibling | CWStackMode, &changes);
+            trap.Ok();
+        } else {
+            XRaiseWindow(mDpy, w->xwindow);
+        }
+        previous = w;
+    }
+    Flush();
+}
+
+void X11Display::Lower(WindowId window)
+{
+    const Window* w = Find(window);
+    if (!w || mLost)
+        return;
+    XLowerWindow(mDpy, w->xwindow);
+    Flush();
+}
+
+void X11Display::Activate(WindowId window)
+{
+    Window* w = Find(window);
+    if (!w || mLost || !w->shown || w->spec.kind == Kind::Popup)
+        return;
+    if (mHasWM)
+        SendClientMessage(w->xwindow, A("_NET_ACTIVE_WINDOW"), 1, long(mLastTime), 0, 0);
+    // Focus can go only to a mapped window: wait for the map when needed.
+    XWindowAttributes attrs{};
+    Trap trap(mDpy);
+    XGetWindowAttributes(mDpy, w->xwindow, &attrs);
+    if (trap.Ok() && attrs.map_state == IsViewable) {
+        Trap focus(mDpy);
+        XSetInputFocus(mDpy, w->xwindow, RevertToParent, CurrentTime);
+        focus.Ok();
+        mPendingFocus = 0;
+    } else {
+        mPendingFocus = window;
+    }
+    Flush();
+}
+
+void X11Display::Minimise(WindowId window)
+{
+    const Window* w = Find(window);
+    if (!w || mLost)
+        return;
+    XIconifyWindow(mDpy, w->xwindow, mScreen);
+    Flush();
+}
+
+void X11Display::Restore(WindowId window)
+{
+    Window* w = Find(window);
+    if (!w || mLost)
+        return;
+    if (w->maximised && mHasWM)
+        SendClientMessage(w->xwindow, A("_NET_WM_STATE"), 0, long(A("_NET_WM_STATE_MAXIMIZED_VERT")),
+                          long(A("_NET_WM_STATE_MAXIMIZED_HORZ")), 1);
+    XMapWindow(mDpy, w->xwindow);
+    Flush();
+}
+
+bool X11Display::IsMinimised(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w && w->minimised;
+}
+
+bool X11Display::IsMaximised(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w && w->maximised;
+}
+
+void X11Display::SetUrgent(WindowId window, bool urgent)
+{
+    const Window* w = Find(window);
+    if (!w || mLost)
+        return;
+    XWMHints hints{};
+    hints.flags = InputHint | (urgent ? XUrgencyHint : 0);
+    hints.input = w->spec.kind == Kind::Popup ? False : True;
+    XSetWMHints(mDpy, w->xwindow, &hints);
+    Flush();
+}
+
+Rect X11Display::GetWorkArea() const
+{
+    auto* self = const_cast<X11Display*>(this);
+    Atom type;
+    int format;
+    unsigned long items;
+    if (auto bytes = self->ReadProperty(mRoot, self->A("_NET_WORKAREA"), type, format, items, false)) {
+        PropertyData p{format, items, bytes->data(), bytes->size()};
+        if (auto area = ReadWorkArea(p))
+            return *area;
+    }
+    return {0, 0, DisplayWidth(mDpy, mScreen), DisplayHeight(mDpy, mScreen)};
+}
+
+void X11Display::FreeImage(Image& image)
+{
+    if (!image.image)
+        return;
+    if (image.shared) {
+        if (!mLost)
+            XShmDetach(mDpy, &image.shm);
+        shmdt(image.shm.shmaddr);
+        image.image->data = nullptr;
+    }
+    XDestroyImage(image.image);
+    image = Image{};
+}
+
+bool X11Display::CreateImage(Image& image, std::int32_t width, std::int32_t height)
+{
+    FreeImage(image);
+    if (mShm) {
+        XImage* xi = XShmCreateImage(mDpy, mVisual, unsigned(mDepth), ZPixmap, nullptr, &image.shm, unsigned(width),
+                                     unsigned(height));
+        if (xi) {
+            const std::size_t bytes = std::size_t(xi->bytes_per_line) * std::size_t(height);
+            image.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+            if (image.shm.shmid >= 0) {
+                image.shm.shmaddr = xi->data = static_cast<char*>(shmat(image.shm.shmid, nullptr, 0));
+                image.shm.readOnly = False;
+                bool attached = false;
+                if (image.shm.shmaddr != reinterpret_cast<char*>(-1)) {
+                    Trap trap(mDpy);
+                    XShmAttach(mDpy, &image.shm);
+                    attached = trap.Ok();
+                }
+                // Marked for removal now: it goes when both sides detach.
+                shmctl(image.shm.shmid, IPC_RMID, nullptr);
+                if (attached) {
+                    image.image = xi;
+                    image.shared = true;
+                } else {
+                    if (image.shm.shmaddr != reinterpret_cast<char*>(-1))
+                        shmdt(image.shm.shmaddr);
+                    xi->data = nullptr;
+                    XDestroyImage(xi);
+                    mShm = false; // a remote server: plain images from now on
+                }
+            } else {
+                XDestroyImage(xi);
+            }
+        }
+    }
+    if (!image.image) {
+        const int stride = width * 4;
+        char* data = static_cast<char*>(malloc(std::size_t(stride) * std::size_t(height)));
+        if (!data)
+            return false;
+        image.image = XCreateImage(mDpy, mVisual, unsigned(mDepth), ZPixmap, 0, data, unsigned(width),
+                                   unsigned(height), 32, stride);
+        if (!image.image) {
+            free(data);
+            return false;
+        }
+    }
+    image.width = width;
+    image.height = height;
+    return true;
+}
+
+graphics::Surface* X11Display::AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height)
+{
+    Window* w = Find(window);
+    if (!w || mLost || width <= 0 || height <= 0 || width > graphics::Surface::kMaxSide ||
+        height > graphics::Surface::kMaxSide)
+        return nullptr;
+    Image& image = w->image;
+    if (image.pending) {
+        // The server may still read the shared pixels of the last put.
+        XSync(mDpy, False);
+        image.pending = false;
+    }
+    if (!image.image || image.width < width || image.height < height) {
+        if (!CreateImage(image, std::max(width, image.width), std::max(height, image.height)))
+            return nullptr;
+    }
+    image.surface = graphics::Surface::Wrap(reinterpret_cast<graphics::Pixel*>(image.image->data), width, height,
+                                            image.image->bytes_per_line);
+    w->imageWidth = width;
+    w->imageHeight = height;
+    return image.surface.get();
+}
+
+void X11Display::Present(WindowId window, std::int32_t x, std::int32_t y)
+{
+    Window* w = Find(window);
+    if (!w || mLost || !w->image.image || !w->image.surface)
+        return;
+    if (w->image.shared) {
+        XShmPutImage(mDpy, w->xwindow, mGC, w->image.image, 0, 0, x, y, unsigned(w->imageWidth),
+                     unsigned(w->imageHeight), False);
+        w->image.pending = true;
+    } else {
+        XPutImage(mDpy, w->xwindow, mGC, w->image.image, 0, 0, x, y, unsigned(w->imageWidth), unsigned(w->imageHeight));
+    }
+    w->image.surface.reset();
+    Flush();
+}
+
+void X11Display::Sync()
+{
+    if (mLost)
+        return;
+    XSync(mDpy, False);
+    for (auto& [id, w] : mWindows)
+        w->image.pending = false;
+    Flush();
+}
+
+void X11Display::Flush()
+{
+    if (mLost)
+        return;
+    XFlush(mDpy);
+    // Events a round trip read wait in Xlib's queue, not on the socket: the
+    // loop must not sleep on them.
+    if ((XQLength(mDpy) > 0 || !mDeferred.empty()) && !mDrainPosted) {
+        mDrainPosted = true;
+        std::weak_ptr<bool> alive = mAlive;
+        MainLoop().Post([this, alive] {
+            if (alive.lock()) {
+                mDrainPosted = false;
+                Drain();
+            }
+        });
+    }
+}
+
+void X11Display::SetCursor(WindowId window, PointerShape shape)
+{
+    const Window* w = Find(window);
+    if (!w || mLost)
+        return;
+    static const unsigned kFont[] = {XC_left_ptr,         XC_xterm,           XC_crosshair,        XC_watch,
+                                     XC_circle,           XC_fleur,           XC_sb_h_double_arrow, XC_sb_v_double_arrow,
+                                     XC_bottom_right_corner, XC_bottom_left_corner};
+    const int index = int(shape);
+    Cursor& cursor = mCursors[index];
+    if (!cursor)
+        cursor = XCreateFontCursor(mDpy, kFont[index]);
+    XDefineCursor(mDpy, w->xwindow, cursor);
+    Flush();
+}
+
+void X11Display::SetCursorImage(WindowId window, const CursorImage& image)
+{
+    const Window* w = Find(window);
+    if (!w || mLost || image.width <= 0 || image.height <= 0)
+        return;
+    const std::size_t rowBytes = std::size_t(image.width + 7) / 8;
+    if (image.image.size() < rowBytes * std::size_t(image.height) || image.mask.size() < rowBytes * std::size_t(image.height))
+        return;
+    // Bitmap data goes least significant bit first.
+    auto flip = [](std::uint8_t b) {
+        std::uint8_t r = 0;
+        for (int i = 0; i < 8; ++i)
+            if (b & (1 << i))
+                r |= std::uint8_t(0x80 >> i);
+        return r;
+    };
+    std::vector<char> shape(image.image.size()), mask(image.mask.size());
+    for (std::size_t i = 0; i < shape.size(); ++i)
+        shape[i] = char(flip(image.image[i]));
+    for (std::size_t i = 0; i < mask.size(); ++i)
+        mask[i] = char(flip(image.mask[i]));
+    Pixmap source = XCreateBitmapFromData(mDpy, w->xwindow, shape.data(), unsigned(image.width), unsigned(image.height));
+    Pixmap maskMap = XCreateBitmapFromData(mDpy, w->xwindow, mask.data(), unsigned(image.width), unsigned(image.height));
+    // Set bits are black: the "foreground" of the source is black.
+    XColor black{}, white{};
+    white.red = white.green = white.blue = 0xFFFF;
+    Cursor cursor = XCreatePixmapCursor(mDpy, source, maskMap, &black, &white, unsigned(image.hotX), unsigned(image.hotY));
+    XFreePixmap(mDpy, source);
+    XFreePixmap(mDpy, maskMap);
+    XDefineCursor(mDpy, w->xwindow, cursor);
+    XFreeCursor(mDpy, cursor);
+    Flush();
+}
+
+void X11Display::GrabPointer(WindowId window)
+{
+    const Window* w = Find(window);
+    if (!w || mLost)
+        return;
+    XGrabPointer(mDpy, w->xwindow, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, None, None, CurrentTime);
+    Flush();
+}
+
+void X11Display::UngrabPointer()
+{
+    if (mLost)
+        return;
+    XUngrabPointer(mDpy, CurrentTime);
+    Flush();
+}
+
+void X11Display::GetPointer(std::int32_t& x, std::int32_t& y) const
+{
+    x = y = 0;
+    if (mLost)
+        return;
+    ::Window root, child;
+    int wx, wy;
+    unsigned mask;
+    int rx = 0, ry = 0;
+    XQueryPointer(mDpy, mRoot, &root, &child, &rx, &ry, &wx, &wy, &mask);
+    x = rx;
+    y = ry;
+}
+
+bool X11Display::IsAltDown() const
+{
+    if (mLost)
+        return false;
+    ::Window root, child;
+    int rx, ry, wx, wy;
+    unsigned mask = 0;
+    XQueryPointer(mDpy, mRoot, &root, &child, &rx, &ry, &wx, &wy, &mask);
+    return (mask & Mod1Mask) != 0;
+}
+
+bool X11Display::IsButton1Down() const
+{
+    if (mLost)
+        return false;
+    ::Window root, child;
+    int rx, ry, wx, wy;
+    unsigned mask = 0;
+    XQueryPointer(mDpy, mRoot, &root, &child, &rx, &ry, &wx, &wy, &mask);
+    return (mask & Button1Mask) != 0;
+}
+
+void X11Display::Bell()
+{
+    if (mLost)
+        return;
+    XBell(mDpy, 0);
+    Flush();
+}
+
+void X11Display::Emit(const Event& e)
+{
+    if (mHandler)
+        mHandler(e);
+}
+
+void X11Display::FlushExposes()
+{
+    auto exposes = std::move(mExposes);
+    mExposes.clear();
+    for (auto& [id, rect] : exposes) {
+        Event e;
+        e.type = EventType::Exposed;
+        e.window = id;
+        e.rect = rect;
+        e.time = std::uint32_t(mLastTime);
+        Emit(e);
+    }
+}
+
+void X11Display::Drain()
+{
+    if (mLost)
+        return;
+    // Everything already read or readable now, then the paints once.
+    while (!mLost && (!mDeferred.empty() || XPending(mDpy) > 0)) {
+        XEvent ev;
+        if (!mDeferred.empty()) {
+            ev = mDeferred.front();
+            mDeferred.pop_front();
+        } else {
+            XNextEvent(mDpy, &ev);
+        }
+        if (XFilterEvent(&ev, None))
+            continue;
+        Handle(ev);
+    }
+    if (!mLost)
+        FlushExposes();
+    if (!mLost)
+        Flush();
+}
+
+unsigned long X11Display::ModifiersOf(unsigned int state) const
+{
+    unsigned long m = 0;
+    if (state & ControlMask)
+        m |= kModControl;
+    if (state & Mod1Mask)
+        m |= kModAlt;
+    if (state & ShiftMask)
+        m |= kModShift;
+    if (mCapsKeyDown)
+        m |= kModCapsKeyHeld;
+    return m;
+}
+
+void X11Display::HandleConfigure(Window& w, const XConfigureEvent& ev)
+{
+    int x = ev.x, y = ev.y;
+    if (!ev.send_event) {
+        // Relative to a window manager's frame: ask where the content is.
+        ::Window child;
+        XTranslateCoordinates(mDpy, w.xwindow, mRoot, 0, 0, &x, &y, &child);
+    } else if (w.spec.kind == Kind::Normal) {
+        x += 1;
+        y += 1;
+    }
+    const Rect now{x, y, x + ev.width, y + ev.height};
+    if (now == w.content)
+        return;
+    w.content = now;
+    Event e;
+    e.type = EventType::Configured;
+    e.window = mByX[w.xwindow];
+    e.rect = now;
+    e.time = std::uint32_t(mLastTime);
+    e.userMove = !(now == w.requested);
+    Emit(e);
+    if (e.userMove && !mMoveTimer && IsButton1Down()) {
+        // A user's move through the window manager: it ends when button 1 comes up.
+        mMoving = e.window;
+        std::weak_ptr<bool> alive = mAlive;
+        mMoveTimer = MainLoop().AddTimer(30, true, [this, alive] {
+            if (alive.lock())
+                PollMoveEnd();
+        });
+    }
+}
+
+void X11Display::PollMoveEnd()
+{
+    if (!mLost && IsButton1Down())
+        return;
+    MainLoop().RemoveTimer(mMoveTimer);
+    mMoveTimer = 0;
+    const WindowId moved = mMoving;
+    mMoving = 0;
+    if (!Find(moved))
+        return;
+    Event e;
+    e.type = EventType::MoveEnded;
+    e.window = moved;
+    Emit(e);
+}
+
+void X11Display::ReadFrameExtentsOf(Window& w)
+{
+    Atom type;
+    int format;
+    unsigned long items;
+    if (auto bytes = ReadProperty(w.xwindow, A("_NET_FRAME_EXTENTS"), type, format, items, false)) {
+        PropertyData p{format, items, bytes->data(), bytes->size()};
+        if (auto in = ReadFrameExtents(p))
+            w.frame = *in;
+    }
+}
+
+void X11Display::ReadWindowState(Window& w, bool tell)
+{
+    Atom type;
+    int format;
+    unsigned long items;
+    bool minimised = false, maxV = false, maxH = false;
+    if (auto bytes = ReadProperty(w.xwindow, A("_NET_WM_STATE"), type, format, items, false)) {
+        PropertyData p{format, items, bytes->data(), bytes->size()};
+        for (std::uint64_t atom : ReadAtomList(p)) {
+            if (atom == A("_NET_WM_STATE_HIDDEN"))
+                minimised = true;
+            else if (atom == A("_NET_WM_STATE_MAXIMIZED_VERT"))
+                maxV = true;
+            else if (atom == A("_NET_WM_STATE_MAXIMIZED_HORZ"))
+                maxH = true;
+        }
+    }
+    if (auto bytes = ReadProperty(w.xwindow, A("WM_STATE"), type, format, items, false)) {
+        PropertyData p{format, items, bytes->data(), bytes->size()};
+        const auto values = ReadAtomList(p);
+        if (!values.empty() && values[0] == IconicState)
+            minimised = true;
+    }
+    const bool maximised = maxV && maxH;
+    if (minimised == w.minimised && maximised == w.maximised)
+        return;
+    w.minimised = minimised;
+    w.maximised = maximised;
+    if (!tell)
+        return;
+    Event e;
+    e.type = EventType::StateChanged;
+    e.window = mByX[w.xwindow];
+    e.time = std::uint32_t(mLastTime);
+    Emit(e);
+}
+
+void X11Display::HandleProperty(Window& w, const XPropertyEvent& ev)
+{
+    if (ev.atom == A("_NET_FRAME_EXTENTS")) {
+        ReadFrameExtentsOf(w);
+        // The frame changed, not the content: said as a configure of the same rect.
+        Event e;
+        e.type = EventType::Configured;
+        e.window = mByX[w.xwindow];
+        e.rect = w.content;
+        e.time = std::uint32_t(mLastTime);
+        Emit(e);
+    }
+    else if (ev.atom == A("_NET_WM_STATE") || ev.atom == A("WM_STATE"))
+        ReadWindowState(w, true);
+}
+
+void X11Display::Handle(XEvent& ev)
+{
+    switch (ev.type) {
+    case KeyPress:
+    case KeyRelease:
+        mLastTime = ev.xkey.time;
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        mLastTime = ev.xbutton.time;
+        break;
+    case MotionNotify:
+        mLastTime = ev.xmotion.time;
+        break;
+    case PropertyNotify:
+        mLastTime = ev.xproperty.time;
+        break;
+    default:
+        break;
+    }
+    if (ev.type == SelectionRequest) {
+        HandleSelectionRequest(ev.xselectionrequest);
+        return;
+    }
+    if (ev.type == SelectionClear) {
+        HandleSelectionClear(ev.xselectionclear);
+        return;
+    }
+    if (ev.type == ClientMessage && ev.xclient.window == mRoot && ev.xclient.message_type == A("MANAGER") &&
+        Atom(ev.xclient.data.l[1]) == A("_XSETTINGS_S0")) {
+        ReadSettings();
+        Event e;
+        e.type = EventType::SettingsChanged;
+        Emit(e);
+        return;
+    }
+    if (ev.type == PropertyNotify && (ev.xproperty.window == mHelper || !FindX(ev.xproperty.window))) {
+        if (ev.xproperty.window == mRoot)
+            return;
+        if (ev.xproperty.window == mSettingsOwner && mSettingsOwner != None &&
+            ev.xproperty.atom == A("_XSETTINGS_SETTINGS")) {
+            ReadSettings();
+            Event e;
+            e.type = EventType::SettingsChanged;
+            Emit(e);
+            return;
+        }
+        ContinueOutgoing(ev.xproperty);
+        return;
+    }
+    Window* w = FindX(ev.xany.window);
+    if (!w)
+        return;
+    const WindowId id = mByX[w->xwindow];
+    Event e;
+    e.window = id;
+    e.time = std::uint32_t(mLastTime);
+    switch (ev.type) {
+    case Expose: {
+        const Rect r{ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width, ev.xexpose.y + ev.xexpose.height};
+        auto it = mExposes.find(id);
+        if (it == mExposes.end()) {
+            mExposes[id] = r;
+        } else {
+            Rect& u = it->second;
+            u = {std::min(u.left, r.left), std::min(u.top, r.top), std::max(u.right, r.right),
+                 std::max(u.bottom, r.bottom)};
+        }
+        break;
+    }
+    case ConfigureNotify:
+        HandleConfigure(*w, ev.xconfigure);
+        break;
+    case MapNotify:
+        if (mPendingFocus == id)
+            Activate(id);
+        ReadFrameExtentsOf(*w);
+        ReadWindowState(*w, true);
+        break;
+    case UnmapNotify:
+        ReadWindowState(*w, true);
+        break;
+    case PropertyNotify:
+        HandleProperty(*w, ev.xproperty);
+        break;
+    case ClientMessage:
+        if (ev.xclient.message_type == A("WM_PROTOCOLS") && Atom(ev.xclient.data.l[0]) == A("WM_DELETE_WINDOW")) {
+            e.type = EventType::CloseRequest;
+            Emit(e);
+        }
+        break;
+    case FocusIn:
+        if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer)
+            break;
+        if (w->ic)
+            XSetICFocus(w->ic);
+        if (mActive != id) {
+            mActive = id;
+            e.type = EventType::FocusChanged;
+            Emit(e);
+        }
+        break;
+    case FocusOut:
+        if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer)
+            break;
+        if (w->ic)
+            XUnsetICFocus(w->ic);
+        if (mActive == id) {
+            mActive = 0;
+            e.type = EventType::FocusChanged;
+            Emit(e);
+        }
+        break;
+    case KeyPress:
+    case KeyRelease:
+        HandleKey(*w, ev.xkey);
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        if (ev.xbutton.button < 1 || ev.xbutton.button > 3)
+            break; // the wheel has no part here
+        e.type = ev.type == ButtonPress ? EventType::ButtonDown : EventType::ButtonUp;
+        e.x = ev.xbutton.x;
+        e.y = ev.xbutton.y;
+        e.button = int(ev.xbutton.button);
+        e.modifiers = unsigned(ModifiersOf(ev.xbutton.state));
+        Emit(e);
+        break;
+    case MotionNotify:
+        e.type = EventType::Motion;
+        e.x = ev.xmotion.x;
+        e.y = ev.xmotion.y;
+        e.modifiers = unsigned(ModifiersOf(ev.xmotion.state));
+        Emit(e);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace platform::display

@@ -1,0 +1,181 @@
+// The X11 backend of the display (Xlib with MIT-SHM from libXext): its
+// windows, events and shared-memory images (display_x11.cpp), keys
+// (display_x11_keys.cpp) and selections (display_x11_selection.cpp).
+#pragma once
+
+#include "platform/display.h"
+#include "platform/display_properties.h"
+#include "platform/event_loop.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <deque>
+#include <map>
+#include <set>
+
+namespace platform::display {
+
+// Catches the errors of the requests made while it lives (they would
+// otherwise only be dropped).
+struct Trap {
+    ::Display* dpy;
+    explicit Trap(::Display* d);
+    // Whether the requests since the trap were carried out without error.
+    bool Ok();
+};
+
+// The framework key code of a keysym (the layout's first level), 0 for none.
+std::uint16_t KeyCodeOfKeysym(KeySym keysym);
+
+class X11Display final : public Display {
+public:
+    X11Display(::Display* dpy);
+    ~X11Display() override;
+    bool Start(std::string& error);
+
+    void SetEventHandler(std::function<void(const Event&)> handler) override { mHandler = std::move(handler); }
+    WindowId CreateWindow(const WindowSpec& spec) override;
+    void DestroyWindow(WindowId window) override;
+    void Show(WindowId window, bool activate) override;
+    void Hide(WindowId window) override;
+    bool IsShown(WindowId window) const override;
+    void SetTitle(WindowId window, const std::string& utf8) override;
+    std::string GetTitle(WindowId window) const override;
+    void SetIcon(WindowId window, int width, int height, const std::vector<std::uint32_t>& argb) override;
+    void SetContentRect(WindowId window, const Rect& content) override;
+    Rect GetContentRect(WindowId window) const override;
+    void SetSizeLimits(WindowId window, std::int32_t minWidth, std::int32_t minHeight, std::int32_t maxWidth,
+                       std::int32_t maxHeight) override;
+    Insets GetFrameInsets(WindowId window) const override;
+    void Restack(const std::vector<WindowId>& frontToBack) override;
+    void Lower(WindowId window) override;
+    void Activate(WindowId window) override;
+    WindowId GetActiveWindow() const override { return mActive; }
+    void Minimise(WindowId window) override;
+    void Restore(WindowId window) override;
+    bool IsMinimised(WindowId window) const override;
+    bool IsMaximised(WindowId window) const override;
+    void SetUrgent(WindowId window, bool urgent) override;
+    Rect GetWorkArea() const override;
+    graphics::Surface* AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height) override;
+    void Present(WindowId window, std::int32_t x, std::int32_t y) override;
+    void Sync() override;
+    void SetCursor(WindowId window, PointerShape shape) override;
+    void SetCursorImage(WindowId window, const CursorImage& image) override;
+    void GrabPointer(WindowId window) override;
+    void UngrabPointer() override;
+    void GetPointer(std::int32_t& x, std::int32_t& y) const override;
+    bool IsAltDown() const override;
+    bool IsButton1Down() const override;
+    std::uint32_t GetDoubleClickTime() const override { return mSettings.doubleClickMs; }
+    std::uint32_t GetCaretBlinkTime() const override { return mSettings.caretBlinkMs; }
+    void Bell() override;
+    void OwnSelection(Selection which, const std::string& utf8, const std::string& latin1) override;
+    std::optional<SelectionText> ReadSelection(Selection which, std::uint32_t timeoutMs) override;
+    bool OwnsSelection(Selection which) const override;
+
+    void MarkLost();
+
+private:
+    struct Image {
+        XImage* image = nullptr;
+        XShmSegmentInfo shm{};
+        bool shared = false;
+        bool pending = false; // a put the server may still be reading
+        std::unique_ptr<graphics::Surface> surface;
+        std::int32_t width = 0, height = 0;
+    };
+    // An INCR transfer to another program.
+    struct Outgoing {
+        ::Window requestor = 0;
+        Atom property = 0;
+        Atom type = 0;
+        std::string data;
+        std::size_t offset = 0;
+    };
+    struct Window {
+        ::Window xwindow = 0;
+        WindowSpec spec;
+        Rect content;
+        Rect requested;
+        Insets frame; // the window manager's extents
+        bool shown = false, minimised = false, maximised = false;
+        std::string title;
+        XIC ic = nullptr;
+        Image image;
+        XSizeHints hints{};
+        std::int32_t imageWidth = 0, imageHeight = 0;
+    };
+
+
+    Window* Find(WindowId window);
+    const Window* Find(WindowId window) const;
+    Window* FindX(::Window xwindow);
+    Atom A(const char* name);
+    void Drain();
+    // Sends what is buffered and makes sure events already read get handled.
+    void Flush();
+    void Handle(XEvent& ev);
+    void HandleKey(Window& w, XKeyEvent& ev);
+    void HandleConfigure(Window& w, const XConfigureEvent& ev);
+    void HandleProperty(Window& w, const XPropertyEvent& ev);
+    void Emit(const Event& e);
+    void FlushExposes();
+    void PollMoveEnd();
+    void ReadFrameExtentsOf(Window& w);
+    void ReadWindowState(Window& w, bool tell);
+    std::optional<std::vector<std::uint8_t>> ReadProperty(::Window xwindow, Atom property, Atom& type, int& format,
+                                                          unsigned long& items, bool remove);
+    void ReadSettings();
+    void FreeImage(Image& image);
+    bool CreateImage(Image& image, std::int32_t width, std::int32_t height);
+    void SendClientMessage(::Window xwindow, Atom type, long a, long b, long c, long d);
+    unsigned long ModifiersOf(unsigned int state) const;
+    // Selections.
+    Atom SelectionAtom(Selection which);
+    void HandleSelectionRequest(const XSelectionRequestEvent& ev);
+    void HandleSelectionClear(const XSelectionClearEvent& ev);
+    void ContinueOutgoing(const XPropertyEvent& ev);
+    bool WaitForEvent(int type, std::uint64_t deadline, XEvent& out, ::Window window, Atom property);
+
+    ::Display* mDpy;
+    int mScreen = 0;
+    ::Window mRoot = 0;
+    ::Window mHelper = 0; // owns selections and receives them
+    ::Window mSettingsOwner = 0; // the desktop's XSETTINGS window
+    Visual* mVisual = nullptr;
+    int mDepth = 0;
+    GC mGC = nullptr;
+    XIM mIM = nullptr;
+    bool mShm = false;
+    bool mLost = false;
+    bool mHasWM = false;
+    NotifierId mNotifier = 0;
+    TimerId mMoveTimer = 0;
+    WindowId mMoving = 0;
+    std::function<void(const Event&)> mHandler;
+    std::map<WindowId, std::unique_ptr<Window>> mWindows;
+    std::map<::Window, WindowId> mByX;
+    std::map<std::string, Atom> mAtoms;
+    std::map<WindowId, Rect> mExposes;
+    std::set<unsigned int> mKeysDown;
+    bool mCapsKeyDown = false;
+    WindowId mNextId = 1;
+    WindowId mActive = 0;
+    WindowId mPendingFocus = 0;
+    Time mLastTime = CurrentTime;
+    DesktopSettings mSettings;
+    std::map<int, Cursor> mCursors;
+    struct Owned {
+        bool ours = false;
+        std::string utf8, latin1;
+    } mOwned[3];
+    std::deque<XEvent> mDeferred;
+    std::vector<std::unique_ptr<Outgoing>> mOutgoing;
+    bool mDrainPosted = false;
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+};
+
+} // namespace platform::display

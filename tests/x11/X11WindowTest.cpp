@@ -1,0 +1,454 @@
+// The window layer on a real X server: windows as another client sees them,
+// pixels read back, input from xdotool, and the clipboard with another client.
+#include "XvfbFixture.h"
+
+#include "framework/base/URez.h"
+#include "framework/ui/UCaret.h"
+#include "framework/ui/UClipboard.h"
+#include "framework/ui/UMouse.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+struct X11WindowTest : XvfbFixture {};
+
+TEST_F(X11WindowTest, ADocumentAndAModal)
+{
+    static const Uint8 kDataFile[] = "\x0F" "Data//mlc19.dat";
+    SRezFile* data = URez::OpenFromPath(kDataFile);
+    SWindowRecord* doc = Make(kLayerDocument, {100, 100, 300, 250});
+    const Uint8 docTitle[] = {4, 'C', 'a', 'f', 0x8E};
+    UWindow::SetTitle(doc, docTitle);
+    SWindowRecord* modal = Make(kLayerModal, {150, 150, 250, 200}, doc);
+    const Uint8 modalTitle[] = {5, 'M', 'o', 'd', 'a', 'l'};
+    UWindow::SetTitle(modal, modalTitle);
+    UWindow::SetVisible(doc, 1);
+    UWindow::SetVisible(modal, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(modal) == kStateActive; }));
+    EXPECT_EQ(UWindow::GetState(doc), kStateBlocked);
+
+    XSync(peer, False);
+    const Window docX = FindByTitle("Caf\xC3\xA9");
+    const Window modalX = FindByTitle("Modal");
+    ASSERT_NE(docX, 0u);
+    ASSERT_NE(modalX, 0u);
+    XWindowAttributes a{}, b{};
+    XGetWindowAttributes(peer, docX, &a);
+    XGetWindowAttributes(peer, modalX, &b);
+    EXPECT_EQ(a.map_state, IsViewable);
+    EXPECT_EQ(b.map_state, IsViewable);
+    EXPECT_EQ(a.border_width, 1);
+    EXPECT_EQ(b.border_width, 0);
+    // The content sits where it was asked for, inside the border.
+    Window child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(peer, docX, DefaultRootWindow(peer), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 100);
+    // The program's icon 101, 32 x 32.
+    Atom type;
+    int format;
+    unsigned long items = 0, after;
+    unsigned char* icon = nullptr;
+    XGetWindowProperty(peer, docX, XInternAtom(peer, "_NET_WM_ICON", False), 0, 4096, False, XA_CARDINAL, &type,
+                       &format, &items, &after, &icon);
+    EXPECT_EQ(items, 2u + 32 * 32);
+    if (icon)
+        XFree(icon);
+    URez::Close(data);
+    Window owner = 0;
+    XGetTransientForHint(peer, modalX, &owner);
+    EXPECT_EQ(owner, docX);
+    const auto stack = Stacking();
+    const auto docAt = std::find(stack.begin(), stack.end(), docX);
+    const auto modalAt = std::find(stack.begin(), stack.end(), modalX);
+    EXPECT_LT(docAt, modalAt); // bottom first: the modal is above
+    Window focus;
+    int revert;
+    XGetInputFocus(peer, &focus, &revert);
+    EXPECT_EQ(focus, modalX);
+
+    // Hiding the modal gives the document the focus and its state back.
+    UWindow::SetVisible(modal, 0);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(doc) == kStateActive; }));
+    EXPECT_EQ(UWindow::GetState(modal), kStateHidden);
+}
+
+TEST_F(X11WindowTest, ADrawingReadsBackPixelForPixel)
+{
+    constexpr Int32 kW = 120, kH = 90;
+    SWindowRecord* doc = Make(kLayerDocument, {40, 40, 40 + kW, 40 + kH});
+    const Uint8 title[] = {4, 'D', 'r', 'a', 'w'};
+    UWindow::SetTitle(doc, title);
+    UWindow::SetVisible(doc, 1);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > 0; }));
+    auto draw = [](SGraphicsContext* ctx) {
+        UGraphics::SetPenSize(ctx, 1);
+        UGraphics::SetColor(ctx, {0xFFFF, 0, 0});
+        UGraphics::FillRect(ctx, {5, 5, 50, 40});
+        UGraphics::SetColor(ctx, {0, 0x8000, 0xFFFF});
+        UGraphics::DrawLine(ctx, {0, 89, 119, 0}, 0);
+        UGraphics::SetPixel(ctx, {119, 89}, kColorBlack);
+    };
+    SGraphicsContext* ctx = UWindow::BeginDraw(doc, {0, 0, kW, kH});
+    draw(ctx);
+    UWindow::EndDraw(doc);
+    display->Sync();
+
+    SGraphicsContext* expected = UGraphics::NewImage(kW, kH);
+    expected->bitmap->Clear(0xC0C0C0);
+    draw(expected);
+    XSync(peer, False);
+    const Window docX = FindByTitle("Draw");
+    ASSERT_NE(docX, 0u);
+    XImage* image = XGetImage(peer, docX, 0, 0, kW, kH, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int wrong = 0;
+    for (Int32 y = 0; y < kH; ++y)
+        for (Int32 x = 0; x < kW; ++x)
+            wrong += (XGetPixel(image, x, y) & 0xFFFFFF) != expected->bitmap->At(x, y);
+    EXPECT_EQ(wrong, 0);
+    XDestroyImage(image);
+    UGraphics::DisposeContext(expected);
+    // The one-pixel black border around the content.
+    XImage* frame = XGetImage(peer, DefaultRootWindow(peer), 39, 39, kW + 2, kH + 2, AllPlanes, ZPixmap);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(XGetPixel(frame, 0, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(XGetPixel(frame, kW + 1, kH + 1) & 0xFFFFFF, 0u);
+    EXPECT_EQ(XGetPixel(frame, 1 + 6, 1 + 6) & 0xFFFFFF, 0xFF0000u);
+    XDestroyImage(frame);
+}
+
+TEST_F(X11WindowTest, AKeyAndAClickFromXDoTool)
+{
+    SWindowRecord* doc = Make(kLayerDocument, {200, 200, 400, 350});
+    UWindow::SetVisible(doc, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(doc) == kStateActive; }));
+    ASSERT_EQ(XDoTool({"key", "a"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgKeyUp) > 0; }));
+    EXPECT_EQ(Count(doc, kMsgKeyDown), 1);
+    auto key = Last<SKeyEvent>(doc, kMsgKeyDown);
+    EXPECT_EQ(key.keyCode, 65);
+    EXPECT_EQ(key.character, 'a');
+    log.clear();
+    ASSERT_EQ(XDoTool({"key", "ctrl+c"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgKeyDown) >= 2; }));
+    // Control first (its own key), then C typing 'c' with Control held.
+    key = Last<SKeyEvent>(doc, kMsgKeyDown);
+    EXPECT_EQ(key.keyCode, 67);
+    EXPECT_EQ(key.character, 'c');
+    EXPECT_EQ(key.modifiers, 1);
+    ASSERT_EQ(XDoTool({"key", "Return"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Last<SKeyEvent>(doc, kMsgKeyDown).keyCode == 113; }));
+    EXPECT_EQ(Last<SKeyEvent>(doc, kMsgKeyDown).character, 13);
+
+    ASSERT_EQ(XDoTool({"mousemove", "230", "215", "click", "1"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgMouseUp) > 0; }));
+    EXPECT_EQ(Count(doc, kMsgMouseDown), 1);
+    const auto down = Last<SMouseEvent>(doc, kMsgMouseDown);
+    EXPECT_EQ(down.button, kMouseButtonPrimary);
+    EXPECT_EQ(down.x, 30);
+    EXPECT_EQ(down.y, 15);
+}
+
+// The peer's side of the clipboard, on its own connection and thread.
+struct PeerClipboard {
+    ::Display* dpy;
+    Window window;
+    Atom clipboard, utf8, property;
+    explicit PeerClipboard(::Display* d) : dpy(d)
+    {
+        window = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+        clipboard = XInternAtom(dpy, "CLIPBOARD", False);
+        utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+        property = XInternAtom(dpy, "PEER_TEXT", False);
+        XSync(dpy, False);
+    }
+    bool Next(XEvent& ev, int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (XPending(dpy)) {
+                XNextEvent(dpy, &ev);
+                return true;
+            }
+            pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+            poll(&p, 1, 20);
+        }
+        return false;
+    }
+    std::string TakeProperty(Atom& type)
+    {
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(dpy, window, property, 0, 1 << 22, True, AnyPropertyType, &type, &format, &items, &after,
+                           &data);
+        std::string s(reinterpret_cast<char*>(data), data ? items * (format == 32 ? sizeof(long) : 1) : 0);
+        if (data)
+            XFree(data);
+        return s;
+    }
+    // Reads the clipboard as UTF-8, following INCR when the owner uses it.
+    std::string Read(bool* incremental = nullptr)
+    {
+        XSelectInput(dpy, window, PropertyChangeMask);
+        XConvertSelection(dpy, clipboard, utf8, property, window, CurrentTime);
+        XFlush(dpy);
+        XEvent ev;
+        while (Next(ev, 5000))
+            if (ev.type == SelectionNotify) {
+                if (ev.xselection.property == None)
+                    return "<refused>";
+                Atom type;
+                std::string s = TakeProperty(type);
+                if (type != XInternAtom(dpy, "INCR", False))
+                    return s;
+                if (incremental)
+                    *incremental = true;
+                // Each deletion asks for the next piece; an empty one ends.
+                std::string all;
+                while (Next(ev, 5000)) {
+                    if (ev.type != PropertyNotify || ev.xproperty.atom != property ||
+                        ev.xproperty.state != PropertyNewValue)
+                        continue;
+                    const std::string piece = TakeProperty(type);
+                    XFlush(dpy);
+                    if (piece.empty())
+                        return all;
+                    all += piece;
+                }
+                return "<cut>";
+            }
+        return "<timeout>";
+    }
+    // Serves the clipboard; texts above chunk bytes go INCR, announcing
+    // announced bytes (the real size when 0).
+    void Serve(const std::string& text, std::atomic<bool>& stop, std::size_t chunk = 1 << 30, long announced = 0)
+    {
+        XSetSelectionOwner(dpy, clipboard, window, CurrentTime);
+        XSync(dpy, False);
+        XEvent ev;
+        Window requestor = 0;
+        Atom requestorProperty = 0;
+        std::size_t sent = 0;
+        bool sending = false;
+        while (!stop) {
+            if (!Next(ev, 50))
+                continue;
+            if (ev.type == PropertyNotify && sending && ev.xproperty.window == requestor &&
+                ev.xproperty.atom == requestorProperty && ev.xproperty.state == PropertyDelete) {
+                const std::size_t n = std::min(chunk, text.size() - sent);
+                XChangeProperty(dpy, requestor, requestorProperty, utf8, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(text.data() + sent), int(n));
+                sent += n;
+                sending = n > 0;
+                XFlush(dpy);
+                continue;
+            }
+            if (ev.type == SelectionRequest && text.size() > chunk) {
+                const XSelectionRequestEvent& r = ev.xselectionrequest;
+                requestor = r.requestor;
+                requestorProperty = r.property;
+                XSelectInput(dpy, requestor, PropertyChangeMask);
+                const long size = announced ? announced : long(text.size());
+                XChangeProperty(dpy, requestor, requestorProperty, XInternAtom(dpy, "INCR", False), 32,
+                                PropModeReplace, reinterpret_cast<const unsigned char*>(&size), 1);
+                XSelectionEvent reply{};
+                reply.type = SelectionNotify;
+                reply.requestor = r.requestor;
+                reply.selection = r.selection;
+                reply.target = r.target;
+                reply.time = r.time;
+                reply.property = r.property;
+                XSendEvent(dpy, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+                XFlush(dpy);
+                sent = 0;
+                sending = true;
+                continue;
+            }
+            if (ev.type == SelectionRequest) {
+                const XSelectionRequestEvent& r = ev.xselectionrequest;
+                XSelectionEvent reply{};
+                reply.type = SelectionNotify;
+                reply.requestor = r.requestor;
+                reply.selection = r.selection;
+                reply.target = r.target;
+                reply.time = r.time;
+                reply.property = None;
+                if (r.target == utf8) {
+                    XChangeProperty(dpy, r.requestor, r.property, utf8, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+                    reply.property = r.property;
+                }
+                XSendEvent(dpy, r.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
+                XFlush(dpy);
+            }
+        }
+    }
+};
+
+TEST_F(X11WindowTest, TheClipboardWithAnotherProgram)
+{
+    // Ours, read by the other program.
+    UClipboard::SetData("text/plain", "one\rtwo \x8E", 9);
+    PeerClipboard other(peer);
+    std::string got;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        got = other.Read();
+        done = true;
+    });
+    PumpUntil([&] { return done.load(); });
+    reader.join();
+    EXPECT_EQ(got, "one\ntwo \xC3\xA9");
+
+    // The other program's, read by us.
+    std::atomic<bool> stop{false};
+    std::thread server([&] { other.Serve("x\r\ny\n\xC3\xBC", stop); });
+    ASSERT_TRUE(PumpUntil([&] { return !display->OwnsSelection(platform::display::Selection::Clipboard); }));
+    SHandle h = UClipboard::GetData("text/plain");
+    stop = true;
+    server.join();
+    ASSERT_NE(h, nullptr);
+    std::string text(reinterpret_cast<const char*>(UMemory::Lock(h)), UMemory::GetHandleSize(h));
+    UMemory::Unlock(h);
+    UMemory::DisposeHandle(h);
+    EXPECT_EQ(text, "x\ry\r\x9F");
+}
+
+TEST_F(X11WindowTest, ALargeClipboardGoesInPieces)
+{
+    std::string big;
+    for (int i = 0; big.size() < 700000; ++i)
+        big += "line " + std::to_string(i) + "\r";
+    UClipboard::SetData("text/plain", big.data(), Uint32(big.size()));
+    PeerClipboard other(peer);
+    std::string got;
+    bool incremental = false;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        got = other.Read(&incremental);
+        done = true;
+    });
+    PumpUntil([&] { return done.load(); }, 20000);
+    reader.join();
+    EXPECT_TRUE(incremental);
+    std::string want = big;
+    std::replace(want.begin(), want.end(), '\r', '\n');
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want);
+}
+
+TEST_F(X11WindowTest, AnotherProgramsLargeClipboardInPiecesAndTheCap)
+{
+    PeerClipboard other(peer);
+    std::string big;
+    for (int i = 0; big.size() < 500000; ++i)
+        big += "row " + std::to_string(i) + "\n";
+    struct SCase {
+        const char* name;
+        long announced;
+        bool read;
+    } cases[] = {{"in pieces", 0, true}, {"announced above 16 MiB", (16l << 20) + 1, false}};
+    for (const SCase& c : cases) {
+        std::atomic<bool> stop{false};
+        std::thread server([&] { other.Serve(big, stop, 65536, c.announced); });
+        ASSERT_TRUE(PumpUntil([&] {
+            auto owner = XGetSelectionOwner(peer, XInternAtom(peer, "CLIPBOARD", False));
+            return owner == other.window && !display->OwnsSelection(platform::display::Selection::Clipboard);
+        }));
+        SHandle h = UClipboard::GetData("text/plain");
+        stop = true;
+        server.join();
+        if (!c.read) {
+            EXPECT_EQ(h, nullptr) << c.name;
+            continue;
+        }
+        ASSERT_NE(h, nullptr) << c.name;
+        std::string want = big;
+        std::replace(want.begin(), want.end(), '\n', '\r');
+        EXPECT_EQ(UMemory::GetHandleSize(h), want.size()) << c.name;
+        EXPECT_TRUE(std::memcmp(UMemory::Lock(h), want.data(), want.size()) == 0) << c.name;
+        UMemory::Unlock(h);
+        UMemory::DisposeHandle(h);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(X11WindowTest, ALostServerAsksTheProgramToQuit)
+{
+    SWindowRecord* doc = Make(kLayerDocument, {10, 10, 60, 60});
+    UWindow::SetVisible(doc, 1);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > 0; }));
+    XCloseDisplay(peer);
+    peer = nullptr;
+    server.Stop();
+    ASSERT_TRUE(PumpUntil([&] { return Count(nullptr, kMsgQuitRequest) > 0; }));
+    // The program goes on: calls on the dead display do nothing.
+    UWindow::SetVisible(doc, 0);
+    UWindow::InvalidateRect(doc, {0, 0, 5, 5});
+    UApplication::ProcessMessages();
+}
+
+} // namespace
+
+namespace {
+
+// XSETTINGS bytes (least significant byte first) with one integer setting.
+std::vector<unsigned char> OneSetting(const std::string& name, int value, int serial)
+{
+    std::vector<unsigned char> b = {0, 0, 0, 0};
+    auto u32 = [&](Uint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back((unsigned char)(v >> (8 * i)));
+    };
+    u32(Uint32(serial));
+    u32(1);
+    b.push_back(0);
+    b.push_back(0);
+    b.push_back((unsigned char)name.size());
+    b.push_back(0);
+    b.insert(b.end(), name.begin(), name.end());
+    while (b.size() % 4)
+        b.push_back(0);
+    u32(0);
+    u32(Uint32(value));
+    return b;
+}
+
+TEST_F(X11WindowTest, DesktopSettingsAsTheyChange)
+{
+    EXPECT_EQ(UMouse::GetDoubleClickTime(), 500u);
+    const Window manager = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
+    const Atom settings = XInternAtom(peer, "_XSETTINGS_SETTINGS", False);
+    const Atom selection = XInternAtom(peer, "_XSETTINGS_S0", False);
+    auto publish = [&](int ms, int serial) {
+        const auto bytes = OneSetting("Net/DoubleClickTime", ms, serial);
+        XChangeProperty(peer, manager, settings, settings, 8, PropModeReplace, bytes.data(), int(bytes.size()));
+        XFlush(peer);
+    };
+    publish(300, 1);
+    XSetSelectionOwner(peer, selection, manager, CurrentTime);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = DefaultRootWindow(peer);
+    ev.xclient.message_type = XInternAtom(peer, "MANAGER", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = CurrentTime;
+    ev.xclient.data.l[1] = long(selection);
+    ev.xclient.data.l[2] = long(manager);
+    XSendEvent(peer, DefaultRootWindow(peer), False, StructureNotifyMask, &ev);
+    XFlush(peer);
+    EXPECT_TRUE(PumpUntil([] { return UMouse::GetDoubleClickTime() == 300; }));
+    publish(250, 2);
+    EXPECT_TRUE(PumpUntil([] { return UMouse::GetDoubleClickTime() == 250; }));
+    EXPECT_EQ(UCaret::GetBlinkTime(), 530u);
+}
+
+} // namespace

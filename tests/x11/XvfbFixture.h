@@ -1,0 +1,200 @@
+// A private X server (Xvfb on a display number of its own, chosen by the
+// server through -displayfd) for each test, the window layer on it over a
+// real-clock loop, and a second connection of the test's own, written with
+// plain Xlib apart from the backend, to look at what the program did.
+#pragma once
+
+#include "framework/base/UApplication.h"
+#include "framework/ui/UGraphics.h"
+#include "framework/ui/UWindow.h"
+#include "platform/event_loop.h"
+#include "tests/x11/XvfbServer.h"
+
+// gtest first: Xlib's macros (None, Status...) would break its headers.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+struct XvfbFixture : ::testing::Test {
+    XvfbServer server;
+    std::unique_ptr<platform::EventLoop> loop = platform::CreatePollEventLoop();
+    std::unique_ptr<platform::display::Display> display;
+    ::Display* peer = nullptr;
+    std::vector<SWindowRecord*> windows;
+    struct SLogged {
+        SWindowRecord* window;
+        Uint32 id;
+        std::vector<Uint8> data;
+    };
+    std::vector<SLogged> log;
+
+    void SetUp() override
+    {
+        if (!server.Start())
+            GTEST_SKIP() << "Xvfb is not installed";
+        platform::SetMainLoop(loop.get());
+        UApplication::Init();
+        UApplication::SetMessageHandler(&AppProc, this);
+        std::string error;
+        display = platform::display::OpenX11(server.Name().c_str(), error);
+        ASSERT_TRUE(display) << error;
+        UGraphics::Init();
+        UWindow::SetDisplay(display.get());
+        UWindow::InitFrame();
+        UWindow::SetAllWindowsProc([this] { return windows; });
+        peer = XOpenDisplay(server.Name().c_str());
+        ASSERT_NE(peer, nullptr);
+    }
+    void TearDown() override
+    {
+        for (SWindowRecord* w : windows)
+            UWindow::Dispose(w);
+        windows.clear();
+        UWindow::SetAllWindowsProc(nullptr);
+        if (display) {
+            UWindow::EndFrame();
+            UWindow::SetDisplay(nullptr);
+            display.reset();
+        }
+        if (peer)
+            XCloseDisplay(peer);
+        UApplication::SetMessageHandler(nullptr, nullptr);
+        while (UMessageQueue::DispatchNext(UApplication::GetQueue(), nullptr)) {
+        }
+        platform::SetMainLoop(nullptr);
+        server.Stop();
+    }
+
+    static void WindowProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size)
+    {
+        auto* self = static_cast<XvfbFixture*>(object);
+        auto* w = static_cast<SWindowRecord*>(ref);
+        const auto* bytes = static_cast<const Uint8*>(data);
+        self->log.push_back({w, id, std::vector<Uint8>(bytes, bytes + (data ? size : 0))});
+        if (id == kMsgDraw) {
+            SRect r;
+            UWindow::GetUpdateRect(w, r);
+        }
+    }
+    static void AppProc(void* object, void*, Uint32 id, const void* data, Uint32 size)
+    {
+        WindowProc(object, nullptr, id, data, size);
+    }
+
+    SWindowRecord* Make(Uint16 layer, SRect content, SWindowRecord* parent = nullptr)
+    {
+        SWindowRecord* w = UWindow::New(content, layer, 0, 0, parent);
+        UWindow::SetMessageProc(w, &WindowProc, this);
+        windows.push_back(w);
+        return w;
+    }
+    // Runs the loop until the condition holds; false after the time limit.
+    bool PumpUntil(const std::function<bool()>& done, int ms = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            UApplication::ProcessMessages();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    int Count(SWindowRecord* w, Uint32 id) const
+    {
+        int n = 0;
+        for (const SLogged& m : log)
+            n += m.window == w && m.id == id;
+        return n;
+    }
+    template <typename T>
+    T Last(SWindowRecord* w, Uint32 id) const
+    {
+        T value{};
+        for (const SLogged& m : log)
+            if (m.window == w && m.id == id && m.data.size() >= sizeof(T))
+                std::memcpy(&value, m.data.data(), sizeof(T));
+        return value;
+    }
+    // Runs xdotool against the private server.
+    int XDoTool(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "xdotool");
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::string displayVar = "DISPLAY=" + server.Name();
+        std::vector<char*> env = {displayVar.data(), nullptr};
+        std::string path;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("PATH=", 0) == 0)
+                path = *e;
+        if (!path.empty())
+            env.insert(env.begin(), path.data());
+        pid_t pid;
+        if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), env.data()) != 0)
+            return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The peer's view: the top-level window whose _NET_WM_NAME is the title.
+    Window FindByTitle(const std::string& title)
+    {
+        Window root, parent, *children = nullptr;
+        unsigned n = 0;
+        XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &n);
+        Window found = 0;
+        for (unsigned i = 0; i < n && !found; ++i)
+            if (TitleOf(children[i]) == title)
+                found = children[i];
+        if (children)
+            XFree(children);
+        return found;
+    }
+    std::string TitleOf(Window w)
+    {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        std::string s;
+        if (XGetWindowProperty(peer, w, XInternAtom(peer, "_NET_WM_NAME", False), 0, 1024, False,
+                               XInternAtom(peer, "UTF8_STRING", False), &type, &format, &items, &after,
+                               &data) == Success &&
+            data) {
+            s.assign(reinterpret_cast<char*>(data), items);
+        }
+        if (data)
+            XFree(data);
+        return s;
+    }
+    // The stacking of the root's children, bottom first.
+    std::vector<Window> Stacking()
+    {
+        Window root, parent, *children = nullptr;
+        unsigned n = 0;
+        XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &n);
+        std::vector<Window> out(children, children + n);
+        if (children)
+            XFree(children);
+        return out;
+    }
+};

@@ -1,0 +1,78 @@
+// A private X server: Xvfb on a display number it chooses itself
+// (-displayfd), so parallel runs never collide. Tests and the display
+// benchmark use it.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+class XvfbServer {
+public:
+    explicit XvfbServer(std::vector<std::string> screens = {"1280x1024x24"}) : mScreens(std::move(screens)) {}
+    ~XvfbServer() { Stop(); }
+    bool Start()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp"};
+        for (std::size_t i = 0; i < mScreens.size(); ++i) {
+            args.push_back("-screen");
+            args.push_back(std::to_string(i));
+            args.push_back(mScreens[i]);
+        }
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawnp(&mPid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            close(fds[0]);
+            mPid = 0;
+            return false;
+        }
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 10000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number.push_back(c);
+        }
+        close(fds[0]);
+        if (number.empty())
+            return false;
+        mName = ":" + number;
+        return true;
+    }
+    void Stop()
+    {
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+            mPid = 0;
+        }
+    }
+    const std::string& Name() const { return mName; }
+
+private:
+    std::vector<std::string> mScreens;
+    pid_t mPid = 0;
+    std::string mName;
+};
