@@ -26,7 +26,9 @@ constexpr std::uint32_t kRef = 7;
 
 bench::Sample Provider(std::uint16_t port, const bench::TempFolder& dir, std::uint64_t size, int round)
 {
-    std::string name = "p" + std::to_string(round) + ".tmp";
+    std::string name = std::to_string(round);
+    name.insert(0, 1, 'p');
+    name += ".tmp";
     Orvix::CDataProvider::SetTempFolder(Orvix::CString((dir.Path() + "/").c_str()));
     Orvix::CDataProvider* p = nullptr;
     bench::Sample s = bench::Measure([&] {
@@ -37,8 +39,6 @@ bench::Sample Provider(std::uint16_t port, const bench::TempFolder& dir, std::ui
                p->State() == Orvix::CDataProvider::EState::kDownloading)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     });
-    // the thread's own CPU is the work here, not the waiting caller's
-    s.cpu = 0;
     if (p->State() != Orvix::CDataProvider::EState::kComplete || p->GetAvailableSize() != size) {
         std::fprintf(stderr, "bench_datahandler: the provider ended with %u bytes\n", p->GetAvailableSize());
         std::exit(1);
@@ -105,7 +105,13 @@ int main(int argc, char** argv)
     std::printf("bench_datahandler: %llu MiB flattened file over loopback to disk, %d rounds\n",
                 (unsigned long long)sizeMb, rounds);
     bench::PrintSide("plain socket copy", r.base, double(streamSize));
-    bench::PrintSide("provider + unflattener", r.ours, double(size));
+    // the provider's work runs on its own thread: only its wall time is shown
+    std::vector<double> wall;
+    for (const bench::Sample& s : r.ours)
+        wall.push_back(s.seconds * 1000);
+    bench::Spread w = bench::SpreadOf(wall);
+    std::printf("  %-24s %9.2f ms (%.2f .. %.2f)  %8.1f MB/s\n", "provider + unflattener", w.median, w.low, w.high,
+                double(size) / (w.median / 1000) / 1e6);
     bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 1.25");
     return 0;
 }

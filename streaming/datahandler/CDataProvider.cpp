@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::uint32_t kChunkBeforeData = 256;
 constexpr std::uint32_t kChunkAfterData = 32768;
+constexpr std::uint32_t kBatchSize = 8 * kChunkAfterData;
 
 std::mutex gSettingsMutex;
 SDataHandlerTimeouts gTimeouts;
@@ -54,7 +55,8 @@ CDataProvider::CDataProvider(const CString& host, const CString& path, std::uint
                              std::uint32_t refNum, const CString& tempFile, const CString& mimeType,
                              std::uint32_t fileType)
     : CThread(1), CListener(nullptr), mHost(host), mPath(path), mPort(port), mFileSize(fileSize), mRefNum(refNum),
-      mTempFile(tempFile), mMimeType(mimeType), mFileType(fileType), mTimeouts(Timeouts())
+      mTempFile(tempFile), mMimeType(mimeType), mFileType(fileType), mTimeouts(Timeouts()),
+      mBatch(new std::uint8_t[kBatchSize])
 {
     {
         std::lock_guard<std::mutex> lock(gSettingsMutex);
@@ -143,29 +145,42 @@ void CDataProvider::Connect()
 
 void CDataProvider::Receive()
 {
-    if (!mConnection.WaitForData(mTimeouts.tickMs) || IsStopRequested())
+    // after a full batch more is likely waiting: no wait before the next
+    if (!mMoreWaiting && (!mConnection.WaitForData(mTimeouts.tickMs) || IsStopRequested()))
         return;
+    mMoreWaiting = false;
     bool dataBegun = mDataFile.load(std::memory_order_acquire) != nullptr;
-    std::uint8_t buffer[kChunkAfterData];
+    std::uint8_t* batch = mBatch.get();
+    std::uint32_t used = 0;
     bool ended = false;
-    std::uint32_t n = mConnection.ReceiveNow(buffer, dataBegun ? kChunkAfterData : kChunkBeforeData, ended);
-    if (n == 0) {
-        if (ended)
-            Finish(EState::kFailed);
-        return;
+    // Receives of at most 256 bytes before the data, of at most 32768
+    // after; after, several go to disk together.
+    const std::uint32_t capacity = dataBegun ? kBatchSize : kChunkBeforeData;
+    const std::uint32_t chunk = dataBegun ? kChunkAfterData : kChunkBeforeData;
+    while (used < capacity && !ended) {
+        std::uint32_t n = mConnection.ReceiveNow(batch + used, std::min(chunk, capacity - used), ended);
+        if (n == 0)
+            break;
+        std::atomic<std::uint32_t>& largest = dataBegun ? mLargestAfter : mLargestBefore;
+        if (n > largest.load())
+            largest.store(n);
+        used += n;
     }
-    std::atomic<std::uint32_t>& largest = dataBegun ? mLargestAfter : mLargestBefore;
-    if (n > largest.load())
-        largest.store(n);
-    mUnflattener->Write(buffer, n);
-    CLocalFile* file = mDataFile.load(std::memory_order_acquire);
-    std::uint64_t available = file ? mUnflattener->DataWritten() : 0;
-    mAvailable.store(available, std::memory_order_release);
-    UQuickTime::CallProgressProc(mProgressName, GetFileSize(), std::uint32_t(available));
-    if (file && available >= GetFileSize())
-        Finish(EState::kComplete);
-    else
+    mMoreWaiting = dataBegun && used == capacity;
+    if (used > 0) {
+        mUnflattener->Write(batch, used);
+        CLocalFile* file = mDataFile.load(std::memory_order_acquire);
+        std::uint64_t available = file ? mUnflattener->DataWritten() : 0;
+        mAvailable.store(available, std::memory_order_release);
+        UQuickTime::CallProgressProc(mProgressName, GetFileSize(), std::uint32_t(available));
+        if (file && available >= GetFileSize()) {
+            Finish(EState::kComplete);
+            return;
+        }
         Changed();
+    }
+    if (ended)
+        Finish(EState::kFailed);
 }
 
 void CDataProvider::ListenToMessage(const CMessage& message)

@@ -99,6 +99,8 @@ private:
     CString mFolder;
     std::uint8_t mProgressName[256] = {0};
     SDataHandlerTimeouts mTimeouts;
+    std::unique_ptr<std::uint8_t[]> mBatch;
+    bool mMoreWaiting = false;
 
     std::uint32_t mRefCount = 0;
     std::atomic<std::uint32_t> mLastError{0};

@@ -1,0 +1,300 @@
+// The line layout of the text engine: the breaking rule, the full lay-out and
+// the three incremental edits.
+#include "framework/views/UEditText.h"
+
+#include "framework/base/UApplication.h"
+#include "framework/base/UError.h"
+#include "framework/ui/UGraphics.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Read and write access to a line-start table for the length of one call.
+class Table {
+public:
+    explicit Table(SHandle h) : mHandle(h) { Relock(); }
+    ~Table() { UMemory::Unlock(mHandle); }
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    Uint32 Capacity() const { return UMemory::GetHandleSize(mHandle) / 4; }
+    Uint32& operator[](Uint32 i) { return mEntries[i]; }
+    Uint32* Entries() { return mEntries; }
+    // Resizing may move the data.
+    void Resize(Uint32 entries)
+    {
+        UMemory::Unlock(mHandle);
+        mEntries = nullptr;
+        UMemory::SetHandleSize(mHandle, Int32(Uint64(entries) * 4));
+        Relock();
+    }
+    // Room for entry i, growing by step entries when it is missing.
+    void Reserve(Uint32 i, Uint32 step)
+    {
+        if (i >= Capacity())
+            Resize(Capacity() + step);
+    }
+
+private:
+    void Relock() { mEntries = reinterpret_cast<Uint32*>(UMemory::Lock(mHandle)); }
+    SHandle mHandle;
+    Uint32* mEntries = nullptr;
+};
+
+// The length of the next line of the n > 0 bytes at t. Without room for
+// any byte a line ends only after a CR, so a view narrower than its margins
+// still shows its text.
+Uint32 NextBreak(SGraphicsContext* ctx, const Uint8* t, Uint32 n, Int32 width)
+{
+    if (width <= 0) {
+        const void* cr = std::memchr(t, '\r', n);
+        return cr ? Uint32(static_cast<const Uint8*>(cr) - t) + 1 : n;
+    }
+    return UGraphics::GetLineBreak(ctx, t, n, Uint32(width));
+}
+
+void SetEmpty(Table& table, Uint32* lineCount)
+{
+    table.Resize(4);
+    for (Uint32 i = 0; i < 4; i++)
+        table[i] = 0;
+    *lineCount = 1;
+}
+
+void Set(Uint32* p, Uint32 v)
+{
+    if (p)
+        *p = v;
+}
+
+// The first line whose break an edit at offset on line L can move: line
+// L - 1 and every earlier line not ended by CR whose bytes up to the edit fit
+// the width. A line's break depends on all bytes that fit from its start,
+// and with bytes of unequal widths these can reach past the next line.
+Uint32 FirstAffectedLine(SGraphicsContext* ctx, const Uint8* t, const Uint32* entries, Uint32 line, Uint32 offset,
+                         Int32 width)
+{
+    if (line == 0)
+        return 0;
+    Uint32 s = line - 1;
+    while (s > 0 && width > 0 && t[entries[s] - 1] != '\r' &&
+           UGraphics::GetTextWidth(ctx, t + entries[s - 1], offset - entries[s - 1]) <= width)
+        --s;
+    return s;
+}
+
+enum class Kind { Insert, Delete, Replace };
+
+const char* Name(Kind k)
+{
+    switch (k) {
+    case Kind::Insert: return "LowInsert";
+    case Kind::Delete: return "LowDelete";
+    default: return "LowReplace";
+    }
+}
+
+// The common body of the three edits once their arguments are checked and
+// cut: replaces removed bytes at offset by inserted bytes of data.
+void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width, Uint32* lineCount,
+          Uint32 offset, Uint32 removed, const void* data, Uint32 inserted, Uint32* firstChanged,
+          Uint32* lastChanged)
+{
+    Table table(tableH);
+    const Uint32 oldCount = *lineCount;
+    // entry oldCount is read too, so the table must hold oldCount + 1
+    if (Uint64(oldCount) + 1 > table.Capacity()) {
+        char msg[64];
+        const int n = std::snprintf(msg, sizeof msg, "%s - line count exceeds allocated count", Name(kind));
+        UApplication::DebugLogText(msg, Uint32(n));
+        Fail(kErrorClassGeneral, kErrorNilArgument);
+    }
+    const Uint32 line = UEditText::FindLine(table.Entries(), oldCount, offset);
+
+    if (kind == Kind::Insert)
+        UMemory::InsertInHandle(text, offset, data, inserted);
+    else if (kind == Kind::Delete)
+        UMemory::RemoveFromHandle(text, offset, removed);
+    else
+        UMemory::ReplaceInHandle(text, offset, removed, data, inserted);
+
+    // Old line starts at or after the replaced range still start lines of the
+    // new text, moved by the change of length; those inside it never stop the
+    // re-lay-out (they are the indexes below firstValid).
+    const Uint32 rangeEnd = offset + removed;
+    const Uint32 delta = inserted - removed; // modulo 2^32
+    Uint32 firstValid = line + 1;
+    while (firstValid <= oldCount && table[firstValid] < rangeEnd)
+        ++firstValid;
+    for (Uint32 j = firstValid; j <= oldCount; j++)
+        table[j] += delta;
+
+    const Uint32 newLength = UMemory::GetHandleSize(text);
+    const Uint32 step = kind == Kind::Delete ? 8 : inserted < 256 ? 32 : inserted < 2048 ? 128 : 256;
+    Uint32 first = line;
+    bool met = false;
+    Uint32 last = 0;
+    {
+        StHandleLocker bytes(text);
+        const Uint8* t = bytes.Data();
+        const Uint32 start = FirstAffectedLine(ctx, t, table.Entries(), line, offset, width);
+        Uint32 pos = table[start];
+        Uint32 i = start + 1;
+        bool same = true; // the lines before i - 1 ended where they did
+        while (pos < newLength) {
+            const Uint32 e = pos + NextBreak(ctx, t + pos, newLength - pos, width);
+            if (i <= line) {
+                // a line before the edited one: unchanged while it ends as before
+                if (same && e != table[i]) {
+                    same = false;
+                    first = i - 1;
+                }
+            } else if (i < oldCount && i >= firstValid && e == table[i]) {
+                met = true;
+                last = i - 1;
+                break;
+            }
+            table.Reserve(i, step);
+            table[i] = e;
+            pos = e;
+            ++i;
+        }
+        if (!met) {
+            Uint32 lastEntry = i - 1;
+            if (newLength > 0 && t[newLength - 1] == '\r') {
+                table.Reserve(i, 4);
+                table[i] = newLength;
+                lastEntry = i;
+            }
+            *lineCount = lastEntry;
+            last = lastEntry - 1;
+        }
+    }
+    // A removed final CR leaves its empty last line behind.
+    if (kind != Kind::Insert && *lineCount > 1 && table[*lineCount - 1] == table[*lineCount]) {
+        StHandleLocker bytes(text);
+        if (newLength == 0 || bytes.Data()[newLength - 1] != '\r') {
+            --*lineCount;
+            if (last > *lineCount - 1)
+                last = *lineCount - 1;
+        }
+    }
+    Set(firstChanged, first);
+    Set(lastChanged, last);
+    if (kind != Kind::Insert && table.Capacity() > *lineCount + 1 + 256)
+        table.Resize(*lineCount + 33);
+}
+
+void Check(SHandle text, SHandle table, Uint32* lineCount)
+{
+    if (!text || !table || !lineCount || *lineCount == 0)
+        Fail(kErrorClassGeneral, kErrorNilArgument);
+}
+
+} // namespace
+
+namespace UEditText {
+
+Uint32 FindLine(const Uint32* entries, Uint32 lineCount, Uint32 offset)
+{
+    if (offset >= entries[lineCount])
+        return lineCount;
+    Uint32 low = 0, high = lineCount;
+    while (low < high) {
+        const Uint32 m = low + (high - low) / 2;
+        if (offset < entries[m])
+            high = m;
+        else if (offset >= entries[m + 1])
+            low = m + 1;
+        else
+            return m;
+    }
+    return low;
+}
+
+void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width, Uint32* lineCount)
+{
+    if (!text || !tableH || !lineCount)
+        Fail(kErrorClassGeneral, kErrorNilArgument);
+    Table table(tableH);
+    const Uint32 length = UMemory::GetHandleSize(text);
+    if (length == 0) {
+        SetEmpty(table, lineCount);
+        return;
+    }
+    table.Resize(length / 50 > 64 ? length / 50 : 64);
+    StHandleLocker bytes(text);
+    const Uint8* t = bytes.Data();
+    table[0] = 0;
+    Uint32 i = 1;
+    for (Uint32 pos = 0; pos < length; ++i) {
+        pos += NextBreak(ctx, t + pos, length - pos, width);
+        table.Reserve(i, 256);
+        table[i] = pos;
+    }
+    if (t[length - 1] == '\r') {
+        table.Reserve(i, 4);
+        table[i] = length;
+        ++i;
+    }
+    // i entries used
+    table.Resize(i + 16);
+    *lineCount = i - 1;
+}
+
+bool LowInsert(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, Uint32* lineCount, Uint32 offset,
+               const void* data, Uint32 length, Uint32* firstChanged, Uint32* lastChanged)
+{
+    Check(text, table, lineCount);
+    if (length == 0)
+        return false;
+    const Uint32 size = UMemory::GetHandleSize(text);
+    if (offset > size)
+        offset = size;
+    Edit(Kind::Insert, ctx, text, table, width, lineCount, offset, 0, data, length, firstChanged, lastChanged);
+    return true;
+}
+
+bool LowDelete(SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width, Uint32* lineCount, Uint32 offset,
+               Uint32 length, Uint32* firstChanged, Uint32* lastChanged)
+{
+    if (!text || !tableH || !lineCount)
+        Fail(kErrorClassGeneral, kErrorNilArgument);
+    const Uint32 size = UMemory::GetHandleSize(text);
+    if (length == 0 || *lineCount == 0 || size == 0 || offset >= size)
+        return false;
+    if (length > size - offset)
+        length = size - offset;
+    if (offset == 0 && length == size) {
+        UMemory::SetHandleSize(text, 0);
+        Table table(tableH);
+        SetEmpty(table, lineCount);
+        Set(firstChanged, 0);
+        Set(lastChanged, 0);
+        return true;
+    }
+    Edit(Kind::Delete, ctx, text, tableH, width, lineCount, offset, length, nullptr, 0, firstChanged, lastChanged);
+    return true;
+}
+
+bool LowReplace(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, Uint32* lineCount, Uint32 offset,
+                Uint32 oldLength, const void* data, Uint32 newLength, Uint32* firstChanged, Uint32* lastChanged)
+{
+    Check(text, table, lineCount);
+    const Uint32 size = UMemory::GetHandleSize(text);
+    if (offset > size)
+        offset = size;
+    if (oldLength > size - offset)
+        oldLength = size - offset;
+    if (oldLength == 0)
+        return LowInsert(ctx, text, table, width, lineCount, offset, data, newLength, firstChanged, lastChanged);
+    if (newLength == 0)
+        return LowDelete(ctx, text, table, width, lineCount, offset, oldLength, firstChanged, lastChanged);
+    Edit(Kind::Replace, ctx, text, table, width, lineCount, offset, oldLength, data, newLength, firstChanged,
+         lastChanged);
+    return true;
+}
+
+} // namespace UEditText
