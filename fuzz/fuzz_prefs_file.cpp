@@ -21,12 +21,14 @@
 
 namespace {
 
+// The entries that carry anything: an empty one is not written back.
 std::vector<std::string> Entries(const CHttpIDList& list)
 {
     std::vector<std::string> out;
     for (Uint32 i = 1; i <= list.GetList().GetCount(); ++i) {
         const Uint8* p = static_cast<const Uint8*>(list.GetList().GetItem(i));
-        out.emplace_back(reinterpret_cast<const char*>(p + 1), p[0]);
+        if (p[0])
+            out.emplace_back(reinterpret_cast<const char*>(p + 1), p[0]);
     }
     return out;
 }

@@ -144,7 +144,8 @@ bool X11Display::Start(std::string& error)
     attrs.event_mask = PropertyChangeMask;
     mHelper = XCreateWindow(mDpy, mRoot, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,
                             &attrs);
-    XSelectInput(mDpy, mRoot, PropertyChangeMask);
+    // StructureNotify on the root brings the MANAGER message of a new XSETTINGS owner.
+    XSelectInput(mDpy, mRoot, PropertyChangeMask | StructureNotifyMask);
     int major, minor;
     Bool pixmaps;
     mShm = XShmQueryVersion(mDpy, &major, &minor, &pixmaps) == True;
@@ -230,6 +231,13 @@ void X11Display::ReadSettings()
 {
     mSettings = {};
     const ::Window owner = XGetSelectionOwner(mDpy, A("_XSETTINGS_S0"));
+    if (owner != mSettingsOwner && owner != None) {
+        // The desktop rewrites the property when a setting changes.
+        Trap trap(mDpy);
+        XSelectInput(mDpy, owner, PropertyChangeMask);
+        trap.Ok();
+    }
+    mSettingsOwner = owner;
     if (owner == None)
         return;
     Atom type;
@@ -1021,8 +1029,23 @@ void X11Display::Handle(XEvent& ev)
         HandleSelectionClear(ev.xselectionclear);
         return;
     }
+    if (ev.type == ClientMessage && ev.xclient.window == mRoot && ev.xclient.message_type == A("MANAGER") &&
+        Atom(ev.xclient.data.l[1]) == A("_XSETTINGS_S0")) {
+        ReadSettings();
+        Event e;
+        e.type = EventType::SettingsChanged;
+        Emit(e);
+        return;
+    }
     if (ev.type == PropertyNotify && (ev.xproperty.window == mHelper || !FindX(ev.xproperty.window))) {
-        if (ev.xproperty.window == mRoot) {
+        if (ev.xproperty.window == mRoot)
+            return;
+        if (ev.xproperty.window == mSettingsOwner && mSettingsOwner != None &&
+            ev.xproperty.atom == A("_XSETTINGS_SETTINGS")) {
+            ReadSettings();
+            Event e;
+            e.type = EventType::SettingsChanged;
+            Emit(e);
             return;
         }
         ContinueOutgoing(ev.xproperty);

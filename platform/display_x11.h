@@ -144,6 +144,7 @@ private:
     int mScreen = 0;
     ::Window mRoot = 0;
     ::Window mHelper = 0; // owns selections and receives them
+    ::Window mSettingsOwner = 0; // the desktop's XSETTINGS window
     Visual* mVisual = nullptr;
     int mDepth = 0;
     GC mGC = nullptr;

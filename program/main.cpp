@@ -10,6 +10,7 @@
 #include "framework/ui/UWindow.h"
 #include "platform/display_offscreen.h"
 #include "platform/signals.h"
+#include "streaming/datahandler/UQuickTime.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +62,11 @@ void RunClient()
         if (UApplication::GetQueue())
             UApplication::PostMessage(kMsgQuitRequest, nullptr, 0, 0);
     });
+    // Movies play when the player starts; the client goes on either way.
+    try {
+        UQuickTime::Init();
+    } catch (...) {
+    }
     gExitCode = ClientMain();
     platform::signals::StopWatching();
     CUIServices::Install(nullptr);

@@ -132,13 +132,13 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         break;
     case kCmdSendPublicChat:
         // The entry field's first edit (kind 3) and other kinds send nothing.
-        if (hit->type == kHitAction || hit->type == kHitAlternate)
-            DoSendPublicChat(hit->type == kHitAlternate);
+        if (hit->type == kHitAction || hit->type == kHitAltAction)
+            DoSendPublicChat(hit->type == kHitAltAction);
         break;
     case kCmdSendPrivateChat:
-        if (hit->type == kHitAction || hit->type == kHitAlternate)
+        if (hit->type == kHitAction || hit->type == kHitAltAction)
             if (auto* chat = dynamic_cast<CMyPrivateChatWin*>(window))
-                DoSendPrivateChat(chat, hit->type == kHitAlternate);
+                DoSendPrivateChat(chat, hit->type == kHitAltAction);
         break;
     case kCmdAcceptChat:
         DoJoinChat(dynamic_cast<CMyChatInviteWin*>(window));

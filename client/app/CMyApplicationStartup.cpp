@@ -4,6 +4,7 @@
 
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/app/MyAppFonts.h"
+#include "client/app/UMyUtilities.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UFileSys.h"
@@ -11,6 +12,7 @@
 #include "framework/net/UProtocolObject.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/CWindow.h"
+#include "streaming/datahandler/UQuickTime.h"
 
 namespace {
 
@@ -36,6 +38,10 @@ void CMyApplication::Startup()
     UTransport::RegisterURLScheme(P("\x07mirolan"));
     RegisterFileType(P("\x03mbm"), P("\x10Mirolan Bookmark"));
     RegisterFileType(P("\x03mpf"), P("\x14Mirolan Partial File"));
+
+    // A movie read that waits keeps the windows live through the idle hook.
+    if (UQuickTime::sPresent)
+        UQuickTime::SetIdleProc(UMyUtilities::IdleHook);
 
     // The hidden main window, parent of every client window.
     if (!mainWindow)

@@ -37,9 +37,13 @@ void CMyApplication::RemoveTask(CMyTask* task)
 {
     if (!task)
         return;
+    // Called from destructors: the task leaves the array whatever its row does.
     tasks.RemoveItem(task);
-    if (CMyTaskListView* list = TaskList(*this))
-        list->RemoveTask(task);
+    try {
+        if (CMyTaskListView* list = TaskList(*this))
+            list->RemoveTask(task);
+    } catch (...) {
+    }
     try {
         PostTasksChanged();
     } catch (...) {

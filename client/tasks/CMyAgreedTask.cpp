@@ -17,8 +17,12 @@ CMyAgreedTask::CMyAgreedTask() : CMyTransactTask("Logging in...")
 
 CMyAgreedTask::~CMyAgreedTask()
 {
-    if (!IsFinished())
-        gApp->UpdateToolbarDisconnected();
+    if (!IsFinished() && gApp) {
+        try {
+            gApp->UpdateToolbarDisconnected();
+        } catch (...) { // no failure leaves a destructor
+        }
+    }
 }
 
 void CMyAgreedTask::Process()

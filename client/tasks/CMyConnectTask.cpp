@@ -22,8 +22,15 @@ CMyConnectTask::~CMyConnectTask()
 {
     // Abandoned before the handshake was accepted: the half-open session goes.
     if (!IsFinished() && gApp) {
-        gApp->DisposeSession();
-        gApp->UpdateToolbarDisconnected();
+        // No failure may leave a destructor; each step goes on without the last.
+        try {
+            gApp->DisposeSession();
+        } catch (...) {
+        }
+        try {
+            gApp->UpdateToolbarDisconnected();
+        } catch (...) {
+        }
     }
 }
 

@@ -74,8 +74,12 @@ void CMyGetBannerTimeTask::Init(const void* address, Uint32 length)
 CMyGetBannerTimeTask::~CMyGetBannerTimeTask()
 {
     UTimer::Dispose(timer);
-    if (gApp && gApp->toolbarWindow)
-        gApp->toolbarWindow->UpdateButtons();
+    if (gApp && gApp->toolbarWindow) {
+        try {
+            gApp->toolbarWindow->UpdateButtons();
+        } catch (...) { // no failure leaves a destructor
+        }
+    }
     UHttp::Dispose(request);
 }
 

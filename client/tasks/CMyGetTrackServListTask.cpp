@@ -138,18 +138,16 @@ void CMyGetTrackServListTask::ReadWaiting()
     while (!IsFinished()) {
         if (mSilent)
             Fail(kErrorClassNetwork, kErrorTransactionTimeout);
-        const Uint32 waiting = UTransport::GetReceiveSize(mTransport);
-        if (waiting == 0) {
+        Uint32 max = 0;
+        Uint8* space = mReader.Space(max);
+        const Uint32 n = UTransport::Receive(mTransport, space, max);
+        if (n == 0) {
+            // Nothing waits: only now may a closed connection end the listing.
             if (!UTransport::IsConnected(mTransport))
                 Fail(kErrorClassNetwork, kErrorNotConnected);
             UTransport::ReceiveReady(mTransport, 1);
             return;
         }
-        Uint32 max = 0;
-        Uint8* space = mReader.Space(max);
-        const Uint32 n = UTransport::Receive(mTransport, space, waiting < max ? waiting : max);
-        if (n == 0)
-            return;
         UTimer::Start(mSilenceTimer, kSilenceLimit, false);
         const CMyTrackerReader::EStep step = mReader.Took(n, *this);
         stage = mReader.GetState();

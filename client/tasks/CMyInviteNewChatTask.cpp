@@ -31,6 +31,7 @@ void CMyInviteNewChatTask::Process()
             if (gApp->userListWindow)
                 if (CMyUserListView* users = gApp->userListWindow->GetUserList())
                     users->GetColumnPercents(first, second);
+            win->SetIcon(415);
             win->SetAutoBounds(2, 0); // centred
             win->SetChatID(UFieldData::GetInteger(fields, kFieldChatId));
             win->SetTextFont(gApp->privateChatFont);

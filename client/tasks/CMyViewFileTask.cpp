@@ -39,16 +39,27 @@ CMyViewFileTask::~CMyViewFileTask()
     if (window) {
         CMyPreviewTarget* w = window;
         window = nullptr;
+        // Each call may fail; none stops the rest (no failure leaves a destructor).
         try {
             w->DetachTask();
-            // an unfinished text or picture goes with its task; a movie window stays
-            if (!IsFinished() && !w->EndMovieStream()) {
-                if (w->CanClose())
-                    delete w;
-                else
-                    w->BeginClose();
-            }
         } catch (...) {
+        }
+        // an unfinished text or picture goes with its task; a movie window stays
+        if (!IsFinished()) {
+            bool movie = false;
+            try {
+                movie = w->EndMovieStream();
+            } catch (...) {
+            }
+            if (!movie) {
+                try {
+                    if (w->CanClose())
+                        delete w;
+                    else
+                        w->BeginClose();
+                } catch (...) {
+                }
+            }
         }
     }
 }

@@ -20,8 +20,8 @@ enum : Uint16 { kKeyCommandIsCode = 0x8000 };
 
 namespace UKeyboard {
 
-// The design's virtual-key numbering (the keys of a desktop keyboard) to
-// framework codes; 0 above 255 and for keys outside the table.
+// Virtual-key numbers (the classic desktop keyboard's, 0x08 Backspace to
+// 0xDE apostrophe) to framework codes; 0 above 255 and for keys outside.
 Uint16 VirtualKeyToKeyCode(Uint16 virtualKey);
 // The lower-case character of the code's key without modifiers; 0 for none.
 Uint16 KeyCodeToChar(Uint16 code);

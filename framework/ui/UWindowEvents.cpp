@@ -150,6 +150,13 @@ void UWindow::HandleEvent(const Event& e)
     if (e.type == EventType::FocusChanged) {
         // The window manager activated a window: it goes to the front of its layer.
         if (SWindowRecord* active = GetActive()) {
+            // The window manager let the user focus a window a modal blocks:
+            // the modal takes the focus back, as a click there would give it.
+            SWindowRecord* modal = GetFrontModal();
+            if (modal && active != modal && active->layer > kLayerModal) {
+                Display().Activate(modal->window);
+                return;
+            }
             Unlink(active);
             LinkAtFront(active);
             Restack();

@@ -52,9 +52,9 @@ TEST_F(ChatSendTest, PublicLinesGoOutAsOneWayChatWithTheirOptions)
     struct Case { std::string typed; Uint32 type; peer::FieldList expected; };
     const Case cases[] = {
         {"hello\r", kHitAction, peer::FieldList().AddText(101, "hello")},
-        {"waves", kHitAlternate, peer::FieldList().Add(109, {0x00, 0x01}).AddText(101, "waves")},
+        {"waves", kHitAltAction, peer::FieldList().Add(109, {0x00, 0x01}).AddText(101, "waves")},
         {"\r", kHitAction, peer::FieldList()},
-        {"\r", kHitAlternate, peer::FieldList().Add(109, {0x00, 0x01})},
+        {"\r", kHitAltAction, peer::FieldList().Add(109, {0x00, 0x01})},
         {"two\r\r", kHitAction, peer::FieldList().AddText(101, "two\r")},
         {"a\tb\x01\x7F\x80\xFF" "c", kHitAction, peer::FieldList().AddText(101, "a\tb    c")},
         {longest, kHitAction, peer::FieldList().Add(101, Text(longest))},
@@ -88,7 +88,7 @@ TEST_F(ChatSendTest, PrivateLinesCarryTheChatID)
     auto* chat = new FakePrivateChat(0x12345);
     auto* small = new FakePrivateChat(7);
     chat->entry.text = "psst\r";
-    Hit(chat, kCmdSendPrivateChat, kHitAlternate);
+    Hit(chat, kCmdSendPrivateChat, kHitAltAction);
     EXPECT_TRUE(chat->entry.text.empty());
     small->entry.text = "\r";
     Hit(small, kCmdSendPrivateChat, kHitAction);

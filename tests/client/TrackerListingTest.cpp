@@ -8,7 +8,9 @@
 #include "client/windows/servers/CMyServerList.h"
 #include "client/windows/servers/SMyTrackerServerEntry.h"
 #include "framework/base/UErrorText.h"
+#include "framework/net/UTunnelTransport.h"
 #include "tests/peer/SocksProxy.h"
+#include "tests/peer/TunnelServer.h"
 #include "tests/peer/TrackerServer.h"
 
 namespace {
@@ -99,6 +101,7 @@ TEST_F(TrackerListingTest, ScriptsOfBlocks)
         peer::TrackerServer::Script script;
         size_t rows;
         bool complete;
+        const char* error = nullptr; // an error id in the general alert; else the network alert
     };
     auto script = [](Bytes reply, peer::WritePacing pacing = {}) {
         peer::TrackerServer::Script s;
@@ -118,8 +121,8 @@ TEST_F(TrackerListingTest, ScriptsOfBlocks)
         {"one byte at a time", script(TrackerReply({ListBlock(3, Servers(1, 3))}), {0ms, 1, 0ms}), 3, true},
         {"close before the count keeps the rows", script(TrackerReply({ListBlock(9, Servers(1, 4))})), 4, false},
         {"malformed records: what can be read", script(TrackerReply({Block(1, {0, 2, 0, 0, 1, 2, 3})})), 0, false},
-        {"version 2", script(TrackerReply({ListBlock(1, Servers(1, 1))}, 2)), 0, false},
-        {"wrong magic", script(TrackerReply({ListBlock(1, Servers(1, 1))}, 1, "MRRQ")), 0, false},
+        {"version 2", script(TrackerReply({ListBlock(1, Servers(1, 1))}, 2)), 0, false, "ID 1/7"},
+        {"wrong magic", script(TrackerReply({ListBlock(1, Servers(1, 1))}, 1, "MRRQ")), 0, false, "ID 1/8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,6 +151,13 @@ TEST_F(TrackerListingTest, ScriptsOfBlocks)
         } else {
             EXPECT_EQ(std::vector<std::string>{"Closed"}, list.statuses);
             EXPECT_EQ(1u, alerts.shown.size() + gErrorAlerts.size());
+            if (c.error) {
+                ASSERT_EQ(1u, gErrorAlerts.size());
+                EXPECT_NE(std::string::npos, gErrorAlerts[0].find(c.error)) << gErrorAlerts[0];
+            } else {
+                ASSERT_EQ(1u, alerts.shown.size());
+                EXPECT_EQ(kAlertNetworkError, alerts.shown[0].id);
+            }
         }
         EXPECT_EQ(peer::ToBytes(std::string("MRRK\0\1", 6)), tracker.RawReceived(connection)) << "the request only";
     }
@@ -261,6 +271,43 @@ TEST_F(TrackerListingTest, ServerDisconnectMeanwhile)
     ASSERT_TRUE(RunToEnd(task));
     EXPECT_EQ(3u, list.rows.size());
     EXPECT_TRUE(list.statuses.empty());
+}
+
+// The whole listing and the tracker's close are waiting before the client
+// looks: every byte is read before the close counts, so the listing is complete.
+TEST_F(TrackerListingTest, AllThenCloseAtOnceListsCompletely)
+{
+    tracker.SetReply(peer::TrackerReply({peer::ListBlock(6, Servers(1, 3)), peer::ListBlock(6, Servers(4, 3))}));
+    CMyGetTrackServListTask* task = StartListing();
+    ASSERT_TRUE(PumpUntil([&] { return tracker.RawReceived(0).size() >= 6; }));
+    ASSERT_TRUE(tracker.WaitForClosed(0)); // the client's loop stands still meanwhile
+    ASSERT_TRUE(PumpUntil([&] { return !app->IsTaskListed(task) || task->IsFinished(); }));
+    ASSERT_TRUE(app->IsTaskListed(task));
+    EXPECT_EQ(6u, list.rows.size());
+    ASSERT_TRUE(RunToEnd(task));
+    EXPECT_TRUE(list.statuses.empty());
+    EXPECT_TRUE(alerts.shown.empty() && gErrorAlerts.empty());
+}
+
+// With the tunnel option the listing runs through the HTTP tunnel, here to
+// the peer's tunnel end, which relays to the tracker.
+TEST_F(TrackerListingTest, ThroughTheTunnel)
+{
+    unsetenv("http_proxy");
+    UTransport::Init();
+    app->options.optMore |= kOptMoreTunnel;
+    peer::TunnelServer tunnel;
+    tunnel.SetTarget(trackerPort);
+    const std::uint16_t tunnelPort = tunnel.Start();
+    tracker.SetReply(peer::TrackerReply({peer::ListBlock(2, Servers(1, 2))}));
+    CMyGetTrackServListTask* task = StartListing("127.0.0.1:" + std::to_string(tunnelPort));
+    ASSERT_TRUE(RunToEnd(task));
+    EXPECT_EQ(2u, list.rows.size());
+    EXPECT_TRUE(list.statuses.empty());
+    EXPECT_FALSE(tunnel.TunnelIds().empty());
+    EXPECT_EQ(peer::ToBytes(std::string("MRRK\0\1", 6)), tracker.RawReceived(0));
+    UTunnelTransport::QuitProc();
+    tunnel.Stop();
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // the (simulated) window manager's moves.
 #include "DisplayFixture.h"
 
+#include "framework/base/URez.h"
+#include "framework/base/USound.h"
 #include "framework/ui/CWindowSnapper.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -210,6 +213,36 @@ TEST_F(SnapperTest, SizingSnapsTheEdgeAndLeavesTheGroup)
     EXPECT_EQ(Content(a), (SRect{100, 100, 300, 896}));
     EXPECT_EQ(Content(b), (SRect{308, 100, 408, 250}));
     (void)far;
+}
+
+TEST_F(SnapperTest, OneSoundPerSnapAndPerRelease)
+{
+    static const Uint8 kDataFile[] = "\x0F" "Data//mlc19.dat";
+    SRezFile* data = URez::OpenFromPath(kDataFile);
+    platform::sound::SetBackend(platform::sound::Backend::Discard);
+    USound::SetEnabled(true);
+    Shown({700, 400, 800, 500});
+    SWindowRecord* e = Shown({100, 400, 200, 500});
+    // Frames: d's left edge at 696; e's frame is 108 wide.
+    const SRect kGap{583, 376, 691, 504};
+    SRect gap = kGap;
+    EXPECT_TRUE(snapper.AdjustRect(e, gap, true));
+    EXPECT_EQ(USound::CountChannels(), 1u); // the snap sound
+    SRect again = gap;
+    snapper.AdjustRect(e, again, true);
+    EXPECT_EQ(USound::CountChannels(), 1u); // still attached: nothing new
+    SRect away{300, 376, 408, 504};
+    snapper.AdjustRect(e, away, true);
+    EXPECT_EQ(USound::CountChannels(), 2u); // the unsnap sound
+    snapper.EndDrag(true);
+    snapper.SetOptions(true, 0, 0);
+    SRect silent = kGap;
+    EXPECT_TRUE(snapper.AdjustRect(e, silent, true));
+    EXPECT_EQ(USound::CountChannels(), 2u);
+    for (int i = 0; i < 500 && USound::CountChannels() > 0; ++i)
+        loop->Pump(platform::PumpMode::WaitForEvents);
+    platform::sound::SetBackend(platform::sound::Backend::Alsa);
+    URez::Close(data);
 }
 
 TEST_F(SnapperTest, ProgramMovesAreNeverSnapped)

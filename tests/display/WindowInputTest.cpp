@@ -199,6 +199,18 @@ TEST_F(WindowInputTest, ABlockedWindowGetsTheUpButNotTheDown)
     EXPECT_EQ(display.GetActiveWindow(), modal->window);
 }
 
+TEST_F(WindowInputTest, AModalTakesTheFocusBackFromABlockedWindow)
+{
+    SWindowRecord* modal = Make(kLayerModal, {500, 100, 700, 200});
+    UWindow::SetVisible(modal, 1);
+    Pump();
+    display.UserActivates(doc->window);
+    Pump();
+    EXPECT_EQ(display.GetActiveWindow(), modal->window);
+    EXPECT_EQ(UWindow::GetState(doc), kStateBlocked);
+    EXPECT_EQ(UWindow::GetState(modal), kStateActive);
+}
+
 TEST_F(WindowInputTest, ATooltipNeverEatsAClick)
 {
     SWindowRecord* tip = Make(kLayerPopup, {50, 50, 120, 70});

@@ -75,6 +75,23 @@ Bytes Flatten(std::string_view name, const Bytes& data, std::uint32_t from, std:
     return b;
 }
 
+Bytes FlatForks(const std::vector<FlatFork>& forks, std::uint16_t forkCount)
+{
+    Bytes b;
+    PutText(b, "FILP");
+    PutU16(b, 1);
+    b.resize(b.size() + 16, 0);
+    PutU16(b, forkCount);
+    for (const FlatFork& f : forks) {
+        PutText(b, f.type);
+        PutU32(b, 0);
+        PutU32(b, 0);
+        PutU32(b, f.announcedSize ? *f.announcedSize : std::uint32_t(f.body.size()));
+        PutBytes(b, f.body);
+    }
+    return b;
+}
+
 Bytes ResumeRecord(std::uint32_t dataOffset)
 {
     Bytes b;

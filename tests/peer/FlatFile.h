@@ -42,6 +42,16 @@ std::uint64_t FlatSize(std::string_view name, std::uint64_t dataSize);
 Bytes Flatten(std::string_view name, const Bytes& data, std::uint32_t from = 0,
               std::uint32_t type = 0x54455854 /* TEXT */, std::uint32_t creator = 0x74747874 /* ttxt */);
 
+// One fork of a hand-made stream; announcedSize replaces the header's size.
+struct FlatFork {
+    std::string type; // four characters
+    Bytes body;
+    std::optional<std::uint32_t> announcedSize;
+};
+// A flattened stream of any forks, announcing forkCount (hostile streams:
+// two DATA forks, no INFO, a count of 0, sizes that lie).
+Bytes FlatForks(const std::vector<FlatFork>& forks, std::uint16_t forkCount);
+
 // The resume record: "RFLT", version 1, 34 zero bytes, fork count 2 and one
 // DATA entry {"DATA", offset, 8 zero bytes}: 58 bytes.
 Bytes ResumeRecord(std::uint32_t dataOffset);

@@ -248,6 +248,12 @@ void PeerServer::ReadFrom(Conn& c)
     }
 }
 
+void PeerServer::SetRecordSent(bool record)
+{
+    Lock lock(mutex_);
+    recordSent_ = record;
+}
+
 void PeerServer::WriteTo(Conn& c, Clock::time_point now)
 {
     while (!c.out.empty() && c.headReadyAt <= now) {
@@ -259,7 +265,8 @@ void PeerServer::WriteTo(Conn& c, Clock::time_point now)
             CloseNow(c); // the other side is gone
             return;
         }
-        AppendCapped(c.rawOut, p.data.data() + p.sent, std::size_t(n));
+        if (recordSent_)
+            AppendCapped(c.rawOut, p.data.data() + p.sent, std::size_t(n));
         p.sent += std::size_t(n);
         if (p.sent < p.data.size())
             return;

@@ -66,6 +66,10 @@ public:
     // Waits until `n` bytes have been read on connection `index`.
     bool WaitForRawReceived(std::size_t index, std::size_t n, Millis timeout = Millis(5000)) const;
 
+    // Whether RawSent keeps what is written (on by default; benchmarks that
+    // send much turn it off so that the record does not weigh on memory).
+    void SetRecordSent(bool record);
+
     // Writes bytes as they are on an accepted connection (hostile tests).
     void SendRaw(std::size_t index, Bytes bytes, WritePacing pacing = {});
     // Closes an accepted connection: after what is queued has gone when
@@ -157,6 +161,7 @@ private:
     std::multimap<Clock::time_point, Delayed> delayed_;
     std::multimap<Clock::time_point, int> wakeAt_;
     std::vector<std::string> problems_;
+    bool recordSent_ = true;
     mutable std::condition_variable changed_;
 };
 

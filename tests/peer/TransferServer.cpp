@@ -121,9 +121,15 @@ public:
             std::uint64_t budget = Budget();
             bool cut = budget < n;
             n = std::size_t(std::min<std::uint64_t>(n, budget));
-            if (!Raw(p, n))
-                return false;
-            sent += n;
+            while (n > 0) {
+                std::size_t piece = faults_.pieceSize ? std::min(n, faults_.pieceSize) : n;
+                if (!Raw(p, piece))
+                    return false;
+                sent += piece;
+                p += piece;
+                n -= piece;
+                Pause();
+            }
             return !cut;
         }
         return Raw(p, n);
@@ -137,14 +143,16 @@ public:
         bool cut = budget < n;
         n = std::min(n, budget);
         off_t at = off_t(offset);
+        std::uint64_t piece = faults_.pieceSize ? faults_.pieceSize : (1u << 30);
         while (n > 0) {
-            ssize_t r = sendfile(fd_, file, &at, std::size_t(std::min<std::uint64_t>(n, 1u << 30)));
+            ssize_t r = sendfile(fd_, file, &at, std::size_t(std::min<std::uint64_t>(n, piece)));
             if (r < 0 && errno == EINTR)
                 continue;
             if (r <= 0)
                 return false;
             n -= std::uint64_t(r);
             sent += std::uint64_t(r);
+            Pause();
         }
         return !cut;
     }
@@ -182,6 +190,11 @@ public:
     bool closed = false;
 
 private:
+    void Pause() const
+    {
+        if (faults_.pieceSize && faults_.pieceGap.count() > 0 && !Stopped())
+            std::this_thread::sleep_for(faults_.pieceGap);
+    }
     bool Raw(const std::uint8_t* p, std::size_t n)
     {
         while (n > 0) {

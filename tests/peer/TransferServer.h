@@ -39,6 +39,10 @@ struct TransferFaults {
     Bytes trailing;                          // sent after the payload, beyond what was announced
     bool closeWhenSent = false;              // close as soon as everything went
     std::uint16_t forkCount = 2;             // what a file's header announces (servers differ)
+    // Paced sending: the payload goes in pieces of pieceSize bytes with a
+    // pause of pieceGap after each (0: all at once).
+    std::size_t pieceSize = 0;
+    std::chrono::milliseconds pieceGap{0};
 };
 
 // One item of a folder transfer. A file item is sent from `file` (a path) or

@@ -162,6 +162,27 @@ TEST_F(DownloadFileTest, KillingAQueuedDownloadSends214)
     EXPECT_EQ(files.Server().RequestsOfType(214).size(), 1u);
 }
 
+// Deleted while data arrives: the partial file keeps what came, for a resume.
+TEST_F(DownloadFileTest, DeletedWhileReceivingKeepsItsDataForAResume)
+{
+    remote.Write("docs/k.bin", Pattern(300000, 5));
+    peer::TransferFaults stall;
+    stall.stallAfter = 100000;
+    files.SetFaults(stall);
+    FileDownload d;
+    Start(d, "k.bin");
+    ASSERT_TRUE(PumpUntil([&] { return d.task->received > 50000; }));
+    delete d.task;
+    EXPECT_TRUE(d.gone);
+    EXPECT_TRUE(d.cut);
+    ASSERT_TRUE(local.Exists("k.bin.mpf"));
+    EXPECT_GT(std::filesystem::file_size(local.At("k.bin.mpf")), 0u);
+    EXPECT_FALSE(local.Exists("k.bin"));
+    PumpFor(30ms);
+    EXPECT_TRUE(files.Server().RequestsOfType(214).empty());
+    files.SetFaults({});
+}
+
 TEST_F(DownloadFileTest, EndsOfTheConnection)
 {
     // a table of how servers end a transfer, and what stays on disk

@@ -3,7 +3,9 @@
 #include "XvfbFixture.h"
 
 #include "framework/base/URez.h"
+#include "framework/ui/UCaret.h"
 #include "framework/ui/UClipboard.h"
+#include "framework/ui/UMouse.h"
 
 #include <atomic>
 #include <cstring>
@@ -392,6 +394,61 @@ TEST_F(X11WindowTest, ALostServerAsksTheProgramToQuit)
     UWindow::SetVisible(doc, 0);
     UWindow::InvalidateRect(doc, {0, 0, 5, 5});
     UApplication::ProcessMessages();
+}
+
+} // namespace
+
+namespace {
+
+// XSETTINGS bytes (least significant byte first) with one integer setting.
+std::vector<unsigned char> OneSetting(const std::string& name, int value, int serial)
+{
+    std::vector<unsigned char> b = {0, 0, 0, 0};
+    auto u32 = [&](Uint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back((unsigned char)(v >> (8 * i)));
+    };
+    u32(Uint32(serial));
+    u32(1);
+    b.push_back(0);
+    b.push_back(0);
+    b.push_back((unsigned char)name.size());
+    b.push_back(0);
+    b.insert(b.end(), name.begin(), name.end());
+    while (b.size() % 4)
+        b.push_back(0);
+    u32(0);
+    u32(Uint32(value));
+    return b;
+}
+
+TEST_F(X11WindowTest, DesktopSettingsAsTheyChange)
+{
+    EXPECT_EQ(UMouse::GetDoubleClickTime(), 500u);
+    const Window manager = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
+    const Atom settings = XInternAtom(peer, "_XSETTINGS_SETTINGS", False);
+    const Atom selection = XInternAtom(peer, "_XSETTINGS_S0", False);
+    auto publish = [&](int ms, int serial) {
+        const auto bytes = OneSetting("Net/DoubleClickTime", ms, serial);
+        XChangeProperty(peer, manager, settings, settings, 8, PropModeReplace, bytes.data(), int(bytes.size()));
+        XFlush(peer);
+    };
+    publish(300, 1);
+    XSetSelectionOwner(peer, selection, manager, CurrentTime);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = DefaultRootWindow(peer);
+    ev.xclient.message_type = XInternAtom(peer, "MANAGER", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = CurrentTime;
+    ev.xclient.data.l[1] = long(selection);
+    ev.xclient.data.l[2] = long(manager);
+    XSendEvent(peer, DefaultRootWindow(peer), False, StructureNotifyMask, &ev);
+    XFlush(peer);
+    EXPECT_TRUE(PumpUntil([] { return UMouse::GetDoubleClickTime() == 300; }));
+    publish(250, 2);
+    EXPECT_TRUE(PumpUntil([] { return UMouse::GetDoubleClickTime() == 250; }));
+    EXPECT_EQ(UCaret::GetBlinkTime(), 530u);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "client/windows/servers/SMyTrackerServerEntry.h"
 
-#include "framework/base/UMemory.h"
 
 Uint32 MyTrackerRecords::Read(const void* data, Int32 size, CMyTrackerRecordSink& sink)
 {
@@ -15,11 +14,12 @@ Uint32 MyTrackerRecords::Read(const void* data, Int32 size, CMyTrackerRecordSink
         const Uint8* description = p + 11 + nameLength;
         if (description >= end || end - (description + 1) < *description)
             break;
-        UMemory::Copy(entry.address, p, 4);
+        for (int i = 0; i < 4; i++)
+            entry.address[i] = p[i];
         entry.port = Uint16(p[4] << 8 | p[5]);
         entry.users = Uint16(p[6] << 8 | p[7]);
-        UMemory::Copy(entry.name, p + 10, Uint32(nameLength) + 1);
-        UMemory::Copy(entry.description, description, Uint32(*description) + 1);
+        entry.name = p + 10;
+        entry.description = description;
         sink.AddServer(entry);
         ++count;
         p = description + 1 + *description;

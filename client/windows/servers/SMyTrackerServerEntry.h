@@ -6,12 +6,13 @@
 
 #include "framework/base/UTypes.h"
 
+// The texts point into the block being read: valid during AddServer only.
 struct SMyTrackerServerEntry {
     Uint8 address[4] = {};
     Uint16 port = 0;
     Uint16 users = 0;
-    Uint8 name[256] = {};
-    Uint8 description[256] = {};
+    CPstr name = nullptr;
+    CPstr description = nullptr;
 };
 
 class CMyTrackerRecordSink {

@@ -1,0 +1,46 @@
+#include "platform/movie.h"
+
+#include <atomic>
+
+namespace platform::movie {
+
+namespace {
+
+std::atomic<Backend> gBackend{Backend::None};
+std::atomic<bool> gRunning{false};
+
+} // namespace
+
+void SelectBackend(Backend backend)
+{
+    gBackend.store(backend);
+}
+
+Backend SelectedBackend()
+{
+    return gBackend.load();
+}
+
+bool Start()
+{
+    switch (gBackend.load()) {
+    case Backend::Test:
+        gRunning.store(true);
+        return true;
+    case Backend::None:
+        break;
+    }
+    return false;
+}
+
+void Stop()
+{
+    gRunning.store(false);
+}
+
+bool IsRunning()
+{
+    return gRunning.load();
+}
+
+} // namespace platform::movie
