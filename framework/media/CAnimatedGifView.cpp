@@ -39,8 +39,9 @@ void CAnimatedGifView::ReleaseDecoder()
 
 bool CAnimatedGifView::SetVisible(bool visible)
 {
-    mAnimation.SetVisible(visible);
-    return CImageView::SetVisible(visible);
+    const bool changed = CImageView::SetVisible(visible);
+    mAnimation.SetVisible(IsVisible());
+    return changed;
 }
 
 void CAnimatedGifView::Draw(SGraphicsContext& context, const SRect& update, Uint32)

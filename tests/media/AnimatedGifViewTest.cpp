@@ -170,3 +170,20 @@ TEST_F(GifView, TheFirstFrameShowsWhileItArrivesAndTheViewOutlivesItsDecoder)
     Wait(10000);
     EXPECT_EQ(Shown(view, 15, 29), Colour(3));
 }
+
+TEST_F(GifView, FramesArrivingWhileHiddenLoopFromTheFirstOnceShown)
+{
+    const Bytes file = TwoFrames(0, 5);
+    CDecompressGif dec(Uint32(file.size()), false);
+    CAnimatedGifView view(&owner, {0, 0, 0, 0}, &dec);
+    Feed(dec, view, file, Uint32(file.size()));
+    EXPECT_EQ(view.GetAnimation().GetFrameCount(), 2u);
+    EXPECT_EQ(view.GetAnimation().GetCurrent(), 0u) << "listed, not composed";
+    EXPECT_EQ(view.GetAnimation().GetScreenImage(), nullptr);
+    view.FinishDecoding();
+    Show(view);
+    EXPECT_EQ(view.GetAnimation().GetCurrent(), 1u);
+    EXPECT_EQ(Shown(view, 1, 1), Colour(1));
+    Wait(50);
+    EXPECT_EQ(Shown(view, 1, 1), Colour(2));
+}
