@@ -394,9 +394,11 @@ void CMyNewsReadHistory::Flush()
         SFileRef* file = copy.GetFile();
         SLayout layout = mLayout;
         std::vector<Uint32> firstBlocks(count), stored(count);
+        for (Uint32 i = 0; i < count; i++)
+            firstBlocks[i] = EntryAt(i)->firstBlock;
+        bool claimed = false;
         for (Uint32 i = 0; i < count; i++) {
             const SEntry* e = EntryAt(i);
-            firstBlocks[i] = e->firstBlock;
             stored[i] = e->storedValue;
             const CNZReadList* list = e->list;
             if (!list)
@@ -416,8 +418,12 @@ void CMyNewsReadHistory::Flush()
                     first = 0;
                 }
             }
-            if (first == 0)
+            if (first == 0) {
+                if (!claimed)
+                    ClaimUsedBlocks(file, layout, firstBlocks);
+                claimed = true;
                 first = AllocateBlocks(file, layout, need);
+            }
             Uint64 position = BlockPosition(first);
             if (n > 0) {
                 std::vector<Uint8> ids(Uint64(n) * 4);
@@ -601,6 +607,44 @@ Uint32 CMyNewsReadHistory::AllocateBlocks(SFileRef* file, SLayout& layout, Uint3
         }
         GrowBitmap(file, layout);
     }
+}
+
+// A bitmap that calls blocks free which the index, a run or the bitmap
+// itself uses would hand them to a new run and write over what they hold:
+// they are marked in use before anything is allocated. A run whose count
+// cannot be trusted keeps at least its first block.
+void CMyNewsReadHistory::ClaimUsedBlocks(SFileRef* file, const SLayout& layout,
+                                         const std::vector<Uint32>& firstBlocks)
+{
+    Uint64 bytes = Uint64(layout.bitmapLength) * mBlockSize;
+    std::vector<Uint8> bitmap(bytes);
+    ReadExact(file, BlockPosition(layout.bitmapFirst), bitmap.data(), Uint32(bytes));
+    bool changed = false;
+    auto claim = [&](Uint64 first, Uint64 count) {
+        for (Uint64 bit = first - 1; bit < first - 1 + count && bit < bytes * 8; bit++) {
+            if (!BitSet(bitmap.data(), bit)) {
+                SetBit(bitmap.data(), bit, true);
+                changed = true;
+            }
+        }
+    };
+    claim(layout.bitmapFirst, layout.bitmapLength);
+    claim(mIndexFirst, (Uint64(mIndexCapacity) * kEntrySize + mBlockSize - 1) / mBlockSize);
+    for (Uint32 first : firstBlocks) {
+        if (first == 0)
+            continue;
+        Uint64 blocks = 1;
+        try {
+            Uint32 n = ReadRunCount(file, first);
+            if (n <= CNZReadList::kMaxIDs)
+                blocks = RunBlocks(n);
+        } catch (const SError&) {
+            // beyond the end: nothing there to keep but its place
+        }
+        claim(first, blocks);
+    }
+    if (changed)
+        WriteAll(file, BlockPosition(layout.bitmapFirst), bitmap.data(), Uint32(bytes));
 }
 
 void CMyNewsReadHistory::GrowBitmap(SFileRef* file, SLayout& layout)

@@ -26,6 +26,8 @@
 #include "framework/base/SFileRef.h"
 #include "framework/base/UTypes.h"
 
+#include <vector>
+
 class CMyAtomicFile;
 class CNZReadList;
 
@@ -74,6 +76,7 @@ private:
     void FreeRun(SFileRef* file, SLayout& layout, Uint32 firstBlock);
     void FreeBlocks(SFileRef* file, SLayout& layout, Uint32 firstBlock, Uint32 count);
     Uint32 AllocateBlocks(SFileRef* file, SLayout& layout, Uint32 count);
+    void ClaimUsedBlocks(SFileRef* file, const SLayout& layout, const std::vector<Uint32>& firstBlocks);
     void GrowBitmap(SFileRef* file, SLayout& layout);
 
     SFileRef* mFile;

@@ -2,23 +2,14 @@
 
 #include "framework/ui/UIcon.h"
 
-namespace {
-
-enum : Uint16 { kCentreHorizontally = 0x20, kCentreVertically = 0x40 };
-
-} // namespace
-
-CPictureView::CPictureView(CViewHandler* owner, const SRect& bounds, Uint32 id) : CView(owner, bounds)
+CPictureView::CPictureView(CViewHandler* owner, const SRect& bounds, Int32 id) : CView(owner, bounds)
 {
-    URez::LoadItem(mPicture, kPictureType, id);
+    URez::LoadItem(item, kPictureType, Uint32(id));
 }
 
-CPictureView::~CPictureView()
-{
-    URez::ReleaseRef(mPicture);
-}
+CPictureView::~CPictureView() { URez::ReleaseRef(item); }
 
 void CPictureView::Draw(SGraphicsContext& context, const SRect&, Uint32)
 {
-    UIcon::Draw(mPicture.data, 0, &context, GetBounds(), kCentreHorizontally | kCentreVertically, 0);
+    UIcon::Draw(item.data, 0, &context, GetBounds(), kAlignCenterH | kAlignCenterV, kIconTransformNone);
 }

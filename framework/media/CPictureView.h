@@ -1,6 +1,6 @@
-// A view that draws one picture list ('PIXM') of the program's data file,
-// the member nearest its size, centred in its bounds; without the picture a
-// framed cross.
+// One 'PIXM' picture of the data file, centred in the view's bounds; the
+// crossed placeholder without one. The item is open to its users: one built
+// without a picture may load it later with URez::LoadItem and refresh.
 #pragma once
 
 #include "framework/base/URez.h"
@@ -9,13 +9,11 @@
 class CPictureView : public CView {
 public:
     CPictureView(CViewHandler* owner, const SRect& bounds) : CView(owner, bounds) {}
-    // The picture with that id from the first open data file that has it.
-    CPictureView(CViewHandler* owner, const SRect& bounds, Uint32 id);
+    // No file holding the id leaves the view without a picture.
+    CPictureView(CViewHandler* owner, const SRect& bounds, Int32 id);
     ~CPictureView() override;
 
     void Draw(SGraphicsContext& context, const SRect& update, Uint32 depth) override;
 
-    // Open to its users: one built without a picture loads one later
-    // (URez::LoadItem) and refreshes the view.
-    SRezItemRef mPicture;
+    SRezItemRef item;
 };

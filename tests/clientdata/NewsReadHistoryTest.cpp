@@ -339,6 +339,30 @@ TEST_F(NewsReadHistoryTest, AFlushThatFailsLeavesTheFileAsItWas)
     EXPECT_EQ(Be32(2) + Le32(7) + Le32(9), File().substr(kRunsAt, 12));
 }
 
+TEST_F(NewsReadHistoryTest, BlocksInUseThatTheBitmapCallsFreeAreNotGivenToANewRun)
+{
+    // key 1's run at block 441 and key 2's at 442, neither marked in the bitmap
+    std::string file = NewFile();
+    Put(file, 32, Be32(2));
+    Put(file, 512, Key(1) + Be32(441) + Be32(1) + Be32(0));
+    Put(file, 540, Key(2) + Be32(442) + Be32(1) + Be32(0));
+    Put(file, kRunsAt, Be32(1) + Le32(9));
+    Put(file, kRunsAt + 32, Be32(2) + Le32(4) + Le32(6));
+    WriteData("News History", file);
+    {
+        auto history = Open();
+        history->GetReadList(K(Key(3)))->SetRead(5, true);
+        history->Flush();
+    }
+    std::string written = File();
+    EXPECT_EQ(443u, FirstBlock(written, 2));
+    EXPECT_EQ(0xE0, BitmapByte(written, 55));
+    auto history = Open();
+    EXPECT_EQ(std::vector<Uint32>{9}, IDs(history->GetReadList(K(Key(1)))));
+    EXPECT_EQ((std::vector<Uint32>{4, 6}), IDs(history->GetReadList(K(Key(2)))));
+    EXPECT_EQ(std::vector<Uint32>{5}, IDs(history->GetReadList(K(Key(3)))));
+}
+
 TEST(NZReadList, KeepsItsIdsInOrderAndMarksWhatAListHolds)
 {
     CNZReadList list;

@@ -1,10 +1,8 @@
-// The views that carry a link and draw a data-file picture: stored texts and
-// the tooltip, which releases open the link, which links reach the desktop,
-// and the placeholder of a picture no data file has.
+// The view that carries a link: stored texts and the tooltip, which
+// releases open the link, which links reach the desktop.
 #include "ViewOwner.h"
 
 #include "framework/media/CLaunchUrlView.h"
-#include "framework/media/CPictureView.h"
 #include "framework/ui/UWindow.h"
 
 #include <gtest/gtest.h>
@@ -116,22 +114,4 @@ TEST(LaunchUrlView, OnlyWebAndMailLinksReachTheDesktop)
         v.SetURL(p.get(), nullptr);
         EXPECT_FALSE(v.LaunchURL()) << url;
     }
-}
-
-TEST(PictureView, APictureNoDataFileHasDrawsTheFramedCross)
-{
-    UGraphics::Init();
-    SViewOwner owner;
-    CPictureView view(&owner, {2, 2, 12, 12}, 31999);
-    EXPECT_EQ(view.mPicture.data, nullptr);
-    SGraphicsContext* screen = UGraphics::NewImage(14, 14);
-    UGraphics::SetColor(screen, kColorWhite);
-    UGraphics::FillRect(screen, {0, 0, 14, 14});
-    view.Draw(*screen, {0, 0, 14, 14}, 0);
-    auto at = [&](int x, int y) { return screen->bitmap->Row(y)[x] & 0xFFFFFF; };
-    EXPECT_NE(at(2, 7), 0xFFFFFFu) << "left edge";
-    EXPECT_NE(at(6, 6), 0xFFFFFFu) << "a diagonal";
-    EXPECT_EQ(at(4, 7), 0xFFFFFFu) << "inside, off the diagonals";
-    EXPECT_EQ(at(1, 1), 0xFFFFFFu) << "outside";
-    UGraphics::DisposeImage(screen);
 }

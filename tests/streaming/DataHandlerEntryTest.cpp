@@ -5,6 +5,7 @@
 #include "streaming/library/DebugPrint.h"
 
 #include <atomic>
+#include <cstring>
 #include <future>
 
 using namespace dhtest;
@@ -250,6 +251,51 @@ TEST_F(DataHandlerEntry, InstanceClosedWhileItsReadWaitsGoesAfterTheRead)
     UQuickTime::CancelDataRefReads(Counted("w.tmp").data());
     reader.join();
     EXPECT_EQ(result, kReadErr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DataHandlerEntry, NamesTypesAndComparisonComeFromTheReference)
+{
+    server.OfferRaw(60, peer::Flatten("clip.mov", Pattern(10)));
+    Instance h;
+    SDataRef r;
+    r.host = "127.0.0.1";
+    r.path = "ninechars";
+    r.port = port;
+    r.refNum = 60;
+    r.tempFile = "names.tmp";
+    r.mimeType = "video/quicktime";
+    r.fileType = 1450143565;
+    std::string text = WriteDataRef(r);
+    ASSERT_EQ(h.SetRef(text), 0);
+    std::uint8_t buffer[256];
+    std::memset(buffer, 0xEE, sizeof buffer);
+    SComponentCall c;
+    c.what = kDataHGetFileNameSelect;
+    c.outString = buffer;
+    EXPECT_EQ(CallComponent(h.Get(), c), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 10), "\x09ninechars");
+    EXPECT_EQ(buffer[10], 0xEE);
+    c.what = kDataHGetMIMETypeSelect;
+    EXPECT_EQ(CallComponent(h.Get(), c), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 16), "\x0Fvideo/quicktime");
+    std::uint32_t type = 0;
+    c.what = kDataHGetMacOSFileTypeSelect;
+    c.outType = &type;
+    EXPECT_EQ(CallComponent(h.Get(), c), 0);
+    EXPECT_EQ(type, 1450143565u);
+    for (auto [other, equal] : {std::pair<std::string, bool>{text, true}, {"MIROLAN" + text.substr(7), false}}) {
+        SDataRefHandle handle = Handle(other);
+        bool result = !equal;
+        c.what = kDataHCompareDataRefSelect;
+        c.dataRef = &handle;
+        c.outBool = &result;
+        EXPECT_EQ(CallComponent(h.Get(), c), 0);
+        EXPECT_EQ(result, equal);
+    }
 }
 
 } // namespace
