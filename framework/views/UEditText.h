@@ -22,6 +22,22 @@ namespace UEditText {
     // The start and end of the line holding the offset (the last line past the end).
     void GetLineRange(SEditText* engine, Uint32 offset, Uint32& outStart, Uint32& outEnd);
 
+    // Geometry, in the coordinates of textRect (UEditTextGeometry.cpp).
+    void OffsetToPoint(SEditText* engine, Uint32 offset, SPoint& out);
+    Uint32 PointToOffset(SEditText* engine, const SPoint& p);
+    void UpdateCaretRect(SEditText* engine);
+    void UpdateHighlightRegion(SEditText* engine);
+    void RangeToRegion(SEditText* engine, Uint32 a, Uint32 b, SRegion region);
+    void GetRangeBounds(SEditText* engine, Uint32 a, Uint32 b, SRect& out);
+    // False when the selection already was (a, b); the refresh rect is the
+    // smallest area to redraw.
+    bool ChangeSelection(SEditText* engine, Uint32 a, Uint32 b, SRect* outRefresh = nullptr);
+    void ClampSelection(SEditText* engine);
+    void SetHighlight(SEditText* engine, bool show);
+    void ShowDropCaret(SEditText* engine, Uint32 offset);
+    void RefreshAll(SEditText* engine);
+    void GetWordRange(SEditText* engine, Uint32 offset, Uint32& outStart, Uint32& outEnd);
+
     // A wrap width of 0 or less ends lines only after CR.
     void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, Uint32* lineCount);
     bool LowInsert(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, Uint32* lineCount,

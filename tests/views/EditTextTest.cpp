@@ -1,5 +1,7 @@
 #include "LayoutFixture.h"
 
+#include "framework/base/UError.h"
+
 using namespace layouttest;
 
 namespace {
@@ -61,6 +63,25 @@ TEST_F(EditText, NoWidthBreaksAtCROnly)
     UEditText::EnsureLayout(engine);
     EXPECT_EQ(engine->lineCount, 3u);
     EXPECT_EQ(UEditText::OffsetToLine(engine, 7), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A failed lay-out leaves no lines and no valid table, so the next use
+// lays out again.
+TEST_F(EditText, FailedLayoutIsRetried)
+{
+    Make("ab\rcd", {0, 0, 100, 100}, 0);
+    SHandle text = engine->textH;
+    engine->textH = nullptr;
+    EXPECT_THROW(UEditText::EnsureLayout(engine), SError);
+    EXPECT_EQ(engine->lineCount, 0u);
+    EXPECT_FALSE(engine->linesValid);
+    engine->textH = text;
+    EXPECT_EQ(UEditText::OffsetToLine(engine, 3), 1u);
+    EXPECT_EQ(engine->lineCount, 2u);
 }
 
 } // namespace

@@ -1,0 +1,160 @@
+// Figures for the text engine's line layout on a real font ("MS Sans Serif"
+// 9 pt, 600 pixels wide) over chat-like text: CR-ended lines of 20 to 200
+// bytes, some with bytes above 127, some a word wider than the view.
+//  - a full lay-out of 10 MB against measuring each line of its result once,
+//    the measuring any layout needs;
+//  - appending 100,000 lines one by one at the end against appending them to
+//    a plain byte vector and breaking only the appended bytes; and the time
+//    per line of the last 10,000 appends against the first 10,000.
+#include "BenchRounds.h"
+
+#include "framework/ui/UGraphics.h"
+#include "framework/views/UEditText.h"
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Int32 kWidth = 600;
+
+std::string ChatLine(std::mt19937& rng, Uint32 minLength, Uint32 maxLength)
+{
+    static const char* const kNames[] = {"alice: ", "bob: ", "Caf\x8E Owner: ", "z: "};
+    const Uint32 length = minLength + rng() % (maxLength - minLength + 1);
+    std::string s = kNames[rng() % 4];
+    const bool longWord = rng() % 20 == 0;
+    while (s.size() + 1 < length) {
+        const Uint32 word = longWord ? length : 1 + rng() % 9;
+        for (Uint32 i = 0; i < word && s.size() + 1 < length; i++) {
+            const Uint32 r = rng() % 40;
+            s += r == 0 ? char(0xA5) : r == 1 ? char(0x8E) : char('a' + r % 26);
+        }
+        if (s.size() + 1 < length)
+            s += ' ';
+    }
+    s += '\r';
+    return s;
+}
+
+std::vector<Uint32> Entries(SHandle table, Uint32 count)
+{
+    std::vector<Uint32> v(count + 1);
+    for (Uint32 i = 0; i <= count; i++)
+        v[i] = UMemory::ReadLongAt(table, i * 4);
+    return v;
+}
+
+void FullLayout(SGraphicsContext* ctx)
+{
+    std::mt19937 rng(7);
+    std::string text;
+    while (text.size() < 10'000'000)
+        text += ChatLine(rng, 20, 200);
+    SHandle h = UMemory::NewHandleCopy(text.data(), Int32(text.size()));
+    SHandle table = UMemory::NewHandle(0);
+    Uint32 count = 0;
+    UEditText::LowLayout(ctx, h, table, kWidth, &count);
+    const std::vector<Uint32> lines = Entries(table, count);
+    std::printf("full lay-out of %.1f MB, %u lines (%zu CR-ended):\n", text.size() / 1e6, count,
+                std::count(text.begin(), text.end(), '\r'));
+    volatile Int64 sink = 0;
+    const bench::Rounds r = bench::Alternate(
+        7,
+        [&](int) {
+            return bench::Measure([&] {
+                Int64 w = 0;
+                for (Uint32 i = 0; i < count; i++)
+                    w += UGraphics::GetTextWidth(ctx, text.data() + lines[i], lines[i + 1] - lines[i]);
+                sink = sink + w;
+            });
+        },
+        [&](int) { return bench::Measure([&] { UEditText::LowLayout(ctx, h, table, kWidth, &count); }); });
+    bench::PrintSide("measure each line", r.base, double(text.size()));
+    bench::PrintSide("LowLayout", r.ours, double(text.size()));
+    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 2");
+    UMemory::DisposeHandle(h);
+    UMemory::DisposeHandle(table);
+}
+
+void Append(SGraphicsContext* ctx)
+{
+    constexpr int kLines = 100'000, kChunk = 10'000;
+    std::mt19937 rng(11);
+    std::vector<std::string> lines;
+    for (int i = 0; i < kLines; i++)
+        lines.push_back(ChatLine(rng, 40, 120));
+
+    std::vector<Uint32> plainStarts;
+    std::vector<double> firstChunk, lastChunk;
+    std::vector<Uint32> ourEntries;
+    const bench::Rounds r = bench::Alternate(
+        5,
+        [&](int) {
+            return bench::Measure([&] {
+                std::vector<Uint8> text;
+                std::vector<Uint32> starts{0};
+                for (const std::string& l : lines) {
+                    Uint32 p = Uint32(text.size());
+                    text.insert(text.end(), l.begin(), l.end());
+                    const Uint32 n = Uint32(text.size());
+                    while (p < n) {
+                        p += UGraphics::GetLineBreak(ctx, text.data() + p, n - p, kWidth);
+                        starts.push_back(p);
+                    }
+                }
+                plainStarts = std::move(starts);
+            });
+        },
+        [&](int) {
+            SHandle h = UMemory::NewHandle(0);
+            SHandle table = UMemory::NewHandle(0);
+            Uint32 count = 0;
+            UEditText::LowLayout(ctx, h, table, kWidth, &count);
+            const bench::Sample s = bench::Measure([&] {
+                auto chunkStart = std::chrono::steady_clock::now();
+                for (int i = 0; i < kLines; i++) {
+                    UEditText::LowInsert(ctx, h, table, kWidth, &count, 0xFFFFFFFF, lines[i].data(),
+                                         Uint32(lines[i].size()));
+                    if (i == kChunk - 1 || i == kLines - 1) {
+                        const auto now = std::chrono::steady_clock::now();
+                        (i == kChunk - 1 ? firstChunk : lastChunk)
+                            .push_back(std::chrono::duration<double>(now - chunkStart).count());
+                    }
+                    if (i == kLines - kChunk - 1)
+                        chunkStart = std::chrono::steady_clock::now();
+                }
+            });
+            ourEntries = Entries(table, count);
+            UMemory::DisposeHandle(h);
+            UMemory::DisposeHandle(table);
+            return s;
+        });
+    // the plain side has no entry for the empty line after the final CR
+    ourEntries.pop_back();
+    std::printf("appending %d lines one by one (%s tables):\n", kLines, ourEntries == plainStarts ? "equal" : "DIFFERENT");
+    bench::PrintSide("plain vector, break new", r.base);
+    bench::PrintSide("LowInsert at the end", r.ours);
+    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 3");
+    std::vector<double> perLine;
+    for (size_t i = 0; i < firstChunk.size(); i++)
+        perLine.push_back(lastChunk[i] / firstChunk[i]);
+    bench::PrintRatio("last 10,000 / first", bench::SpreadOf(perLine), "target at most 1.5");
+}
+
+} // namespace
+
+int main()
+{
+    UGraphics::Init();
+    SGraphicsContext* ctx = UGraphics::GetScreenContext();
+    SFontDesc* font = UFont::New(SFontFace(kFontDefault), 9, 0);
+    UGraphics::SetFontDesc(ctx, font);
+    std::printf("font \"%s\" as %s, %d px wide\n", font->faceName, ctx->font->FaceName().c_str(), kWidth);
+    FullLayout(ctx);
+    Append(ctx);
+    UFont::Dispose(font);
+    return 0;
+}
