@@ -187,3 +187,26 @@ TEST_F(GifView, FramesArrivingWhileHiddenLoopFromTheFirstOnceShown)
     Wait(50);
     EXPECT_EQ(Shown(view, 1, 1), Colour(2));
 }
+
+TEST_F(GifView, DrawsTheComposedFramesOfCoalesceAtItsPlace)
+{
+    const Bytes file = ReadFixture("anim-layers.gif");
+    CDecompressGif dec(Uint32(file.size()), false);
+    CAnimatedGifView view(&owner, {2, 3, 2, 3}, &dec);
+    Show(view);
+    Feed(dec, view, file, Uint32(file.size()));
+    view.FinishDecoding();
+    ASSERT_EQ(view.GetAnimation().GetFrameCount(), 3u);
+    for (Uint32 i = 0; i < 3; ++i) {
+        const SRgb ref = ReadPnm("anim-layers-coalesce-" + std::to_string(i) + ".ppm");
+        ASSERT_EQ(view.GetBounds(), (SRect{2, 3, 2 + Int32(ref.width), 3 + Int32(ref.height)}));
+        view.Draw(*screen, {0, 0, 40, 40}, 0);
+        for (Uint32 y = 0; y < ref.height; ++y)
+            for (Uint32 x = 0; x < ref.width; ++x) {
+                const Uint8* p = &ref.rgb[(size_t(y) * ref.width + x) * 3];
+                ASSERT_EQ(At(screen, 2 + x, 3 + y), Uint32(p[0]) << 16 | Uint32(p[1]) << 8 | p[2])
+                    << "frame " << i << " at " << x << "," << y;
+            }
+        Wait(10000);
+    }
+}
