@@ -91,6 +91,43 @@ std::vector<Bytes> IndexKeys(const Bytes& file)
     return keys;
 }
 
+// For every entry: whether the file gives its run's blocks to something
+// else as well (the index, the bitmap, another run). Such a run is damaged
+// in a way a write elsewhere can change; its bytes cannot be kept for both.
+std::vector<bool> SharedRuns(const Bytes& file, size_t entries)
+{
+    if (entries == 0)
+        return {};
+    struct Range { Uint64 first, end; };
+    std::vector<Range> runs(entries, Range{0, 0});
+    Uint64 blockSize = Get32(file, 8), indexFirst = Get32(file, 24);
+    Uint64 at = 512 + (indexFirst - 1) * blockSize;
+    for (size_t i = 0; i < entries; i++) {
+        Uint64 first = Get32(file, at + 28 * i + 16);
+        if (first == 0)
+            continue;
+        Uint64 position = 512 + (first - 1) * blockSize, count = 0;
+        if (position + 4 <= file.size())
+            count = Get32(file, position);
+        Uint64 blocks = std::max<Uint64>(1, (4 * (std::min<Uint64>(count, 1u << 20) + 1) + blockSize - 1) / blockSize);
+        runs[i] = Range{first, first + blocks};
+    }
+    std::vector<Range> others{
+        {Get32(file, 12), Uint64(Get32(file, 12)) + Get32(file, 16)},
+        {indexFirst, indexFirst + (Uint64(Get32(file, 28)) * 28 + blockSize - 1) / blockSize}};
+    auto overlaps = [](Range a, Range b) { return a.first < b.end && b.first < a.end; };
+    std::vector<bool> shared(entries, false);
+    for (size_t i = 0; i < entries; i++) {
+        if (runs[i].first == 0)
+            continue;
+        for (Range o : others)
+            shared[i] = shared[i] || overlaps(runs[i], o);
+        for (size_t j = 0; j < entries; j++)
+            shared[i] = shared[i] || (j != i && runs[j].first != 0 && overlaps(runs[i], runs[j]));
+    }
+    return shared;
+}
+
 std::vector<Uint32> IDs(const CNZReadList* list)
 {
     return std::vector<Uint32>(list->GetIDs(), list->GetIDs() + list->GetCount());
@@ -145,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<Bytes> keys = IndexKeys(input);
     if (keys.size() != history->GetEntryCount())
         __builtin_trap();
+    std::vector<bool> shared = SharedRuns(input, keys.size());
     std::vector<std::optional<std::vector<Uint32>>> lists;
     for (const Bytes& key : keys)
         lists.push_back(Read(*history, key));
@@ -217,6 +255,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (size_t i = 0; i < keys.size(); i++) {
         auto again = Read(*history, keys[i]);
+        if (shared[i])
+            continue;
         // a damaged run is left as it is (one that lay past the end may read
         // as the zeros a later run put before it); an evicted category comes
         // back empty
