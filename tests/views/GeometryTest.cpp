@@ -165,3 +165,47 @@ TEST_F(Geometry, WordRanges)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<SRect> gRefreshed;
+
+void Record(SEditText*, const SRect& r)
+{
+    gRefreshed.push_back(r);
+}
+
+TEST_F(Geometry, CaretDropCaretAndClamp)
+{
+    Make("abc\rdef");
+    engine->refreshProc = Record;
+    gRefreshed.clear();
+    engine->selStart = engine->selEnd = 5;
+    UEditText::SetHighlight(engine, true);
+    UEditText::SetHighlight(engine, true); // already shown: nothing
+    ASSERT_EQ(gRefreshed, (std::vector<SRect>{{16, 31, 17, 42}}));
+
+    gRefreshed.clear();
+    engine->editable = false;
+    UEditText::SetHighlight(engine, false);
+    UEditText::SetHighlight(engine, true); // read-only and not tracking: stays hidden
+    EXPECT_FALSE(engine->caretShown);
+    EXPECT_EQ(gRefreshed.size(), 1u);
+
+    gRefreshed.clear();
+    UEditText::ShowDropCaret(engine, 1);
+    UEditText::ShowDropCaret(engine, 1);
+    UEditText::ShowDropCaret(engine, 99); // cut to the end
+    EXPECT_EQ(gRefreshed, (std::vector<SRect>{{16, 20, 18, 31}, {16, 20, 30, 42}}));
+    EXPECT_EQ(engine->dropOffset, 7u);
+
+    UMemory::SetHandleSize(engine->textH, 2);
+    engine->textLength = 2;
+    engine->caretValid = engine->regionValid = true;
+    UEditText::ClampSelection(engine);
+    EXPECT_EQ(engine->selStart, 2u);
+    EXPECT_EQ(engine->selEnd, 2u);
+    EXPECT_FALSE(engine->caretValid || engine->regionValid);
+}
+
+} // namespace
