@@ -5,7 +5,7 @@
 #pragma once
 
 #include "framework/base/UMemory.h"
-#include "framework/ui/CView.h"
+#include "framework/ui/CPressableView.h"
 #include "framework/ui/UFont.h"
 
 enum : Uint16 {
@@ -23,39 +23,18 @@ enum : Uint8 {
     kButtonDimmed = 0x20,
 };
 
-class CButtonView : public CView {
+class CButtonView : public CPressableView {
 public:
     CButtonView(CViewHandler* owner, const SRect& bounds);
     ~CButtonView() override;
 
-    bool SetEnabled(bool enabled) override;
-    bool SetState(Uint16 state) override;
     void Draw(SGraphicsContext& context, const SRect& update, Uint32 depth) override;
-    void MouseDown(const SMouseEvent& event) override;
-    void MouseUp(const SMouseEvent& event) override;
-    void MouseEnter(const SMouseEvent& event) override;
-    void MouseLeave(const SMouseEvent& event) override;
-    bool KeyDown(const SKeyEvent& event) override;
-    void Timer(STimer* timer) override;
 
     virtual void SetTitle(const void* bytes, Uint32 length);
     virtual void SetFont(SFontDesc* font);
     virtual void SetDefault(bool on);
-    virtual void Flash();
-    // A key press given to the button by its container (the default
-    // button's Return, the cancel button's Escape): flashes and reports
-    // like a focused button's Return. False when the button is not live.
-    bool PressByKey(const SKeyEvent& event);
-
-    Uint8 GetLook() const { return mLook; }
 
 private:
-    bool IsLive() const;
-    void UpdateLook();
-    void SetLook(Uint8 flag, bool on) { mLook = on ? (mLook | flag) : (mLook & ~flag); }
-
     SHandle mTitle = nullptr;
     SFontDesc* mFont = nullptr;
-    STimer* mFlashTimer = nullptr;
-    Uint8 mLook = 0;
 };

@@ -1,16 +1,22 @@
 #include "framework/views/CIconButtonView.h"
 
-#include "framework/base/UTimer.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UIcon.h"
 #include "framework/ui/UWindow.h"
-#include "framework/views/CButtonView.h"
 
-CIconButtonView::CIconButtonView(CViewHandler* owner, const SRect& bounds) : CView(owner, bounds) {}
+namespace {
+// A click never reports the alt action, and a click during a flash lets it go on.
+using V = CIconButtonView;
+constexpr CPressableView::SLookBits kLookBits = {V::kFocused, V::kPressed, V::kFlashing, V::kAlt, V::kDimmed, false, false};
+}
+
+CIconButtonView::CIconButtonView(CViewHandler* owner, const SRect& bounds) : CPressableView(owner, bounds, kLookBits)
+{
+}
 
 CIconButtonView::CIconButtonView(CViewHandler* owner, const SRect& bounds, Uint32 value, CPstr title, Int32 iconID,
                                  Uint16 layout, SFontDesc* font)
-    : CView(owner, bounds), mFont(font), mLayout(layout)
+    : CPressableView(owner, bounds, kLookBits), mFont(font), mLayout(layout)
 {
     SetTag(value);
     if (title)
@@ -23,44 +29,6 @@ CIconButtonView::~CIconButtonView()
     UFont::Dispose(mFont);
     UMemory::DisposeHandle(mTitle);
     URez::ReleaseRef(mIcon);
-    UTimer::Dispose(mFlashTimer);
-}
-
-bool CIconButtonView::IsLive() const
-{
-    return IsEnabled() && (GetState() == kViewInactive || GetState() == kViewActive);
-}
-
-void CIconButtonView::UpdateLook()
-{
-    const Uint8 before = mLook;
-    const bool focused = IsEnabled() && GetState() == kViewActive;
-    if (focused && !(mLook & kFocused))
-        mLook &= ~(kFlashing | kPressed | kDimmed);
-    mLook = focused ? (mLook | kFocused) : (mLook & ~kFocused);
-    const bool dimmed = !IsEnabled() || GetState() == kViewBlocked;
-    if (dimmed && !(mLook & kDimmed))
-        mLook &= ~(kFlashing | kPressed);
-    mLook = dimmed ? (mLook | kDimmed) : (mLook & ~kDimmed);
-    if ((before ^ mLook) & (kFocused | kDimmed))
-        Refresh(GetBounds());
-}
-
-bool CIconButtonView::SetEnabled(bool enabled)
-{
-    if (!CView::SetEnabled(enabled))
-        return false;
-    UpdateLook();
-    return true;
-}
-
-bool CIconButtonView::SetState(Uint16 state)
-{
-    if (state == GetState())
-        return false;
-    CView::SetState(state);
-    UpdateLook();
-    return true;
 }
 
 void CIconButtonView::Draw(SGraphicsContext& context, const SRect&, Uint32)
@@ -74,11 +42,11 @@ void CIconButtonView::Draw(SGraphicsContext& context, const SRect&, Uint32)
         info.titleLength = UMemory::GetHandleSize(mTitle);
     }
     try {
-        if (mLook & kDimmed)
+        if (GetLook() & kDimmed)
             UAppearance::DrawIconButtonDisabled(&context, GetBounds(), info);
-        else if (mLook & (kPressed | kFlashing))
+        else if (GetLook() & (kPressed | kFlashing))
             UAppearance::DrawIconButtonPressed(&context, GetBounds(), info);
-        else if (mLook & kFocused)
+        else if (GetLook() & kFocused)
             UAppearance::DrawIconButtonFocused(&context, GetBounds(), info);
         else
             UAppearance::DrawIconButton(&context, GetBounds(), info);
@@ -89,87 +57,6 @@ void CIconButtonView::Draw(SGraphicsContext& context, const SRect&, Uint32)
     }
     if (mTitle)
         UMemory::Unlock(mTitle);
-}
-
-void CIconButtonView::MouseDown(const SMouseEvent& event)
-{
-    CView::MouseDown(event);
-    if (!IsLive())
-        return;
-    mLook |= kPressed; // a flash under way goes on
-    Refresh(GetBounds());
-}
-
-void CIconButtonView::MouseLeave(const SMouseEvent& event)
-{
-    CView::MouseLeave(event);
-    if (mLook & kPressed) {
-        mLook &= ~kPressed;
-        Refresh(GetBounds());
-    }
-}
-
-void CIconButtonView::MouseEnter(const SMouseEvent& event)
-{
-    CView::MouseEnter(event);
-    const bool held = GetFlags() & (kViewPrimaryDown | kViewSecondaryDown | kViewMiddleDown);
-    if (!(mLook & kPressed) && held && IsLive()) {
-        mLook |= kPressed;
-        Refresh(GetBounds());
-    }
-}
-
-void CIconButtonView::MouseUp(const SMouseEvent& event)
-{
-    CView::MouseUp(event);
-    if (!(mLook & kPressed))
-        return;
-    mLook &= ~kPressed;
-    Refresh(GetBounds());
-    if (GetFlags() & kViewMouseInside)
-        Hit(kHitAction, event.button, event.modifiers);
-}
-
-bool CIconButtonView::PressByKey(const SKeyEvent& event)
-{
-    if (!IsLive())
-        return false;
-    if (!(mLook & kFlashing)) {
-        mLook = (event.modifiers & kModifierAlt) ? (mLook | kAlt) : (mLook & ~kAlt);
-        Flash();
-    }
-    return true;
-}
-
-bool CIconButtonView::KeyDown(const SKeyEvent& event)
-{
-    if (event.keyCode != kKeyCodeReturn && event.keyCode != kKeyCodeEnter)
-        return false;
-    return PressByKey(event);
-}
-
-void CIconButtonView::Flash()
-{
-    if (mLook & kFlashing)
-        return;
-    UTimer::Dispose(mFlashTimer);
-    mFlashTimer = UTimer::StartNew(&CView::TimerProc, this, 150, false);
-    mLook |= kFlashing;
-    if (!(mLook & kPressed))
-        Refresh(GetBounds());
-}
-
-void CIconButtonView::Timer(STimer* timer)
-{
-    if (!timer || timer != mFlashTimer)
-        return;
-    UTimer::Dispose(mFlashTimer);
-    mFlashTimer = nullptr;
-    if (!(mLook & kFlashing))
-        return;
-    mLook &= ~kFlashing;
-    Refresh(GetBounds());
-    Hit((mLook & kAlt) ? kHitAltAction : kHitAction, 1, 0);
 }
 
 void CIconButtonView::SetTitle(const void* bytes, Uint32 length)
