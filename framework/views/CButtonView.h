@@ -4,9 +4,7 @@
 // key: its container hands it to the cancel button (PressByKey).
 #pragma once
 
-#include "framework/base/UMemory.h"
-#include "framework/ui/CPressableView.h"
-#include "framework/ui/UFont.h"
+#include "framework/views/CTitledButtonView.h"
 
 enum : Uint16 {
     kKeyCodeReturn = 113,
@@ -23,18 +21,11 @@ enum : Uint8 {
     kButtonDimmed = 0x20,
 };
 
-class CButtonView : public CPressableView {
+class CButtonView : public CTitledButtonView {
 public:
     CButtonView(CViewHandler* owner, const SRect& bounds);
-    ~CButtonView() override;
 
     void Draw(SGraphicsContext& context, const SRect& update, Uint32 depth) override;
 
-    virtual void SetTitle(const void* bytes, Uint32 length);
-    virtual void SetFont(SFontDesc* font);
     virtual void SetDefault(bool on);
-
-private:
-    SHandle mTitle = nullptr;
-    SFontDesc* mFont = nullptr;
 };

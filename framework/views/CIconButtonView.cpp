@@ -10,38 +10,27 @@ using V = CIconButtonView;
 constexpr CPressableView::SLookBits kLookBits = {V::kFocused, V::kPressed, V::kFlashing, V::kAlt, V::kDimmed, false, false};
 }
 
-CIconButtonView::CIconButtonView(CViewHandler* owner, const SRect& bounds) : CPressableView(owner, bounds, kLookBits)
+CIconButtonView::CIconButtonView(CViewHandler* owner, const SRect& bounds)
+    : CTitledButtonView(owner, bounds, kLookBits)
 {
 }
 
 CIconButtonView::CIconButtonView(CViewHandler* owner, const SRect& bounds, Uint32 value, CPstr title, Int32 iconID,
                                  Uint16 layout, SFontDesc* font)
-    : CPressableView(owner, bounds, kLookBits), mFont(font), mLayout(layout)
+    : CTitledButtonView(owner, bounds, kLookBits, title, font), mLayout(layout)
 {
     SetTag(value);
-    if (title)
-        mTitle = UMemory::NewHandleCopy(title + 1, title[0]);
     URez::LoadItem(mIcon, kIconType, Uint32(iconID));
 }
 
-CIconButtonView::~CIconButtonView()
-{
-    UFont::Dispose(mFont);
-    UMemory::DisposeHandle(mTitle);
-    URez::ReleaseRef(mIcon);
-}
+CIconButtonView::~CIconButtonView() { URez::ReleaseRef(mIcon); }
 
 void CIconButtonView::Draw(SGraphicsContext& context, const SRect&, Uint32)
 {
-    UGraphics::SetFontDesc(&context, mFont);
     SIconButtonInfo info;
     info.icon = mIcon.data;
     info.flags = mLayout;
-    if (mTitle) {
-        info.title = UMemory::Lock(mTitle);
-        info.titleLength = UMemory::GetHandleSize(mTitle);
-    }
-    try {
+    DrawTitled(context, info, [&] {
         if (GetLook() & kDimmed)
             UAppearance::DrawIconButtonDisabled(&context, GetBounds(), info);
         else if (GetLook() & (kPressed | kFlashing))
@@ -50,31 +39,7 @@ void CIconButtonView::Draw(SGraphicsContext& context, const SRect&, Uint32)
             UAppearance::DrawIconButtonFocused(&context, GetBounds(), info);
         else
             UAppearance::DrawIconButton(&context, GetBounds(), info);
-    } catch (...) {
-        if (mTitle)
-            UMemory::Unlock(mTitle);
-        throw;
-    }
-    if (mTitle)
-        UMemory::Unlock(mTitle);
-}
-
-void CIconButtonView::SetTitle(const void* bytes, Uint32 length)
-{
-    if (!mTitle)
-        mTitle = UMemory::NewHandleCopy(bytes, Int32(length));
-    else
-        UMemory::SetHandleData(mTitle, bytes, Int32(length));
-    Refresh(GetBounds());
-}
-
-void CIconButtonView::SetFont(SFontDesc* font)
-{
-    if (font != mFont) {
-        UFont::Dispose(mFont);
-        mFont = font;
-    }
-    Refresh(GetBounds());
+    });
 }
 
 void CIconButtonView::SetLayoutOptions(Uint16 options)

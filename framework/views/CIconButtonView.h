@@ -3,12 +3,10 @@
 // while it has the focus shows it pressed for 150 ms and reports then.
 #pragma once
 
-#include "framework/base/UMemory.h"
 #include "framework/base/URez.h"
-#include "framework/ui/CPressableView.h"
-#include "framework/ui/UFont.h"
+#include "framework/views/CTitledButtonView.h"
 
-class CIconButtonView : public CPressableView {
+class CIconButtonView : public CTitledButtonView {
 public:
     enum : Uint8 { kFocused = 0x01, kPressed = 0x02, kFlashing = 0x04, kAlt = 0x08, kDimmed = 0x10 };
 
@@ -20,16 +18,12 @@ public:
 
     void Draw(SGraphicsContext& context, const SRect& update, Uint32 depth) override;
 
-    virtual void SetTitle(const void* bytes, Uint32 length);
-    virtual void SetFont(SFontDesc* font);
     virtual void SetLayoutOptions(Uint16 options);
     void SetIconID(Int32 id);
 
     SHandle GetIconData() const { return mIcon.data; }
 
 private:
-    SHandle mTitle = nullptr;
-    SFontDesc* mFont = nullptr;
     SRezItemRef mIcon;
     Uint16 mLayout = 2;
 };
