@@ -1,5 +1,7 @@
 #include "streaming/library/HostText.h"
 
+#include "framework/base/UMacRoman.h"
+
 namespace Orvix {
 
 bool ToHostText(const CString& text, std::string& out)
@@ -17,21 +19,7 @@ bool ToHostText(const CString& text, std::string& out)
         } else if (c >= 0xDC00 && c <= 0xDFFF) {
             return false;
         }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
+        UMacRoman::EncodeUTF8(c, out);
     }
     return true;
 }
@@ -41,28 +29,7 @@ CString FromHostText(const std::string& text)
     std::u16string out;
     std::size_t i = 0;
     while (i < text.size()) {
-        std::uint8_t b = std::uint8_t(text[i]);
-        std::uint32_t c = 0xFFFD;
-        std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (len == 1) {
-            c = b;
-        } else if (len > 1 && i + len <= text.size()) {
-            std::uint32_t v = b & (0x7F >> len);
-            bool ok = true;
-            for (std::size_t k = 1; k < len; k++) {
-                std::uint8_t t = std::uint8_t(text[i + k]);
-                ok = ok && (t >> 6) == 2;
-                v = (v << 6) | (t & 0x3F);
-            }
-            static const std::uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-            if (ok && v >= kMin[len] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF))
-                c = v;
-            else
-                len = 1;
-        } else {
-            len = 1;
-        }
-        i += len;
+        char32_t c = UMacRoman::DecodeUTF8(text, i);
         if (c >= 0x10000) {
             out += char16_t(0xD800 + ((c - 0x10000) >> 10));
             out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
