@@ -115,6 +115,9 @@ public:
     void OtherProgramDragsTo(WindowId window, std::int32_t x, std::int32_t y);
     void OtherProgramLeaves();
     void OtherProgramDrops();
+    // The source goes away in the middle of a drag: a drag over one of our
+    // windows leaves it.
+    void OtherProgramQuits();
     // What that source heard: the last status (accepted or not), how many,
     // and the drop's end (nullopt while none).
     bool OtherProgramSawAccept() const { return mOtherAccepted; }

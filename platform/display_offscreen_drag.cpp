@@ -106,6 +106,18 @@ void OffscreenDisplay::OtherProgramDrops()
     OtherProgramSends(mTargetWindow, drop);
 }
 
+void OffscreenDisplay::OtherProgramQuits()
+{
+    if (!mTarget.Active())
+        return;
+    xdnd::Message leave;
+    leave.type = xdnd::Message::Type::Leave;
+    leave.data[0] = long(mTarget.Source());
+    OtherProgramSends(mTargetWindow, leave);
+    mTarget.Reset();
+    mTargetWindow = 0;
+}
+
 void OffscreenDisplay::AfterDragEvent(const Event& e)
 {
     switch (e.type) {

@@ -106,7 +106,9 @@ struct DragAndDropTest : DisplayFixture {
         self->seen.secret = Flavor(r, FourCC("ISDR"));
         self->seen.items = UDragAndDrop::CountItems(r);
         self->seen.same = UDragAndDrop::IsSameDrag(self->outgoing, r);
-        self->seen.fileRefNull = UDragAndDrop::GetFileRef(r, 1) == nullptr;
+        SFileRef* first = UDragAndDrop::GetFileRef(r, 1);
+        self->seen.fileRefNull = first == nullptr;
+        UFileSys::Dispose(first);
         for (Uint32 i = 1; i <= self->seen.items; ++i)
             if (SFileRef* f = UDragAndDrop::GetFileRef(r, i)) {
                 self->seen.files.push_back(f->path);
