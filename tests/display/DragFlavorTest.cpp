@@ -3,6 +3,7 @@
 // lists and promised files.
 #include "framework/base/SFileRef.h"
 #include "framework/base/UFileSys.h"
+#include "framework/ui/CView.h"
 #include "framework/ui/UDragAndDrop.h"
 #include "tests/support/TempFolder.h"
 
@@ -285,4 +286,23 @@ TEST(DragFlavor, FlavourTable)
     EXPECT_EQ(UDragAndDrop::FindFlavorType(kFlavorPicture)->medium, kMediumPicture);
     EXPECT_EQ(UDragAndDrop::FindFlavorType(FourCC("ISDR")), nullptr);
     EXPECT_EQ(UDragAndDrop::GetDragAction(nullptr), 0);
+}
+
+TEST(DragFlavor, ABaseViewOffersNothingAndRefusesTheDrop)
+{
+    CView view(nullptr, {0, 0, 10, 10});
+    SDragRecord* r = UDragAndDrop::NewDrag();
+    SDragEvent e;
+    e.extra = reinterpret_cast<std::uintptr_t>(r);
+    for (Uint32 step : {kMsgDragEnter, kMsgDragMove}) {
+        r->action = kDragActionCopy; // left from another view
+        step == kMsgDragEnter ? view.DragEnter(e) : view.DragMove(e);
+        EXPECT_EQ(r->action, kDragActionNone);
+        EXPECT_TRUE(view.GetFlags() & kViewDragInside);
+    }
+    EXPECT_FALSE(view.Drop(e));
+    view.DragLeave(e);
+    EXPECT_FALSE(view.GetFlags() & kViewDragInside);
+    EXPECT_FALSE(view.IsDragSource(r));
+    UDragAndDrop::DisposeDrag(r);
 }
