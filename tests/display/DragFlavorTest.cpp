@@ -6,6 +6,7 @@
 #include "framework/ui/CView.h"
 #include "framework/ui/UDragAndDrop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/PixelArt.h"
 
 #include <gtest/gtest.h>
 
@@ -305,4 +306,24 @@ TEST(DragFlavor, ABaseViewOffersNothingAndRefusesTheDrop)
     EXPECT_FALSE(view.GetFlags() & kViewDragInside);
     EXPECT_FALSE(view.IsDragSource(r));
     UDragAndDrop::DisposeDrag(r);
+}
+
+TEST(DragFlavor, HiliteIsATwoPixelFrameInDropBlue)
+{
+    pixelart::Image img(8, 7);
+    UDragAndDrop::DrawHilite(img.ctx, {1, 1, 7, 6});
+    EXPECT_EQ(img.At(1, 1), 0x6699CCu);
+    EXPECT_EQ(img.Art('o'), pixelart::Rows({"........",
+                                            ".oooooo.",
+                                            ".oooooo.",
+                                            ".oo..oo.",
+                                            ".oooooo.",
+                                            ".oooooo.",
+                                            "........"}));
+    // The pen is back to one pixel afterwards.
+    pixelart::Image after(4, 4);
+    UDragAndDrop::DrawHilite(after.ctx, {0, 0, 4, 4});
+    UGraphics::SetColor(after.ctx, SColor{0, 0, 0});
+    UGraphics::FrameRect(after.ctx, {0, 0, 4, 4});
+    EXPECT_EQ(after.At(1, 1), 0x6699CCu);
 }
