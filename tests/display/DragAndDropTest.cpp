@@ -67,6 +67,7 @@ struct DragAndDropTest : DisplayFixture {
     void SetUp() override
     {
         DisplayFixture::SetUp();
+        UDragAndDrop::Init();
         a = MakeTarget({100, 100, 300, 250});
         b = MakeTarget({400, 100, 600, 250});
         Pump();
