@@ -78,10 +78,10 @@ struct World {
             delete win;
         }
         gMade.clear();
-        publicChat.text.text.clear();
-        board.text.text.clear();
-        chat1.text.text.clear();
-        chat42.text.text.clear();
+        publicChat.text.Set("");
+        board.text.Set("");
+        chat1.text.Set("");
+        chat42.text.Set("");
         alerts.shown.clear();
         for (auto* list : {&userList.users, &chat1.users, &chat42.users})
             if (list->rows.size() > 64)
