@@ -42,6 +42,25 @@ CPasswordTextView::CPasswordTextView(CViewHandler* owner, const SRect& bounds) :
     }
 }
 
+CScrollerView* CPasswordTextView::NewScrolling(CViewHandler* owner, const SRect& bounds, Uint16 options,
+                                               CPasswordTextView** outView)
+{
+    auto* scroller = new CScrollerView(owner, bounds, options, 2);
+    try {
+        scroller->SetCanFocus(true);
+        auto* view =
+            new CPasswordTextView(scroller, {0, 0, scroller->GetVisibleWidth(), scroller->GetVisibleHeight()});
+        view->SetCanFocus(true);
+        view->SetVisible(true);
+        if (outView)
+            *outView = view;
+    } catch (...) {
+        delete scroller;
+        throw;
+    }
+    return scroller;
+}
+
 CPasswordTextView::~CPasswordTextView()
 {
     UTimer::Dispose(mBlinkTimer);

@@ -6,6 +6,7 @@
 
 #include "framework/base/UMemory.h"
 #include "framework/ui/CView.h"
+#include "framework/views/CScrollerView.h"
 #include "framework/views/SEditText.h"
 
 // What SetText, paste and the filler keep at most.
@@ -14,6 +15,10 @@ constexpr Uint32 kPasswordMaxLength = 256;
 class CPasswordTextView : public CView {
 public:
     CPasswordTextView(CViewHandler* owner, const SRect& bounds);
+    // The field inside a new scroller (margin 2) of the given options, as
+    // large as its visible area. The scroller is the caller's.
+    static CScrollerView* NewScrolling(CViewHandler* owner, const SRect& bounds, Uint16 options,
+                                       CPasswordTextView** outView = nullptr);
     ~CPasswordTextView() override;
 
     bool SetBounds(const SRect& bounds) override;

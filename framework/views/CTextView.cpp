@@ -21,6 +21,26 @@ CTextView::CTextView(CViewHandler* owner, const SRect& bounds, Uint16 margin) : 
     }
 }
 
+CScrollerView* CTextView::NewScrolling(CViewHandler* owner, const SRect& bounds, Uint16 options,
+                                       CTextView** outView)
+{
+    auto* scroller = new CScrollerView(owner, bounds, options, 2);
+    try {
+        scroller->SetCanFocus(true);
+        auto* view =
+            new CTextView(scroller, {0, 0, scroller->GetVisibleWidth(), scroller->GetVisibleHeight()}, 0);
+        view->SetCanFocus(true);
+        view->SetSizing(kSizeRightFollowsRight | kGrowToFit);
+        view->SetVisible(true);
+        if (outView)
+            *outView = view;
+    } catch (...) {
+        delete scroller;
+        throw;
+    }
+    return scroller;
+}
+
 CTextView::~CTextView()
 {
     UTimer::Dispose(mBlinkTimer);

@@ -7,6 +7,7 @@
 #include "framework/base/UMemory.h"
 #include "framework/base/UTypes.h"
 #include "framework/ui/CView.h"
+#include "framework/views/CScrollerView.h"
 #include "framework/views/SEditText.h"
 
 enum { kViewStateActive = kViewActive }; // the view holds the keyboard focus
@@ -28,7 +29,13 @@ enum : Uint32 {
 class CTextView : public CView {
 public:
     // The sizing bit that makes the height follow the text.
-    static constexpr Uint8 kGrowToFit = 0x10;
+    static constexpr Uint8 kGrowToFit = kSizeHeightFollowsContent;
+
+    // The usual text view: inside a new scroller (margin 2) of the given
+    // options, as wide and high as its visible area, growing with its text
+    // and following the scroller's width. The scroller is the caller's.
+    static CScrollerView* NewScrolling(CViewHandler* owner, const SRect& bounds, Uint16 options,
+                                       CTextView** outView = nullptr);
 
     CTextView(CViewHandler* owner, const SRect& bounds, Uint16 margin);
     ~CTextView() override;

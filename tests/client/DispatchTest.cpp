@@ -32,16 +32,18 @@ TEST_F(DispatchTest, PublicChatDropsTheLeadingCROfAnEmptyChat)
     EXPECT_EQ("", publicChat.text.Text());      // a lone CR adds nothing
     Deliver(106, peer::FieldList().AddText(101, "\rfirst"), [&] { return !publicChat.text.Text().empty(); });
     EXPECT_EQ("first", publicChat.text.Text());
+    publicChat.scroller.ScrollToTop();
     Deliver(106, peer::FieldList().AddText(101, "\rsecond"), [&] { return publicChat.text.Text().size() > 5; });
     EXPECT_EQ("first\rsecond", publicChat.text.Text());
     EXPECT_EQ(publicChat.text.GetBounds().Height(), 2 * Int32(publicChat.text.GetEngine()->lineHeight))
         << "grown to its two lines";
-    EXPECT_GE(publicChat.scroller.scrolls, 2);
+    EXPECT_EQ(904, publicChat.scroller.Position()); // 1000 seen through 96
+    EXPECT_TRUE(publicChat.scroller.IsScrolledToBottom());
     // A chat holding the focus is not scrolled.
     publicChat.text.SetState(kViewStateActive);
-    int scrolled = publicChat.scroller.scrolls;
+    publicChat.scroller.ScrollToTop();
     Deliver(106, peer::FieldList().AddText(101, "!"), [&] { return publicChat.text.Text().back() == '!'; });
-    EXPECT_EQ(scrolled, publicChat.scroller.scrolls);
+    EXPECT_EQ(0, publicChat.scroller.Position());
 }
 
 TEST_F(DispatchTest, PrivateChatLinesGoToTheirWindowOnly)

@@ -5,6 +5,7 @@
 
 #include "framework/ui/UCaret.h"
 #include "framework/ui/UKeyboard.h"
+#include "framework/views/CPasswordTextView.h"
 #include "framework/views/CTextView.h"
 
 using namespace enginetest;
@@ -270,6 +271,36 @@ TEST_F(TextView, MovingTheViewMovesItsText)
     view->MouseDown(m);
     view->MouseUp(m);
     EXPECT_EQ(view->GetEngine()->selStart, 2u);
+}
+
+} // namespace
+
+namespace {
+
+// Made inside a scroller: as wide and high as the visible area, growing
+// with the text and widening with the scroller.
+TEST_F(TextView, NewScrolling)
+{
+    TextOwner panel;
+    CTextView* text = nullptr;
+    std::unique_ptr<CScrollerView> scroller(
+        CTextView::NewScrolling(&panel, {0, 0, 200, 100}, kScrollerVerticalBar | kScrollerBevelFrame, &text));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetHandler(), scroller.get());
+    EXPECT_EQ(text->GetBounds(), (SRect{0, 0, scroller->GetVisibleWidth(), scroller->GetVisibleHeight()}));
+    EXPECT_TRUE(text->CanFocus() && text->IsVisible() && scroller->CanFocus());
+    text->SetText("a\rb\rc", 5);
+    EXPECT_EQ(text->GetBounds().Height(), 33);
+    const Int32 width = scroller->GetVisibleWidth();
+    scroller->SetBounds({0, 0, 300, 100});
+    EXPECT_EQ(text->GetBounds().Width(), width + 100);
+
+    CPasswordTextView* password = nullptr;
+    std::unique_ptr<CScrollerView> field(
+        CPasswordTextView::NewScrolling(&panel, {0, 0, 120, 20}, kScrollerBevelFrame, &password));
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->GetHandler(), field.get());
+    EXPECT_EQ(password->GetBounds().Width(), field->GetVisibleWidth());
 }
 
 } // namespace
