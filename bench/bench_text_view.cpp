@@ -139,8 +139,20 @@ void DrawEnd(SFontDesc* font)
             }
         });
     };
+    // both sides must put the same amount of text on the screen
+    auto ink = [&](Chat& chat) {
+        image->bitmap->Clear(0xFFFFFF);
+        chat.scroller->Draw(*image, whole, 0);
+        long n = 0;
+        for (Int32 y = 0; y < whole.Height(); y++)
+            for (Int32 x = 0; x < whole.Width(); x++)
+                n += image->bitmap->At(x, y) != 0xFFFFFF;
+        return n;
+    };
+    const long smallInk = ink(small), largeInk = ink(large);
     const bench::Rounds r = bench::Alternate(9, [&](int) { return draw(small); }, [&](int) { return draw(large); });
-    std::printf("drawing the visible %d x %d area at the end (%d draws a round):\n", kWidth, kHeight, kDraws);
+    std::printf("drawing the visible %d x %d area at the end (%d draws a round; %ld and %ld pixels inked):\n", kWidth,
+                kHeight, kDraws, smallInk, largeInk);
     bench::PrintSide("10 KB text", r.base);
     bench::PrintSide("10 MB text", r.ours);
     bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target within 1.2");
