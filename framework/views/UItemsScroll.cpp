@@ -8,3 +8,10 @@ void UItemsScroll::OfOwner(CViewHandler* owner, Int32& h, Int32& v)
     h = v = 0;
     (void)owner;
 }
+
+bool UItemsScroll::ScrollerBounds(CViewHandler* owner, SRect& out)
+{
+    (void)owner;
+    out = kZeroRect;
+    return false;
+}
