@@ -11,6 +11,7 @@
 #include "bench/BenchRounds.h"
 #include "client/views/CTreeView.h"
 #include "framework/ui/UGraphics.h"
+#include "framework/views/CScrollerView.h"
 #include "framework/views/CTabbedListView.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int kRounds = 7;
 
-// The owner a scroller would be: it passes refreshes on to nothing.
+// The window under the scroller: refreshes go nowhere.
 struct Owner : CViewHandler {};
 
 struct Row {
@@ -32,7 +33,7 @@ struct Row {
 
 class BenchList : public CTabbedListView {
 public:
-    BenchList(CViewHandler* owner, Uint32 n) : CTabbedListView(owner, {0, 0, 600, 400}, false), mRows(n)
+    BenchList(CViewHandler* owner, Uint32 n) : CTabbedListView(owner, {0, 0, 584, 396}, false), mRows(n)
     {
         for (Uint32 i = 0; i < n; i++) {
             mRows[i].name[0] = Uint8(std::snprintf(reinterpret_cast<char*>(mRows[i].name + 1), 31, "File %u.txt", i));
@@ -43,7 +44,8 @@ public:
         SetVisible(true);
         SetState(kViewActive);
         ItemsInserted(1, n);
-        SetBounds({0, 0, 600, GetFullHeight()});
+        SetSizing(kSizeHeightFollowsContent);
+        SizeToFullHeight();
     }
     Uint32 GetItemCount() override { return Uint32(mRows.size()); }
     void DrawRow(Uint32 item, SGraphicsContext& ctx, const SRect&, const CPtrList& columns, Uint32) override
@@ -60,17 +62,27 @@ private:
     std::vector<Row> mRows;
 };
 
-// 1,000 frames scrolled evenly through the list: what a scroller does on
-// each step, shifting the origin to the scroll position and drawing the
-// visible rectangle.
-bench::Sample ScrollThrough(BenchList& list, SGraphicsContext* image)
+// A list in a 600 x 400 scroller.
+struct ScrolledList {
+    CScrollerView scroller;
+    ScrolledList(CViewHandler* owner, Uint32 n) : scroller(owner, {0, 0, 600, 400})
+    {
+        scroller.SetVisible(true);
+        scroller.SetState(kViewActive);
+        new BenchList(&scroller, n);
+    }
+};
+
+// 1,000 steps evenly through the list, each drawing the visible area.
+bench::Sample ScrollThrough(ScrolledList& list, SGraphicsContext* image)
 {
-    const Int32 range = list.GetBounds().Height() - 400;
+    list.scroller.ScrollToBottom();
+    Int32 h = 0, range = 0;
+    list.scroller.GetScrollPosition(h, range);
     return bench::Measure([&] {
         for (int step = 0; step < 1000; step++) {
-            const Int32 v = Int32(Int64(range) * step / 999);
-            UGraphics::SetOriginOffset(image, {0, v});
-            list.Draw(*image, {0, v, 600, v + 400}, 0);
+            list.scroller.ScrollTo(0, Int32(Int64(range) * step / 999));
+            list.scroller.Draw(*image, list.scroller.GetBounds(), 32);
         }
     });
 }
@@ -78,7 +90,7 @@ bench::Sample ScrollThrough(BenchList& list, SGraphicsContext* image)
 void ListBench()
 {
     Owner owner;
-    BenchList small(&owner, 1000), big(&owner, 100000);
+    ScrolledList small(&owner, 1000), big(&owner, 100000);
     SGraphicsContext* image = UGraphics::NewImage(600, 400);
     bench::Rounds r = bench::Alternate(
         kRounds, [&](int) { return ScrollThrough(small, image); }, [&](int) { return ScrollThrough(big, image); });

@@ -2,6 +2,7 @@
 #include "../ui/PixelArt.h"
 #include "../views/ItemsFixture.h"
 #include "client/views/CMyTreeStatusView.h"
+#include "framework/views/CScrollerView.h"
 #include "tests/support/RecordingTree.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,27 @@ TEST(StatusTreeTest, TheSameStatusDoesNothing)
     tree.SetSizing(kSizeHeightFollowsContent);
     tree.SetStatus(kListStatusEmpty); // leaving the rows status resizes an empty tree
     EXPECT_EQ(owner.refreshed.size(), 2u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StatusTreeTest, FillsItsScrollerWhileEmpty)
+{
+    RecordingOwner owner;
+    CScrollerView scroller(&owner, {0, 0, 200, 300});
+    auto* tree = new StatusTree(&scroller, {0, 0, 184, 100});
+    EXPECT_EQ(tree->GetFullHeight(), 298);
+    tree->SetSizing(kSizeHeightFollowsContent);
+    tree->SizeToFullHeight();
+    EXPECT_EQ(tree->GetBounds().Height(), 298) << "the status area fills the scroller without scrolling";
+    TreeItem a, b;
+    tree->InsertItem(0, &a, false);
+    tree->InsertItem(0, &b, false);
+    EXPECT_EQ(tree->GetFullHeight(), 18 + 2 * 19);
+    StatusTree alone(&owner, {0, 0, 200, 77});
+    EXPECT_EQ(alone.GetFullHeight(), 77);
 }
 
 } // namespace
