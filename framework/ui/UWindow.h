@@ -51,6 +51,10 @@ enum : Uint32 {
     kMsgMouseEnter = 11,
     kMsgMouseLeave = 12,
     kMsgMouseMove = 13,
+    kMsgDragEnter = 15,
+    kMsgDragMove = 16,
+    kMsgDragLeave = 17,
+    kMsgDrop = 19,
     kMsgClose = 20,
     kMsgBoundsChanged = 22,
     kMsgStateChanged = 34,
@@ -218,6 +222,10 @@ void CancelTracking();
 // are run at once.
 void PostDragMessage(SWindowRecord* record, void* dragRecord, Uint32 id, Uint16 modifiers, Int32 screenX,
                      Int32 screenY);
+
+// While the program's own drag runs, its loop sees the display's events
+// first; an event it answers true for goes no further.
+void SetInputFilter(std::function<bool(const platform::display::Event&)> filter);
 
 // Drawing.
 bool GetUpdateRect(SWindowRecord* record, SRect& out);
