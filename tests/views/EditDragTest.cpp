@@ -17,6 +17,7 @@ struct EditDrag : DisplayFixture {
     void SetUp() override
     {
         DisplayFixture::SetUp();
+        UDragAndDrop::Init();
         layouttest::UseFont();
         a = Target({100, 100, 300, 250});
         b = Target({400, 100, 600, 250});
