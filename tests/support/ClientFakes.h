@@ -197,14 +197,8 @@ struct FakeUserListWin : CMyUserListWin {
     void DisableButtons() override { ++disabled; }
 };
 
-struct FakeConnectedInfo : CMyConnectedInfoView {
-    std::string line;
-    void SetConnectionText(CPstr t) override { line = Str(t); }
-    void Click() override {}
-};
-
 struct FakeToolbar : CMyBannerToolbarWin {
-    FakeConnectedInfo info;
+    CMyConnectedInfoView info{nullptr, {0, 0, 300, 32}, nullptr, nullptr};
     bool collapsed = false;
     int statusUpdates = 0, buttonUpdates = 0;
     std::map<Uint32, bool> visible, enabled;
