@@ -1,6 +1,7 @@
 #include "framework/ui/CWindowServices.h"
 
 #include "framework/ui/UGraphics.h"
+#include "framework/ui/UToolTip.h"
 #include "framework/ui/UWindow.h"
 
 void CWindowServices::InitFrame()
@@ -21,6 +22,16 @@ void CWindowServices::SetKeyCommands(const SKeyCommand* table, Uint32 count, TMe
 void CWindowServices::FlashMain()
 {
     UWindow::FlashMain();
+}
+
+void CWindowServices::InitToolTips()
+{
+    UToolTip::Init();
+}
+
+void CWindowServices::SetToolTipsEnabled(bool on)
+{
+    UToolTip::SetEnabled(on);
 }
 
 void CWindowServices::Install()

@@ -10,6 +10,8 @@ public:
     void InitGraphics() override;
     void SetKeyCommands(const SKeyCommand* table, Uint32 count, TMessageProc receiver, void* object) override;
     void FlashMain() override;
+    void InitToolTips() override;
+    void SetToolTipsEnabled(bool on) override;
 
     // Installs the one instance.
     static void Install();
