@@ -159,6 +159,8 @@ TEST_F(ViewFixture, LongSubjectIsCutAtTheRightEdge)
 TEST_F(ViewFixture, StatusLineShowsTheTaskLineForTwoSeconds)
 {
     CMyConnectedInfoView info(&owner, {0, 0, 300, 30}, P("Connected to Home").c_str(), nullptr);
+    info.SetVisible(true);
+    info.SetState(kViewActive);
     EXPECT_EQ(Str(info.GetConnectionText()), "Connected to Home");
     ASSERT_NE(info.GetTooltipText(), nullptr);
     EXPECT_EQ(Str(info.GetTooltipText()), "Connected to Home");
@@ -174,10 +176,13 @@ TEST_F(ViewFixture, StatusLineShowsTheTaskLineForTwoSeconds)
     const int before = owner.refreshes;
     info.SetConnectionText(P("3 users").c_str());
     EXPECT_EQ(owner.refreshes, before);
+    info.SetTaskText(P("Downloading b.txt").c_str());
+    EXPECT_EQ(owner.refreshes, before);
     Wait(1999);
     EXPECT_TRUE(info.IsShowingTask());
     Wait(1);
     EXPECT_FALSE(info.IsShowingTask());
+    EXPECT_GT(owner.refreshes, before) << "the connection line shows again";
     EXPECT_EQ(Str(info.GetConnectionText()), "3 users");
 
     // a second click ends the display at once
