@@ -148,6 +148,39 @@ TEST_F(FileListFixture, StatusLineOnlyWhileEmpty)
     EXPECT_GE(list->GetItemCount(), 1u);
 }
 
+TEST_F(FileListFixture, SelectedRowIsFilledWhileActiveAndFramedOtherwise)
+{
+    Reply reply(peer::FieldList().Add(200, FileEntry("TEXT", "notes.txt", 2048, "ttxt")));
+    list->SetListing(reply);
+    list->SetItemSelected(1, true);
+    SColor hilite;
+    UGraphics::GetHiliteColors(&hilite, nullptr);
+    const auto band = UGraphics::ToPixel(hilite);
+    SRect row;
+    list->GetItemRect(1, row);
+    struct Case {
+        Uint8 state;
+        bool filled;
+    } cases[] = {{kViewActive, true}, {kViewInactive, false}};
+    for (const Case& c : cases) {
+        list->SetState(c.state);
+        pixelart::Image img(240, 200);
+        list->Draw(*img.ctx, list->GetBounds(), 32);
+        // the band's frame is there either way; inside it only when active
+        EXPECT_EQ(img.At(row.left + 1, row.top + 1), band) << int(c.state);
+        EXPECT_EQ(img.At(row.left + 5, row.top + 10) == band, c.filled) << int(c.state);
+        // the icon and the name are drawn, the size at the right
+        bool nameInk = false, sizeInk = false;
+        for (Int32 y = row.top + 3; y < row.bottom - 2; ++y) {
+            for (Int32 x = row.left + 36; x < row.left + 90; ++x)
+                nameInk |= img.At(x, y) != img.At(row.left + 5, row.top + 10);
+            for (Int32 x = row.right - 30; x < row.right - 2; ++x)
+                sizeInk |= img.At(x, y) != img.At(row.left + 5, row.top + 10);
+        }
+        EXPECT_TRUE(nameInk && sizeInk) << int(c.state) << "\n" << img.Art();
+    }
+}
+
 // A list that runs out of memory at its third row.
 struct FailingList : CMyFileListView {
     using CMyFileListView::CMyFileListView;

@@ -175,6 +175,36 @@ TEST(UserFlags, NameColourAndStatusIcons)
     }
 }
 
+TEST_F(UserListFixture, RowShowsItsThreeStatusIcons)
+{
+    list->SetUsers(Reply(peer::FieldList().Add(300, UserEntry(1, 128, 0x000E, "Ann"))));
+    list->SetColumnPercents(60, 40); // the status column is 40 pixels wide at first: two places
+    SRect row;
+    list->GetItemRect(1, row);
+    pixelart::Image img(200, 300);
+    list->Draw(*img.ctx, list->GetBounds(), 32);
+    const SRect* status = list->GetColumn(2);
+    ASSERT_NE(status, nullptr);
+    // a red name, the user's icon, and icons 227, 226 and 192 in the places
+    auto inkIn = [&](Int32 left, Int32 right) {
+        int n = 0;
+        for (Int32 y = row.top + 2; y < row.top + 18; ++y)
+            for (Int32 x = left; x < right; ++x)
+                n += img.At(x, y) != 0xFFFFFF;
+        return n;
+    };
+    EXPECT_GT(inkIn(row.left + 10, row.left + 26), 20) << "the user's icon";
+    for (int place = 0; place < 3; ++place)
+        EXPECT_GT(inkIn(status->left + 2 + 20 * place, status->left + 18 + 20 * place), 10) << place;
+    bool red = false;
+    for (Int32 y = row.top; y < row.bottom; ++y)
+        for (Int32 x = row.left + 36; x < status->left; ++x) {
+            const auto p = img.At(x, y);
+            red |= ((p >> 16) & 0xFF) > 0x80 && ((p >> 8) & 0xFF) < 0x60;
+        }
+    EXPECT_TRUE(red) << "flag 0x0002 draws the name red";
+}
+
 // A list that runs out of memory at its third row.
 struct FailingList : CMyUserListView {
     using CMyUserListView::CMyUserListView;
