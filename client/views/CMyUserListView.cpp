@@ -42,8 +42,36 @@ CMyUserListView::~CMyUserListView()
 {
     for (SMyUserListItem* row : mRows)
         MyUserItems::Dispose(row);
+    for (auto& [id, icon] : mUserIcons)
+        UIcon::Release(icon);
     for (SIconRef icon : mStatusIcons)
         UIcon::Release(icon);
+}
+
+SIconRef CMyUserListView::UserIcon(Int16 iconID)
+{
+    const Int16 id = MyUserItems::IconID(iconID);
+    auto it = mUserIcons.find(id);
+    if (it != mUserIcons.end())
+        return it->second;
+    SIconRef icon = UIcon::Load(id);
+    try {
+        mUserIcons.emplace(id, icon);
+    } catch (...) {
+        UIcon::Release(icon);
+        throw;
+    }
+    return icon;
+}
+
+SMyUserListItem* CMyUserListView::MakeRow(Uint16 userID, Int16 iconID, Uint16 flags, CPstr name)
+{
+    return MyUserItems::New(userID, flags, name ? name + 1 : nullptr, name ? name[0] : 0, UserIcon(iconID));
+}
+
+SMyUserListItem* CMyUserListView::NewRow(const SMyUserListEntry& e)
+{
+    return MyUserItems::New(e.userID, e.flags, e.name, e.nameLength, UserIcon(e.iconID));
 }
 
 Uint32 CMyUserListView::GetItemCount() { return Uint32(mRows.size()); }
@@ -90,7 +118,7 @@ void CMyUserListView::SetUsers(UFieldData* fields)
 
 void CMyUserListView::AddUser(Uint16 userID, Int16 iconID, Uint16 flags, CPstr name)
 {
-    SMyUserListItem* row = MyUserItems::New(userID, iconID, flags, name ? name + 1 : nullptr, name ? name[0] : 0);
+    SMyUserListItem* row = MakeRow(userID, iconID, flags, name);
     try {
         mRows.push_back(row);
     } catch (...) {
@@ -105,7 +133,7 @@ bool CMyUserListView::UpdateUser(Uint16 userID, Int16 iconID, Uint16 flags, CPst
     const Uint32 item = Find(userID);
     if (!item)
         return false;
-    SMyUserListItem* row = MyUserItems::New(userID, iconID, flags, name ? name + 1 : nullptr, name ? name[0] : 0);
+    SMyUserListItem* row = MakeRow(userID, iconID, flags, name);
     SMyUserListItem*& slot = mRows[item - 1];
     CopyName(*slot, outOldName);
     MyUserItems::Dispose(slot);

@@ -8,6 +8,7 @@
 #include "client/views/CMyListStatusView.h"
 #include "client/views/SMyUserListItem.h"
 
+#include <unordered_map>
 #include <vector>
 
 class UFieldData;
@@ -46,14 +47,19 @@ public:
 
 protected:
     // Every row of SetUsers is made here (a memory failure leaves from here).
-    virtual SMyUserListItem* NewRow(const SMyUserListEntry& entry) { return MyUserItems::New(entry); }
+    virtual SMyUserListItem* NewRow(const SMyUserListEntry& entry);
 
 private:
     Uint32 Find(Uint16 userID) const;
     void ClearRows();
     SIconRef StatusIcon(Int16 id) const;
+    // Rows of one icon share one reference, loaded at its first row and
+    // released with the list: a big user list loads each icon once.
+    SIconRef UserIcon(Int16 iconID);
+    SMyUserListItem* MakeRow(Uint16 userID, Int16 iconID, Uint16 flags, CPstr name);
 
     std::vector<SMyUserListItem*> mRows;
     // 226, 227, 190, 191, 192, 193
     SIconRef mStatusIcons[6] = {};
+    std::unordered_map<Int16, SIconRef> mUserIcons; // null for an id the data file lacks
 };

@@ -37,7 +37,7 @@ bool ReadEntry(UFieldData* list, Uint32 position, SMyUserListEntry& out)
     return ReadEntry(bytes, size, out);
 }
 
-SMyUserListItem* New(Uint16 userID, Int16 iconID, Uint16 flags, const Uint8* name, Uint32 length)
+SMyUserListItem* New(Uint16 userID, Uint16 flags, const Uint8* name, Uint32 length, SIconRef icon)
 {
     if (length > kNameMax)
         length = kNameMax;
@@ -47,7 +47,7 @@ SMyUserListItem* New(Uint16 userID, Int16 iconID, Uint16 flags, const Uint8* nam
     item->flags = flags;
     item->nameLength = Uint8(length);
     UMemory::Copy(reinterpret_cast<Uint8*>(item + 1), name, length);
-    item->icon = UIcon::Load(iconID ? iconID : kDefaultIcon);
+    item->icon = icon;
     return item;
 }
 
@@ -55,7 +55,6 @@ void Dispose(SMyUserListItem* item)
 {
     if (!item)
         return;
-    UIcon::Release(item->icon);
     item->~SMyUserListItem();
     UMemory::Dispose(item);
 }

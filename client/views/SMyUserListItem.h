@@ -12,7 +12,7 @@
 class UFieldData;
 
 struct SMyUserListItem {
-    SIconRef icon = nullptr;
+    SIconRef icon = nullptr; // the list's shared reference, not the row's own
     Uint16 userID = 0;
     Uint16 flags = 0;
     Uint8 nameLength = 0; // at most 63
@@ -42,13 +42,12 @@ inline constexpr Int16 kDefaultIcon = 414;
 bool ReadEntry(UFieldData* list, Uint32 position, SMyUserListEntry& out);
 bool ReadEntry(const Uint8* data, Uint32 size, SMyUserListEntry& out);
 
-// A new row, its icon loaded (id 0 loads the default icon); the name is cut
-// to 63 bytes.
-SMyUserListItem* New(Uint16 userID, Int16 iconID, Uint16 flags, const Uint8* name, Uint32 length);
-inline SMyUserListItem* New(const SMyUserListEntry& e)
-{
-    return New(e.userID, e.iconID, e.flags, e.name, e.nameLength);
-}
+// The icon a row of that icon id shows: id 0 is the default icon.
+inline Int16 IconID(Int16 iconID) { return iconID ? iconID : kDefaultIcon; }
+
+// A new row showing the icon (which stays its giver's); the name is cut to
+// 63 bytes.
+SMyUserListItem* New(Uint16 userID, Uint16 flags, const Uint8* name, Uint32 length, SIconRef icon);
 void Dispose(SMyUserListItem* item);
 
 } // namespace MyUserItems

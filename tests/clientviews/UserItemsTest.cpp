@@ -2,7 +2,6 @@
 #include "FieldFixtures.h"
 
 #include "client/views/SMyUserListItem.h"
-#include "framework/base/URez.h"
 
 #include <gtest/gtest.h>
 
@@ -47,21 +46,15 @@ TEST(UserEntries, ReadOnlyAsFarAsTheFieldReaches)
 
 TEST(UserRows, IconZeroIsTheDefaultIconAndNamesStopAt63)
 {
-    static const Uint8 file[] = "\x0F" "Data//mlc19.dat";
-    SRezFile* rez = URez::OpenFromPath(file);
+    EXPECT_EQ(MyUserItems::IconID(0), 414);
+    EXPECT_EQ(MyUserItems::IconID(131), 131);
+    EXPECT_EQ(MyUserItems::IconID(-1), -1);
     const std::string name(70, 'x');
-    SMyUserListItem* item = MyUserItems::New(3, 0, 0, reinterpret_cast<const Uint8*>(name.data()), 70);
-    ASSERT_NE(item->icon, nullptr);
-    EXPECT_EQ(item->icon->id, 414u);
+    SMyUserListItem* item = MyUserItems::New(3, 2, reinterpret_cast<const Uint8*>(name.data()), 70, nullptr);
     EXPECT_EQ(item->nameLength, 63);
+    EXPECT_EQ(item->Name()[62], 'x');
+    EXPECT_EQ(item->flags, 2);
     MyUserItems::Dispose(item);
-    item = MyUserItems::New(3, 131, 0, nullptr, 0);
-    EXPECT_EQ(item->icon->id, 131u);
-    MyUserItems::Dispose(item);
-    item = MyUserItems::New(3, 9999, 0, nullptr, 0);
-    EXPECT_EQ(item->icon, nullptr);
-    MyUserItems::Dispose(item);
-    URez::Close(rez);
 }
 
 } // namespace
