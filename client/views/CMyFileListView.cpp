@@ -3,6 +3,7 @@
 #include "client/windows/files/CMyFileViewHost.h"
 #include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
+#include "framework/ui/CDragAndDropHandler.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UGraphics.h"
 
@@ -132,6 +133,22 @@ bool CMyFileListView::FindItem(CPstr name, bool folder)
             return true;
     return false;
 }
+
+void CMyFileListView::DragEnter(const SMouseEvent& event)
+{
+    CMyListStatusView::DragEnter(event);
+    if (CDragAndDropHandler* handler = mDragPart.GetDragHandler())
+        handler->DragWithin(&mDragPart, event);
+}
+
+void CMyFileListView::DragMove(const SMouseEvent& event)
+{
+    CMyListStatusView::DragMove(event);
+    if (CDragAndDropHandler* handler = mDragPart.GetDragHandler())
+        handler->DragWithin(&mDragPart, event);
+}
+
+bool CMyFileListView::Drop(const SMouseEvent& event) { return mDrops.Drop(*this, mDragPart, event); }
 
 void CMyFileListView::SetItemSelected(Uint32 item, bool selected)
 {

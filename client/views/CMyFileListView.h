@@ -4,6 +4,7 @@
 // files dropped on it.
 #pragma once
 
+#include "client/views/CMyFileDrops.h"
 #include "client/views/CMyListStatusView.h"
 #include "client/views/SMyFileItem.h"
 
@@ -34,6 +35,16 @@ public:
     // A folder of exactly that name, or a partial download of it.
     bool FindItem(CPstr name, bool folder);
 
+    // The window that hears of drags over the list and drops on it.
+    void SetDragHandler(CDragAndDropHandler* handler) { mDragPart.SetDragHandler(handler); }
+    CDragAndDroppable& GetDragPart() { return mDragPart; }
+    // Files dropped from other programs, oldest first; the caller owns them.
+    SFileRef* TakeDroppedRef() { return mDrops.TakeDroppedRef(); }
+    void ClearDroppedRefs() { mDrops.ClearDroppedRefs(); }
+    void DragEnter(const SMouseEvent& event) override;
+    void DragMove(const SMouseEvent& event) override;
+    bool Drop(const SMouseEvent& event) override;
+
     const SMyFileItem* GetRow(Uint32 item) const;
     Uint32 GetItemCount() override;
     void SetItemSelected(Uint32 item, bool selected) override;
@@ -47,4 +58,6 @@ protected:
 private:
     std::vector<SMyFileItem*> mRows;
     CMyFileViewHost* mHost = nullptr;
+    CMyFileDrops mDrops;
+    CMyDragPart<CMyFileListView> mDragPart{*this};
 };
