@@ -4,6 +4,7 @@
 #include "client/app/MyClientIDs.h"
 #include "framework/net/UFieldData.h"
 #include "framework/base/UText.h"
+#include "framework/ui/CDragAndDropHandler.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UFont.h"
 #include "framework/ui/UGraphics.h"
@@ -195,6 +196,20 @@ void CMyUserListView::SetNotConnected()
 {
     ClearRows();
     SetStatusText(kNotConnected);
+}
+
+void CMyUserListView::DragEnter(const SMouseEvent& event)
+{
+    CMyListStatusView::DragEnter(event);
+    if (CDragAndDropHandler* handler = mDragPart.GetDragHandler())
+        handler->DragWithin(&mDragPart, event);
+}
+
+void CMyUserListView::DragMove(const SMouseEvent& event)
+{
+    CMyListStatusView::DragMove(event);
+    if (CDragAndDropHandler* handler = mDragPart.GetDragHandler())
+        handler->DragWithin(&mDragPart, event);
 }
 
 void CMyUserListView::StatusIcons(Uint16 flags, Uint16 serverVersion, Int16 out[3])

@@ -5,6 +5,7 @@
 // cut to 31.
 #pragma once
 
+#include "client/views/CMyFileDrops.h"
 #include "client/views/CMyListStatusView.h"
 #include "client/views/SMyUserListItem.h"
 
@@ -34,6 +35,13 @@ public:
     // Removes every row and shows "You are not connected." and its advice.
     virtual void SetNotConnected();
 
+    // The window that hears of drags over the list (a user dragged out of
+    // the Online Users window starts there).
+    void SetDragHandler(CDragAndDropHandler* handler) { mDragPart.SetDragHandler(handler); }
+    CDragAndDroppable& GetDragPart() { return mDragPart; }
+    void DragEnter(const SMouseEvent& event) override;
+    void DragMove(const SMouseEvent& event) override;
+
     const SMyUserListItem* GetRow(Uint32 item) const;
     Uint32 GetItemCount() override;
     void DrawRow(Uint32 item, SGraphicsContext& context, const SRect& rowRect, const CPtrList& columns,
@@ -62,4 +70,5 @@ private:
     // 226, 227, 190, 191, 192, 193
     SIconRef mStatusIcons[6] = {};
     std::unordered_map<Int16, SIconRef> mUserIcons; // null for an id the data file lacks
+    CMyDragPart<CMyUserListView> mDragPart{*this};
 };
