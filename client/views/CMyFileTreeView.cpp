@@ -4,6 +4,7 @@
 #include "client/windows/files/CMyFileExplHost.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"
+#include "framework/ui/CDragAndDropHandler.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UGraphics.h"
@@ -358,9 +359,14 @@ void CMyFileTreeView::NodeSelectionChanged(Uint32, SMyFileItem*, bool)
     }
 }
 
-void CMyFileTreeView::TrackDropTarget(const SMouseEvent& event)
+void CMyFileTreeView::DragStep(const SMouseEvent& event)
 {
-    if (PointInTabRow({event.x, event.y}))
+    CDragAndDropHandler* handler = mDragPart.GetDragHandler();
+    if (!handler)
+        return;
+    handler->DragWithin(&mDragPart, event);
+    SDragRecord* record = GetDragRecord(event);
+    if (PointInTabRow({event.x, event.y}) || !record || UDragAndDrop::GetDragAction(record) == kDragActionNone)
         return;
     const Uint32 old = mDropTarget;
     Uint32 target = PointToNode({event.x, event.y});
@@ -386,13 +392,13 @@ void CMyFileTreeView::DragEnter(const SMouseEvent& event)
 {
     Base::DragEnter(event);
     mLastDropTarget = 0;
-    TrackDropTarget(event);
+    DragStep(event);
 }
 
 void CMyFileTreeView::DragMove(const SMouseEvent& event)
 {
     Base::DragMove(event);
-    TrackDropTarget(event);
+    DragStep(event);
 }
 
 void CMyFileTreeView::DragLeave(const SMouseEvent& event)
@@ -405,6 +411,8 @@ void CMyFileTreeView::DragLeave(const SMouseEvent& event)
         RefreshNode(old);
     }
 }
+
+bool CMyFileTreeView::Drop(const SMouseEvent& event) { return mDrops.Drop(*this, mDragPart, event); }
 
 void CMyFileTreeView::DrawNodeColumns(Uint32 node, Uint32, SMyFileItem* item, STreeNode*, SGraphicsContext& context,
                                       const CPtrList& columns, Uint32)

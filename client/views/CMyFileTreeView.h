@@ -5,6 +5,7 @@
 // or after 500 ms of arrow keys.
 #pragma once
 
+#include "client/views/CMyFileDrops.h"
 #include "client/views/CMyTreeStatusView.h"
 #include "client/views/SMyFileItem.h"
 
@@ -47,6 +48,14 @@ public:
     bool GetSelectedItemInfo(Pstr outName, Uint32* outType, Uint32* outCreator, const SMouseEvent* press);
     bool FindItem(CPstr name, const Uint8* path, Uint32 length, bool folder);
 
+    // The window that hears of drags over the tree and drops on it.
+    void SetDragHandler(CDragAndDropHandler* handler) { mDragPart.SetDragHandler(handler); }
+    CDragAndDroppable& GetDragPart() { return mDragPart; }
+    // Files dropped from other programs, oldest first; the caller owns them.
+    SFileRef* TakeDroppedRef() { return mDrops.TakeDroppedRef(); }
+    void ClearDroppedRefs() { mDrops.ClearDroppedRefs(); }
+    bool Drop(const SMouseEvent& event) override;
+
     // The folder highlighted under a drag, and the one the last drag left on.
     Uint32 GetDropTarget() const { return mDropTarget; }
     Uint32 GetLastDropTarget() const { return mLastDropTarget; }
@@ -66,7 +75,9 @@ private:
     Uint32 BasePathLength() const { return BasePath() ? *mBaseLength : 0; }
     Uint8* CopyBase(Uint32& outLength) const;
     void FreeDescendants(Uint32 node);
-    void TrackDropTarget(const SMouseEvent& event);
+    // Asks the window, then follows the folder under the pointer while the
+    // drag would do something.
+    void DragStep(const SMouseEvent& event);
 
     const Uint8* const* mBasePath;
     const Uint32* mBaseLength;
@@ -76,4 +87,6 @@ private:
     Uint32 mExpandingNode = 0; // set while the view itself expands a folder
     Uint32 mDropTarget = 0;
     Uint32 mLastDropTarget = 0;
+    CMyFileDrops mDrops;
+    CMyDragPart<CMyFileTreeView> mDragPart{*this};
 };

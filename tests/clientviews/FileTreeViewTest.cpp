@@ -7,6 +7,7 @@
 #include "client/views/CMyFileTreeView.h"
 #include "client/windows/files/CMyFileExplHost.h"
 #include "framework/base/UMemory.h"
+#include "framework/ui/CDragAndDropHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,14 @@ struct Explorer : CMyFileExplHost {
     void ShowListing(const Uint8* path, Uint32 length) override { listed.emplace_back(path, path + length); }
     void ShowSelectedFolder() override { ++shown; }
     void StartSelectionTimer() override { ++timers; }
+};
+
+// A window that lets every drag copy.
+struct CopyHandler : CDragAndDropHandler {
+    void DragWithin(CDragAndDroppable*, const SDragEvent& event) override
+    {
+        UDragAndDrop::SetDragAction(GetDragRecord(event), kDragActionCopy);
+    }
 };
 
 struct TreeFixture : ::testing::Test {
@@ -167,6 +176,12 @@ TEST_F(TreeFixture, DropTargetIsTheFolderUnderTheName)
     SMouseEvent e;
     e.x = folder.left + 30;
     e.y = (folder.top + folder.bottom) / 2;
+    SDragRecord* record = UDragAndDrop::NewDrag();
+    e.extra = reinterpret_cast<std::uintptr_t>(record);
+    tree->DragEnter(e);
+    EXPECT_EQ(tree->GetDropTarget(), 0u) << "without a window nothing is a target";
+    CopyHandler handler;
+    tree->SetDragHandler(&handler);
     tree->DragEnter(e);
     EXPECT_EQ(tree->GetDropTarget(), 1u);
     // right of the name: nothing
@@ -194,6 +209,7 @@ TEST_F(TreeFixture, DropTargetIsTheFolderUnderTheName)
     path = tree->TakeDropTargetPath(length);
     EXPECT_EQ(Bytes(path, path + length), PathOf({"pub"}));
     UMemory::Dispose(path);
+    UDragAndDrop::DisposeDrag(record);
 }
 
 TEST_F(TreeFixture, ArrowKeysDelayTheExplorersListing)
