@@ -283,6 +283,29 @@ Uint32 CMyFileTreeView::SelectItemByName(CPstr name)
     return 0;
 }
 
+Uint32 CMyFileTreeView::SelectItemInSelectedFolder(CPstr name)
+{
+    SMyFileItem* selected = nullptr;
+    const Uint32 folder = GetFirstSelectedItem(&selected);
+    if (!selected || selected->type != kFolder)
+        return 0;
+    ExpandItem(folder);
+    if (GetChildCount(folder) == 0)
+        return 0;
+    Uint32 child = folder + 1;
+    SMyFileItem* item = GetItem(child);
+    do {
+        if (item && item->nameLength == name[0] &&
+            UText::CompareNoCase(item->Name(), name[0], name + 1, name[0]) == 0) {
+            DeselectAll();
+            SelectItem(child, true);
+            RevealNode(child, 0x180);
+            return child;
+        }
+    } while (GetNextItem(&item, &child, true));
+    return 0;
+}
+
 Uint32 CMyFileTreeView::SearchByText(CPstr text)
 {
     if (!text || !text[0])

@@ -44,6 +44,9 @@ public:
     Uint8* OpenSelectedFolder(Uint32& outLength);
 
     Uint32 SelectItemByName(CPstr name);
+    // Expands the selected folder and selects its child of that name (ASCII
+    // case ignored); 0 when the selection is no folder or has no such child.
+    Uint32 SelectItemInSelectedFolder(CPstr name);
     Uint32 SearchByText(CPstr text);
     bool GetSelectedItemInfo(Pstr outName, Uint32* outType, Uint32* outCreator, const SMouseEvent* press);
     bool FindItem(CPstr name, const Uint8* path, Uint32 length, bool folder);

@@ -263,6 +263,15 @@ TEST_F(TreeFixture, SelectedPaths)
                                Uint32(PathOf({"pub", "A"}).size()), true));
     EXPECT_FALSE(tree->FindItem(reinterpret_cast<const Uint8*>("\x01" "B"), PathOf({"pub"}).data(),
                                 Uint32(PathOf({"pub"}).size()), true));
+
+    // the selected folder's child by name, case ignored
+    tree->DeselectAll();
+    ASSERT_TRUE(tree->SelectItem(1, true));
+    EXPECT_EQ(tree->SelectItemInSelectedFolder(reinterpret_cast<const Uint8*>("\x01" "b")), 2u);
+    EXPECT_TRUE(tree->IsNodeSelected(2));
+    EXPECT_EQ(tree->SelectItemInSelectedFolder(reinterpret_cast<const Uint8*>("\x01" "x")), 0u) << "B is no folder with children";
+    EXPECT_EQ(tree->SelectItemByName(reinterpret_cast<const Uint8*>("\x01" "T")), 3u);
+    EXPECT_EQ(tree->SearchByText(reinterpret_cast<const Uint8*>("\x01" "b")), 2u);
 }
 
 TEST_F(TreeFixture, OpeningAndExpandingFoldersAskForTheirListing)
