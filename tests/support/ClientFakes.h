@@ -326,7 +326,7 @@ struct FakeAlerts : CAlertServices {
     }
     Int16 RunRecord(const SAlertRecord& r) override
     {
-        shown.push_back({0, Str(r.title), std::string(static_cast<const char*>(r.message), r.messageLength), r.kind,
+        shown.push_back({0, Str(r.title), std::string(static_cast<const char*>(r.message), r.messageLength), r.iconID,
                          r.sound, false, kFromRecord});
         return answer;
     }
