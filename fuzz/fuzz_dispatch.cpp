@@ -8,6 +8,7 @@
 #include "framework/net/UTransactSession.h"
 #include "fuzz/FuzzReached.h"
 #include "tests/support/ClientFakes.h"
+#include "tests/support/OffscreenScreen.h"
 
 #include <vector>
 
@@ -30,6 +31,7 @@ CMyPrivateChatWin* MakePrivateChat(CWindow*)
 }
 
 struct World {
+    OffscreenScreen screen; // before every window
     CMyApplication* app;
     FakeAlerts alerts;
     FakeToolbar toolbar;

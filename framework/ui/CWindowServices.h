@@ -10,6 +10,7 @@ public:
     void InitGraphics() override;
     void SetKeyCommands(const SKeyCommand* table, Uint32 count, TMessageProc receiver, void* object) override;
     void FlashMain() override;
+    void DeleteAllWindows() override;
 
     // Installs the one instance.
     static void Install();

@@ -51,12 +51,19 @@ enum : Uint32 {
     kMsgMouseEnter = 11,
     kMsgMouseLeave = 12,
     kMsgMouseMove = 13,
+    kMsgDragEnter = 15,
+    kMsgDragMove = 16,
+    kMsgDragLeave = 17,
+    kMsgDrop = 19,
     kMsgClose = 20,
+    kMsgZoom = 21,
     kMsgBoundsChanged = 22,
+    kMsgHit = 30,
     kMsgStateChanged = 34,
     kMsgCaptureLost = 36,
     kMsgAppBackground = 50,
     kMsgAppForeground = 51,
+    kMsgMovieEvent = 997,
 };
 
 // Placement kinds of UWindow::GetPlacedBounds.
