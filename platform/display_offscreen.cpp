@@ -405,16 +405,18 @@ void OffscreenDisplay::Present(WindowId window, std::int32_t x, std::int32_t y)
     ++mPresents;
     graphics::Surface& dst = *w->pixels;
     const graphics::Surface& src = *w->buffer;
-    for (std::int32_t row = 0; row < src.Height(); ++row) {
-        const std::int32_t dy = y + row;
-        if (dy < 0 || dy >= dst.Height())
-            continue;
-        for (std::int32_t col = 0; col < src.Width(); ++col) {
-            const std::int32_t dx = x + col;
-            if (dx >= 0 && dx < dst.Width())
-                dst.Set(dx, dy, src.At(col, row));
-        }
+    // A buffer covering the whole window becomes its pixels, and the old
+    // pixels the next buffer, whose contents are undefined anyway.
+    if (x == 0 && y == 0 && src.Width() == dst.Width() && src.Height() == dst.Height()) {
+        std::swap(w->pixels, w->buffer);
+        return;
     }
+    const std::int32_t left = std::max(0, x), right = std::min(dst.Width(), x + src.Width());
+    const std::int32_t top = std::max(0, y), bottom = std::min(dst.Height(), y + src.Height());
+    if (left >= right)
+        return;
+    for (std::int32_t row = top; row < bottom; ++row)
+        std::memcpy(dst.Row(row) + left, src.Row(row - y) + (left - x), std::size_t(right - left) * sizeof(graphics::Pixel));
 }
 
 graphics::Pixel OffscreenDisplay::ReadPixel(WindowId window, std::int32_t x, std::int32_t y) const
@@ -425,7 +427,7 @@ graphics::Pixel OffscreenDisplay::ReadPixel(WindowId window, std::int32_t x, std
     const std::int32_t width = w->content.right - w->content.left;
     const std::int32_t height = w->content.bottom - w->content.top;
     if (x >= 0 && y >= 0 && x < width && y < height)
-        return x < w->pixels->Width() && y < w->pixels->Height() ? w->pixels->At(x, y) : 0;
+        return x < w->pixels->Width() && y < w->pixels->Height() ? w->pixels->At(x, y) & 0xFFFFFF : 0;
     if (w->spec.kind == Kind::Normal && x >= -1 && y >= -1 && x <= width && y <= height)
         return 0;
     return kDesktop;

@@ -2,6 +2,7 @@
 
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
+#include "framework/ui/UToolTip.h"
 #include "framework/ui/UWindow.h"
 
 #include <cstring>
@@ -24,6 +25,13 @@ std::unique_ptr<Uint8[]> CopyText(CPstr text)
     std::unique_ptr<Uint8[]> copy(new Uint8[text[0] + 1]);
     std::memcpy(copy.get(), text, text[0] + 1);
     return copy;
+}
+
+// A tip is pending or shown.
+bool TipBusy()
+{
+    const Uint16 state = UToolTip::GetState();
+    return state == kToolTipPending || state == kToolTipShown;
 }
 
 } // namespace
@@ -151,12 +159,47 @@ void CView::MouseUp(const SMouseEvent& event)
 {
     if (Uint8 flag = ButtonFlag(event.button))
         SetFlag(flag, false);
+    if (TipBusy()) {
+        UToolTip::Hide();
+        DropCapture();
+    }
 }
 
-void CView::MouseEnter(const SMouseEvent&) { SetFlag(kViewMouseInside, true); }
-void CView::MouseMove(const SMouseEvent&) {}
-void CView::MouseLeave(const SMouseEvent&) { SetFlag(kViewMouseInside, false); }
-void CView::CaptureLost() {}
+void CView::MouseEnter(const SMouseEvent& event)
+{
+    SetFlag(kViewMouseInside, true);
+    if (!UToolTip::IsEnabled())
+        return;
+    CPstr text = (event.modifiers & kModifierControl) ? GetAlternateTooltipText() : GetTooltipText();
+    if (!text)
+        return;
+    // The capture keeps the moves coming after the pointer left the view.
+    TakeCapture();
+    UToolTip::Show(this, text);
+}
+
+void CView::MouseMove(const SMouseEvent& event)
+{
+    if (!PointIn({event.x, event.y}) && TipBusy()) {
+        UToolTip::Hide();
+        DropCapture();
+    }
+}
+
+void CView::MouseLeave(const SMouseEvent&)
+{
+    SetFlag(kViewMouseInside, false);
+    if (TipBusy()) {
+        UToolTip::Hide();
+        DropCapture();
+    }
+}
+
+void CView::CaptureLost()
+{
+    if (TipBusy())
+        UToolTip::Hide();
+}
 bool CView::KeyDown(const SKeyEvent&) { return false; }
 void CView::KeyUp(const SKeyEvent&) {}
 bool CView::KeyRepeat(const SKeyEvent&) { return false; }
@@ -183,6 +226,9 @@ bool CView::SetState(Uint16 state)
     if (state == mState)
         return false;
     mState = static_cast<Uint8>(state);
+    // Releasing the capture sends message 36, whose handling hides the tip.
+    if ((state == kViewHidden || state == kViewBlocked) && TipBusy())
+        DropCapture();
     return true;
 }
 

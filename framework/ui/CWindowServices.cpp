@@ -2,6 +2,7 @@
 
 #include "framework/ui/CWindow.h"
 #include "framework/ui/UGraphics.h"
+#include "framework/ui/UToolTip.h"
 #include "framework/ui/UWindow.h"
 
 void CWindowServices::InitFrame()
@@ -27,6 +28,16 @@ void CWindowServices::FlashMain()
 void CWindowServices::DeleteAllWindows()
 {
     CWindow::DeleteAll();
+}
+
+void CWindowServices::InitToolTips()
+{
+    UToolTip::Init();
+}
+
+void CWindowServices::SetToolTipsEnabled(bool on)
+{
+    UToolTip::SetEnabled(on);
 }
 
 void CWindowServices::Install()

@@ -11,6 +11,8 @@ public:
     void SetKeyCommands(const SKeyCommand* table, Uint32 count, TMessageProc receiver, void* object) override;
     void FlashMain() override;
     void DeleteAllWindows() override;
+    void InitToolTips() override;
+    void SetToolTipsEnabled(bool on) override;
 
     // Installs the one instance.
     static void Install();

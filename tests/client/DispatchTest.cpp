@@ -32,15 +32,17 @@ TEST_F(DispatchTest, PublicChatDropsTheLeadingCROfAnEmptyChat)
     EXPECT_EQ("", publicChat.text.text);      // a lone CR adds nothing
     Deliver(106, peer::FieldList().AddText(101, "\rfirst"), [&] { return !publicChat.text.text.empty(); });
     EXPECT_EQ("first", publicChat.text.text);
+    publicChat.scroller.ScrollToTop();
     Deliver(106, peer::FieldList().AddText(101, "\rsecond"), [&] { return publicChat.text.text.size() > 5; });
     EXPECT_EQ("first\rsecond", publicChat.text.text);
     EXPECT_GE(publicChat.text.grown, 2);
-    EXPECT_GE(publicChat.scroller.scrolls, 2);
+    EXPECT_EQ(904, publicChat.scroller.Position()); // 1000 seen through 96
+    EXPECT_TRUE(publicChat.scroller.IsScrolledToBottom());
     // A chat holding the focus is not scrolled.
     publicChat.text.state = kViewStateActive;
-    int scrolled = publicChat.scroller.scrolls;
+    publicChat.scroller.ScrollToTop();
     Deliver(106, peer::FieldList().AddText(101, "!"), [&] { return publicChat.text.text.back() == '!'; });
-    EXPECT_EQ(scrolled, publicChat.scroller.scrolls);
+    EXPECT_EQ(0, publicChat.scroller.Position());
 }
 
 TEST_F(DispatchTest, PrivateChatLinesGoToTheirWindowOnly)

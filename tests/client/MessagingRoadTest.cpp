@@ -124,7 +124,8 @@ TEST_F(MessagingRoadTest, ChatLinesArriveAtTheEnd)
     server.SendUnasked(106, FieldList().AddText(101, "\r  other:  again"));
     ASSERT_TRUE(PumpUntil([this] { return ChatHas("again"); }));
     EXPECT_NE(chatWin.text.text.find("hello\r  other:  again"), std::string::npos) << chatWin.text.text;
-    EXPECT_GT(chatWin.scroller.scrolls, 0);
+    EXPECT_TRUE(chatWin.scroller.IsScrolledToBottom());
+    EXPECT_EQ(904, chatWin.scroller.Position());
 }
 
 TEST_F(MessagingRoadTest, PrivateMessageRequestsAreExact)

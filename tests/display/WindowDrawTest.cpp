@@ -176,4 +176,29 @@ TEST_F(WindowDrawTest, OnlyDocumentsHaveTheBlackBorder)
     }
 }
 
+TEST_F(WindowDrawTest, PartialDrawingsKeepWhatAWholeOneShowed)
+{
+    // The window is 40 x 30; drawings fill their rect with one colour.
+    SWindowRecord* w = Shown(kLayerDocument);
+    auto draw = [&](const SRect& r, const SColor& c) {
+        SGraphicsContext* ctx = UWindow::BeginDraw(w, r);
+        UGraphics::SetColor(ctx, c);
+        UGraphics::FillRect(ctx, r);
+        UWindow::EndDraw(w);
+    };
+    const SColor red{0xFFFF, 0, 0}, green{0, 0xFFFF, 0}, blue{0, 0, 0xFFFF};
+    draw({0, 0, 40, 30}, red);
+    draw({10, 5, 20, 15}, green);
+    draw({0, 0, 40, 30}, blue);
+    draw({30, 20, 40, 30}, green);
+    draw({0, 25, 5, 30}, red);
+    struct SProbe {
+        Int32 x, y;
+        platform::graphics::Pixel p;
+    } probes[] = {{0, 0, 0x0000FF}, {15, 10, 0x0000FF}, {39, 0, 0x0000FF}, {30, 20, 0x00FF00},
+                  {39, 29, 0x00FF00}, {29, 29, 0x0000FF}, {0, 25, 0xFF0000}, {4, 29, 0xFF0000}, {5, 29, 0x0000FF}};
+    for (const SProbe& p : probes)
+        EXPECT_EQ(display.ReadPixel(w->window, p.x, p.y), p.p) << p.x << "," << p.y;
+}
+
 } // namespace

@@ -71,15 +71,19 @@ struct FakeTextView : CTextView {
     }
 };
 
-struct FakeScroller : CScrollerView {
-    bool atBottom = true;
-    int scrolls = 0;
-    void ScrollToBottom() override
+// A real scroller over a plain document of the given height, seen through
+// 96 px.
+struct DocumentScroller : CScrollerView {
+    explicit DocumentScroller(Int32 documentHeight) : CScrollerView(nullptr, {0, 0, 200, 100})
     {
-        ++scrolls;
-        atBottom = true;
+        new CView(this, {0, 0, 180, documentHeight});
     }
-    bool IsScrolledToBottom() const override { return atBottom; }
+    Int32 Position()
+    {
+        Int32 h = 0, v = 0;
+        GetScrollPosition(h, v);
+        return v;
+    }
 };
 
 struct FakeUserList : CMyUserListView {
@@ -160,7 +164,7 @@ struct FakeUserList : CMyUserListView {
 struct FakePublicChat : CMyPublicChatWin {
     FakeTextView text;
     FakeTextView entry;
-    FakeScroller scroller;
+    DocumentScroller scroller{1000};
     std::string title;
     CTextView* GetChatText() override { return &text; }
     CScrollerView* GetChatScroller() override { return &scroller; }
@@ -172,7 +176,8 @@ struct FakePublicChat : CMyPublicChatWin {
 struct FakePrivateChat : CMyPrivateChatWin {
     FakeTextView text;
     FakeTextView entry;
-    FakeScroller scroller, userScroller;
+    DocumentScroller scroller{1000};
+    DocumentScroller userScroller{50}; // a short list is followed as it grows
     FakeUserList users;
     std::string subject;
     int buttonUpdates = 0;
@@ -189,7 +194,7 @@ struct FakePrivateChat : CMyPrivateChatWin {
 
 struct FakeUserListWin : CMyUserListWin {
     FakeUserList users;
-    FakeScroller scroller;
+    DocumentScroller scroller{50};
     int buttonUpdates = 0, disabled = 0;
     CMyUserListView* GetUserList() override { return &users; }
     CScrollerView* GetUserScroller() override { return &scroller; }

@@ -47,3 +47,29 @@ inline std::string Rows(std::initializer_list<const char*> rows)
 }
 
 } // namespace pixelart
+
+namespace pixelart {
+
+// A part of an image in the control greys: '.' white, 'L' face, 'S' shadow,
+// 'D' dark shadow, '#' black, 'C' caption blue, '?' anything else.
+inline std::string Letters(const Image& img, const SRect& r)
+{
+    std::string s;
+    for (Int32 y = r.top; y < r.bottom; ++y) {
+        for (Int32 x = r.left; x < r.right; ++x) {
+            switch (img.At(x, y)) {
+            case 0xFFFFFF: s += '.'; break;
+            case 0xC0C0C0: s += 'L'; break;
+            case 0x808080: s += 'S'; break;
+            case 0x404040: s += 'D'; break;
+            case 0x000000: s += '#'; break;
+            case 0x000080: s += 'C'; break;
+            default: s += '?';
+            }
+        }
+        s += '\n';
+    }
+    return s;
+}
+
+} // namespace pixelart
