@@ -78,17 +78,18 @@ public:
     virtual void HandleMessage(void* ref, Uint32 id, const void* data, Uint32 size);
 
     // The window layer's calls on the record, as the client core makes them.
-    virtual void SetTitle(CPstr title);
+    void SetTitle(CPstr title);
     // 0 hides, 1 shows and activates, 2 shows without activating.
-    virtual void SetVisible(Uint8 mode);
-    virtual bool IsVisible() const;
+    void SetVisible(Uint8 mode);
+    bool IsVisible() const;
     // Minimised.
-    virtual bool IsCollapsed() const;
-    virtual void Restore();
-    virtual void BringToFront(bool activate);
-    virtual Uint16 GetLayer() const;
+    bool IsCollapsed() const;
+    void Restore();
+    void BringToFront(bool activate);
+    Uint16 GetLayer() const;
     // 0 disposed .. 4 in front.
-    virtual Uint16 GetState() const;
+    Uint16 GetState() const;
+    // Both may be replaced by a window that records or refines them.
     virtual void SetAutoBounds(Uint16 placement, Uint16 option);
     // The 'ICON' resource shown in the title bar.
     virtual void SetIcon(Int16 iconID);

@@ -21,6 +21,7 @@
 #include "framework/ui/UAlert.h"
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
+#include "platform/display_offscreen.h"
 
 #include <algorithm>
 #include <map>
@@ -39,6 +40,25 @@ inline std::basic_string<Uint8> P(const std::string& s)
 inline std::string Str(CPstr p)
 {
     return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
+}
+
+// A window's title as the window layer holds it.
+inline std::string TitleOf(CWindow& w)
+{
+    char title[256];
+    return std::string(title, UWindow::GetTitle(w.GetRecord(), title, sizeof title));
+}
+
+// Minimises a window as the user would (it is shown first), or restores it.
+inline void SetCollapsed(CWindow& w, bool collapsed)
+{
+    auto* display = static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
+    if (collapsed) {
+        w.SetVisible(2);
+        display->Minimise(w.GetRecord()->window);
+    } else {
+        display->Restore(w.GetRecord()->window);
+    }
 }
 
 inline void SetPstr(Uint8* out, const std::string& s)
@@ -165,12 +185,10 @@ struct FakePublicChat : CMyPublicChatWin {
     FakeTextView text;
     FakeTextView entry;
     DocumentScroller scroller{1000};
-    std::string title;
     CTextView* GetChatText() override { return &text; }
     CScrollerView* GetChatScroller() override { return &scroller; }
     CTextView* GetEntryText() override { return &entry; }
     void SetTextFont(const SMyFontInfo&) override {}
-    void SetTitle(CPstr t) override { title = Str(t); }
 };
 
 struct FakePrivateChat : CMyPrivateChatWin {
@@ -210,7 +228,6 @@ struct FakeConnectedInfo : CMyConnectedInfoView {
 
 struct FakeToolbar : CMyBannerToolbarWin {
     FakeConnectedInfo info;
-    bool collapsed = false;
     int statusUpdates = 0, buttonUpdates = 0;
     std::map<Uint32, bool> visible, enabled;
     void SetStatusText() override { ++statusUpdates; }
@@ -224,7 +241,6 @@ struct FakeToolbar : CMyBannerToolbarWin {
     }
     CMyConnectedInfoView* GetConnectedInfo() override { return &info; }
     void WindowStateChanged() override {}
-    bool IsCollapsed() const override { return collapsed; }
 };
 
 // The rows the list shows now, by task, and every row it ever showed, in
