@@ -7,6 +7,7 @@
 #include "framework/base/UApplication.h"
 #include "framework/net/UTransactSession.h"
 #include "fuzz/FuzzReached.h"
+#include "platform/graphics/font.h"
 #include "tests/support/ClientFakes.h"
 #include "tests/support/OffscreenScreen.h"
 
@@ -30,7 +31,17 @@ CMyPrivateChatWin* MakePrivateChat(CWindow*)
     return win;
 }
 
-struct World {
+// The text views measure with fixed metrics: the same on every machine,
+// without the font library.
+struct FixedFonts {
+    FixedFonts()
+    {
+        platform::graphics::SetFontProvider(
+            std::make_shared<platform::graphics::FixedFontProvider>(platform::graphics::FixedFont::Metrics{}));
+    }
+};
+
+struct World : FixedFonts {
     OffscreenScreen screen; // before every window
     CMyApplication* app;
     FakeAlerts alerts;
@@ -80,10 +91,10 @@ struct World {
             delete win;
         }
         gMade.clear();
-        publicChat.text.text.clear();
-        board.text.text.clear();
-        chat1.text.text.clear();
-        chat42.text.text.clear();
+        publicChat.text.Set("");
+        board.text.Set("");
+        chat1.text.Set("");
+        chat42.text.Set("");
         alerts.shown.clear();
         for (auto* list : {&userList.users, &chat1.users, &chat42.users})
             if (list->rows.size() > 64)

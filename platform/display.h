@@ -70,6 +70,11 @@ enum class EventType {
     Motion,        // pointer moved inside the window (content coordinates)
     SettingsChanged,
     DisplayLost,   // the connection to the display is gone
+    // Another program's drag over a window; x, y are screen coordinates.
+    DragEnter,
+    DragMove,
+    DragLeave,
+    Drop,
 };
 
 struct Event {
@@ -98,6 +103,15 @@ struct SelectionText {
 
 // The largest selection accepted from another program.
 constexpr std::size_t kMaxSelectionBytes = 16u << 20;
+
+// Data our drag offers other programs: a type (MIME type or target name) and its bytes.
+struct DragOffer {
+    std::string type;
+    std::string bytes;
+};
+
+// Another program's window under our drag.
+enum class DragTargetState { NoTarget, Refuses, Accepts };
 
 // Cursor shapes of the system's cursor set.
 enum class PointerShape { Arrow, IBeam, Cross, Wait, No, SizeAll, SizeWE, SizeNS, SizeNWSE, SizeNESW };
@@ -180,6 +194,33 @@ public:
     // owner did not answer in time.
     virtual std::optional<SelectionText> ReadSelection(Selection which, std::uint32_t timeoutMs) = 0;
     virtual bool OwnsSelection(Selection which) const = 0;
+
+    // Another program's drag over one of our windows (DragEnter, DragMove,
+    // DragLeave and Drop events; windows of every kind but Popup take drags).
+    // The types it offers.
+    virtual std::vector<std::string> GetDropTypes() const = 0;
+    // Its data in one type, read during the Drop event, waiting at most
+    // timeoutMs; nullopt when it does not answer or the data is too large.
+    virtual std::optional<std::string> ReadDropData(const std::string& type, std::uint32_t timeoutMs) = 0;
+    // The answer to the DragEnter or DragMove being handled: copy or nothing.
+    virtual void AnswerDrag(bool accept) = 0;
+    // Ends the drop being handled: copy when accepted, else none. A drop the
+    // program does not finish is refused.
+    virtual void FinishDrop(bool accepted) = 0;
+
+    // Our own drag over other programs' windows, from BeginDrag to EndDrag.
+    virtual void BeginDrag(WindowId from, const std::vector<DragOffer>& offers) = 0;
+    // The pointer at a screen point outside our windows: whether a window
+    // of another program there takes drags, and whether it took this one
+    // (its answer may come later: ask again).
+    virtual DragTargetState DragOver(std::int32_t x, std::int32_t y) = 0;
+    // Waits at most timeoutMs for that window's answer to the last DragOver.
+    virtual DragTargetState AwaitDragAnswer(std::uint32_t timeoutMs) = 0;
+    // Drops on the window of the last DragOver, waiting at most timeoutMs
+    // for it to finish; true when it accepted and took the data.
+    virtual bool DropOnOther(std::uint32_t timeoutMs) = 0;
+    // Leaves any other program's window and forgets the offers.
+    virtual void EndDrag() = 0;
 };
 
 // Opens the X display named by name (null: $DISPLAY) and hooks its

@@ -94,6 +94,7 @@ void OffscreenDisplay::Deliver()
             continue;
         if (mHandler)
             mHandler(e);
+        AfterDragEvent(e);
     }
 }
 

@@ -6,9 +6,11 @@
 #pragma once
 
 #include "platform/display.h"
+#include "platform/xdnd.h"
 
 #include <deque>
 #include <map>
+#include <set>
 
 namespace platform::display {
 
@@ -58,6 +60,15 @@ public:
     void OwnSelection(Selection which, const std::string& utf8, const std::string& latin1) override;
     std::optional<SelectionText> ReadSelection(Selection which, std::uint32_t timeoutMs) override;
     bool OwnsSelection(Selection which) const override;
+    std::vector<std::string> GetDropTypes() const override;
+    std::optional<std::string> ReadDropData(const std::string& type, std::uint32_t timeoutMs) override;
+    void AnswerDrag(bool accept) override;
+    void FinishDrop(bool accepted) override;
+    void BeginDrag(WindowId from, const std::vector<DragOffer>& offers) override;
+    DragTargetState DragOver(std::int32_t x, std::int32_t y) override;
+    DragTargetState AwaitDragAnswer(std::uint32_t timeoutMs) override;
+    bool DropOnOther(std::uint32_t timeoutMs) override;
+    void EndDrag() override;
 
     // The simulated desktop.
     void SetWorkArea(const Rect& area) { mWorkArea = area; }
@@ -88,6 +99,37 @@ public:
     void OtherProgramTakesFocus();
     void OtherProgramOwns(Selection which, const SelectionText& text);
     void LoseConnection();
+
+    // Another program drags over our windows, speaking XDND as its source
+    // would. Atoms of the simulated display are numbered from 1 as names are
+    // first used. Offers sets its data (a type missing from the data is
+    // offered but never answered); Sends queues one message to a window, to be
+    // delivered like input.
+    unsigned long Atom(const std::string& name);
+    std::string AtomName(unsigned long atom) const;
+    static constexpr unsigned long kOtherSource = 0x600001;
+    void OtherProgramOffers(const std::vector<std::string>& types, const std::map<std::string, std::string>& data);
+    void OtherProgramSends(WindowId window, const xdnd::Message& message);
+    // The same by steps: enter (with the offered types) and position at a
+    // content point, leave, drop.
+    void OtherProgramDragsTo(WindowId window, std::int32_t x, std::int32_t y);
+    void OtherProgramLeaves();
+    void OtherProgramDrops();
+    // The source goes away in the middle of a drag: a drag over one of our
+    // windows leaves it.
+    void OtherProgramQuits();
+    // What that source heard: the last status (accepted or not), how many,
+    // and the drop's end (nullopt while none).
+    bool OtherProgramSawAccept() const { return mOtherAccepted; }
+    int OtherProgramStatusCount() const { return mOtherStatuses; }
+    std::optional<bool> OtherProgramFinished() const { return mOtherFinished; }
+    // Another program's window that our drags may cross, below all of ours.
+    void AddOtherProgramWindow(const Rect& screen, bool acceptsDrops);
+    // What it took from our drops (type to bytes: text/uri-list when
+    // offered, else UTF8_STRING), and how many it took.
+    const std::map<std::string, std::string>& OtherProgramReceived() const { return mReceived; }
+    int OtherProgramDropCount() const { return mDropsTaken; }
+    bool IsDragging() const { return mDragging; }
     // Events already advanced as the clock runs.
     void SetTime(std::uint32_t ms) { mTime = ms; }
     void AdvanceTime(std::uint32_t ms) { mTime += ms; }
@@ -140,6 +182,27 @@ private:
         bool ours = false;
         std::optional<SelectionText> text;
     } mSelections[3];
+    // Drags.
+    void AfterDragEvent(const Event& e);
+    std::map<std::string, unsigned long> mAtoms;
+    std::vector<std::string> mAtomNames;
+    xdnd::Target mTarget;
+    WindowId mTargetWindow = 0;
+    std::map<std::string, std::string> mOtherData;
+    std::vector<unsigned long> mOtherTypes;
+    bool mAnswer = false, mOtherAccepted = false, mFinishCalled = false;
+    int mOtherStatuses = 0;
+    std::optional<bool> mOtherFinished;
+    struct OtherWindow {
+        Rect screen;
+        bool accepts = false;
+    };
+    std::vector<OtherWindow> mOtherWindows;
+    int mOver = -1; // the other program's window under our drag
+    bool mDragging = false;
+    std::vector<DragOffer> mOffers;
+    std::map<std::string, std::string> mReceived;
+    int mDropsTaken = 0;
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 

@@ -301,6 +301,12 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
         if (const Window* owner = Find(spec.owner))
             XSetTransientForHint(mDpy, w->xwindow, owner->xwindow);
     }
+    if (spec.kind != Kind::Popup) {
+        // Other programs may drop on every window but popups.
+        const Atom version = Atom(xdnd::kVersion);
+        XChangeProperty(mDpy, w->xwindow, A("XdndAware"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&version), 1);
+    }
     if (mIM && spec.kind != Kind::Popup)
         w->ic = XCreateIC(mIM, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w->xwindow,
                           XNFocusWindow, w->xwindow, nullptr);
@@ -1029,6 +1035,8 @@ void X11Display::Handle(XEvent& ev)
         HandleSelectionClear(ev.xselectionclear);
         return;
     }
+    if (ev.type == ClientMessage && HandleXdnd(ev.xclient))
+        return;
     if (ev.type == ClientMessage && ev.xclient.window == mRoot && ev.xclient.message_type == A("MANAGER") &&
         Atom(ev.xclient.data.l[1]) == A("_XSETTINGS_S0")) {
         ReadSettings();

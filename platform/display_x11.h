@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/display_properties.h"
 #include "platform/event_loop.h"
+#include "platform/xdnd.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -75,6 +76,15 @@ public:
     void OwnSelection(Selection which, const std::string& utf8, const std::string& latin1) override;
     std::optional<SelectionText> ReadSelection(Selection which, std::uint32_t timeoutMs) override;
     bool OwnsSelection(Selection which) const override;
+    std::vector<std::string> GetDropTypes() const override;
+    std::optional<std::string> ReadDropData(const std::string& type, std::uint32_t timeoutMs) override;
+    void AnswerDrag(bool accept) override { mDropAnswer = accept; }
+    void FinishDrop(bool accepted) override;
+    void BeginDrag(WindowId from, const std::vector<DragOffer>& offers) override;
+    DragTargetState DragOver(std::int32_t x, std::int32_t y) override;
+    DragTargetState AwaitDragAnswer(std::uint32_t timeoutMs) override;
+    bool DropOnOther(std::uint32_t timeoutMs) override;
+    void EndDrag() override;
 
     void MarkLost();
 
@@ -139,6 +149,16 @@ private:
     void HandleSelectionClear(const XSelectionClearEvent& ev);
     void ContinueOutgoing(const XPropertyEvent& ev);
     bool WaitForEvent(int type, std::uint64_t deadline, XEvent& out, ::Window window, Atom property);
+    // Converts the selection to one target and reads the answer (INCR too).
+    std::optional<std::string> Convert(Atom selection, Atom target, Time time, std::uint64_t deadline,
+                                       bool& refused);
+    // Drags (display_x11_xdnd.cpp).
+    bool HandleXdnd(const XClientMessageEvent& ev);
+    bool AnswerDragRequest(const XSelectionRequestEvent& ev);
+    void SendXdnd(::Window to, const char* type, long a, long b, long c, long d, long e);
+    ::Window FindDragTarget(std::int32_t x, std::int32_t y, long& version);
+    void SendPosition();
+    void HandleStatus(const XClientMessageEvent& ev);
 
     ::Display* mDpy;
     int mScreen = 0;
@@ -175,6 +195,19 @@ private:
     std::deque<XEvent> mDeferred;
     std::vector<std::unique_ptr<Outgoing>> mOutgoing;
     bool mDrainPosted = false;
+    // Another program's drag over one of our windows.
+    xdnd::Target mDropTarget;
+    WindowId mDropWindow = 0;
+    std::vector<std::string> mDropTypes;
+    bool mDropAnswer = false, mDropFinished = false;
+    Time mDropTime = CurrentTime;
+    // Our drag over another program's window.
+    bool mDragging = false;
+    std::vector<DragOffer> mOffers;
+    ::Window mDragTarget = 0;
+    long mDragVersion = 0;
+    bool mDragAccepted = false, mWaitingStatus = false, mPositionPending = false;
+    std::int32_t mDragX = 0, mDragY = 0;
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 

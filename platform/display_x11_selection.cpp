@@ -63,6 +63,8 @@ void X11Display::HandleSelectionClear(const XSelectionClearEvent& ev)
 
 void X11Display::HandleSelectionRequest(const XSelectionRequestEvent& ev)
 {
+    if (AnswerDragRequest(ev))
+        return;
     XSelectionEvent reply{};
     reply.type = SelectionNotify;
     reply.display = mDpy;
@@ -164,6 +166,46 @@ bool X11Display::WaitForEvent(int type, std::uint64_t deadline, XEvent& out, ::W
     }
 }
 
+std::optional<std::string> X11Display::Convert(Atom selection, Atom target, Time time, std::uint64_t deadline,
+                                               bool& refused)
+{
+    refused = false;
+    const Atom property = A("MIROLAN_SELECTION");
+    XDeleteProperty(mDpy, mHelper, property);
+    XConvertSelection(mDpy, selection, target, property, mHelper, time);
+    Flush();
+    XEvent ev;
+    if (!WaitForEvent(SelectionNotify, deadline, ev, mHelper, 0))
+        return std::nullopt;
+    if (ev.xselection.property == None) {
+        refused = true;
+        return std::nullopt;
+    }
+    Atom type;
+    int format;
+    unsigned long items;
+    auto bytes = ReadProperty(mHelper, property, type, format, items, true);
+    if (!bytes)
+        return std::nullopt;
+    IncomingText in;
+    PropertyData first{format, items, bytes->data(), bytes->size()};
+    auto status = in.Begin(type == A("INCR"), first);
+    while (status == IncomingText::Step::More) {
+        if (!WaitForEvent(PropertyNotify, deadline, ev, mHelper, property))
+            break;
+        auto piece = ReadProperty(mHelper, property, type, format, items, true);
+        if (!piece)
+            break;
+        PropertyData p{format, items, piece->data(), piece->size()};
+        status = in.Piece(p);
+    }
+    XDeleteProperty(mDpy, mHelper, property);
+    Flush();
+    if (status != IncomingText::Step::Done)
+        return std::nullopt;
+    return in.Take();
+}
+
 std::optional<SelectionText> X11Display::ReadSelection(Selection which, std::uint32_t timeoutMs)
 {
     if (mLost)
@@ -175,44 +217,19 @@ std::optional<SelectionText> X11Display::ReadSelection(Selection which, std::uin
     if (XGetSelectionOwner(mDpy, sel) == None)
         return std::nullopt;
     const std::uint64_t deadline = clock::MonotonicMs() + timeoutMs;
-    const Atom property = A("MIROLAN_SELECTION");
-    std::optional<SelectionText> result;
+    // UTF-8 first; Latin-1 only from an owner that refuses UTF-8.
     for (Atom target : {A("UTF8_STRING"), Atom(XA_STRING)}) {
-        XDeleteProperty(mDpy, mHelper, property);
-        XConvertSelection(mDpy, sel, target, property, mHelper, mLastTime);
-        Flush();
-        XEvent ev;
-        if (!WaitForEvent(SelectionNotify, deadline, ev, mHelper, 0))
-            break;
-        if (ev.xselection.property == None)
+        bool refused = false;
+        auto text = Convert(sel, target, mLastTime, deadline, refused);
+        if (refused)
             continue;
-        Atom type;
-        int format;
-        unsigned long items;
-        auto bytes = ReadProperty(mHelper, property, type, format, items, true);
-        if (!bytes)
-            break;
-        IncomingText in;
-        PropertyData first{format, items, bytes->data(), bytes->size()};
-        auto status = in.Begin(type == A("INCR"), first);
-        while (status == IncomingText::Step::More) {
-            if (!WaitForEvent(PropertyNotify, deadline, ev, mHelper, property))
-                break;
-            auto piece = ReadProperty(mHelper, property, type, format, items, true);
-            if (!piece)
-                break;
-            PropertyData p{format, items, piece->data(), piece->size()};
-            status = in.Piece(p);
-        }
-        XDeleteProperty(mDpy, mHelper, property);
-        if (status == IncomingText::Step::Done)
-            result = SelectionText{target == Atom(XA_STRING) ? SelectionText::Encoding::Latin1
-                                                             : SelectionText::Encoding::UTF8,
-                                   in.Take()};
-        break;
+        if (!text)
+            return std::nullopt;
+        return SelectionText{target == Atom(XA_STRING) ? SelectionText::Encoding::Latin1
+                                                       : SelectionText::Encoding::UTF8,
+                             std::move(*text)};
     }
-    Flush();
-    return result;
+    return std::nullopt;
 }
 
 } // namespace platform::display

@@ -229,6 +229,16 @@ Error MakeFolder(const std::string& path)
     return ::mkdir(path.c_str(), 0777) == 0 ? 0 : LastErrno();
 }
 
+Error MakePrivateFolder(const std::string& pattern, std::string& outPath)
+{
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data()))
+        return LastErrno();
+    outPath = name.data();
+    return 0;
+}
+
 Error MakeFolderAt(int folderFd, const std::string& name)
 {
     if (!IsPlainComponent(name))

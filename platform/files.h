@@ -57,6 +57,9 @@ Error MakeLink(const std::string& target, const std::string& path);
 // a link in the last component).
 Error MakeFolder(const std::string& path);
 Error MakeFolderAt(int folderFd, const std::string& name);
+// A new folder only the owner may enter (0700), its name made unique from
+// pattern, which ends in "XXXXXX".
+Error MakePrivateFolder(const std::string& pattern, std::string& outPath);
 Error RemoveFile(const std::string& path);
 Error RemoveFileAt(int folderFd, const std::string& name);
 Error RemoveFolder(const std::string& path);

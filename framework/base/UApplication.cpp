@@ -79,28 +79,32 @@ void PostError(const SError& err)
 
 // An SError from a descriptor, timer or posted callback reaches the error
 // display like a handler's; anything else goes to the debug log.
-void Pump(platform::PumpMode mode)
+std::size_t Pump(platform::PumpMode mode)
 {
     try {
-        platform::MainLoop().Pump(mode);
+        return platform::MainLoop().Pump(mode);
     } catch (const SError& err) {
         PostError(err);
     } catch (...) {
         UApplication::DebugLog("Unknown exception caught");
     }
+    return 1;
 }
 
-void PumpSystemEvents()
+std::size_t PumpSystemEvents()
 {
-    Pump(platform::PumpMode::DontWait);
+    return Pump(platform::PumpMode::DontWait);
 }
 
-void DispatchAll()
+// Whether any message ran.
+bool DispatchAll()
 {
     if (!gQueue)
-        return;
-    while (UMessageQueue::DispatchNext(gQueue, nullptr)) {
-    }
+        return false;
+    bool any = false;
+    while (UMessageQueue::DispatchNext(gQueue, nullptr))
+        any = true;
+    return any;
 }
 
 void WaitForSystemEvent()
@@ -318,9 +322,11 @@ void UApplication::ProcessMessages()
 
 void UApplication::ProcessAndWait()
 {
-    PumpSystemEvents();
-    DispatchAll();
-    WaitForSystemEvent();
+    const std::size_t handled = PumpSystemEvents();
+    // What just ran may have made the caller's condition true: wait only
+    // when nothing happened, or a waiter would sleep past its own answer.
+    if (!DispatchAll() && handled == 0)
+        WaitForSystemEvent();
 }
 
 void UApplication::WaitForEvent()

@@ -68,7 +68,7 @@ void ResetQuitFlag();
 // Loop passes for code that waits inside a handler. Each first handles the
 // pending system events (without waiting).
 void ProcessMessages();  // then every framework message
-void ProcessAndWait();   // then every framework message, then one wait
+void ProcessAndWait();   // then every framework message, then one wait if nothing ran
 void ProcessMessagesOf(const Uint32* ids); // then only these ids (0-terminated)
 // One wait for a system event, handling what it brings; framework messages
 // are left for the next pass. A loop that checks its condition after each

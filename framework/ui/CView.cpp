@@ -2,6 +2,7 @@
 
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
+#include "framework/ui/UDragAndDrop.h"
 #include "framework/ui/UToolTip.h"
 #include "framework/ui/UWindow.h"
 
@@ -204,8 +205,13 @@ bool CView::KeyDown(const SKeyEvent&) { return false; }
 void CView::KeyUp(const SKeyEvent&) {}
 bool CView::KeyRepeat(const SKeyEvent&) { return false; }
 bool CView::IsDragSource(const void*) { return false; }
-void CView::DragEnter(const SMouseEvent&) { SetFlag(kViewDragInside, true); }
-void CView::DragMove(const SMouseEvent&) {}
+// A view that does not take drops offers nothing while a drag is over it.
+void CView::DragEnter(const SMouseEvent& event)
+{
+    UDragAndDrop::SetDragAction(GetDragRecord(event), kDragActionNone);
+    SetFlag(kViewDragInside, true);
+}
+void CView::DragMove(const SMouseEvent& event) { UDragAndDrop::SetDragAction(GetDragRecord(event), kDragActionNone); }
 void CView::DragLeave(const SMouseEvent&) { SetFlag(kViewDragInside, false); }
 bool CView::Drop(const SMouseEvent&) { return false; }
 void CView::AfterDraw() {}

@@ -5,6 +5,7 @@
 #include "framework/base/UError.h"
 #include "framework/base/UMacRoman.h"
 #include "framework/base/UTimer.h"
+#include "framework/ui/UDragAndDrop.h"
 #include "framework/ui/UIcon.h"
 
 #include <algorithm>
@@ -146,6 +147,7 @@ void UWindow::InitFrame()
     if (s.framed)
         return;
     s.framed = true;
+    UDragAndDrop::Init();
     s.background = false;
     s.wasForeground = false;
     s.suspended = false;

@@ -226,6 +226,10 @@ void CancelTracking();
 void PostDragMessage(SWindowRecord* record, void* dragRecord, Uint32 id, Uint16 modifiers, Int32 screenX,
                      Int32 screenY);
 
+// While the program's own drag runs, its loop sees the display's events
+// first; an event it answers true for goes no further.
+void SetInputFilter(std::function<bool(const platform::display::Event&)> filter);
+
 // Drawing.
 bool GetUpdateRect(SWindowRecord* record, SRect& out);
 void Invalidate(SWindowRecord* record);

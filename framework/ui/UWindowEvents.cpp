@@ -8,6 +8,7 @@
 #include "framework/base/UMacRoman.h"
 #include "framework/ui/CWindowSnapper.h"
 #include "framework/ui/UCursor.h"
+#include "framework/ui/UDragAndDrop.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/ui/UMouse.h"
 
@@ -141,8 +142,24 @@ void HandleConfigured(SWindowRecord* record, const Event& e)
 
 } // namespace
 
+namespace {
+std::function<bool(const Event&)> gInputFilter;
+}
+
+void UWindow::SetInputFilter(std::function<bool(const Event&)> filter)
+{
+    gInputFilter = std::move(filter);
+}
+
 void UWindow::HandleEvent(const Event& e)
 {
+    if (gInputFilter && gInputFilter(e))
+        return;
+    if (e.type == EventType::DragEnter || e.type == EventType::DragMove || e.type == EventType::DragLeave ||
+        e.type == EventType::Drop) {
+        UDragAndDrop::HandleDesktopDrag(e);
+        return;
+    }
     if (e.type == EventType::DisplayLost) {
         UApplication::PostMessage(kMsgQuitRequest, nullptr, 0, 0);
         return;

@@ -4,13 +4,10 @@
 // key: its container hands it to the cancel button (PressByKey).
 #pragma once
 
+#include "framework/ui/UKeyboard.h"
 #include "framework/views/CTitledButtonView.h"
 
-enum : Uint16 {
-    kKeyCodeReturn = 113,
-    kKeyCodeEnter = 32,
-    kKeyCodeEscape = 144,
-};
+class CContainerView;
 
 enum : Uint8 {
     kButtonDefault = 0x01,
@@ -28,4 +25,28 @@ public:
     void Draw(SGraphicsContext& context, const SRect& update, Uint32 depth) override;
 
     virtual void SetDefault(bool on);
+
+    // One button of a dialog made by the factories below.
+    struct SButtonInfo {
+        Int32 value;          // the view id, or the tag with kButtonInfoTag
+        CPstr title;          // length-prefixed
+        Uint32 flags;         // kButtonInfo...
+        CButtonView** result; // receives the new button; may be null
+    };
+
+    // An 80 x 24 button centred in the rect (never placed left of or above
+    // it). False, making nothing, for a null container or info or an info
+    // that is none of plain, default or cancel.
+    static bool NewCentered(CContainerView* container, const SRect& rect, const SButtonInfo* info);
+    // A default button at the rect's left edge and a cancel button at its
+    // right edge, vertically centred; the two infos may come in either
+    // order. False, making nothing, unless one is default and one cancel.
+    static bool NewPair(CContainerView* container, const SRect& rect, const SButtonInfo* infos);
+};
+
+enum : Uint32 {
+    kButtonInfoTag = 0x1,
+    kButtonInfoPlain = 0x2,
+    kButtonInfoDefault = 0x4,
+    kButtonInfoCancel = 0x8,
 };

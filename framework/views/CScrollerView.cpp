@@ -779,10 +779,10 @@ void CScrollerView::RefreshView(CView*, const SRect& rect)
     Refresh(r);
 }
 
-void CScrollerView::HandleViewHit(CView*, const SHitRecord* hit)
+void CScrollerView::HandleViewHit(CView* view, const SHitRecord* hit)
 {
     if (CViewHandler* owner = GetHandler())
-        owner->HandleViewHit(this, hit);
+        owner->HandleViewHit(view, hit);
 }
 
 void CScrollerView::GetViewOrigin(CView*, Int32& h, Int32& v)

@@ -45,7 +45,7 @@ struct SEditText {
     SDragRecord* ownDrag;
     TEditTextRefreshProc refreshProc;
     TEditTextOriginProc originProc;
-    Uint32 refCon;
+    void* refCon; // the owner (a view)
     SHandle textH; // owned; the bytes, no terminator
     Uint32 textLength;
     Uint32 lineCount; // 0 after a failed lay-out

@@ -83,3 +83,181 @@ void GetLineRange(SEditText* e, Uint32 offset, Uint32& outStart, Uint32& outEnd)
 }
 
 } // namespace UEditText
+
+// Bounds, fonts, selection, activity and the owner's hooks.
+namespace UEditText {
+
+namespace {
+
+void Invalidate(SEditText* e)
+{
+    e->linesValid = false;
+    e->regionValid = false;
+    e->caretValid = false;
+}
+
+// The font that size and colour changes work on: a copy of the default one
+// for an engine that has none yet.
+SFontDesc* OwnFont(SEditText* e)
+{
+    if (!e->font) {
+        SFontDesc* f = UFont::Clone(UFont::GetDefault());
+        f->locked = false;
+        e->font = f;
+    }
+    return e->font;
+}
+
+} // namespace
+
+void SetBounds(SEditText* e, const SRect& r)
+{
+    FailNil(e);
+    const SRect t{r.left + e->margin, r.top + e->margin, r.right - e->margin, r.bottom - e->margin};
+    const bool widthChanged = t.right - t.left != e->textRect.right - e->textRect.left;
+    const bool moved = t.left != e->textRect.left || t.top != e->textRect.top;
+    e->textRect = t;
+    if (widthChanged)
+        e->linesValid = false;
+    if (widthChanged || moved) {
+        e->regionValid = false;
+        e->caretValid = false;
+    }
+}
+
+Uint32 GetTextHeight(SEditText* e)
+{
+    if (!e)
+        return 0;
+    EnsureLayout(e);
+    const Uint32 lines = e->lineCount > 1 ? e->lineCount : 1;
+    return Uint32(e->lineHeight) * lines + 2u * e->margin;
+}
+
+void SetFont(SEditText* e, SFontDesc* font)
+{
+    FailNil(e);
+    if (font != e->font) {
+        SFontDesc* old = e->font;
+        e->font = font;
+        UFont::Dispose(old);
+    }
+    Invalidate(e);
+    UpdateLineHeight(e);
+    RefreshAll(e);
+}
+
+void SetFontByValues(SEditText* e, const SFontFace& face, Int32 size, Int32 style)
+{
+    FailNil(e);
+    SFontDesc* f = UFont::New(face, size, style);
+    try {
+        SetFont(e, f);
+    } catch (...) {
+        if (e->font != f)
+            UFont::Dispose(f);
+        throw;
+    }
+}
+
+SFontDesc* GetFont(SEditText* e)
+{
+    FailNil(e);
+    return e->font;
+}
+
+void SetFontSize(SEditText* e, Int32 size)
+{
+    FailNil(e);
+    if (!UFont::SetSize(OwnFont(e), size))
+        return;
+    Invalidate(e);
+    UpdateLineHeight(e);
+    RefreshAll(e);
+}
+
+void SetTextColor(SEditText* e, const SColor& color)
+{
+    FailNil(e);
+    UFont::SetColor(OwnFont(e), color);
+    RefreshAll(e);
+}
+
+void SetSelection(SEditText* e, Uint32 a, Uint32 b)
+{
+    FailNil(e);
+    SRect r;
+    if (ChangeSelection(e, a, b, &r) && e->refreshProc && !r.IsEmpty())
+        e->refreshProc(e, r);
+}
+
+void GetSelection(SEditText* e, Uint32& outStart, Uint32& outEnd)
+{
+    FailNil(e);
+    outStart = e->selStart;
+    outEnd = e->selEnd;
+}
+
+bool SetActive(SEditText* e, bool active)
+{
+    FailNil(e);
+    if (e->active == active)
+        return false;
+    UpdateCaretRect(e);
+    UpdateHighlightRegion(e);
+    e->active = active;
+    if (e->selStart == e->selEnd) {
+        e->caretShown = e->editable;
+        if (e->refreshProc)
+            e->refreshProc(e, e->caretRect);
+    } else if (e->refreshProc) {
+        SRect r;
+        URegion::GetBounds(e->highlightRgn, r);
+        e->refreshProc(e, r);
+    }
+    return true;
+}
+
+void SetEditable(SEditText* e, bool editable)
+{
+    FailNil(e);
+    if (editable) {
+        e->selectable = true;
+        e->editable = true;
+    } else {
+        e->editable = false;
+        SetHighlight(e, false);
+    }
+}
+
+bool IsEditable(SEditText* e)
+{
+    FailNil(e);
+    return e->editable;
+}
+
+void SetRefreshProc(SEditText* e, TEditTextRefreshProc proc)
+{
+    FailNil(e);
+    e->refreshProc = proc;
+}
+
+void SetOriginProc(SEditText* e, TEditTextOriginProc proc)
+{
+    FailNil(e);
+    e->originProc = proc;
+}
+
+void SetRefCon(SEditText* e, void* refCon)
+{
+    FailNil(e);
+    e->refCon = refCon;
+}
+
+void* GetRefCon(SEditText* e)
+{
+    FailNil(e);
+    return e->refCon;
+}
+
+} // namespace UEditText

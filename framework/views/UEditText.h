@@ -7,11 +7,69 @@
 
 #include "framework/views/SEditText.h"
 
+struct SColor;
 struct SGraphicsContext;
+struct SKeyEvent;
+struct SMouseEvent;
 
+// Every operation but Dispose, GetText, GetTextRange, GetTextHeight, Draw and
+// IsOwnDrag fails with 1/2 for a nil engine. Offsets are byte offsets;
+// 0xFFFFFFFF stands for the end of the text.
 namespace UEditText {
     SEditText* New(const SRect& r, Uint16 margin);
     void Dispose(SEditText* engine);
+
+    // Operations (UEditText.cpp, UEditTextEdit.cpp, UEditTextDraw.cpp).
+    void SetBounds(SEditText* engine, const SRect& r);
+    Uint32 GetTextHeight(SEditText* engine);
+    // Takes the font (a locked one is never freed); the engine's own font again
+    // only redraws.
+    void SetFont(SEditText* engine, SFontDesc* font);
+    void SetFontByValues(SEditText* engine, const SFontFace& face, Int32 size, Int32 style);
+    SFontDesc* GetFont(SEditText* engine);
+    // Without a font of its own the engine first takes a copy of the default.
+    void SetFontSize(SEditText* engine, Int32 size);
+    void SetTextColor(SEditText* engine, const SColor& color);
+    void SetText(SEditText* engine, const void* data, Uint32 length);
+    Uint32 GetText(SEditText* engine, void* buffer, Uint32 max);
+    Uint32 GetTextRange(SEditText* engine, Uint32 offset, Uint32 count, void* buffer, Uint32 bufferSize);
+    void SetTextHandle(SEditText* engine, SHandle text);
+    SHandle GetTextHandle(SEditText* engine);
+    // The caller owns the handle; the engine is left empty.
+    SHandle DetachTextHandle(SEditText* engine);
+    void InsertText(SEditText* engine, Uint32 offset, const void* data, Uint32 length, bool placeCaret);
+    void ReplaceText(SEditText* engine, Uint32 offset, Uint32 length, const void* data, Uint32 newLength,
+                     bool placeCaret);
+    void DeleteText(SEditText* engine, Uint32 offset, Uint32 length, bool placeCaret);
+    // Where the run begins afterwards.
+    Uint32 MoveText(SEditText* engine, Uint32 offset, Uint32 length, Uint32 target, bool placeCaret);
+    bool IsEmpty(SEditText* engine);
+    Uint32 GetTextLength(SEditText* engine);
+    void SetSelection(SEditText* engine, Uint32 a, Uint32 b);
+    void GetSelection(SEditText* engine, Uint32& outStart, Uint32& outEnd);
+    bool SetActive(SEditText* engine, bool active);
+    void SetEditable(SEditText* engine, bool editable);
+    bool IsEditable(SEditText* engine);
+    void Blink(SEditText* engine);
+    // False (and nothing written) while the selection is not empty.
+    bool GetCaretRect(SEditText* engine, SRect& out);
+    void Copy(SEditText* engine);
+    void Draw(SEditText* engine, SGraphicsContext* ctx, const SRect& update);
+    void SetRefreshProc(SEditText* engine, TEditTextRefreshProc proc);
+    void SetOriginProc(SEditText* engine, TEditTextOriginProc proc);
+    void SetRefCon(SEditText* engine, void* refCon);
+    void* GetRefCon(SEditText* engine);
+
+    // Input (UEditTextInput.cpp).
+    bool KeyDown(SEditText* engine, const SKeyEvent& event);
+    void MouseDown(SEditText* engine, const SMouseEvent& event);
+    void MouseUp(SEditText* engine, const SMouseEvent& event);
+    void MouseMove(SEditText* engine, const SMouseEvent& event);
+    void MouseEnter(SEditText* engine, const SMouseEvent& event);
+    void MouseLeave(SEditText* engine, const SMouseEvent& event);
+    // Whether a range of text may be handed to the desktop: an http:// or
+    // https:// link (scheme in any case) of graphic ASCII only.
+    bool IsWebLink(const Uint8* text, Uint32 length);
 
     // Lays the whole text out when the table is not valid; on failure the
     // line count is 0 and the next use tries again.
@@ -37,6 +95,8 @@ namespace UEditText {
     void ShowDropCaret(SEditText* engine, Uint32 offset);
     void RefreshAll(SEditText* engine);
     void GetWordRange(SEditText* engine, Uint32 offset, Uint32& outStart, Uint32& outEnd);
+    // Drags the selected text out from the mouse-down point (UEditTextDrag.cpp).
+    void DragSelection(SEditText* engine, const SPoint& point);
 
     // A wrap width of 0 or less ends lines only after CR.
     void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, Uint32* lineCount);

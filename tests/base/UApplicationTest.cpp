@@ -119,6 +119,37 @@ TEST_F(AppTest, ProcessAndWaitReturnsAfterOneEvent)
     SUCCEED();
 }
 
+TEST_F(AppTest, ProcessAndWaitDoesNotWaitAfterWorkItRan)
+{
+    // What ran in the pass (a posted callback, a framework message) may be the
+    // very thing the caller waits for: sleeping after it would wait for an
+    // event that may never come. A waker ends such a wait after two seconds.
+    for (bool message : {false, true}) {
+        Handler h;
+        UApplication::SetMessageHandler(&Handler::Proc, &h);
+        bool ran = false;
+        if (message)
+            UApplication::PostMessage(40, nullptr, 0, 0);
+        else
+            loop->Post([&ran] { ran = true; });
+        std::atomic<bool> returned{false};
+        std::thread waker([this, &returned] {
+            for (int i = 0; i < 200 && !returned; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (!returned) {
+                loop->Wake();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        const auto start = std::chrono::steady_clock::now();
+        UApplication::ProcessAndWait();
+        returned = true;
+        waker.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << message;
+        EXPECT_TRUE(message ? h.ids == std::vector<Uint32>({40}) : ran);
+    }
+}
+
 namespace {
 void QuitA() { gLog.push_back("a"); }
 void QuitB() { gLog.push_back("b"); throw 1; }

@@ -19,7 +19,7 @@ struct ChatSendTest : ClientTest {
     }
     void TypePublic(const std::string& line, Uint32 type = kHitAction)
     {
-        publicChat.entry.text = line;
+        publicChat.entry.Set(line);
         Hit(&publicChat, kCmdSendPublicChat, type);
     }
     // Sends a marker line and returns every 105 up to and including it.
@@ -62,12 +62,12 @@ TEST_F(ChatSendTest, PublicLinesGoOutAsOneWayChatWithTheirOptions)
     Uint32 bytes = app->chatBytes;
     for (const Case& c : cases) {
         TypePublic(c.typed, c.type);
-        EXPECT_TRUE(publicChat.entry.text.empty());
+        EXPECT_TRUE(publicChat.entry.Text().empty());
     }
     // Edits of the field (kind 3) send nothing.
     TypePublic("not yet", kHitChanged);
-    EXPECT_EQ("not yet", publicChat.entry.text);
-    publicChat.entry.text.clear();
+    EXPECT_EQ("not yet", publicChat.entry.Text());
+    publicChat.entry.Set("");
 
     auto sent = LinesThroughMarker();
     ASSERT_EQ(std::size(cases), sent.size());
@@ -78,7 +78,7 @@ TEST_F(ChatSendTest, PublicLinesGoOutAsOneWayChatWithTheirOptions)
     EXPECT_EQ(bytes + 5 + 5 + 0 + 0 + 4 + 8 + 2048 + 4, app->chatBytes);
     EXPECT_EQ(tasksBefore, app->tasks.GetCount()); // no task, no row
     EXPECT_TRUE(alerts.shown.empty());
-    EXPECT_TRUE(publicChat.text.text.empty());     // only the server's echo writes there
+    EXPECT_TRUE(publicChat.text.Text().empty());     // only the server's echo writes there
     EXPECT_TRUE(server.Problems().empty());
 }
 
@@ -87,12 +87,12 @@ TEST_F(ChatSendTest, PrivateLinesCarryTheChatID)
     LogInToPeer();
     auto* chat = new FakePrivateChat(0x12345);
     auto* small = new FakePrivateChat(7);
-    chat->entry.text = "psst\r";
+    chat->entry.Set("psst\r");
     Hit(chat, kCmdSendPrivateChat, kHitAltAction);
-    EXPECT_TRUE(chat->entry.text.empty());
-    small->entry.text = "\r";
+    EXPECT_TRUE(chat->entry.Text().empty());
+    small->entry.Set("\r");
     Hit(small, kCmdSendPrivateChat, kHitAction);
-    small->entry.text = "later";
+    small->entry.Set("later");
     Hit(small, kCmdSendPrivateChat, kHitChanged);
     Hit(nullptr, kCmdSendPrivateChat, kHitAction); // no window: nothing
 
@@ -101,14 +101,14 @@ TEST_F(ChatSendTest, PrivateLinesCarryTheChatID)
     EXPECT_EQ(peer::FieldList().Add(109, {0x00, 0x01}).Add(114, {0x00, 0x01, 0x23, 0x45}).AddText(101, "psst").Encode(),
               sent[0].data) << peer::Describe(sent[0].fields);
     EXPECT_EQ(peer::FieldList().Add(114, {0x00, 0x07}).Encode(), sent[1].data) << peer::Describe(sent[1].fields);
-    EXPECT_EQ("later", small->entry.text);
+    EXPECT_EQ("later", small->entry.Text());
 }
 
 TEST_F(ChatSendTest, RefusedAndDiscardedLines)
 {
     // Not logged in: silent, the text stays.
     TypePublic("early");
-    EXPECT_EQ("early", publicChat.entry.text);
+    EXPECT_EQ("early", publicChat.entry.Text());
     EXPECT_TRUE(alerts.shown.empty());
 
     LogInToPeer();
@@ -119,12 +119,12 @@ TEST_F(ChatSendTest, RefusedAndDiscardedLines)
     ASSERT_EQ(1u, alerts.shown.size());
     EXPECT_EQ("Server Message", alerts.shown[0].title);
     EXPECT_EQ("You are not allowed to participate in chat.", alerts.shown[0].text);
-    EXPECT_EQ("hello", publicChat.entry.text);
+    EXPECT_EQ("hello", publicChat.entry.Text());
     auto* chat = new FakePrivateChat(3);
-    chat->entry.text = "hi";
+    chat->entry.Set("hi");
     Hit(chat, kCmdSendPrivateChat, kHitAction);
     ASSERT_EQ(2u, alerts.shown.size());
-    EXPECT_EQ("hi", chat->entry.text);
+    EXPECT_EQ("hi", chat->entry.Text());
     app->accessBits[1] |= 0x20;
 
     // Too long: alert 132, and the line is gone.
@@ -132,7 +132,7 @@ TEST_F(ChatSendTest, RefusedAndDiscardedLines)
     TypePublic(std::string(2049, 'y'));
     ASSERT_EQ(1u, alerts.shown.size());
     EXPECT_EQ(kAlertChatTooLong, alerts.shown[0].id);
-    EXPECT_TRUE(publicChat.entry.text.empty());
+    EXPECT_TRUE(publicChat.entry.Text().empty());
     // An empty field sends nothing and shows nothing.
     TypePublic("");
     EXPECT_EQ(1u, alerts.shown.size());

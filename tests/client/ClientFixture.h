@@ -104,9 +104,9 @@ struct ClientTest : ::testing::Test, ManualLoop {
     void DeliverAndSettle(std::uint16_t type, peer::FieldList fields)
     {
         server.SendUnasked(type, std::move(fields));
-        auto before = publicChat.text.text.size();
+        auto before = publicChat.text.Text().size();
         server.SendUnasked(106, peer::FieldList().AddText(101, "#"));
-        ASSERT_TRUE(PumpUntil([&] { return publicChat.text.text.size() > before; }));
-        publicChat.text.text.resize(before);
+        ASSERT_TRUE(PumpUntil([&] { return publicChat.text.Text().size() > before; }));
+        publicChat.text.DeleteText(Uint32(before), 0xFFFFFFFF, false);
     }
 };

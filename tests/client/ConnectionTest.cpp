@@ -100,7 +100,7 @@ TEST_F(ClientTest, KeepAliveFiresAfterThreeMinutesOfSilence)
     Advance(179000);
     // Traffic restarts the period.
     server.SendUnasked(106, peer::FieldList().AddText(101, "hi"));
-    ASSERT_TRUE(PumpUntil([&] { return publicChat.text.text == "hi"; }));
+    ASSERT_TRUE(PumpUntil([&] { return publicChat.text.Text() == "hi"; }));
     Advance(179000);
     PumpFor(20ms);
     EXPECT_TRUE(server.RequestsOfType(500).empty());
@@ -131,7 +131,7 @@ TEST_F(ClientTest, LostConnectionDispatchesWhatCameThenResets)
     server.SendUnasked(106, peer::FieldList().AddText(101, "last words"));
     server.Close(0, true);
     ASSERT_TRUE(PumpUntil([&] { return app->session == nullptr; }));
-    EXPECT_EQ("last words", publicChat.text.text);
+    EXPECT_EQ("last words", publicChat.text.Text());
     EXPECT_FALSE(app->IsConnected());
     EXPECT_EQ(nullptr, app->msgBoardWindow); // the server's windows went with it
     EXPECT_TRUE(userList.users.notConnected);
@@ -224,7 +224,7 @@ TEST_F(ClientTest, PendingConnectIsReplayedOnce)
     // Without a pending request it disconnects.
     app->RunPendingConnect();
     EXPECT_FALSE(app->IsConnected());
-    EXPECT_NE(std::string::npos, publicChat.text.text.find("\rDisconnected at "));
+    EXPECT_NE(std::string::npos, publicChat.text.Text().find("\rDisconnected at "));
 }
 
 namespace {

@@ -19,7 +19,7 @@ struct DispatchTest : ClientTest {
         ClientTest::SetUp();
         LogInToPeer();
         alerts.shown.clear();
-        publicChat.text.text.clear();
+        publicChat.text.Set("");
         userList.users.rows.clear();
     }
     bool AlertShown() const { return !alerts.shown.empty(); }
@@ -29,30 +29,31 @@ TEST_F(DispatchTest, PublicChatDropsTheLeadingCROfAnEmptyChat)
 {
     Deliver(106, peer::FieldList().AddText(101, "\r"), [] { return true; });
     DeliverAndSettle(105, peer::FieldList()); // an unknown type is dropped
-    EXPECT_EQ("", publicChat.text.text);      // a lone CR adds nothing
-    Deliver(106, peer::FieldList().AddText(101, "\rfirst"), [&] { return !publicChat.text.text.empty(); });
-    EXPECT_EQ("first", publicChat.text.text);
+    EXPECT_EQ("", publicChat.text.Text());      // a lone CR adds nothing
+    Deliver(106, peer::FieldList().AddText(101, "\rfirst"), [&] { return !publicChat.text.Text().empty(); });
+    EXPECT_EQ("first", publicChat.text.Text());
     publicChat.scroller.ScrollToTop();
-    Deliver(106, peer::FieldList().AddText(101, "\rsecond"), [&] { return publicChat.text.text.size() > 5; });
-    EXPECT_EQ("first\rsecond", publicChat.text.text);
-    EXPECT_GE(publicChat.text.grown, 2);
+    Deliver(106, peer::FieldList().AddText(101, "\rsecond"), [&] { return publicChat.text.Text().size() > 5; });
+    EXPECT_EQ("first\rsecond", publicChat.text.Text());
+    EXPECT_EQ(publicChat.text.GetBounds().Height(), 2 * Int32(publicChat.text.GetEngine()->lineHeight))
+        << "grown to its two lines";
     EXPECT_EQ(904, publicChat.scroller.Position()); // 1000 seen through 96
     EXPECT_TRUE(publicChat.scroller.IsScrolledToBottom());
     // A chat holding the focus is not scrolled.
-    publicChat.text.state = kViewStateActive;
+    publicChat.text.SetState(kViewStateActive);
     publicChat.scroller.ScrollToTop();
-    Deliver(106, peer::FieldList().AddText(101, "!"), [&] { return publicChat.text.text.back() == '!'; });
+    Deliver(106, peer::FieldList().AddText(101, "!"), [&] { return publicChat.text.Text().back() == '!'; });
     EXPECT_EQ(0, publicChat.scroller.Position());
 }
 
 TEST_F(DispatchTest, PrivateChatLinesGoToTheirWindowOnly)
 {
     auto* chat = new FakePrivateChat(42);
-    Deliver(106, peer::FieldList().AddInteger(114, 42).AddText(101, "\rhello"), [&] { return !chat->text.text.empty(); });
-    EXPECT_EQ("hello", chat->text.text);
+    Deliver(106, peer::FieldList().AddInteger(114, 42).AddText(101, "\rhello"), [&] { return !chat->text.Text().empty(); });
+    EXPECT_EQ("hello", chat->text.Text());
     DeliverAndSettle(106, peer::FieldList().AddInteger(114, 43).AddText(101, "lost"));
-    EXPECT_EQ("hello", chat->text.text);
-    EXPECT_EQ("", publicChat.text.text);
+    EXPECT_EQ("hello", chat->text.Text());
+    EXPECT_EQ("", publicChat.text.Text());
 
     Deliver(119, peer::FieldList().AddInteger(114, 42).AddText(115, "Topic"), [&] { return !chat->subject.empty(); });
     EXPECT_EQ("Topic", chat->subject);
@@ -63,12 +64,12 @@ TEST_F(DispatchTest, PrivateChatLinesGoToTheirWindowOnly)
         return peer::FieldList().AddInteger(114, 42).AddInteger(103, id).AddInteger(104, 128).AddInteger(112, 0).AddText(102, name);
     };
     Deliver(117, user(5, "Ann"), [&] { return chat->users.rows.size() == 1; });
-    EXPECT_NE(std::string::npos, chat->text.text.find("\r <<< Ann has joined the chat at "));
-    size_t before = chat->text.text.size();
+    EXPECT_NE(std::string::npos, chat->text.Text().find("\r <<< Ann has joined the chat at "));
+    size_t before = chat->text.Text().size();
     Deliver(117, user(5, "Anne"), [&] { return chat->users.rows[0].name == "Anne"; });
-    EXPECT_EQ("\r <<< Ann is now known as Anne >>>", chat->text.text.substr(before));
+    EXPECT_EQ("\r <<< Ann is now known as Anne >>>", chat->text.Text().substr(before));
     Deliver(118, peer::FieldList().AddInteger(114, 42).AddInteger(103, 5), [&] { return chat->users.rows.empty(); });
-    EXPECT_NE(std::string::npos, chat->text.text.find("\r <<<  Anne has left the chat at "));
+    EXPECT_NE(std::string::npos, chat->text.Text().find("\r <<<  Anne has left the chat at "));
 }
 
 TEST_F(DispatchTest, ServerMessagesBecomeAlertsByTheirKind)
@@ -180,21 +181,21 @@ TEST_F(DispatchTest, OnlineUsersJoinRenameAndLeave)
     app->options.opt &= Uint8(~kOptShowJoinLeave);
     int status = toolbar.statusUpdates;
     Deliver(301, user(8, "Dan"), [&] { return userList.users.rows.size() == 1; });
-    EXPECT_EQ("", publicChat.text.text); // join notices are off
+    EXPECT_EQ("", publicChat.text.Text()); // join notices are off
     EXPECT_EQ(200, userList.users.rows[0].icon);
     EXPECT_GT(toolbar.statusUpdates, status);
     // A rename shows even with the notices off, also in the private chat that holds the user.
     Deliver(301, user(8, "Daniel"), [&] { return userList.users.rows[0].name == "Daniel"; });
-    EXPECT_EQ("\r <<< Dan is now known as Daniel >>>", publicChat.text.text);
-    EXPECT_EQ(" <<< Dan is now known as Daniel >>>", chat->text.text); // the first CR of an empty chat goes
+    EXPECT_EQ("\r <<< Dan is now known as Daniel >>>", publicChat.text.Text());
+    EXPECT_EQ(" <<< Dan is now known as Daniel >>>", chat->text.Text()); // the first CR of an empty chat goes
     EXPECT_EQ("Daniel", chat->users.rows[0].name);
 
     app->options.opt |= kOptShowJoinLeave;
-    publicChat.text.text.clear();
+    publicChat.text.Set("");
     Deliver(301, user(9, "Eve"), [&] { return userList.users.rows.size() == 2; });
-    EXPECT_EQ(0u, publicChat.text.text.find("\r <<<   Eve has joined at ")) << publicChat.text.text;
+    EXPECT_EQ(0u, publicChat.text.Text().find("\r <<<   Eve has joined at ")) << publicChat.text.Text();
     Deliver(302, peer::FieldList().AddInteger(103, 9), [&] { return userList.users.rows.size() == 1; });
-    EXPECT_NE(std::string::npos, publicChat.text.text.find("\r <<<   Eve has left at "));
+    EXPECT_NE(std::string::npos, publicChat.text.Text().find("\r <<<   Eve has left at "));
 }
 
 TEST_F(DispatchTest, RenamesOfLongNamesKeepTheWholeNotice)
@@ -206,15 +207,15 @@ TEST_F(DispatchTest, RenamesOfLongNamesKeepTheWholeNotice)
     };
     Deliver(301, user(oldName), [&] { return userList.users.rows.size() == 1; });
     EXPECT_EQ(-1, userList.users.rows[0].icon); // the icon id is signed
-    publicChat.text.text = "x";
+    publicChat.text.Set("x");
     Deliver(301, user(newName), [&] { return userList.users.rows[0].name == newName; });
-    EXPECT_EQ("x" + notice, publicChat.text.text);
+    EXPECT_EQ("x" + notice, publicChat.text.Text());
 
     auto* chat = new FakePrivateChat(7);
-    chat->text.text = "x";
+    chat->text.Set("x");
     chat->users.rows.push_back({8, 0, 0, oldName});
     Deliver(117, user(newName).AddInteger(114, 7), [&] { return chat->users.rows[0].name == newName; });
-    EXPECT_EQ("x" + notice, chat->text.text);
+    EXPECT_EQ("x" + notice, chat->text.Text());
 }
 
 TEST_F(DispatchTest, AccessRightsAndTheWindowsThatFollowThem)
@@ -248,11 +249,11 @@ TEST_F(DispatchTest, BannerChangeClearsTheBannerAndQueuePositionsFindNoDownload)
 TEST_F(DispatchTest, MessageBoardPostsGoToTheTopOfTheBoard)
 {
     auto* board = new FakeMsgBoard;
-    board->text.text = "old";
+    board->text.Set("old");
     app->msgBoardWindow = board;
-    Deliver(102, peer::FieldList().AddText(101, "new\r"), [&] { return board->text.text.size() > 3; });
-    EXPECT_EQ("new\rold", board->text.text);
-    EXPECT_EQ(1, board->text.grown);
+    Deliver(102, peer::FieldList().AddText(101, "new\r"), [&] { return board->text.Text().size() > 3; });
+    EXPECT_EQ("new\rold", board->text.Text());
+    EXPECT_EQ(board->text.GetBounds().Height(), 2 * Int32(board->text.GetEngine()->lineHeight));
 }
 
 // The agreement may overtake the login reply; it is kept until the login

@@ -302,7 +302,7 @@ TEST_P(KeepAliveTest, AfterThreeMinutesOfSilence)
     // Traffic restarts the wait: a chat line at 170 s puts the next one 180 s after it.
     Advance(kKeepAlivePeriod - 10000);
     server.SendUnasked(106, FieldList().AddText(101, "\r x: hi"));
-    ASSERT_TRUE(PumpUntil([this] { return chatWin.text.text.find("hi") != std::string::npos; }));
+    ASSERT_TRUE(PumpUntil([this] { return chatWin.text.Text().find("hi") != std::string::npos; }));
     Advance(10000);
     PumpFor(50ms);
     EXPECT_EQ(server.RequestsOfType(c.expected).size(), before + 1);

@@ -26,7 +26,7 @@ protected:
         script.noAgreement = true;
         script.users = {{1, 414, 0, "one"}, {2, 128, 2, "two"}};
     }
-    bool ChatHas(const std::string& s) const { return chatWin.text.text.find(s) != std::string::npos; }
+    bool ChatHas(const std::string& s) const { return chatWin.text.Text().find(s) != std::string::npos; }
     const FakeTaskList::Row* LastRow(const std::string& text) const
     {
         const FakeTaskList::Row* found = nullptr;
@@ -48,16 +48,16 @@ TEST_F(MessagingRoadTest, UserListFollowsJoinsRenamesAndLeaves)
     ASSERT_TRUE(PumpUntil([this] { return usersWin.users.rows.size() == 3; }));
     EXPECT_EQ(usersWin.users.rows[2].icon, 200);
     EXPECT_EQ(usersWin.users.rows[2].flags, 1);
-    EXPECT_TRUE(ChatHas("\r <<<   three has joined at ")) << chatWin.text.text;
-    EXPECT_EQ(chatWin.text.text.substr(chatWin.text.text.size() - 5), "  >>>");
+    EXPECT_TRUE(ChatHas("\r <<<   three has joined at ")) << chatWin.text.Text();
+    EXPECT_EQ(chatWin.text.Text().substr(chatWin.text.Text().size() - 5), "  >>>");
 
     peer::SendUserChanged(server, {1, 414, 0, "uno"});
-    ASSERT_TRUE(PumpUntil([this] { return ChatHas("\r <<< one is now known as uno >>>"); })) << chatWin.text.text;
+    ASSERT_TRUE(PumpUntil([this] { return ChatHas("\r <<< one is now known as uno >>>"); })) << chatWin.text.Text();
     EXPECT_EQ(usersWin.users.Names(), (std::vector<std::string>{"uno", "two", "three"}));
 
     peer::SendUserLeft(server, 2);
     ASSERT_TRUE(PumpUntil([this] { return usersWin.users.rows.size() == 2; }));
-    EXPECT_TRUE(ChatHas("\r <<<   two has left at ")) << chatWin.text.text;
+    EXPECT_TRUE(ChatHas("\r <<<   two has left at ")) << chatWin.text.Text();
     EXPECT_EQ(usersWin.users.Names(), (std::vector<std::string>{"uno", "three"}));
 
     // A leave of someone not listed changes nothing.
@@ -120,10 +120,10 @@ TEST_F(MessagingRoadTest, ChatLinesArriveAtTheEnd)
     server.SendUnasked(106, FieldList().AddText(101, "\r  guest:  hello"));
     ASSERT_TRUE(PumpUntil([this] { return ChatHas("hello"); }));
     // The first line of an empty chat loses its CR.
-    EXPECT_EQ(chatWin.text.text.substr(0, 16), "  guest:  hello");
+    EXPECT_EQ(chatWin.text.Text().substr(0, 16), "  guest:  hello");
     server.SendUnasked(106, FieldList().AddText(101, "\r  other:  again"));
     ASSERT_TRUE(PumpUntil([this] { return ChatHas("again"); }));
-    EXPECT_NE(chatWin.text.text.find("hello\r  other:  again"), std::string::npos) << chatWin.text.text;
+    EXPECT_NE(chatWin.text.Text().find("hello\r  other:  again"), std::string::npos) << chatWin.text.Text();
     EXPECT_TRUE(chatWin.scroller.IsScrolledToBottom());
     EXPECT_EQ(904, chatWin.scroller.Position());
 }

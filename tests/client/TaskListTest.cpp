@@ -127,9 +127,9 @@ TEST_F(TaskListTest, IdleRunsTheTasksThenTheDispatcher)
 {
     LogInToPeer();
     auto* t = new StepTask("S", "s");
-    t->onProcess = [&] { gSteps.push_back("chat:" + publicChat.text.text); };
+    t->onProcess = [&] { gSteps.push_back("chat:" + publicChat.text.Text()); };
     server.SendUnasked(106, peer::FieldList().AddText(101, "line"));
-    ASSERT_TRUE(PumpUntil([&] { return publicChat.text.text == "line"; }));
+    ASSERT_TRUE(PumpUntil([&] { return publicChat.text.Text() == "line"; }));
     // The step that received the line ran the task first, before the line was shown.
     ASSERT_FALSE(gSteps.empty());
     EXPECT_EQ("chat:", gSteps.back());

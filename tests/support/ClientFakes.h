@@ -21,6 +21,7 @@
 #include "framework/ui/UAlert.h"
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
+#include "framework/views/UEditText.h"
 #include "platform/display_offscreen.h"
 
 #include <algorithm>
@@ -67,28 +68,18 @@ inline void SetPstr(Uint8* out, const std::string& s)
     UMemory::Copy(out + 1, s.data(), out[0]);
 }
 
-struct FakeTextView : CTextView {
-    std::string text;
-    Uint16 state = 0; // not kViewStateActive: the text does not hold the focus
-    int grown = 0;
-    Uint32 GetTextLength() const override { return Uint32(text.size()); }
-    void SetText(const void* t, Uint32 n) override { text.assign(static_cast<const char*>(t ? t : ""), n); }
-    void InsertText(Int32 offset, const void* t, Uint32 n, Uint8) override
+// A real text view as the windows make them (growing with its text), with
+// the test's reading and writing of its bytes.
+struct TestTextView : CTextView {
+    TestTextView() : CTextView(nullptr, {0, 0, 400, 20}, 0) { SetSizing(kGrowToFit); }
+    std::string Text() const
     {
-        std::string s(static_cast<const char*>(t), n);
-        if (offset < 0)
-            text += s;
-        else
-            text.insert(std::min<size_t>(size_t(offset), text.size()), s);
+        std::string s(GetTextLength(), '\0');
+        if (!s.empty())
+            UMemory::ReadFromHandle(UEditText::GetTextHandle(GetEngine()), 0, s.data(), Uint32(s.size()));
+        return s;
     }
-    Uint16 GetState() const override { return state; }
-    void SizeToFullHeight() override { ++grown; }
-    SHandle DetachTextHandle() override
-    {
-        SHandle h = text.empty() ? nullptr : UMemory::NewHandleCopy(text.data(), Int32(text.size()));
-        text.clear();
-        return h;
-    }
+    void Set(const std::string& s) { SetText(s.data(), Uint32(s.size())); }
 };
 
 // A real scroller over a plain document of the given height, seen through
@@ -182,8 +173,8 @@ struct FakeUserList : CMyUserListView {
 };
 
 struct FakePublicChat : CMyPublicChatWin {
-    FakeTextView text;
-    FakeTextView entry;
+    TestTextView text;
+    TestTextView entry;
     DocumentScroller scroller{1000};
     CTextView* GetChatText() override { return &text; }
     CScrollerView* GetChatScroller() override { return &scroller; }
@@ -192,8 +183,8 @@ struct FakePublicChat : CMyPublicChatWin {
 };
 
 struct FakePrivateChat : CMyPrivateChatWin {
-    FakeTextView text;
-    FakeTextView entry;
+    TestTextView text;
+    TestTextView entry;
     DocumentScroller scroller{1000};
     DocumentScroller userScroller{50}; // a short list is followed as it grows
     FakeUserList users;
@@ -321,7 +312,7 @@ struct FakeTasksWin : CMyTasksWin {
 };
 
 struct FakeMsgBoard : CMyOldNewsWin {
-    FakeTextView text;
+    TestTextView text;
     CTextView* GetBoardText() override { return &text; }
     void SetTextFont(const SMyFontInfo&) override {}
 };

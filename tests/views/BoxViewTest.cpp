@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -42,6 +43,85 @@ TEST_F(BoxView, StylesPickTheirFrames)
         box.Draw(*drawn.ctx, {}, 32);
         c.face(expected.ctx, {0, 0, 80, 40});
         EXPECT_EQ(drawn.Art(), expected.Art()) << c.style;
+    }
+}
+
+// On the face grey, so the white light lines show: '.' white, 'L' face,
+// 'S' shadow.
+TEST_F(BoxView, LookOfTheFourStyles)
+{
+    using pixelart::Rows;
+    struct Case {
+        Uint16 style;
+        std::string art;
+    } cases[] = {
+        {0, // group box without a title
+         Rows({
+             "SSSSSSSSSSSSS.",
+             "S...........S.",
+             "S.LLLLLLLLLLS.",
+             "S.LLLLLLLLLLS.",
+             "S.LLLLLLLLLLS.",
+             "S.LLLLLLLLLLS.",
+             "S.LLLLLLLLLLS.",
+             "S.LLLLLLLLLLS.",
+             "S.LLLLLLLLLLS.",
+             "S.LLLLLLLLLLS.",
+             "SSSSSSSSSSSSS.",
+             "..............",
+         })},
+        {1, // sunken
+         Rows({
+             "SSSSSSSSSSSSSL",
+             "SLLLLLLLLLLLL.",
+             "SLLLLLLLLLLLL.",
+             "SLLLLLLLLLLLL.",
+             "SLLLLLLLLLLLL.",
+             "SLLLLLLLLLLLL.",
+             "SLLLLLLLLLLLL.",
+             "SLLLLLLLLLLLL.",
+             "SLLLLLLLLLLLL.",
+             "SLLLLLLLLLLLL.",
+             "SLLLLLLLLLLLL.",
+             "L.............",
+         })},
+        {2, // raised
+         Rows({
+             ".............L",
+             ".LLLLLLLLLLLLS",
+             ".LLLLLLLLLLLLS",
+             ".LLLLLLLLLLLLS",
+             ".LLLLLLLLLLLLS",
+             ".LLLLLLLLLLLLS",
+             ".LLLLLLLLLLLLS",
+             ".LLLLLLLLLLLLS",
+             ".LLLLLLLLLLLLS",
+             ".LLLLLLLLLLLLS",
+             ".LLLLLLLLLLLLS",
+             "LSSSSSSSSSSSSS",
+         })},
+        {3, // etched
+         Rows({
+             ".............L",
+             ".LLLLLLLLLLLLS",
+             ".LLLLLLLLLLLLS",
+             ".LLSSSSSSSLLLS",
+             ".LLSLLLLLL.LLS",
+             ".LLSLLLLLL.LLS",
+             ".LLSLLLLLL.LLS",
+             ".LLSLLLLLL.LLS",
+             ".LLL.......LLS",
+             ".LLLLLLLLLLLLS",
+             ".LLLLLLLLLLLLS",
+             "LSSSSSSSSSSSSS",
+         })},
+    };
+    for (const Case& c : cases) {
+        CBoxView box(nullptr, {0, 0, 14, 12}, c.style, nullptr, nullptr);
+        pixelart::Image img(14, 12);
+        img.ctx->bitmap->Clear(0xC0C0C0);
+        box.Draw(*img.ctx, {}, 32);
+        EXPECT_EQ(pixelart::Letters(img, {0, 0, 14, 12}), c.art) << c.style;
     }
 }
 

@@ -83,7 +83,7 @@ TEST_F(ButtonFixture, ReturnFlashesThenReports)
 {
     button->SetState(kViewActive);
     EXPECT_TRUE(Key(kKeyCodeReturn, kModifierAlt));
-    EXPECT_TRUE(Key(kKeyCodeEnter)); // swallowed while flashing
+    EXPECT_TRUE(Key(kKeyCodeKeypadEnter)); // swallowed while flashing
     Wait(149);
     EXPECT_TRUE(owner.hits.empty());
     Wait(1);

@@ -72,7 +72,7 @@ TEST_F(IconButtonFixture, ClickIsAlwaysTheActionEvenWithAlt)
 TEST_F(IconButtonFixture, AMousePressDoesNotEndAFlash)
 {
     SKeyEvent k;
-    k.keyCode = kKeyCodeEnter;
+    k.keyCode = kKeyCodeKeypadEnter;
     EXPECT_TRUE(button->KeyDown(k));
     k.keyCode = kKeyCodeEscape;
     EXPECT_FALSE(button->KeyDown(k));

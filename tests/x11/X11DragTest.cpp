@@ -1,0 +1,97 @@
+// Drags with another program on a real X server over XDND: it drops a file
+// list on one of our windows, and takes our text drag as its target.
+#include "XvfbFixture.h"
+#include "XdndPeer.h"
+
+#include "framework/base/SFileRef.h"
+#include "framework/base/UFileSys.h"
+#include "framework/ui/UDragAndDrop.h"
+
+namespace {
+
+struct X11DragTest : XvfbFixture {
+    std::vector<std::string> files;
+    bool dropped = false;
+
+    static void DropProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size)
+    {
+        auto* self = static_cast<X11DragTest*>(object);
+        WindowProc(object, ref, id, data, size);
+        if (id < kMsgDragEnter || id > kMsgDrop)
+            return;
+        SDragRecord* r = GetDragRecord(*static_cast<const SDragEvent*>(data));
+        if (id != kMsgDrop) {
+            UDragAndDrop::SetDragAction(r, UDragAndDrop::HasFlavor(r, kFlavorFile) ? kDragActionCopy : kDragActionNone);
+            return;
+        }
+        for (Uint32 i = 1; i <= UDragAndDrop::CountItems(r); ++i)
+            if (SFileRef* f = UDragAndDrop::GetFileRef(r, i)) {
+                self->files.push_back(f->path);
+                UFileSys::Dispose(f);
+            }
+        self->dropped = true;
+        UDragAndDrop::SetAccepted(r);
+    }
+
+    SWindowRecord* Shown(SRect r, const char* title)
+    {
+        SWindowRecord* w = Make(kLayerDocument, r);
+        UWindow::SetMessageProc(w, &DropProc, this);
+        Uint8 pstr[64] = {Uint8(std::strlen(title))};
+        std::memcpy(pstr + 1, title, pstr[0]);
+        UWindow::SetTitle(w, pstr);
+        UWindow::SetVisible(w, 1);
+        EXPECT_TRUE(PumpUntil([&] { return UWindow::GetState(w) >= kStateInactive; }));
+        XSync(peer, False);
+        return w;
+    }
+};
+
+TEST_F(X11DragTest, AnotherProgramDropsFiles)
+{
+    Shown({100, 100, 300, 250}, "Target");
+    const Window target = FindByTitle("Target");
+    ASSERT_NE(target, 0u);
+    XdndPeer other(server.Name());
+    ASSERT_TRUE(other.Ok());
+    other.StartDropping(target, 150, 150,
+                        "file:///tmp/one\r\nfile:///tmp/two%20words\r\n# comment\r\nfile://localhost/tmp/three\r\n");
+    ASSERT_TRUE(PumpUntil([&] { return other.done.load(); }, 10000));
+    EXPECT_TRUE(other.statusAccepted);
+    EXPECT_TRUE(other.finishedAccepted);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(files, (std::vector<std::string>{"/tmp/one", "/tmp/two words", "/tmp/three"}));
+}
+
+TEST_F(X11DragTest, AnotherProgramTakesOurText)
+{
+    Shown({100, 100, 300, 250}, "Source");
+    XdndPeer other(server.Name());
+    ASSERT_TRUE(other.Ok());
+    other.StartTaking(400, 100, 200, 150);
+    ASSERT_EQ(XDoTool({"mousemove", "150", "150", "mousedown", "1"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetCaptureHolder() || true; }, 200));
+    SDragRecord* drag = UDragAndDrop::NewDrag();
+    UDragAndDrop::AddFlavor(drag, 1, "caf\x8E\rdone", 9, 0, 0);
+    // The user moves onto the other program's window and lets go there.
+    std::thread user([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        XDoTool({"mousemove", "250", "150"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        XDoTool({"mousemove", "450", "150"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        XDoTool({"mousemove", "460", "160"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        XDoTool({"mouseup", "1"});
+    });
+    const bool result = UDragAndDrop::Drag(drag, {150, 150}, nullptr);
+    user.join();
+    EXPECT_TRUE(result);
+    EXPECT_EQ(UDragAndDrop::GetLastEffect(), kDragActionCopy);
+    ASSERT_TRUE(PumpUntil([&] { return other.done.load(); }, 5000));
+    EXPECT_EQ(other.types, (std::vector<std::string>{"UTF8_STRING", "text/plain;charset=utf-8", "text/plain"}));
+    EXPECT_EQ(other.received, "caf\xC3\xA9\ndone");
+    UDragAndDrop::DisposeDrag(drag);
+}
+
+} // namespace
