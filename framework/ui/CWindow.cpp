@@ -5,6 +5,7 @@
 #include "framework/ui/CView.h"
 #include "framework/ui/CWindowSnapper.h"
 #include "framework/ui/UCursor.h"
+#include "framework/ui/UDragAndDrop.h"
 
 #include <cstring>
 
@@ -303,7 +304,14 @@ void CWindow::HandleDragLeave(const SMouseEvent& event)
 bool CWindow::HandleDrop(const SMouseEvent& event)
 {
     CView* view = GetView();
-    return view && view->Drop(event);
+    const bool taken = view && view->Drop(event);
+    if (SDragRecord* record = GetDragRecord(event)) {
+        if (taken)
+            UDragAndDrop::SetAccepted(record);
+        else
+            UDragAndDrop::ClearAccepted(record);
+    }
+    return taken;
 }
 
 void CWindow::HandleMovieEvent(const void* event)
