@@ -1,6 +1,7 @@
 #include "framework/ui/CWindowServices.h"
 
 #include "framework/ui/CWindow.h"
+#include "framework/ui/UDragAndDrop.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UToolTip.h"
 #include "framework/ui/UWindow.h"
@@ -44,4 +45,14 @@ void CWindowServices::Install()
 {
     static CWindowServices services;
     CUIServices::Install(&services);
+}
+
+bool CWindowServices::IsDragAndDropAvailable()
+{
+    return UDragAndDrop::IsAvailable();
+}
+
+void CWindowServices::InitDragAndDrop()
+{
+    UDragAndDrop::Init();
 }

@@ -8,6 +8,8 @@ class CWindowServices : public CUIServices {
 public:
     void InitFrame() override;
     void InitGraphics() override;
+    bool IsDragAndDropAvailable() override;
+    void InitDragAndDrop() override;
     void SetKeyCommands(const SKeyCommand* table, Uint32 count, TMessageProc receiver, void* object) override;
     void FlashMain() override;
     void DeleteAllWindows() override;

@@ -45,14 +45,6 @@ enum : Uint16 {
     kDragActionLink = 3,
 };
 
-// Window messages of drags.
-enum : Uint32 {
-    kMsgDragEnter = 15,
-    kMsgDragMove = 16,
-    kMsgDragLeave = 17,
-    kMsgDrop = 19,
-};
-
 // A drag event is a mouse event with the drag record in its last word.
 using SDragEvent = SMouseEvent;
 inline SDragRecord* GetDragRecord(const SDragEvent& event)

@@ -11,6 +11,8 @@
 #include "platform/files.h"
 #include "platform/xdnd.h"
 
+#include "platform/event_loop.h"
+
 #include <deque>
 
 using namespace UDragAndDropPrivate;
@@ -18,6 +20,8 @@ using platform::display::DragTargetState;
 using platform::display::EventType;
 
 namespace {
+
+constexpr std::uint64_t kButtonCheckMs = 250;
 
 struct SInput {
     enum class Kind { Move, Release, Escape };
@@ -189,6 +193,21 @@ bool UDragAndDrop::Drag(SDragRecord* record, const SPoint&, SRegion)
         display->GrabPointer(from->window);
     display->BeginDrag(from ? from->window : 0, OffersOf(record));
     UWindow::SetInputFilter(&TakeInput);
+    // A release that went to another client (the button came up before our
+    // grab took) would never reach us: a button seen up twice in a row ends
+    // the drag where the pointer is.
+    int upChecks = 0;
+    const platform::TimerId watch = platform::MainLoop().AddTimer(kButtonCheckMs, true, [&] {
+        if (s.dropped || display->IsButton1Down()) {
+            upChecks = 0;
+            return;
+        }
+        if (++upChecks == 2) {
+            SInput release{SInput::Kind::Release, 0, 0, 0};
+            display->GetPointer(release.x, release.y);
+            Inputs().push_back(release);
+        }
+    });
 
     SDropTarget target;
     bool result = false;
@@ -242,6 +261,7 @@ bool UDragAndDrop::Drag(SDragRecord* record, const SPoint&, SRegion)
         }
     }
     TargetLeave(target);
+    platform::MainLoop().RemoveTimer(watch);
     UWindow::SetInputFilter(nullptr);
     display->EndDrag();
     display->UngrabPointer();

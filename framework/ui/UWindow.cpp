@@ -5,7 +5,6 @@
 #include "framework/base/UError.h"
 #include "framework/base/UMacRoman.h"
 #include "framework/base/UTimer.h"
-#include "framework/ui/UDragAndDrop.h"
 #include "framework/ui/UIcon.h"
 
 #include <algorithm>
@@ -147,7 +146,6 @@ void UWindow::InitFrame()
     if (s.framed)
         return;
     s.framed = true;
-    UDragAndDrop::Init();
     s.background = false;
     s.wasForeground = false;
     s.suspended = false;

@@ -304,6 +304,6 @@ void UWindow::PostDragMessage(SWindowRecord* record, void* dragRecord, Uint32 id
     m.extra = reinterpret_cast<std::uintptr_t>(dragRecord);
     PostMessage(record, id, &m, sizeof m, 10);
     // The drop target runs inside a loop of its own, where the main loop does not.
-    static const Uint32 kIds[] = {kMsgDraw, 15, 16, 17, 19, 0};
+    static const Uint32 kIds[] = {kMsgDraw, kMsgDragEnter, kMsgDragMove, kMsgDragLeave, kMsgDrop, 0};
     UApplication::ProcessMessagesOf(kIds);
 }

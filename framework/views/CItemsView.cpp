@@ -1,5 +1,7 @@
 #include "framework/views/CItemsView.h"
 
+#include "framework/views/CScrollerView.h"
+
 CItemsView::CItemsView(CViewHandler* owner, const SRect& bounds) : CView(owner, bounds) {}
 
 void CItemsView::Draw(SGraphicsContext& context, const SRect& update, Uint32)

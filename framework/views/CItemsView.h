@@ -75,9 +75,3 @@ private:
     Uint32 mPressedItem = 0;
     Uint32 mHoverItem = 0;
 };
-
-// Sizing bits that tie a scrolled view to its content.
-enum : Uint8 {
-    kSizeHeightFollowsContent = 0x10,
-    kSizeWidthFollowsContent = 0x20,
-};

@@ -23,6 +23,14 @@ enum : Uint16 {
     kKeyDelete = 147,
 };
 constexpr Uint16 kControlMask = 0x11;
+
+// The keys the engine takes by their code; with any other code it types
+// the character.
+bool IsEngineKey(Uint16 code)
+{
+    return code == kKeyClear || code == 128 || code == 129 || (code >= 132 && code <= 135) || code == kKeyBackspace ||
+           code == kKeyDelete;
+}
 constexpr Uint8 kAsterisk = '*';
 
 } // namespace
@@ -255,7 +263,7 @@ bool CPasswordTextView::Edit(const SKeyEvent& event, bool& reachedEngine)
             reachedEngine = false;
             return (event.modifiers & kControlMask) && (c == 'c' || c == 'C' || c == 'x' || c == 'X');
         }
-    } else if (UText::IsPrintable(c) && !(code >= kFirstNavigationKey && code <= kLastNavigationKey)) {
+    } else if (UText::IsPrintable(c) && !IsEngineKey(code)) {
         Uint32 a = 0, b = 0;
         UEditText::GetSelection(mEngine, a, b);
         UMemory::ReplaceInHandle(mRealText, a, b - a, &c, 1);
@@ -269,7 +277,7 @@ bool CPasswordTextView::Edit(const SKeyEvent& event, bool& reachedEngine)
             throw;
         }
     }
-    if (c == '\r') {
+    if (c == '\r' && !IsEngineKey(code)) {
         // the engine would type it into the asterisks alone
         reachedEngine = false;
         return false;

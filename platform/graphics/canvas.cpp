@@ -115,6 +115,11 @@ void Canvas::Line(Point a, Point b)
             FillDeviceBoxBrush(sx > 0 ? Box{x, y, x1, y + 1} : Box{x1 + 1, y, x + 1, y + 1}, Brush::Solid(c));
         return;
     }
+    if (dx == 0 && mOp == RasterOp::Copy) {
+        // a vertical run: one fill, clipped once rather than pixel by pixel
+        FillDeviceBoxBrush(sy > 0 ? Box{x, y, x + 1, y1} : Box{x, y1 + 1, x + 1, y + 1}, Brush::Solid(c));
+        return;
+    }
     // Bresenham, the end point left out. Step i of a line along its major
     // axis has moved ceil((2 * minor * i - major) / (2 * major)) along the
     // minor one, so only the steps that can land on the surface are walked,

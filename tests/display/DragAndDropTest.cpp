@@ -67,6 +67,7 @@ struct DragAndDropTest : DisplayFixture {
     void SetUp() override
     {
         DisplayFixture::SetUp();
+        UDragAndDrop::Init();
         a = MakeTarget({100, 100, 300, 250});
         b = MakeTarget({400, 100, 600, 250});
         Pump();
@@ -401,4 +402,21 @@ TEST_F(DragAndDropTest, TextGoesToAnotherProgramAsUtf8)
     display.Release(b->window, 1, 400, 310);
     EXPECT_FALSE(UDragAndDrop::Drag(outgoing, {50, 50}, nullptr));
     EXPECT_EQ(display.OtherProgramDropCount(), 1);
+}
+
+TEST_F(DragAndDropTest, AReleaseThatNeverCameEndsTheDragWhereThePointerIs)
+{
+    StartInA();
+    NewOutgoing();
+    display.Move(b->window, 10, 10);
+    // No release arrives, and the button is up: time goes on inside the drag.
+    std::function<void()> tick = [&] {
+        Advance(100);
+        platform::MainLoop().Post(tick);
+    };
+    platform::MainLoop().Post(tick);
+    EXPECT_TRUE(UDragAndDrop::Drag(outgoing, {50, 50}, nullptr));
+    EXPECT_EQ(DragIds(b), (std::vector<Uint32>{15, 19, 17}));
+    tick = [] {};
+    Pump();
 }

@@ -3,8 +3,10 @@
 // lists and promised files.
 #include "framework/base/SFileRef.h"
 #include "framework/base/UFileSys.h"
+#include "framework/ui/CView.h"
 #include "framework/ui/UDragAndDrop.h"
 #include "tests/support/TempFolder.h"
+#include "tests/ui/PixelArt.h"
 
 #include <gtest/gtest.h>
 
@@ -285,4 +287,43 @@ TEST(DragFlavor, FlavourTable)
     EXPECT_EQ(UDragAndDrop::FindFlavorType(kFlavorPicture)->medium, kMediumPicture);
     EXPECT_EQ(UDragAndDrop::FindFlavorType(FourCC("ISDR")), nullptr);
     EXPECT_EQ(UDragAndDrop::GetDragAction(nullptr), 0);
+}
+
+TEST(DragFlavor, ABaseViewOffersNothingAndRefusesTheDrop)
+{
+    CView view(nullptr, {0, 0, 10, 10});
+    SDragRecord* r = UDragAndDrop::NewDrag();
+    SDragEvent e;
+    e.extra = reinterpret_cast<std::uintptr_t>(r);
+    for (Uint32 step : {kMsgDragEnter, kMsgDragMove}) {
+        r->action = kDragActionCopy; // left from another view
+        step == kMsgDragEnter ? view.DragEnter(e) : view.DragMove(e);
+        EXPECT_EQ(r->action, kDragActionNone);
+        EXPECT_TRUE(view.GetFlags() & kViewDragInside);
+    }
+    EXPECT_FALSE(view.Drop(e));
+    view.DragLeave(e);
+    EXPECT_FALSE(view.GetFlags() & kViewDragInside);
+    EXPECT_FALSE(view.IsDragSource(r));
+    UDragAndDrop::DisposeDrag(r);
+}
+
+TEST(DragFlavor, HiliteIsATwoPixelFrameInDropBlue)
+{
+    pixelart::Image img(8, 7);
+    UDragAndDrop::DrawHilite(img.ctx, {1, 1, 7, 6});
+    EXPECT_EQ(img.At(1, 1), 0x6699CCu);
+    EXPECT_EQ(img.Art('o'), pixelart::Rows({"........",
+                                            ".oooooo.",
+                                            ".oooooo.",
+                                            ".oo..oo.",
+                                            ".oooooo.",
+                                            ".oooooo.",
+                                            "........"}));
+    // The pen is back to one pixel afterwards.
+    pixelart::Image after(4, 4);
+    UDragAndDrop::DrawHilite(after.ctx, {0, 0, 4, 4});
+    UGraphics::SetColor(after.ctx, SColor{0, 0, 0});
+    UGraphics::FrameRect(after.ctx, {0, 0, 4, 4});
+    EXPECT_EQ(after.At(1, 1), 0x6699CCu);
 }

@@ -23,6 +23,20 @@ TEST(Drawing, LineLeavesOutItsEndPoint)
                                "......"}));
 }
 
+TEST(Drawing, VerticalLinesRunEitherWayAndAreClipped)
+{
+    Image img(6, 5);
+    UGraphics::DrawLine(img.ctx, {1, 4, 1, 0}, 0); // upwards: the end point at row 0 is left out
+    UGraphics::ClipRect(img.ctx, {0, 1, 6, 3});
+    UGraphics::DrawLine(img.ctx, {3, 0, 3, 5}, 0);
+    UGraphics::DrawLine(img.ctx, {5, 4, 5, -1}, 0);
+    EXPECT_EQ(img.Art(), Rows({"......",
+                               ".#.#.#",
+                               ".#.#.#",
+                               ".#....",
+                               ".#...."}));
+}
+
 TEST(Drawing, PenWidthZeroDrawsNoLine)
 {
     Image img(4, 4);

@@ -2,6 +2,7 @@
 // it, for the item, list and tab tests.
 #pragma once
 
+#include "framework/views/CScrollerView.h"
 #include "framework/views/CTabbedListView.h"
 
 #include <string>

@@ -323,3 +323,57 @@ TEST(TabbedListDrawing, TabRowAndColumnLines)
 }
 
 } // namespace
+
+namespace {
+
+// Odd rows fill their first column black, so the art shows where rows are.
+struct StripedList : TestList {
+    using TestList::TestList;
+    void DrawRow(Uint32 item, SGraphicsContext& ctx, const SRect&, const CPtrList& columns, Uint32) override
+    {
+        if (item % 2) {
+            UGraphics::SetColor(&ctx, kColorBlack);
+            UGraphics::FillRect(&ctx, *static_cast<SRect*>(columns.GetItem(1)));
+        }
+    }
+};
+
+TEST(TabbedListDrawing, TheTabRowStaysAtTheTopOfAScrolledList)
+{
+    RecordingOwner owner;
+    CScrollerView scroller(&owner, {0, 0, 12, 10}, 0, 0);
+    scroller.SetVisible(true);
+    scroller.SetState(kViewInactive);
+    auto* list = new StripedList(&scroller, {0, 0, 12, 10}, 10);
+    list->SetTabHeight(4);
+    list->SetRowHeight(3);
+    list->SetItemBehaviour(0x0041);
+    list->AddTab(reinterpret_cast<const Uint8*>("\x01" "A"), 4, 1, 0);
+    list->AddTab(reinterpret_cast<const Uint8*>("\x01" "B"), 5, 1, 0);
+    list->SizeToFullHeight();
+    scroller.ScrollTo(0, 7);
+    pixelart::Image image(12, 10);
+    scroller.Draw(*image.ctx, scroller.GetBounds(), 32);
+    // document rows 7 to 16: the tab row pinned over rows 2 and 3, then the
+    // last line of row 3, row 4 and the first line of row 5 (odd rows striped)
+    EXPECT_EQ(Art(image), pixelart::Rows({
+                              "----+#.-----",
+                              "----+#.-----",
+                              "----+#.-----",
+                              "++++++++++++",
+                              "############",
+                              "####........",
+                              "............",
+                              "............",
+                              "............",
+                              "####........",
+                          }));
+    scroller.MouseDown(MouseAt(8, 2));
+    scroller.MouseUp(MouseAt(8, 2));
+    EXPECT_EQ(list->Selection(), "..........") << "a press on the tab row selects no row";
+    scroller.MouseDown(MouseAt(8, 8));
+    scroller.MouseUp(MouseAt(8, 8));
+    EXPECT_EQ(list->Selection(), "...#......");
+}
+
+} // namespace

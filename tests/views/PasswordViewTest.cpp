@@ -219,7 +219,7 @@ TEST_F(PasswordView, RandomKeysKeepBothTextsInStep)
     Focus();
     OtherProgramCopies("pasted");
     std::mt19937 rng(15);
-    const Uint16 codes[] = {0, 26, 113, 32, 112, 128, 129, 132, 133, 134, 135, 144, 145, 147};
+    const Uint16 codes[] = {0, 26, 113, 32, 112, 128, 129, 130, 131, 132, 133, 134, 135, 144, 145, 147};
     for (int i = 0; i < 2000; i++) {
         const Uint16 code = codes[rng() % std::size(codes)];
         const Uint16 ch = code == 0 ? Uint16(rng() % 256) : Uint16(rng() % 128);

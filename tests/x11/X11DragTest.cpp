@@ -71,6 +71,7 @@ TEST_F(X11DragTest, AnotherProgramTakesOurText)
     other.StartTaking(400, 100, 200, 150);
     ASSERT_EQ(XDoTool({"mousemove", "150", "150", "mousedown", "1"}), 0);
     ASSERT_TRUE(PumpUntil([&] { return UWindow::GetCaptureHolder() || true; }, 200));
+    UDragAndDrop::Init();
     SDragRecord* drag = UDragAndDrop::NewDrag();
     UDragAndDrop::AddFlavor(drag, 1, "caf\x8E\rdone", 9, 0, 0);
     // The user moves onto the other program's window and lets go there.

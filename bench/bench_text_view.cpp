@@ -1,0 +1,175 @@
+// Figures for the text view as the chat uses it, on a real font ("MS Sans
+// Serif" 9 pt) in a scroller whose visible area is 600 pixels wide:
+//  - appending 100,000 lines of 40 to 120 bytes one by one (InsertText at
+//    the end, the view growing to its text, ScrollToBottom) against
+//    appending the same lines to a plain byte vector and measuring each
+//    once; and the time per line of the last 10,000 against the first;
+//  - drawing the visible 600 x 400 area at the end of a 10 KB text against
+//    the same at the end of a 10 MB text.
+#include "BenchRounds.h"
+
+#include "framework/ui/UGraphics.h"
+#include "framework/views/CScrollerView.h"
+#include "framework/views/CTextView.h"
+#include "framework/views/UEditText.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr Int32 kWidth = 600, kHeight = 400;
+
+std::string ChatLine(std::mt19937& rng, Uint32 minLength, Uint32 maxLength)
+{
+    static const char* const kNames[] = {"\ralice: ", "\rbob: ", "\rCaf\x8E Owner: ", "\rz: "};
+    const Uint32 length = minLength + rng() % (maxLength - minLength + 1);
+    std::string s = kNames[rng() % 4];
+    while (s.size() < length) {
+        const Uint32 word = 1 + rng() % 9;
+        for (Uint32 i = 0; i < word && s.size() < length; i++) {
+            const Uint32 r = rng() % 40;
+            s += r == 0 ? char(0xA5) : r == 1 ? char(0x8E) : char('a' + r % 26);
+        }
+        if (s.size() < length)
+            s += ' ';
+    }
+    return s;
+}
+
+// A chat history as the windows make it: a read-only text in a scroller
+// with a vertical bar, the visible area kWidth x kHeight.
+struct Chat {
+    std::unique_ptr<CScrollerView> scroller;
+    CTextView* text = nullptr;
+    Chat(SFontDesc* font)
+    {
+        scroller.reset(CTextView::NewScrolling(nullptr, {0, 0, kWidth, kHeight}, kScrollerVerticalBar, &text));
+        scroller->SetBounds({0, 0, kWidth + (kWidth - scroller->GetVisibleWidth()),
+                             kHeight + (kHeight - scroller->GetVisibleHeight())});
+        scroller->SetVisible(true);
+        scroller->SetState(kViewInactive);
+        text->SetFont(UFont::Clone(font));
+        UEditText::SetEditable(text->GetEngine(), false);
+        text->SetTabStop(false);
+    }
+};
+
+void Append(SGraphicsContext* ctx, SFontDesc* font)
+{
+    constexpr int kLines = 100'000, kChunk = 10'000;
+    std::mt19937 rng(11);
+    std::vector<std::string> lines;
+    for (int i = 0; i < kLines; i++)
+        lines.push_back(ChatLine(rng, 40, 120));
+
+    std::vector<double> firstChunk, lastChunk;
+    volatile Int64 sink = 0;
+    Uint32 finalLength = 0, finalHeight = 0;
+    const bench::Rounds r = bench::Alternate(
+        5,
+        [&](int) {
+            return bench::Measure([&] {
+                std::vector<Uint8> text;
+                Int64 w = 0;
+                for (const std::string& l : lines) {
+                    text.insert(text.end(), l.begin(), l.end());
+                    w += UGraphics::GetTextWidth(ctx, text.data() + text.size() - l.size(), Uint32(l.size()));
+                }
+                sink = sink + w + Int64(text.size());
+            });
+        },
+        [&](int) {
+            Chat chat(font);
+            const bench::Sample s = bench::Measure([&] {
+                auto chunkStart = std::chrono::steady_clock::now();
+                for (int i = 0; i < kLines; i++) {
+                    chat.text->InsertText(0xFFFFFFFF, lines[i].data(), Uint32(lines[i].size()), false);
+                    chat.scroller->ScrollToBottom();
+                    if (i == kChunk - 1 || i == kLines - 1) {
+                        const auto now = std::chrono::steady_clock::now();
+                        (i == kChunk - 1 ? firstChunk : lastChunk)
+                            .push_back(std::chrono::duration<double>(now - chunkStart).count());
+                    }
+                    if (i == kLines - kChunk - 1)
+                        chunkStart = std::chrono::steady_clock::now();
+                }
+            });
+            finalLength = chat.text->GetTextLength();
+            finalHeight = Uint32(chat.text->GetBounds().Height());
+            return s;
+        });
+    std::printf("appending %d lines as the chat does (%u bytes, view %u px high):\n", kLines, finalLength, finalHeight);
+    bench::PrintSide("plain vector, measure", r.base);
+    bench::PrintSide("text view", r.ours);
+    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 3");
+    std::vector<double> perLine;
+    for (size_t i = 0; i < firstChunk.size(); i++)
+        perLine.push_back(lastChunk[i] / firstChunk[i]);
+    bench::PrintRatio("last 10,000 / first", bench::SpreadOf(perLine), "target at most 1.5");
+}
+
+void Fill(Chat& chat, size_t bytes)
+{
+    std::mt19937 rng(5);
+    std::string text;
+    while (text.size() < bytes)
+        text += ChatLine(rng, 20, 200);
+    chat.text->SetText(text.data(), Uint32(text.size()));
+    chat.scroller->ScrollToBottom();
+}
+
+void DrawEnd(SFontDesc* font)
+{
+    Chat small(font), large(font);
+    Fill(small, 10'000);
+    Fill(large, 10'000'000);
+    const SRect whole = small.scroller->GetBounds();
+    SGraphicsContext* image = UGraphics::NewImage(whole.Width(), whole.Height());
+    constexpr int kDraws = 200;
+    auto draw = [&](Chat& chat) {
+        return bench::Measure([&] {
+            for (int i = 0; i < kDraws; i++) {
+                image->bitmap->Clear(0xFFFFFF);
+                chat.scroller->Draw(*image, whole, 0);
+            }
+        });
+    };
+    // both sides must put the same amount of text on the screen
+    auto ink = [&](Chat& chat) {
+        image->bitmap->Clear(0xFFFFFF);
+        chat.scroller->Draw(*image, whole, 0);
+        long n = 0;
+        for (Int32 y = 0; y < whole.Height(); y++)
+            for (Int32 x = 0; x < whole.Width(); x++)
+                n += image->bitmap->At(x, y) != 0xFFFFFF;
+        return n;
+    };
+    const long smallInk = ink(small), largeInk = ink(large);
+    const bench::Rounds r = bench::Alternate(9, [&](int) { return draw(small); }, [&](int) { return draw(large); });
+    std::printf("drawing the visible %d x %d area at the end (%d draws a round; %ld and %ld pixels inked):\n", kWidth,
+                kHeight, kDraws, smallInk, largeInk);
+    bench::PrintSide("10 KB text", r.base);
+    bench::PrintSide("10 MB text", r.ours);
+    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target within 1.2");
+    UGraphics::DisposeImage(image);
+}
+
+} // namespace
+
+int main()
+{
+    UGraphics::Init();
+    SGraphicsContext* ctx = UGraphics::GetScreenContext();
+    SFontDesc* font = UFont::New(SFontFace(kFontDefault), 9, 0);
+    UGraphics::SetFontDesc(ctx, font);
+    std::printf("font \"%s\" as %s, %d px wide\n", font->faceName, ctx->font->FaceName().c_str(), kWidth);
+    Append(ctx, font);
+    DrawEnd(font);
+    UFont::Dispose(font);
+    return 0;
+}
