@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include "framework/base/UError.h"
+#include "framework/ui/UDragAndDrop.h"
 
 #include <algorithm>
 
@@ -181,6 +182,46 @@ TEST_F(WindowTest, CaptureIsHeldForTheViewUntilLost)
     RecordingView stranger(nullptr, calls);
     w->CaptureMouse(&stranger);
     EXPECT_EQ(w->GetMouseCaptureView(), nullptr);
+}
+
+TEST_F(WindowTest, ADropIsAcceptedOnlyWhenTheViewTakesIt)
+{
+    struct DropView : RecordingView {
+        bool take;
+        DropView(CViewHandler* owner, std::vector<std::string>& log, bool t) : RecordingView(owner, log), take(t) {}
+        bool Drop(const SMouseEvent& e) override
+        {
+            log.push_back("drop " + std::to_string(e.x) + "," + std::to_string(e.y));
+            return take;
+        }
+    };
+    const struct {
+        const char* name;
+        int view; // 0 none, 1 refuses, 2 takes
+        Uint8 accepted;
+    } cases[] = {{"no view", 0, 0}, {"refused", 1, 0}, {"taken", 2, 1}};
+    for (const auto& c : cases) {
+        CWindow* w = Shown();
+        delete w->DetachView();
+        if (c.view)
+            new DropView(w, calls, c.view == 2);
+        // Another program's drag: the record owns its (empty) data.
+        struct NoData : CDragData {
+            bool HasFormat(Uint16) override { return false; }
+            const std::vector<Uint8>* GetBlock(Uint16) override { return nullptr; }
+        };
+        SDragRecord* record = UDragAndDrop::NewDrag();
+        record->data = new NoData;
+        record->accepted = Uint8(1 - c.accepted);
+        Pump();
+        calls.clear();
+        UWindow::PostDragMessage(w->GetRecord(), record, kMsgDrop, 0, 105, 107);
+        EXPECT_EQ(record->accepted, c.accepted) << c.name;
+        std::erase_if(calls, [](const std::string& s) { return s.find("draw") != std::string::npos; });
+        EXPECT_EQ(calls, c.view ? std::vector<std::string>{"drop 5,7"} : std::vector<std::string>{}) << c.name;
+        UDragAndDrop::DisposeDrag(record);
+        delete w;
+    }
 }
 
 } // namespace
