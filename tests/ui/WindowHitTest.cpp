@@ -54,7 +54,7 @@ TEST_F(WindowHitTest, AHitReachesTheApplicationAfterTwoTripsWithItsData)
     RecordingView* v = ViewOf(w);
     v->SetID(77);
     v->SetTag(88);
-    for (Uint32 n : {0u, 1u, 256u}) {
+    for (Uint32 n : {0u, 1u, Uint32(kHitDataMax)}) {
         app->hits.clear();
         const auto data = Bytes(n);
         v->Hit(kHitAction, kMouseButtonPrimary, kModifierAlt, data.data(), n);
@@ -73,10 +73,10 @@ TEST_F(WindowHitTest, AHitReachesTheApplicationAfterTwoTripsWithItsData)
         EXPECT_EQ(std::vector<Uint8>(hit.data, hit.data + n), data);
     }
     app->hits.clear();
-    const auto tooMuch = Bytes(257);
+    const auto tooMuch = Bytes(kHitDataMax + 1);
     try {
-        v->Hit(kHitAction, 0, 0, tooMuch.data(), 257);
-        ADD_FAILURE() << "257 bytes were taken";
+        v->Hit(kHitAction, 0, 0, tooMuch.data(), kHitDataMax + 1);
+        ADD_FAILURE() << "one byte too many was taken";
     } catch (const SError& e) {
         EXPECT_EQ(e.errClass, kErrorClassGeneral);
         EXPECT_EQ(e.code, kErrorNilArgument);
