@@ -58,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SAlertLayout l;
     try {
-        UAlert::GetLayout(record, Int32(data[0]) * 4, 768, l);
+        UAlert::GetLayout(record, Int32(data[0]) * 4, l);
     } catch (const SError&) {
         if (record.messageLength || record.pictureID)
             std::abort(); // only nothing to show may fail
         return 0;
     }
-    if (l.buttonCount < 1 || l.buttonCount > 3 || l.cancel > l.buttonCount || l.content.bottom > 768)
+    if (l.buttonCount < 1 || l.buttonCount > 3 || l.cancel > l.buttonCount || l.content.bottom > 200)
         std::abort();
     Inside(l.area, l.content);
     Inside(l.buttons[0], l.content);

@@ -7,8 +7,6 @@
 #include "framework/ui/UWindow.h"
 #include "platform/display.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr Uint32 kFixedSize = 12;
@@ -24,8 +22,6 @@ constexpr Int32 kButtonRowLow = 70;
 constexpr Int32 kDefaultWidth = 90;
 constexpr Int32 kButtonWidth = 84;
 constexpr Int32 kButtonGap = 16;
-// Below the message: the button row (10 above it, 30 for it).
-constexpr Int32 kBelowArea = kMargin + 30;
 
 const Uint8 kOK[] = "\x02OK";
 
@@ -72,7 +68,7 @@ Int32 UAlert::MeasureMessage(const void* message, Uint32 length)
     return UGraphics::GetTextBoxHeight(screen, {0, 0, kMessageWidth, 0}, message, length, 0, 0);
 }
 
-void UAlert::GetLayout(const SAlertRecord& record, Int32 measuredHeight, Int32 maxContentHeight, SAlertLayout& out)
+void UAlert::GetLayout(const SAlertRecord& record, Int32 measuredHeight, SAlertLayout& out)
 {
     out = SAlertLayout{};
     out.hasIcon = record.iconID != 0;
@@ -85,9 +81,6 @@ void UAlert::GetLayout(const SAlertRecord& record, Int32 measuredHeight, Int32 m
         if (h > kTallest || record.scroll) {
             out.shows = kAlertShowsScrolling;
             height = h > kTallest ? kTallest : h <= kShortBox ? kShortBox : kTallest;
-            // Until the scrolling box exists the label shows it all, as far
-            // as the work area allows.
-            height = std::max(height, std::min(h, maxContentHeight - kMargin - kBelowArea));
         }
         out.area = {left, kMargin, left + kMessageWidth, kMargin + height};
     } else if (record.pictureID) {

@@ -59,7 +59,7 @@ struct SAlertRecord {
 // Where the message goes in the window.
 enum : Uint8 {
     kAlertShowsLabel = 1,
-    kAlertShowsScrolling = 2, // the scrolling box: long text or the scroll flag
+    kAlertShowsScrolling = 2, // a scrolling text box: long text or the scroll flag
     kAlertShowsPicture = 3,
 };
 
@@ -85,9 +85,9 @@ bool ReadLayout(const Uint8* bytes, Uint32 size, SAlertRecord& out);
 // The message's height as a label in the default font 275 pixels wide
 // draws it.
 Int32 MeasureMessage(const void* message, Uint32 length);
-// The layout for a message of that measured height; the window never grows
-// taller than maxContentHeight. Neither message nor picture fails with 1/2.
-void GetLayout(const SAlertRecord& record, Int32 measuredHeight, Int32 maxContentHeight, SAlertLayout& out);
+// The layout for a message of that measured height. Neither message nor
+// picture fails with 1/2.
+void GetLayout(const SAlertRecord& record, Int32 measuredHeight, SAlertLayout& out);
 
 // The display's bell.
 void Beep();

@@ -103,8 +103,10 @@ TEST(AlertLayout, ButtonsAndAreaFollowTheMessage)
          {60, 10, 335, 26}, {245, 67, 335, 93}, {145, 70, 229, 90}, {45, 70, 129, 90}, 3, {0, 0, 345, 100}},
         {"144 measured stays a label", 1002, 0, true, 144, 0, nullptr, nullptr, nullptr, kAlertShowsLabel,
          {60, 10, 335, 160}, {245, 167, 335, 193}, {}, {}, 0, {0, 0, 345, 200}},
-        {"145 measured scrolls, shown whole", 1002, 0, true, 145, 0, nullptr, nullptr, nullptr,
-         kAlertShowsScrolling, {60, 10, 335, 161}, {245, 168, 335, 194}, {}, {}, 0, {0, 0, 345, 201}},
+        {"145 measured scrolls in the tall box", 1002, 0, true, 145, 0, nullptr, nullptr, nullptr,
+         kAlertShowsScrolling, {60, 10, 335, 160}, {245, 167, 335, 193}, {}, {}, 0, {0, 0, 345, 200}},
+        {"600 measured, the same box", 1002, 0, true, 594, 0, nullptr, nullptr, nullptr, kAlertShowsScrolling,
+         {60, 10, 335, 160}, {245, 167, 335, 193}, {}, {}, 0, {0, 0, 345, 200}},
         {"scroll flag, short text", 1002, 0, true, 10, 1, nullptr, nullptr, nullptr, kAlertShowsScrolling,
          {60, 10, 335, 90}, {245, 97, 335, 123}, {}, {}, 0, {0, 0, 345, 130}},
         {"scroll flag, 81 high", 1002, 0, true, 75, 1, nullptr, nullptr, nullptr, kAlertShowsScrolling,
@@ -126,7 +128,7 @@ TEST(AlertLayout, ButtonsAndAreaFollowTheMessage)
         r.buttons[1] = c.b2;
         r.buttons[2] = c.b3;
         SAlertLayout l;
-        UAlert::GetLayout(r, c.measured, 10000, l);
+        UAlert::GetLayout(r, c.measured, l);
         EXPECT_EQ(l.hasIcon, c.icon != 0);
         if (l.hasIcon) {
             EXPECT_EQ(l.icon, (SRect{10, 10, 42, 42}));
@@ -148,33 +150,19 @@ TEST(AlertLayout, ButtonsAndAreaFollowTheMessage)
     }
 }
 
-TEST(AlertLayout, ALongMessageGrowsTheWindowOnlyToTheWorkArea)
-{
-    const char kText[] = "x";
-    SAlertRecord r;
-    r.message = kText;
-    r.messageLength = 1;
-    SAlertLayout l;
-    UAlert::GetLayout(r, 594, 400, l); // 600 high shown whole would not fit
-    EXPECT_EQ(l.shows, kAlertShowsScrolling);
-    EXPECT_EQ(l.content.Height(), 400);
-    UAlert::GetLayout(r, 594, 100, l); // never below the scrolling box
-    EXPECT_EQ(l.area.Height(), 150);
-}
-
 TEST(AlertLayout, NothingToShowFails)
 {
     SAlertRecord r;
     SAlertLayout l;
     try {
-        UAlert::GetLayout(r, 0, 1000, l);
+        UAlert::GetLayout(r, 0, l);
         FAIL() << "no error";
     } catch (const SError& e) {
         EXPECT_EQ(e.errClass, 1);
         EXPECT_EQ(e.code, 2);
     }
     r.message = "x"; // a message of no length is none
-    EXPECT_THROW(UAlert::GetLayout(r, 0, 1000, l), SError);
+    EXPECT_THROW(UAlert::GetLayout(r, 0, l), SError);
 }
 
 // The message is measured as the label draws it: wrapped at 275 pixels in
