@@ -3,7 +3,7 @@
 #include "DisplayFixture.h"
 
 #include "framework/ui/CView.h"
-#include "framework/ui/TTCToolTipWin.h"
+#include "framework/ui/CWindow.h"
 #include "framework/ui/UToolTip.h"
 #include "platform/graphics/font.h"
 
@@ -48,7 +48,7 @@ struct ToolTipTest : DisplayFixture {
     void TearDown() override
     {
         if (SWindowRecord* tip = Tip())
-            delete static_cast<TTCToolTipWin*>(UWindow::GetRef(tip));
+            delete CWindow::FromRecord(tip);
         platform::graphics::SetFontProvider(nullptr);
         DisplayFixture::TearDown();
     }
@@ -294,7 +294,7 @@ TEST_F(ToolTipTest, TurnedOffHidesAndStaysOffUntilTurnedOn)
 
 TEST_F(ToolTipTest, BeforeInitNothingShowsThoughTheStateReadsIdle)
 {
-    delete static_cast<TTCToolTipWin*>(UWindow::GetRef(Tip()));
+    delete CWindow::FromRecord(Tip());
     EXPECT_EQ(Tip(), nullptr);
     EXPECT_EQ(UToolTip::GetState(), kToolTipIdle);
     auto a = NewView({100, 100, 160, 120}, "Hello");
