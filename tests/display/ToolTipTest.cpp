@@ -177,6 +177,34 @@ TEST_F(ToolTipTest, AViewHiddenOrBlockedGivesUpItsCapture)
     }
 }
 
+TEST_F(ToolTipTest, InARealWindowThePointerAndTheWindowsStateDriveIt)
+{
+    CWindow window({100, 100, 400, 300}, kLayerDocument);
+    auto* view = new CView(&window, {0, 0, 300, 200});
+    view->SetVisible(true);
+    const auto text = P("Hello");
+    view->SetTooltipText(text.c_str(), nullptr);
+    window.SetVisible(1);
+    Pump();
+
+    display.Move(window.GetRecord()->window, 20, 30);
+    Pump();
+    EXPECT_EQ(UToolTip::GetState(), kToolTipPending);
+    EXPECT_EQ(window.GetMouseCaptureView(), view);
+    Wait(1000);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(TipBounds(), (SRect{100 + (300 - 37) / 2, 303, 100 + (300 - 37) / 2 + 37, 316}));
+    // The tip never takes the focus from the window it describes.
+    EXPECT_EQ(UWindow::GetActive(), window.GetRecord());
+
+    // Hiding the window releases the capture, and the lost capture hides the tip.
+    window.SetVisible(0);
+    Pump();
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(UToolTip::GetState(), kToolTipJustHidden);
+    EXPECT_EQ(window.GetMouseCaptureView(), nullptr);
+}
+
 TEST_F(ToolTipTest, AMoveInsideKeepsThePendingTip)
 {
     auto a = NewView({100, 100, 160, 120}, "Hello");
