@@ -5,6 +5,10 @@
 // kind so each font is selected once. Both sides start from a buffer
 // cleared to the face colour and must end with the same pixels.
 // Rounds alternate; the window may take at most 1.3 times the plain path.
+// A second comparison draws the plain side into two buffers by turns: the
+// window draws into one buffer while the display shows the other, and on a
+// busy machine the second buffer's cache misses are a good part of the
+// difference.
 #include "bench/BenchRounds.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/URez.h"
@@ -102,15 +106,25 @@ private:
     SScrollBarInfo mInfo;
 };
 
-// The plain side: one buffer and one context, the calls themselves.
+// The plain side: a buffer and its context, the calls themselves. With two
+// buffers it draws into each by turns, as a window's drawing and the pixels
+// it shows take turns; that side only tells how much of the window's cost
+// is the second buffer.
 struct Straight {
-    std::unique_ptr<platform::graphics::Surface> buffer = platform::graphics::Surface::Create(kWidth, kHeight);
-    std::unique_ptr<platform::graphics::Canvas> canvas = std::make_unique<platform::graphics::Canvas>(*buffer);
-    SGraphicsContext* ctx = UGraphics::NewContext(canvas.get(), kWidth, kHeight);
+    struct Target {
+        std::unique_ptr<platform::graphics::Surface> buffer = platform::graphics::Surface::Create(kWidth, kHeight);
+        std::unique_ptr<platform::graphics::Canvas> canvas = std::make_unique<platform::graphics::Canvas>(*buffer);
+        SGraphicsContext* ctx = UGraphics::NewContext(canvas.get(), kWidth, kHeight);
+        ~Target() { UGraphics::DisposeContext(ctx); }
+    };
+    std::vector<std::unique_ptr<Target>> targets;
+    std::size_t next = 0;
     std::vector<SIconRef> icons;
 
-    Straight()
+    explicit Straight(int buffers)
     {
+        for (int i = 0; i < buffers; ++i)
+            targets.push_back(std::make_unique<Target>());
         for (Int32 i = 0; i < kIconCount; ++i)
             icons.push_back(UIcon::Load(kFirstIcon + i));
     }
@@ -118,12 +132,19 @@ struct Straight {
     {
         for (SIconRef icon : icons)
             UIcon::Release(icon);
-        UGraphics::DisposeContext(ctx);
+    }
+    // The buffer drawn last.
+    const platform::graphics::Surface& Last() const
+    {
+        return *targets[(next + targets.size() - 1) % targets.size()]->buffer;
     }
 
     void Draw(const std::vector<Control>& scene)
     {
-        buffer->Clear(gFaceBrush.color);
+        Target& t = *targets[next];
+        next = (next + 1) % targets.size();
+        SGraphicsContext* ctx = t.ctx;
+        t.buffer->Clear(gFaceBrush.color);
         UGraphics::SetFontDesc(ctx, nullptr);
         for (const Control& c : scene)
             if (c.kind == Kind::Button) {
@@ -200,7 +221,7 @@ long Differences(const Straight& straight, const Windowed& windowed)
     long differ = 0;
     for (Int32 y = 0; y < kHeight; ++y)
         for (Int32 x = 0; x < kWidth; ++x)
-            differ += (straight.buffer->At(x, y) & 0xFFFFFF) != windowed.At(x, y);
+            differ += (straight.Last().At(x, y) & 0xFFFFFF) != windowed.At(x, y);
     return differ;
 }
 
@@ -220,7 +241,7 @@ int main()
 
     const std::vector<Control> scene = Scene();
     {
-        Straight straight;
+        Straight straight(1), byTurns(2);
         Windowed windowed(display, scene);
         straight.Draw(scene);
         windowed.Draw();
@@ -229,14 +250,29 @@ int main()
             std::printf("the two sides drew different pixels (%ld of %d)\n", differ, kWidth * kHeight);
             return 1;
         }
+        auto passes = [&](auto&& draw) {
+            return [&, draw](int) {
+                return bench::Measure([&] {
+                    for (int i = 0; i < kPasses; ++i)
+                        draw();
+                });
+            };
+        };
+        auto drawStraight = [&] { straight.Draw(scene); };
+        auto drawByTurns = [&] { byTurns.Draw(scene); };
+        auto drawWindow = [&] { windowed.Draw(); };
 
-        bench::Rounds r = bench::Alternate(
-            kRounds, [&](int) { return bench::Measure([&] { for (int i = 0; i < kPasses; ++i) straight.Draw(scene); }); },
-            [&](int) { return bench::Measure([&] { for (int i = 0; i < kPasses; ++i) windowed.Draw(); }); });
-        std::printf("bench_window_draw: %d x %d, %zu controls, %d rounds of %d passes\n", kWidth, kHeight, scene.size(), kRounds, kPasses);
+        std::printf("bench_window_draw: %d x %d, %zu controls, %d rounds of %d passes\n", kWidth, kHeight,
+                    scene.size(), kRounds, kPasses);
+        const bench::Rounds r = bench::Alternate(kRounds, passes(drawStraight), passes(drawWindow));
         bench::PrintSide("straight into a buffer", r.base);
         bench::PrintSide("CWindow::Draw", r.ours);
         bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 1.3");
+        const bench::Rounds t = bench::Alternate(kRounds, passes(drawByTurns), passes(drawWindow));
+        std::printf("the window's second buffer: against straight drawing into two buffers by turns\n");
+        bench::PrintSide("straight, two buffers", t.base);
+        bench::PrintSide("CWindow::Draw", t.ours);
+        bench::PrintRatio("time ratio", bench::RatioOf(t, bench::Ratio::Time), "the views' own share");
     }
     URez::Close(data);
     UWindow::EndFrame();
