@@ -8,6 +8,8 @@
 // real text is as long as its asterisks.
 #include "FuzzReached.h"
 
+#include "framework/ui/UDragAndDrop.h"
+#include "framework/ui/UDragAndDropPrivate.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CPasswordTextView.h"
@@ -84,11 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     password.SetState(kViewActive);
     std::size_t p = 1;
     while (p + 4 <= size) {
-        const std::uint8_t op = data[p] % 11, x = data[p + 1], y = data[p + 2], z = data[p + 3];
+        const std::uint8_t op = data[p] % 12, x = data[p + 1], y = data[p + 2], z = data[p + 3];
         p += 4;
         Uint32 n = 0;
         const std::uint8_t* bytes = data + p;
-        if (op == 0 || op == 1 || op == 3 || op == 7) {
+        if (op == 0 || op == 1 || op == 3 || op == 7 || op == 11) {
             n = z < size - p ? z : Uint32(size - p);
             p += n;
         }
@@ -129,6 +131,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             else
                 UEditText::MouseUp(e, mouse);
             break;
+        case 11: {
+            SDragRecord* outgoing = UDragAndDrop::NewDrag();
+            UDragAndDrop::AddFlavor(outgoing, 1, bytes, n, 0, 0);
+            SDragRecord* incoming = UDragAndDrop::NewDrag();
+            incoming->data = new UDragAndDropPrivate::COwnDragData(outgoing);
+            if (x & 1)
+                e->ownDrag = incoming;
+            mouse.extra = reinterpret_cast<std::uintptr_t>(incoming);
+            UEditText::DragEnter(e, mouse);
+            UEditText::Drop(e, mouse);
+            UEditText::DragLeave(e);
+            e->ownDrag = nullptr;
+            UDragAndDrop::DisposeDrag(incoming);
+            UDragAndDrop::DisposeDrag(outgoing);
+            break;
+        }
         default:
             if (z & 0x80)
                 password.SetPlaceholder();

@@ -238,15 +238,18 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         break;
     case kMsgAutoConnect:
         if (CAlertServices* alerts = CAlertServices::Get()) {
+            static const Uint8 kConnect[] = "\x07" "Connect";
+            static const Uint8 kCancel[] = "\x06" "Cancel";
             SAlertRecord record;
             char prompt[256];
             Uint32 n = UText::Format(prompt, sizeof(prompt) - 1, "Do you want to connect to the %#s Mirolan Server?",
                                      buildData.autoServerName);
-            UPString::FromCString(record.title, "Connect");
+            record.iconID = kAlertIconNote;
+            record.title = kConnect;
             record.message = prompt;
-            record.messageLength = n;
-            UPString::FromCString(record.buttons[0], "Connect", 32);
-            UPString::FromCString(record.buttons[1], "Cancel", 32);
+            record.messageLength = Uint16(n);
+            record.buttons[0] = kConnect;
+            record.buttons[1] = kCancel;
             if (alerts->RunRecord(record) == 1)
                 Connect(buildData.autoServerAddress, buildData.autoServerName, nullptr, nullptr, 0, 1);
         }

@@ -1,11 +1,7 @@
-// The words of an alert layout of the data file ('MSGB'): its title and its
-// message, a format string filled with the caller's argument. Without a
-// window system this is what an alert shows.
-//
-//   layout: u16 icon, u16 picture, u16 sound, 3 x u16 unused, then the
-//           length-prefixed title, message and up to three button titles;
-//           a string that runs past the end is missing, and so is every
-//           string after it.
+// The words of an alert layout of the data file ('MSGB', read by
+// UAlert::ReadLayout): its title and its message, a format string filled
+// with the caller's argument. Without alert windows this is what an alert
+// shows.
 #pragma once
 
 #include "framework/base/UTypes.h"

@@ -55,7 +55,7 @@ void CTreeViewBase::ShrinkRows()
 }
 
 // Every operation that adds rows reserved room first, so this never allocates.
-void CTreeViewBase::EnsureRows()
+void CTreeViewBase::EnsureRows() const
 {
     if (mRowsValid)
         return;
@@ -71,14 +71,14 @@ Uint32 CTreeViewBase::LowerRow(Uint32 node) const
     return Uint32(std::lower_bound(mRows, mRows + mRowCount, node) - mRows);
 }
 
-Uint32 CTreeViewBase::GetRowOfNode(Uint32 node)
+Uint32 CTreeViewBase::GetRowOfNode(Uint32 node) const
 {
     EnsureRows();
     const Uint32 slot = LowerRow(node);
     return slot < mRowCount && mRows[slot] == node ? slot + 1 : 0;
 }
 
-Uint32 CTreeViewBase::GetNodeOfRow(Uint32 row)
+Uint32 CTreeViewBase::GetNodeOfRow(Uint32 row) const
 {
     if (row == 0 || row > mRowCount)
         return 0;
@@ -742,7 +742,7 @@ void CTreeViewBase::SetItemSelected(Uint32 row, bool selected)
     OnNodeSelection(node, r->item, selected);
 }
 
-bool CTreeViewBase::IsItemSelected(Uint32 row)
+bool CTreeViewBase::IsItemSelected(Uint32 row) const
 {
     const Uint32 node = GetNodeOfRow(row);
     return node && Record(node)->selected;

@@ -46,7 +46,7 @@ public:
     void ItemsRemoved(Uint32 row, Uint32 count) override;
 
     void SetItemSelected(Uint32 row, bool selected) override;
-    bool IsItemSelected(Uint32 row) override;
+    bool IsItemSelected(Uint32 row) const override;
     Uint32 GetFirstSelected() override;
     Uint32 GetLastSelected() override;
     void SelectRange(Uint32 from, Uint32 to, bool selected) override;
@@ -93,8 +93,8 @@ public:
     void SortNodes(Uint32 parent, CompareProc compare, void* user);
 
     // The row of a node (0 when hidden) and the node of a row (0 for none).
-    Uint32 GetRowOfNode(Uint32 node);
-    Uint32 GetNodeOfRow(Uint32 row);
+    Uint32 GetRowOfNode(Uint32 node) const;
+    Uint32 GetNodeOfRow(Uint32 row) const;
 
     Uint16 GetRowHeight() const { return mRowHeight; }
     Uint16 GetIndent() const { return mIndent; }
@@ -118,7 +118,8 @@ private:
     bool HasRows() const { return mRowCount != 0; }
     void ReserveRows(Uint32 extra);
     void ShrinkRows();
-    void EnsureRows();
+    // A stale index is rebuilt on first use; the index is a cache of the flags.
+    void EnsureRows() const;
     // Rows [lo, hi) as 0-based slots of the index: the visible nodes in [first, end).
     Uint32 LowerRow(Uint32 node) const;
     void DropNodes(Uint32 first, Uint32 end);
@@ -139,8 +140,8 @@ private:
     CHierArray mNodes;
     Uint32 mRowCount = 0;
     Uint32 mRowCapacity = 0;
-    Uint32* mRows = nullptr;
-    bool mRowsValid = true;
+    mutable Uint32* mRows = nullptr;
+    mutable bool mRowsValid = true;
     Uint32 mSelectedCount = 0;
     Uint16 mRowHeight = 19;
     Uint16 mIndent = 10;

@@ -277,7 +277,7 @@ void CView::Hit(Uint32 type, Uint32 part, Uint32 value, const void* data, Uint32
     if (!mHandler)
         return;
     if (dataLength > kHitDataMax)
-        Fail(kErrorClassGeneral, 2); // hit data cannot exceed 256 bytes
+        Fail(kErrorClassGeneral, 2); // hit data cannot exceed kHitDataMax bytes
     SHitRecord hit;
     hit.view = this;
     hit.id = mID;

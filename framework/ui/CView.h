@@ -48,6 +48,9 @@ enum : Uint8 {
     kSizeTopFollowsBottom = 2,
     kSizeRightFollowsRight = 4,
     kSizeBottomFollowsBottom = 8,
+    // only a scrolled view: its height or width follows its full content size
+    kSizeHeightFollowsContent = 0x10,
+    kSizeWidthFollowsContent = 0x20,
 };
 
 class CView {

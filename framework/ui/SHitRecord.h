@@ -17,7 +17,9 @@ enum : Uint32 {
     kHitClose = 20,
 };
 
-inline constexpr Uint16 kHitDataMax = 256;
+// Room for a dragged server item's name and path; records never leave the
+// process, so the size is ours to choose.
+inline constexpr Uint16 kHitDataMax = 2048;
 
 struct SHitRecord {
     CView* view = nullptr;   // null for window-level hits

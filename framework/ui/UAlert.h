@@ -1,13 +1,25 @@
-// Standard alerts as the client reaches them: the window system installs its
-// alert services; until it does, the client writes alerts to stderr through
-// the error-alert hook (UError::ShowAlertText).
+// The framework's standard alert: a small modal window with an optional
+// icon, a message (or a picture), up to three push buttons and a sound.
+// Alerts come from a filled record, from a few arguments or from an 'MSGB'
+// layout of the data file, and all share one layout.
+//
+// This library holds the bell, the 'MSGB' reader and the layout's
+// arithmetic; the window itself is made of views, so building and running
+// alerts (UAlertWindow.cpp) lives in framework/views.
+//
+//   'MSGB' (big-endian): s16 icon, s16 picture, s16 sound, 3 x u16 unused,
+//   then the length-prefixed title, message (a format string) and up to
+//   three button titles; a string that runs past the end is missing, and so
+//   is every string after it.
 #pragma once
 
+#include "framework/base/UText.h"
 #include "framework/base/UTypes.h"
+#include "framework/ui/URect.h"
 
 class CWindow;
 
-// The icon of an alert (its kind): 'ICON' items of the data file.
+// Alert icons: 'ICON' items of the data file.
 enum : Int16 {
     kAlertIconStop = 1000,
     kAlertIconNote = 1001,
@@ -20,29 +32,113 @@ enum : Int16 {
     kAlertSoundBeep = 1,
 };
 
-// A filled alert for UAlert::RunRecord: kind, first and second text, buttons.
-struct SAlertRecord {
-    Int16 kind = kAlertIconNote;
-    Int16 sound = kAlertSoundNone;
-    Uint8 title[256] = {};
-    const void* message = nullptr;
-    Uint32 messageLength = 0;
-    Uint8 buttons[3][32] = {};
+constexpr Uint32 kAlertLayoutType = FourCC("MSGB");
+
+// The view ids in an alert window: buttons 1 to 3 answer their id.
+enum : Uint32 {
+    kAlertButton1 = 1,
+    kAlertButton2 = 2,
+    kAlertButton3 = 3,
+    kAlertMessageID = 4,
 };
 
+// One alert. The pointers are the caller's and must outlive the build.
+struct SAlertRecord {
+    Int16 iconID = 0;    // 0 for none
+    Int16 pictureID = 0; // a 'PIXM' shown when there is no message
+    Int16 sound = kAlertSoundNone;
+    Int16 unused[3] = {};
+    CPstr title = nullptr; // the window's title; null sets none
+    const void* message = nullptr;
+    Uint16 messageLength = 0;
+    Uint32 textSize = 0; // of the scrolling message box
+    Uint8 scroll = 0;    // asks for the scrolling box whatever the height
+    CPstr buttons[3] = {};
+};
+
+// Where the message goes in the window.
+enum : Uint8 {
+    kAlertShowsLabel = 1,
+    kAlertShowsScrolling = 2, // a scrolling text box: long text or the scroll flag
+    kAlertShowsPicture = 3,
+};
+
+// The one layout, in the window's content coordinates.
+struct SAlertLayout {
+    bool hasIcon = false;
+    SRect icon;
+    SRect area; // the message, scrolling box or picture
+    Uint8 shows = kAlertShowsLabel;
+    Uint32 buttonCount = 0; // 1 to 3
+    CPstr titles[3] = {};
+    SRect buttons[3];
+    Uint32 cancel = 0; // the button Escape presses, 0 for none
+    SRect content;
+};
+
+namespace UAlert {
+
+// Fills a zeroed record from an 'MSGB' layout, pointing into its bytes.
+// False when the layout is under 12 bytes.
+bool ReadLayout(const Uint8* bytes, Uint32 size, SAlertRecord& out);
+
+// The message's height as a label in the default font 275 pixels wide
+// draws it.
+Int32 MeasureMessage(const void* message, Uint32 length);
+// The layout for a message of that measured height. Neither message nor
+// picture fails with 1/2.
+void GetLayout(const SAlertRecord& record, Int32 measuredHeight, SAlertLayout& out);
+
+// The display's bell.
+void Beep();
+void Idle();
+
+// Built in framework/views (UAlertWindow.cpp). Each Run answers the button
+// (1 to 3); the window is gone when it returns.
+Uint16 RunResource(Int16 id, const SFormatArgList& args);
+template <typename... A>
+Uint16 RunResource(Int16 id, const A&... args)
+{
+    const SFormatArg list[sizeof...(A) + 1] = {SFormatArg(args)..., SFormatArg()};
+    return RunResource(id, SFormatArgList{list, Uint32(sizeof...(A))});
+}
+Uint16 RunRecord(const SAlertRecord& record);
+// Title and message length-prefixed; one "OK" button.
+Uint16 Run(CPstr title, CPstr message, Int16 iconID, Int16 sound, Uint8 scroll);
+Uint16 RunCustom(CPstr title, const void* message, Uint16 length, Uint32 textSize, Int16 iconID, Int16 sound,
+                 Uint8 scroll);
+// Built, its sound started, but hidden: the caller runs it later with
+// WaitForButton, or deletes it.
+CWindow* Show(CPstr title, CPstr message, Int16 iconID, Int16 sound, Uint8 scroll);
+CWindow* ShowCustom(CPstr title, const void* message, Uint16 length, Uint32 textSize, Int16 iconID, Int16 sound,
+                    Uint8 scroll);
+// Shows the window and answers the first of its buttons hit; when the
+// program quits or the window dies first, the cancel button's id (1 for a
+// lone OK), so a quit confirms nothing. Null fails with 1/2.
+Uint16 WaitForButton(CWindow* window);
+// The hidden alert window.
+CWindow* Build(const SAlertRecord& record);
+// Once the display is open: the client's alert services and the error
+// alert become alert windows. Remove puts the terminal back.
+void Install();
+void Remove();
+
+} // namespace UAlert
+
+// The alerts as the client core reaches them, so its tests can record them
+// instead. Until UAlert::Install, none is installed and the client writes
+// alerts to the terminal.
 class CAlertServices {
 public:
     virtual ~CAlertServices() = default;
-    // UAlert::RunResource: the layout item id of the data file and an optional text parameter.
+    // The 'MSGB' layout's id and an optional text argument.
     virtual Int16 RunResource(Int16 id, CPstr parameter) = 0;
-    // UAlert::RunRecord.
     virtual Int16 RunRecord(const SAlertRecord& record) = 0;
-    // UAlert::RunCustom: modal; UAlert::ShowCustom: modeless, returning the alert window.
-    virtual Int16 RunCustom(CPstr title, const void* message, Uint16 length, Uint32 value, Int16 kind,
-                            Int16 sound, Uint8 flag) = 0;
-    virtual CWindow* ShowCustom(CPstr title, const void* message, Uint16 length, Uint32 value, Int16 kind,
-                                Int16 sound, Uint8 flag) = 0;
-    // UAlert::WaitForButton: shows a modeless alert and waits for its button.
+    // Modal; ShowCustom builds it hidden and answers the window.
+    virtual Int16 RunCustom(CPstr title, const void* message, Uint16 length, Uint32 textSize, Int16 iconID,
+                            Int16 sound, Uint8 scroll) = 0;
+    virtual CWindow* ShowCustom(CPstr title, const void* message, Uint16 length, Uint32 textSize, Int16 iconID,
+                                Int16 sound, Uint8 scroll) = 0;
     virtual Int16 WaitForButton(CWindow* alert) = 0;
 
     // The installed services, or null while there is no window system.

@@ -210,6 +210,29 @@ bool UDragAndDrop::Drag(SDragRecord* record, const SPoint&, SRegion)
     });
 
     SDropTarget target;
+    // However the loop ends, the program gets its input back.
+    struct SCleanup {
+        SDropTarget& target;
+        platform::TimerId watch;
+        platform::display::Display* display;
+        ~SCleanup()
+        {
+            try {
+                TargetLeave(target);
+            } catch (...) {
+                // A window's failure must not keep the pointer grabbed.
+            }
+            platform::MainLoop().RemoveTimer(watch);
+            UWindow::SetInputFilter(nullptr);
+            display->EndDrag();
+            display->UngrabPointer();
+            Inputs().clear();
+            SState& s = State();
+            s.outgoing = nullptr;
+            s.overOwnWindow = s.dropped = s.sending = false;
+            s.sendFailed = 0;
+        }
+    } cleanup{target, watch, display};
     bool result = false;
     for (bool done = false; !done;) {
         if (UApplication::IsQuitting())
@@ -260,14 +283,5 @@ bool UDragAndDrop::Drag(SDragRecord* record, const SPoint&, SRegion)
             break;
         }
     }
-    TargetLeave(target);
-    platform::MainLoop().RemoveTimer(watch);
-    UWindow::SetInputFilter(nullptr);
-    display->EndDrag();
-    display->UngrabPointer();
-    Inputs().clear();
-    s.outgoing = nullptr;
-    s.overOwnWindow = s.dropped = s.sending = false;
-    s.sendFailed = 0;
     return result;
 }

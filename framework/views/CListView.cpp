@@ -97,7 +97,7 @@ void CListView::SetItemSelected(Uint32 item, bool selected)
     RefreshItem(item);
 }
 
-bool CListView::IsItemSelected(Uint32 item) { return mSelection.GetItem(item); }
+bool CListView::IsItemSelected(Uint32 item) const { return mSelection.GetItem(item); }
 Uint32 CListView::GetFirstSelected() { return mSelection.GetFirstSet(); }
 Uint32 CListView::GetLastSelected() { return mSelection.GetLastSet(); }
 

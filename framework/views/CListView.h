@@ -27,7 +27,7 @@ public:
 
     // An invalid item fails with 1/2.
     void SetItemSelected(Uint32 item, bool selected) override;
-    bool IsItemSelected(Uint32 item) override;
+    bool IsItemSelected(Uint32 item) const override;
     Uint32 GetFirstSelected() override;
     Uint32 GetLastSelected() override;
     // The ends in either order, clamped to the list; one refresh at the end.

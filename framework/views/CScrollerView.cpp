@@ -3,6 +3,7 @@
 #include "framework/base/UError.h"
 #include "framework/base/UTimer.h"
 #include "framework/ui/UAppearance.h"
+#include "framework/ui/UDragAndDrop.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/ui/UWindow.h"
 
@@ -576,6 +577,12 @@ void CScrollerView::DragOver(const SMouseEvent& event)
         view->DragMove(e);
     } else {
         view->DragEnter(e);
+        // A drop the view would take, from anywhere but itself, lights the frame.
+        SDragRecord* drag = GetDragRecord(event);
+        if (!view->IsDragSource(drag) && UDragAndDrop::GetDragAction(drag) != kDragActionNone) {
+            SetFlag(kViewSubclassFlag, true);
+            Refresh(HighlightRect());
+        }
     }
 }
 
@@ -657,6 +664,8 @@ void CScrollerView::Draw(SGraphicsContext& context, const SRect& update, Uint32 
         }
     }
     DrawDocument(context, update, depth);
+    if (IsDropHighlighted())
+        UDragAndDrop::DrawHilite(&context, HighlightRect());
     if (update.left >= mVisible.left && update.top >= mVisible.top && update.right <= mVisible.right &&
         update.bottom <= mVisible.bottom)
         return;

@@ -20,13 +20,6 @@ enum : Uint16 {
     kScrollerNoBackground = 0x40,
 };
 
-// Sizing bits only the scrolled view has: its height or width follows its
-// full content size.
-enum : Uint8 {
-    kSizeHeightFollowsContent = 0x10,
-    kSizeWidthFollowsContent = 0x20,
-};
-
 // Past this many pixels a shift goes into the context's origin offset, so
 // system coordinates stay within 16 bits for long documents.
 inline constexpr Int32 kScrollerMaxOriginShift = 14335;

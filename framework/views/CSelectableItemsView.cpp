@@ -2,6 +2,7 @@
 
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
+#include "framework/ui/CDragAndDropHandler.h"
 #include "framework/ui/UKeyboard.h"
 
 CSelectableItemsView::CSelectableItemsView(CViewHandler* owner, const SRect& bounds) : CItemsView(owner, bounds) {}
@@ -81,7 +82,11 @@ void CSelectableItemsView::GetSelectionRect(SRect& out)
 
 void CSelectableItemsView::SelectionReserved() { Fail(kErrorClassGeneral, kErrorNotImplemented); }
 
-void CSelectableItemsView::StartItemDrag(Uint32, const SMouseEvent&) {}
+void CSelectableItemsView::StartItemDrag(Uint32, const SMouseEvent& event)
+{
+    if (CDragAndDropHandler* handler = GetDragHandler())
+        handler->DragStart(this, event);
+}
 
 void CSelectableItemsView::DeselectAll()
 {
@@ -277,7 +282,11 @@ void CSelectableItemsView::KeyUp(const SKeyEvent&) {}
 
 bool CSelectableItemsView::KeyRepeat(const SKeyEvent& event) { return CSelectableItemsView::KeyDown(event); }
 
-bool CSelectableItemsView::Drop(const SMouseEvent&) { return false; }
+bool CSelectableItemsView::Drop(const SMouseEvent& event)
+{
+    CDragAndDropHandler* handler = GetDragHandler();
+    return handler && handler->Drop(this, event);
+}
 
 bool CSelectableItemsView::SetState(Uint16 state)
 {

@@ -1,10 +1,12 @@
 // Item views with a selection and the framework's rules for selecting by
 // clicks, drags and keys, chosen per view by a word of behaviour flags; the
 // hits that tell the owner about double clicks and selection changes; and
-// the start of dragging the selection out of the view. The selection itself
-// is the subclass's: SetItemSelected and IsItemSelected.
+// the start of dragging the selection out of the view, handed to the drag
+// handler (normally the view's window). The selection itself is the
+// subclass's: SetItemSelected and IsItemSelected.
 #pragma once
 
+#include "framework/ui/CDragAndDroppable.h"
 #include "framework/views/CItemsView.h"
 
 enum : Uint16 {
@@ -26,7 +28,7 @@ enum : Uint16 {
 // Option bit: a state change repaints the selection.
 enum : Uint8 { kItemsStateShowsSelection = 0x01 };
 
-class CSelectableItemsView : public CItemsView {
+class CSelectableItemsView : public CItemsView, public CDragAndDroppable {
 public:
     CSelectableItemsView(CViewHandler* owner, const SRect& bounds);
 
@@ -42,8 +44,11 @@ public:
     void ItemMouseMove(Uint32 item, const SMouseEvent& event) override;
     void ItemMouseLeave(Uint32 item, const SMouseEvent& event) override;
 
+    // The drag handler's view of the selection.
+    void SetItemSelect(Uint32 item, bool select) override { SetItemSelected(item, select); }
+
     virtual void SetItemSelected(Uint32 item, bool selected) = 0;
-    virtual bool IsItemSelected(Uint32 item) = 0;
+    bool IsItemSelected(Uint32 item) const override = 0;
     virtual Uint32 GetFirstSelected();
     virtual Uint32 GetLastSelected();
     // Both ends included; from must not lie after to.

@@ -177,6 +177,38 @@ bool CTextView::KeyRepeat(const SKeyEvent& event)
     return KeyDown(event);
 }
 
+bool CTextView::IsDragSource(const void* dragRecord)
+{
+    return UEditText::IsOwnDrag(mEngine, static_cast<SDragRecord*>(const_cast<void*>(dragRecord)));
+}
+
+void CTextView::DragEnter(const SMouseEvent& event)
+{
+    CView::DragEnter(event);
+    UEditText::DragEnter(mEngine, event);
+}
+
+void CTextView::DragMove(const SMouseEvent& event)
+{
+    CView::DragMove(event);
+    UEditText::DragMove(mEngine, event);
+}
+
+void CTextView::DragLeave(const SMouseEvent& event)
+{
+    CView::DragLeave(event);
+    UEditText::DragLeave(mEngine);
+}
+
+bool CTextView::Drop(const SMouseEvent& event)
+{
+    if (!UEditText::Drop(mEngine, event))
+        return false;
+    Grow();
+    NoteChange();
+    return true;
+}
+
 void CTextView::Timer(STimer*)
 {
     UEditText::Blink(mEngine);

@@ -51,6 +51,11 @@ public:
     bool KeyDown(const SKeyEvent& event) override;
     void KeyUp(const SKeyEvent& event) override;
     bool KeyRepeat(const SKeyEvent& event) override;
+    bool IsDragSource(const void* dragRecord) override;
+    void DragEnter(const SMouseEvent& event) override;
+    void DragMove(const SMouseEvent& event) override;
+    void DragLeave(const SMouseEvent& event) override;
+    bool Drop(const SMouseEvent& event) override;
     void Timer(STimer* timer) override;
     Int32 GetFullHeight() override;
     bool SetState(Uint16 state) override;

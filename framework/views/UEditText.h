@@ -67,6 +67,13 @@ namespace UEditText {
     void MouseMove(SEditText* engine, const SMouseEvent& event);
     void MouseEnter(SEditText* engine, const SMouseEvent& event);
     void MouseLeave(SEditText* engine, const SMouseEvent& event);
+    // Drops (UEditTextDrag.cpp); the event carries the drag record.
+    void DragEnter(SEditText* engine, const SMouseEvent& event);
+    void DragMove(SEditText* engine, const SMouseEvent& event);
+    void DragLeave(SEditText* engine);
+    bool Drop(SEditText* engine, const SMouseEvent& event);
+    // Whether the drag is the one this engine started from its selection.
+    bool IsOwnDrag(SEditText* engine, SDragRecord* drag);
     // Whether a range of text may be handed to the desktop: an http:// or
     // https:// link (scheme in any case) of graphic ASCII only.
     bool IsWebLink(const Uint8* text, Uint32 length);
@@ -95,7 +102,8 @@ namespace UEditText {
     void ShowDropCaret(SEditText* engine, Uint32 offset);
     void RefreshAll(SEditText* engine);
     void GetWordRange(SEditText* engine, Uint32 offset, Uint32& outStart, Uint32& outEnd);
-    // Drags the selected text out from the mouse-down point (UEditTextDrag.cpp).
+    // Drags the selected text out from the mouse-down point and returns when
+    // the drag ends (UEditTextDrag.cpp).
     void DragSelection(SEditText* engine, const SPoint& point);
 
     // A wrap width of 0 or less ends lines only after CR.

@@ -35,7 +35,8 @@ Int32 LineOrigin(SEditText* e, SGraphicsContext* ctx, const Uint8* t, Uint32 sta
     const Int32 w = UGraphics::GetTextWidth(ctx, t + start, end - start);
     if (align == kJustRight)
         return e->textRect.right - w;
-    return e->textRect.left + (e->textRect.right - e->textRect.left - w) / 2;
+    // rounded as the line drawing rounds, so caret and glyphs agree
+    return Int32((Int64(e->textRect.left) + e->textRect.right) / 2) - w / 2;
 }
 
 void Refresh(SEditText* e, const SRect& r)

@@ -177,7 +177,7 @@ TEST_F(DispatchTest, OnlineUsersJoinRenameAndLeave)
         return peer::FieldList().AddInteger(103, id).AddInteger(104, 200).AddInteger(112, 1).AddText(102, name);
     };
     auto* chat = new FakePrivateChat(1);
-    chat->users.rows.push_back({8, 0, 0, "Dan"});
+    chat->users.AddUser(8, 0, 0, P("Dan").c_str());
     app->options.opt &= Uint8(~kOptShowJoinLeave);
     int status = toolbar.statusUpdates;
     Deliver(301, user(8, "Dan"), [&] { return userList.users.rows.size() == 1; });
@@ -201,7 +201,8 @@ TEST_F(DispatchTest, OnlineUsersJoinRenameAndLeave)
 TEST_F(DispatchTest, RenamesOfLongNamesKeepTheWholeNotice)
 {
     const std::string oldName(255, 'a'), newName(255, 'b');
-    const std::string notice = "\r <<< " + oldName + " is now known as " + newName + " >>>";
+    // the list gives back at most 31 characters of the old name
+    const std::string notice = "\r <<< " + oldName.substr(0, 31) + " is now known as " + newName + " >>>";
     auto user = [](const std::string& name) {
         return peer::FieldList().AddInteger(103, 8).AddInteger(104, 0xFFFF).AddInteger(112, 0).AddText(102, name.c_str());
     };
@@ -213,7 +214,7 @@ TEST_F(DispatchTest, RenamesOfLongNamesKeepTheWholeNotice)
 
     auto* chat = new FakePrivateChat(7);
     chat->text.Set("x");
-    chat->users.rows.push_back({8, 0, 0, oldName});
+    chat->users.AddUser(8, 0, 0, P(oldName).c_str());
     Deliver(117, user(newName).AddInteger(114, 7), [&] { return chat->users.rows[0].name == newName; });
     EXPECT_EQ("x" + notice, chat->text.Text());
 }

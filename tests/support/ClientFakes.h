@@ -77,6 +77,8 @@ struct DocumentScroller : CScrollerView {
     }
 };
 
+// The real user list, recording what the client core gave it: rows mirror
+// the calls (the icon as the core passed it), beside the view's own rows.
 struct FakeUserList : CMyUserListView {
     struct Row {
         Uint16 id;
@@ -89,6 +91,7 @@ struct FakeUserList : CMyUserListView {
     int setUsers = 0;
     std::vector<std::pair<Uint16, int>> statuses; // with the count of SetUsers before it
 
+    FakeUserList() : CMyUserListView(nullptr, {0, 0, 200, 300}) {}
     Row* Find(Uint16 id)
     {
         for (Row& r : rows)
@@ -103,53 +106,50 @@ struct FakeUserList : CMyUserListView {
             n.push_back(r.name);
         return n;
     }
-    // Reads each user field as the view does: u16 id, u16 icon, u16 flags, u16 length, name.
     void SetUsers(UFieldData* fields) override
     {
         ++setUsers;
-        rows.clear();
-        for (Uint32 i = 1; i <= UFieldData::GetFieldCount(fields); i++) {
-            if (UFieldData::GetFieldIDByIndex(fields, i) != kFieldUserNameWithInfo)
-                continue;
-            Uint8 b[8 + 255];
-            Uint32 n = UFieldData::ReadFieldByIndex(fields, i, b, sizeof b);
-            if (n < 8)
-                continue;
-            Uint32 length = std::min<Uint32>(Uint32(b[6] << 8 | b[7]), n - 8);
-            rows.push_back({Uint16(b[0] << 8 | b[1]), Int16(b[2] << 8 | b[3]), Uint16(b[4] << 8 | b[5]),
-                            std::string(reinterpret_cast<char*>(b + 8), length)});
-        }
+        CMyUserListView::SetUsers(fields);
+        SMyUserListEntry e;
+        for (Uint32 i = 1; i <= UFieldData::GetFieldCount(fields); i++)
+            if (MyUserItems::ReadEntry(fields, i, e))
+                rows.push_back({e.userID, e.iconID, e.flags, std::string(reinterpret_cast<char*>(e.name), e.nameLength)});
     }
-    void AddUser(Uint16 id, Int16 icon, Uint16 flags, CPstr name) override { rows.push_back({id, icon, flags, Str(name)}); }
+    void AddUser(Uint16 id, Int16 icon, Uint16 flags, CPstr name) override
+    {
+        CMyUserListView::AddUser(id, icon, flags, name);
+        rows.push_back({id, icon, flags, Str(name)});
+    }
     bool UpdateUser(Uint16 id, Int16 icon, Uint16 flags, CPstr name, Pstr outOldName) override
     {
-        Row* r = Find(id);
-        if (!r)
+        if (!CMyUserListView::UpdateUser(id, icon, flags, name, outOldName))
             return false;
-        if (outOldName)
-            SetPstr(outOldName, r->name);
-        *r = {id, icon, flags, Str(name)};
+        if (Row* r = Find(id))
+            *r = {id, icon, flags, Str(name)};
         return true;
     }
     bool RemoveUser(Uint16 id, Pstr outName) override
     {
+        if (!CMyUserListView::RemoveUser(id, outName))
+            return false;
         for (auto it = rows.begin(); it != rows.end(); ++it)
             if (it->id == id) {
-                if (outName)
-                    SetPstr(outName, it->name);
                 rows.erase(it);
-                return true;
+                break;
             }
-        return false;
+        return true;
     }
     void SetNotConnected() override
     {
         ++notConnected;
+        CMyUserListView::SetNotConnected();
         rows.clear();
     }
-    void SetStatus(Uint16 status) override { statuses.emplace_back(status, setUsers); }
-    void GetColumnPercents(Uint8& a, Uint8& b) const override { a = b = 50; }
-    void SetColumnPercents(Uint8, Uint8) override {}
+    void SetStatus(Int32 status) override
+    {
+        CMyUserListView::SetStatus(status);
+        statuses.emplace_back(Uint16(status), setUsers);
+    }
 };
 
 struct FakePublicChat : CMyPublicChatWin {
@@ -193,14 +193,8 @@ struct FakeUserListWin : CMyUserListWin {
     void DisableButtons() override { ++disabled; }
 };
 
-struct FakeConnectedInfo : CMyConnectedInfoView {
-    std::string line;
-    void SetConnectionText(CPstr t) override { line = Str(t); }
-    void Click() override {}
-};
-
 struct FakeToolbar : CMyBannerToolbarWin {
-    FakeConnectedInfo info;
+    CMyConnectedInfoView info{nullptr, {0, 0, 300, 32}, nullptr, nullptr};
     bool collapsed = false;
     int statusUpdates = 0, buttonUpdates = 0;
     std::map<Uint32, bool> visible, enabled;
@@ -218,8 +212,9 @@ struct FakeToolbar : CMyBannerToolbarWin {
     bool IsCollapsed() const override { return collapsed; }
 };
 
-// The rows the list shows now, by task, and every row it ever showed, in
-// the order they were added (a removed row stays there, marked).
+// The real task list, recording what the client core gave it: the rows it
+// shows now, by task, and every row it ever showed, in the order they were
+// added (a removed row stays there, marked).
 struct FakeTaskList : CMyTaskListView {
     struct Row {
         CMyTask* task = nullptr;
@@ -233,6 +228,7 @@ struct FakeTaskList : CMyTaskListView {
     std::vector<Row> history;
     std::vector<std::string> added; // each row's first text
 
+    FakeTaskList() : CMyTaskListView(nullptr, {0, 0, 300, 200}) {}
     // The shown row of the task in the history, or null.
     Row* Find(CMyTask* t)
     {
@@ -250,6 +246,7 @@ struct FakeTaskList : CMyTaskListView {
     }
     void AddTask(CMyTask* t, CPstr text) override
     {
+        CMyTaskListView::AddTask(t, text);
         Row r;
         r.task = t;
         r.text = Str(text);
@@ -259,12 +256,14 @@ struct FakeTaskList : CMyTaskListView {
     }
     void RemoveTask(CMyTask* t) override
     {
+        CMyTaskListView::RemoveTask(t);
         rows.erase(t);
         if (Row* r = Find(t))
             r->removed = true;
     }
     void SetProgress(CMyTask* t, Uint32 done, Uint32 total, CPstr text) override
     {
+        CMyTaskListView::SetProgress(t, done, total, text);
         Row* r = Find(t);
         auto shown = rows.find(t);
         if (!r || shown == rows.end())
@@ -279,12 +278,12 @@ struct FakeTaskList : CMyTaskListView {
     }
     void Finish(CMyTask* t) override
     {
+        CMyTaskListView::Finish(t);
         if (Row* r = Find(t)) {
             r->finished = true;
             rows[t] = *r;
         }
     }
-    Uint32 GetRowCount() const override { return Uint32(rows.size()); }
 };
 
 struct FakeTasksWin : CMyTasksWin {
@@ -327,7 +326,7 @@ struct FakeAlerts : CAlertServices {
     }
     Int16 RunRecord(const SAlertRecord& r) override
     {
-        shown.push_back({0, Str(r.title), std::string(static_cast<const char*>(r.message), r.messageLength), r.kind,
+        shown.push_back({0, Str(r.title), std::string(static_cast<const char*>(r.message), r.messageLength), r.iconID,
                          r.sound, false, kFromRecord});
         return answer;
     }

@@ -184,3 +184,40 @@ TEST(StatusTreeTest, FillsItsScrollerWhileEmpty)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TabbedTreeTest, TheHeaderBandFollowsTheScroll)
+{
+    RecordingOwner owner;
+    CScrollerView scroller(&owner, {0, 0, 200, 100}, 0, 0);
+    scroller.SetVisible(true);
+    scroller.SetState(kViewInactive);
+    auto* tree = new ColumnsTree(&scroller, {0, 0, 200, 100});
+    tree->AddTab(kName, 150, 20, kAlignLeft);
+    tree->SetItemBehaviour(0x0061);
+    TreeItem items[20];
+    for (TreeItem& item : items)
+        tree->InsertItem(0, &item, true);
+    tree->SizeToFullHeight();
+    scroller.ScrollTo(0, 100);
+    struct SCase {
+        Int32 y;        // in the scroller
+        Uint32 node;    // selected after the press, 0 for none
+        Uint8 state1;   // node 7's triangle
+    } cases[] = {
+        {5, 0, 1},      // the pinned tab row, over rows 5 and 6
+        {15, 0, 1},     // its last line
+        {30, 7, 1},     // document 130: row 7
+        {31, 7, 2},     // row 7's triangle
+    };
+    for (const SCase& c : cases) {
+        const Int32 x = c.y == 31 ? 10 : 100;
+        scroller.MouseDown(MouseAt(x, c.y));
+        scroller.MouseUp(MouseAt(x, c.y));
+        EXPECT_EQ(tree->GetFirstSelectedNode(), c.node) << c.y;
+        EXPECT_EQ(tree->GetDisclosure(7), c.state1) << c.y;
+    }
+}
+
+} // namespace

@@ -94,12 +94,12 @@ TEST_F(ViewFixture, RefreshIsClampedIntoTheBounds)
     EXPECT_EQ(owner.refreshed, std::vector<SRect>{(SRect{10, 10, 20, 30})});
 }
 
-TEST_F(ViewFixture, HitCarriesUpTo256DataBytes)
+TEST_F(ViewFixture, HitCarriesUpTo2048DataBytes)
 {
     view.SetID(7);
     view.SetTag(9);
-    std::vector<Uint8> data(257, 0x5A);
-    view.Hit(kHitChanged, 1, 2, data.data(), 256);
+    std::vector<Uint8> data(2049, 0x5A);
+    view.Hit(kHitChanged, 1, 2, data.data(), 2048);
     ASSERT_EQ(owner.hits.size(), 1u);
     const SHitRecord& hit = owner.hits[0];
     EXPECT_EQ(hit.view, &view);
@@ -108,13 +108,13 @@ TEST_F(ViewFixture, HitCarriesUpTo256DataBytes)
     EXPECT_EQ(hit.type, kHitChanged);
     EXPECT_EQ(hit.part, 1u);
     EXPECT_EQ(hit.value, 2u);
-    EXPECT_EQ(hit.dataLength, 256);
-    EXPECT_EQ(hit.data[255], 0x5A);
-    EXPECT_EQ(SHitRecordSize(hit), kHitHeaderSize + 256);
+    EXPECT_EQ(hit.dataLength, 2048);
+    EXPECT_EQ(hit.data[2047], 0x5A);
+    EXPECT_EQ(SHitRecordSize(hit), kHitHeaderSize + 2048);
 
     try {
-        view.Hit(kHitChanged, 1, 2, data.data(), 257);
-        FAIL() << "257 bytes were taken";
+        view.Hit(kHitChanged, 1, 2, data.data(), 2049);
+        FAIL() << "2049 bytes were taken";
     } catch (const SError& e) {
         EXPECT_EQ(e.errClass, 1);
         EXPECT_EQ(e.code, 2);

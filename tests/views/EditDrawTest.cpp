@@ -172,3 +172,37 @@ TEST(EditDrawGlyphs, CaretAfterAccentedGlyph)
 }
 
 } // namespace
+
+namespace {
+
+struct EditDrawCentred : EngineFixture {};
+
+// A centred line: the caret's place and the first glyph's ink agree, also
+// when the line's width is odd.
+TEST_F(EditDrawCentred, CaretAndGlyphsAgree)
+{
+    layouttest::UseFont({{U'i', 3}});
+    Make("iii", {0, 0, 100, 11});
+    SFontDesc* font = UFont::New(kFontDefault, 9, 0);
+    UFont::SetAttribute(font, kJustCenter);
+    UEditText::SetFont(engine, font);
+    SPoint p;
+    UEditText::OffsetToPoint(engine, 0, p);
+    SGraphicsContext* image = UGraphics::NewImage(100, 11);
+    image->bitmap->Clear(0xFFFFFF);
+    UEditText::Draw(engine, image, {0, 0, 100, 11});
+    Int32 firstInk = -1;
+    for (Int32 x = 0; x < 100 && firstInk < 0; ++x)
+        for (Int32 y = 0; y < 11; ++y)
+            if (image->bitmap->At(x, y) != 0xFFFFFF) {
+                firstInk = x;
+                break;
+            }
+    UGraphics::DisposeImage(image);
+    EXPECT_EQ(p.x, 46); // the middle, 50, less half of 9 rounded down
+    EXPECT_EQ(firstInk, p.x);
+    EXPECT_EQ(UEditText::PointToOffset(engine, {p.x, 5}), 0u);
+    EXPECT_EQ(UEditText::PointToOffset(engine, {p.x + 3, 5}), 1u);
+}
+
+} // namespace

@@ -1,15 +1,20 @@
-// A list of n rows with tabs, and an owner that records what the list tells
-// it, for the item, list and tab tests.
+// A list of n rows with tabs, and an owner (and drag handler, as a window
+// is) that records what the list tells it, for the item, list and tab tests.
 #pragma once
 
+#include "framework/ui/CDragAndDropHandler.h"
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTabbedListView.h"
 
 #include <string>
 #include <vector>
 
-struct RecordingOwner : CViewHandler {
+struct RecordingOwner : CViewHandler, CDragAndDropHandler {
     std::vector<SHitRecord> hits;
+    std::vector<SPoint> dragStarts; // the point of each drag start
+    std::vector<CDragAndDroppable*> dragSources;
+    int drops = 0;
+    bool takeDrop = true;
     std::vector<SRect> refreshed;
     std::vector<std::pair<SRect, Uint16>> revealed;
     int captures = 0, releases = 0;
@@ -19,6 +24,16 @@ struct RecordingOwner : CViewHandler {
     void RevealViewRect(const SRect& r, Uint16 options) override { revealed.push_back({r, options}); }
     void CaptureMouse(CView*) override { captures++; }
     void ReleaseMouse(CView*) override { releases++; }
+    void DragStart(CDragAndDroppable* source, const SMouseEvent& e) override
+    {
+        dragSources.push_back(source);
+        dragStarts.push_back({e.x, e.y});
+    }
+    bool Drop(CDragAndDroppable*, const SDragEvent&) override
+    {
+        drops++;
+        return takeDrop;
+    }
 
     // "type/part/value" of each hit, space-separated.
     std::string Hits() const
@@ -35,9 +50,7 @@ struct RecordingOwner : CViewHandler {
 
 struct TestList : CTabbedListView {
     Uint32 count = 0;
-    std::vector<Uint32> drawn;        // rows given to DrawRow
-    std::vector<Uint32> dragStarts;   // item and press point of each drag start
-    std::vector<SPoint> dragPoints;
+    std::vector<Uint32> drawn; // rows given to DrawRow
     std::vector<std::pair<Uint32, bool>> changes; // every SetItemSelected call
 
     TestList(CViewHandler* owner, const SRect& bounds, Uint32 n, bool columnLines = false)
@@ -62,11 +75,6 @@ struct TestList : CTabbedListView {
     void DrawRow(Uint32 item, SGraphicsContext&, const SRect&, const CPtrList&, Uint32) override
     {
         drawn.push_back(item);
-    }
-    void StartItemDrag(Uint32 item, const SMouseEvent& e) override
-    {
-        dragStarts.push_back(item);
-        dragPoints.push_back({e.x, e.y});
     }
     void SetItemSelected(Uint32 item, bool selected) override
     {

@@ -2,6 +2,7 @@
 #include "../ui/PixelArt.h"
 
 #include "framework/ui/UAppearance.h"
+#include "framework/ui/UDragAndDrop.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CScrollerView.h"
@@ -376,6 +377,51 @@ TEST_F(ScrollerFixture, StateAndFocusTravelWithTheScrolledView)
     EXPECT_FALSE(s->IsFocusRingShown());
     s->SetEnabled(false);
     EXPECT_FALSE(Doc(s.get())->IsEnabled());
+}
+
+// A document that takes copies, and knows its own drags.
+struct DropTarget : Document {
+    SDragRecord* own = nullptr;
+    int drops = 0;
+    using Document::Document;
+    bool IsDragSource(const void* drag) override { return drag == own; }
+    void DragEnter(const SMouseEvent& e) override
+    {
+        CView::DragEnter(e);
+        UDragAndDrop::SetDragAction(GetDragRecord(e), kDragActionCopy);
+    }
+    bool Drop(const SMouseEvent&) override { return ++drops; }
+};
+
+TEST_F(ScrollerFixture, DropHighlightForOthersDragsOnly)
+{
+    std::unique_ptr<CScrollerView> s(Live(new CScrollerView(&owner, {0, 0, 200, 100}, 0x0A, 0)));
+    auto* doc = new DropTarget(s.get(), 100, 300);
+    SDragRecord* drag = UDragAndDrop::NewDrag();
+    SMouseEvent e = At(50, 50);
+    e.extra = reinterpret_cast<std::uintptr_t>(drag);
+    s->DragEnter(e);
+    EXPECT_TRUE(doc->GetFlags() & kViewDragInside);
+    EXPECT_TRUE(s->IsDropHighlighted());
+    Image lit(200, 100);
+    s->Draw(*lit.ctx, s->GetBounds(), 32);
+    EXPECT_NE(lit.At(2, 50), 0xFFFFFFu); // the highlight inside the frame
+    EXPECT_TRUE(s->Drop(e));
+    s->DragLeave(e);
+    EXPECT_FALSE(s->IsDropHighlighted());
+    EXPECT_FALSE(doc->GetFlags() & kViewDragInside);
+    // Outside the visible area the document is left.
+    s->DragEnter(e);
+    s->DragMove(At(190, 50));
+    EXPECT_FALSE(doc->GetFlags() & kViewDragInside);
+    s->DragLeave(e);
+    // The document's own drag lights nothing.
+    doc->own = drag;
+    s->DragEnter(e);
+    EXPECT_FALSE(s->IsDropHighlighted());
+    s->DragLeave(e);
+    UDragAndDrop::DisposeDrag(drag);
+    EXPECT_EQ(doc->drops, 1);
 }
 
 TEST_F(ScrollerFixture, LongDocumentsSplitTheOriginShift)

@@ -15,6 +15,8 @@ struct SelectionTest : ::testing::Test {
     RecordingOwner owner;
     TestList list{&owner, {0, 0, 200, 190}, 10};
 
+    void SetUp() override { list.SetDragHandler(&owner); }
+
     // Tokens: dN press on row N (with the case's modifiers), mN move to row
     // N, uN release on row N.
     void Play(const std::string& gesture, Uint16 modifiers)
@@ -42,7 +44,7 @@ TEST_F(SelectionTest, GesturesByBehaviour)
         Uint16 modifiers;
         const char* after;
         const char* hits;
-        Uint32 dragged; // item handed to the drag start, 0 for none
+        Uint32 dragged; // the row pressed to start a drag, 0 for none
     } cases[] = {
         // files and users: drags move the selection out
         {0x0161, ".##.......", "d5 u5", 0, "....#.....", "", 0},
@@ -83,15 +85,16 @@ TEST_F(SelectionTest, GesturesByBehaviour)
     for (const SCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.behaviour << " " << c.before << " " << c.gesture);
         owner.hits.clear();
-        list.dragStarts.clear();
+        owner.dragStarts.clear();
         list.SetItemBehaviour(c.behaviour);
         list.Select(c.before);
         Play(c.gesture, c.modifiers);
         EXPECT_EQ(list.Selection(), c.after);
         EXPECT_EQ(owner.Hits(), c.hits);
-        EXPECT_EQ(list.dragStarts, c.dragged ? std::vector<Uint32>{c.dragged} : std::vector<Uint32>{});
+        ASSERT_EQ(owner.dragStarts.size(), c.dragged ? 1u : 0u);
         if (c.dragged) {
-            EXPECT_EQ(list.dragPoints.back().y, list.RowY(c.dragged)) << "the press point, not the present one";
+            EXPECT_EQ(owner.dragStarts[0].y, list.RowY(c.dragged)) << "the press point, not the present one";
+            EXPECT_EQ(owner.dragSources[0], static_cast<CDragAndDroppable*>(&list));
         }
         Play("u1", 0);
     }
@@ -201,6 +204,30 @@ TEST_F(SelectionTest, StateChangeRepaintsTheSelectionWhenAsked)
     EXPECT_FALSE(list.SetState(kViewInactive));
     ASSERT_EQ(owner.refreshed.size(), 1u);
     EXPECT_EQ(owner.refreshed[0], (SRect{0, 19, 200, 76}));
+}
+
+TEST_F(SelectionTest, DragsAndDropsGoThroughTheDragHandler)
+{
+    list.SetItemBehaviour(0x0161);
+    SMouseEvent drop = MouseAt(10, list.RowY(3));
+    EXPECT_TRUE(list.Drop(drop));
+    owner.takeDrop = false;
+    EXPECT_FALSE(list.Drop(drop));
+    EXPECT_EQ(owner.drops, 2);
+    // the handler sees the selection it drags
+    list.Select(".##.......");
+    Play("d3 m4 u4", 0);
+    ASSERT_EQ(owner.dragSources.size(), 1u);
+    EXPECT_TRUE(owner.dragSources[0]->IsItemSelected(2));
+    EXPECT_FALSE(owner.dragSources[0]->IsItemSelected(4));
+    owner.dragSources[0]->SetItemSelect(4, true);
+    EXPECT_EQ(list.Selection(), ".###......");
+    // without a handler nothing starts and drops are refused
+    list.SetDragHandler(nullptr);
+    Play("d3 m4 u4", 0);
+    EXPECT_EQ(owner.dragSources.size(), 1u);
+    EXPECT_FALSE(list.Drop(drop));
+    EXPECT_EQ(owner.drops, 2);
 }
 
 TEST_F(SelectionTest, ReservedOperationFails)

@@ -1,0 +1,242 @@
+// The client's lists at the size of a big server folder and a big server.
+//  - A listing of 100,000 entries (two replies of 50,000: a field list counts
+//    at most 65,535 fields) into the file list, sorted after each reply as
+//    the view is, plus drawing its first screen; against walking the same
+//    bytes into plain records and std::sort by the same name order after
+//    each reply (target: at most 3x).
+//  - SetUsers of 10,000 users against walking the same bytes into plain
+//    records (target: at most 3x).
+#include "bench/BenchRounds.h"
+#include "client/views/CMyFileListView.h"
+#include "client/views/CMyUserListView.h"
+#include "framework/base/URez.h"
+#include "framework/net/UFieldData.h"
+#include "framework/ui/UGraphics.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 9;
+constexpr Uint32 kReplies = 2, kPerReply = 50000, kUsers = 10000;
+
+using Bytes = std::vector<Uint8>;
+
+void Put16(Bytes& b, Uint32 v)
+{
+    b.push_back(Uint8(v >> 8));
+    b.push_back(Uint8(v));
+}
+void Put32(Bytes& b, Uint32 v)
+{
+    Put16(b, v >> 16);
+    Put16(b, v);
+}
+
+std::string RandomName(std::mt19937& rng)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ._-";
+    std::string s(4 + rng() % 28, ' ');
+    for (char& c : s)
+        c = letters[rng() % (sizeof letters - 1)];
+    return s;
+}
+
+// One reply: the field count, then per field u16 id, u16 size, data.
+Bytes FileReply(std::mt19937& rng)
+{
+    Bytes b;
+    Put16(b, kPerReply);
+    for (Uint32 i = 0; i < kPerReply; ++i) {
+        const std::string name = RandomName(rng);
+        Put16(b, 200);
+        Put16(b, Uint32(20 + name.size()));
+        const char* type = (i % 10 == 0) ? "fldr" : "TEXT";
+        b.insert(b.end(), type, type + 4);
+        Put32(b, i % 10 == 0 ? 0 : FourCC("ttxt"));
+        Put32(b, rng() % 5000000);
+        Put32(b, 0);
+        Put16(b, 0);
+        Put16(b, Uint32(name.size()));
+        b.insert(b.end(), name.begin(), name.end());
+    }
+    return b;
+}
+
+Bytes UserReply(std::mt19937& rng)
+{
+    Bytes b;
+    Put16(b, kUsers);
+    for (Uint32 i = 0; i < kUsers; ++i) {
+        const std::string name = RandomName(rng);
+        Put16(b, 300);
+        Put16(b, Uint32(8 + name.size()));
+        Put16(b, i + 1);
+        Put16(b, 128 + i % 40);
+        Put16(b, i % 4);
+        Put16(b, Uint32(name.size()));
+        b.insert(b.end(), name.begin(), name.end());
+    }
+    return b;
+}
+
+UFieldData* ToList(const Bytes& b)
+{
+    UFieldData* list = UFieldData::New();
+    UFieldData::SetHandle(list, UMemory::NewHandleCopy(b.data(), Int32(b.size())), 0);
+    return list;
+}
+
+struct PlainFile {
+    Uint32 type, creator, size;
+    std::string name;
+};
+
+bool PlainLess(const PlainFile& a, const PlainFile& b)
+{
+    return MyFileItems::CompareNames(reinterpret_cast<const Uint8*>(a.name.data()), Uint32(a.name.size()),
+                                     reinterpret_cast<const Uint8*>(b.name.data()), Uint32(b.name.size())) < 0;
+}
+
+Uint32 Be16(const Uint8* p) { return Uint32(p[0] << 8 | p[1]); }
+Uint32 Be32(const Uint8* p) { return Be16(p) << 16 | Be16(p + 2); }
+
+// The plain walk: every field 200 with its header into a record.
+void PlainFiles(const Bytes& b, std::vector<PlainFile>& out)
+{
+    const Uint32 count = Be16(b.data());
+    size_t at = 2;
+    for (Uint32 i = 0; i < count && at + 4 <= b.size(); ++i) {
+        const Uint32 id = Be16(&b[at]), size = Be16(&b[at + 2]);
+        const Uint8* d = &b[at + 4];
+        at += 4 + size;
+        if (id != 200 || size < 20 || at > b.size())
+            continue;
+        const Uint32 length = std::min({Be16(d + 18), 255u, size - 20});
+        out.push_back({Be32(d), Be32(d + 4), Be32(d + 8), std::string(reinterpret_cast<const char*>(d + 20), length)});
+    }
+}
+
+struct PlainUser {
+    Uint16 id, icon, flags;
+    std::string name;
+};
+
+void PlainUsers(const Bytes& b, std::vector<PlainUser>& out)
+{
+    const Uint32 count = Be16(b.data());
+    size_t at = 2;
+    for (Uint32 i = 0; i < count && at + 4 <= b.size(); ++i) {
+        const Uint32 id = Be16(&b[at]), size = Be16(&b[at + 2]);
+        const Uint8* d = &b[at + 4];
+        at += 4 + size;
+        if (id != 300 || size < 8 || at > b.size())
+            continue;
+        const Uint32 length = std::min({Be16(d + 6), 63u, size - 8});
+        out.push_back({Uint16(Be16(d)), Uint16(Be16(d + 2)), Uint16(Be16(d + 4)),
+                       std::string(reinterpret_cast<const char*>(d + 8), length)});
+    }
+}
+
+void FileListBench()
+{
+    std::printf("file list: %u replies of %u entries, then the first screen\n", kReplies, kPerReply);
+    std::vector<std::vector<Bytes>> replies;
+    for (int r = 0; r < kRounds; ++r) {
+        std::mt19937 rng(r + 1);
+        replies.push_back({});
+        for (Uint32 k = 0; k < kReplies; ++k)
+            replies.back().push_back(FileReply(rng));
+    }
+    SGraphicsContext* screen = UGraphics::NewImage(300, 600);
+    size_t checksum = 0;
+    bench::Rounds r = bench::Alternate(
+        kRounds,
+        [&](int round) {
+            std::vector<PlainFile> rows;
+            bench::Sample s = bench::Measure([&] {
+                for (const Bytes& b : replies[round]) {
+                    PlainFiles(b, rows);
+                    std::sort(rows.begin(), rows.end(), PlainLess);
+                }
+            });
+            checksum += rows.size();
+            return s;
+        },
+        [&](int round) {
+            std::vector<UFieldData*> lists;
+            for (const Bytes& b : replies[round])
+                lists.push_back(ToList(b));
+            auto* view = new CMyFileListView(nullptr, {0, 0, 300, 600});
+            view->SetVisible(true);
+            view->SetState(kViewActive);
+            bench::Sample s = bench::Measure([&] {
+                for (UFieldData* list : lists)
+                    view->SetListing(list);
+                view->Draw(*screen, view->GetBounds(), 32);
+            });
+            checksum += view->GetItemCount();
+            delete view;
+            for (UFieldData* list : lists)
+                UFieldData::Dispose(list);
+            return s;
+        });
+    UGraphics::DisposeImage(screen);
+    bench::PrintSide("plain read + std::sort", r.base);
+    bench::PrintSide("SetListing + first screen", r.ours);
+    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 3");
+    if (checksum != size_t(kRounds) * 2 * kReplies * kPerReply)
+        std::printf("  row counts differ!\n");
+}
+
+void UserListBench()
+{
+    std::printf("user list: %u users\n", kUsers);
+    std::vector<Bytes> replies;
+    for (int r = 0; r < kRounds; ++r) {
+        std::mt19937 rng(100 + r);
+        replies.push_back(UserReply(rng));
+    }
+    size_t checksum = 0;
+    bench::Rounds r = bench::Alternate(
+        kRounds,
+        [&](int round) {
+            std::vector<PlainUser> rows;
+            bench::Sample s = bench::Measure([&] { PlainUsers(replies[round], rows); });
+            checksum += rows.size();
+            return s;
+        },
+        [&](int round) {
+            UFieldData* list = ToList(replies[round]);
+            auto* view = new CMyUserListView(nullptr, {0, 0, 200, 600});
+            bench::Sample s = bench::Measure([&] { view->SetUsers(list); });
+            checksum += view->GetItemCount();
+            delete view;
+            UFieldData::Dispose(list);
+            return s;
+        });
+    bench::PrintSide("plain read", r.base);
+    bench::PrintSide("SetUsers", r.ours);
+    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 3");
+    if (checksum != size_t(kRounds) * 2 * kUsers)
+        std::printf("  row counts differ!\n");
+}
+
+} // namespace
+
+int main()
+{
+    UGraphics::Init();
+    static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+    SRezFile* file = URez::OpenFromPath(name);
+    if (!file)
+        std::printf("(no data file: rows without icons)\n");
+    FileListBench();
+    UserListBench();
+    URez::Close(file);
+    return 0;
+}

@@ -1,0 +1,298 @@
+#include "client/views/CMyUserListView.h"
+
+#include "client/app/CMyApplication.h"
+#include "client/app/MyClientIDs.h"
+#include "framework/net/UFieldData.h"
+#include "framework/base/UText.h"
+#include "framework/ui/CDragAndDropHandler.h"
+#include "framework/ui/UAppearance.h"
+#include "framework/ui/UFont.h"
+#include "framework/ui/UGraphics.h"
+
+namespace {
+
+const Int16 kStatusIconIDs[6] = {226, 227, 190, 191, 192, 193};
+constexpr Uint16 kIconTransformSelected = 0x4000;
+constexpr Uint32 kNameOutMax = 31;
+
+const Uint8 kNotConnected[] = "\x56You are not connected.\r\rClick the \"Connect\" or \"Servers\" button to connect to a "
+                              "Server";
+static_assert(sizeof kNotConnected - 2 == 0x56);
+
+void CopyName(const SMyUserListItem& row, Pstr out)
+{
+    if (!out)
+        return;
+    out[0] = Uint8(row.nameLength < kNameOutMax ? row.nameLength : kNameOutMax);
+    UMemory::Copy(out + 1, row.Name(), out[0]);
+}
+
+} // namespace
+
+CMyUserListView::CMyUserListView(CViewHandler* owner, const SRect& bounds) : CMyListStatusView(owner, bounds)
+{
+    for (int i = 0; i < 6; ++i)
+        mStatusIcons[i] = UIcon::Load(kStatusIconIDs[i]);
+    const Int32 width = bounds.right - bounds.left - 40;
+    AddTab(reinterpret_cast<const Uint8*>("\x04Name"), Uint16(width), 60, 1);
+    AddTab(reinterpret_cast<const Uint8*>("\x06Status"), 1, 1, 1);
+    SetStatusText(kNotConnected);
+}
+
+CMyUserListView::~CMyUserListView()
+{
+    for (SMyUserListItem* row : mRows)
+        MyUserItems::Dispose(row);
+    for (auto& [id, icon] : mUserIcons)
+        UIcon::Release(icon);
+    for (SIconRef icon : mStatusIcons)
+        UIcon::Release(icon);
+}
+
+SIconRef CMyUserListView::UserIcon(Int16 iconID)
+{
+    const Int16 id = MyUserItems::IconID(iconID);
+    auto it = mUserIcons.find(id);
+    if (it != mUserIcons.end())
+        return it->second;
+    SIconRef icon = UIcon::Load(id);
+    try {
+        mUserIcons.emplace(id, icon);
+    } catch (...) {
+        UIcon::Release(icon);
+        throw;
+    }
+    return icon;
+}
+
+SMyUserListItem* CMyUserListView::MakeRow(Uint16 userID, Int16 iconID, Uint16 flags, CPstr name)
+{
+    return MyUserItems::New(userID, flags, name ? name + 1 : nullptr, name ? name[0] : 0, UserIcon(iconID));
+}
+
+SMyUserListItem* CMyUserListView::NewRow(const SMyUserListEntry& e)
+{
+    return MyUserItems::New(e.userID, e.flags, e.name, e.nameLength, UserIcon(e.iconID));
+}
+
+Uint32 CMyUserListView::GetItemCount() { return Uint32(mRows.size()); }
+
+const SMyUserListItem* CMyUserListView::GetRow(Uint32 item) const
+{
+    return item && item <= mRows.size() ? mRows[item - 1] : nullptr;
+}
+
+Uint32 CMyUserListView::Find(Uint16 userID) const
+{
+    for (size_t i = 0; i < mRows.size(); ++i)
+        if (mRows[i]->userID == userID)
+            return Uint32(i + 1);
+    return 0;
+}
+
+void CMyUserListView::SetUsers(UFieldData* fields)
+{
+    const Uint32 former = Uint32(mRows.size());
+    // Rows appended before a failure are announced too, so that the
+    // selection always numbers the rows.
+    auto announce = [&] { ItemsInserted(former + 1, Uint32(mRows.size()) - former); };
+    try {
+        const Uint32 count = UFieldData::GetFieldCount(fields);
+        SMyUserListEntry entry;
+        for (Uint32 i = 1; i <= count; ++i) {
+            if (!MyUserItems::ReadEntry(fields, i, entry))
+                continue;
+            SMyUserListItem* row = NewRow(entry);
+            try {
+                mRows.push_back(row);
+            } catch (...) {
+                MyUserItems::Dispose(row);
+                throw;
+            }
+        }
+    } catch (...) {
+        announce();
+        throw;
+    }
+    announce();
+}
+
+void CMyUserListView::AddUser(Uint16 userID, Int16 iconID, Uint16 flags, CPstr name)
+{
+    SMyUserListItem* row = MakeRow(userID, iconID, flags, name);
+    try {
+        mRows.push_back(row);
+    } catch (...) {
+        MyUserItems::Dispose(row);
+        throw;
+    }
+    ItemsInserted(Uint32(mRows.size()), 1);
+}
+
+bool CMyUserListView::UpdateUser(Uint16 userID, Int16 iconID, Uint16 flags, CPstr name, Pstr outOldName)
+{
+    const Uint32 item = Find(userID);
+    if (!item)
+        return false;
+    SMyUserListItem* row = MakeRow(userID, iconID, flags, name);
+    SMyUserListItem*& slot = mRows[item - 1];
+    CopyName(*slot, outOldName);
+    MyUserItems::Dispose(slot);
+    slot = row;
+    RefreshItem(item);
+    return true;
+}
+
+bool CMyUserListView::RemoveUser(Uint16 userID, Pstr outName)
+{
+    const Uint32 item = Find(userID);
+    if (!item)
+        return false;
+    CopyName(*mRows[item - 1], outName);
+    MyUserItems::Dispose(mRows[item - 1]);
+    mRows.erase(mRows.begin() + (item - 1));
+    ItemsRemoved(item, 1);
+    return true;
+}
+
+bool CMyUserListView::GetUserName(Uint16 userID, Pstr outName)
+{
+    const Uint32 item = Find(userID);
+    if (!item)
+        return false;
+    CopyName(*mRows[item - 1], outName);
+    return true;
+}
+
+Uint16 CMyUserListView::GetSelectedUser(Pstr outName)
+{
+    const SMyUserListItem* row = GetRow(GetFirstSelected());
+    if (!row)
+        return 0;
+    CopyName(*row, outName);
+    return row->userID;
+}
+
+Uint32 CMyUserListView::SearchByText(CPstr text)
+{
+    if (!text || !text[0])
+        return 0;
+    for (size_t i = 0; i < mRows.size(); ++i)
+        if (UText::SearchNoCase(text + 1, text[0], mRows[i]->Name(), mRows[i]->nameLength))
+            return Uint32(i + 1);
+    return 0;
+}
+
+void CMyUserListView::ClearRows()
+{
+    const Uint32 former = Uint32(mRows.size());
+    for (SMyUserListItem* row : mRows)
+        MyUserItems::Dispose(row);
+    mRows.clear();
+    ItemsRemoved(1, former);
+}
+
+void CMyUserListView::SetNotConnected()
+{
+    ClearRows();
+    SetStatusText(kNotConnected);
+}
+
+void CMyUserListView::DragEnter(const SMouseEvent& event)
+{
+    CMyListStatusView::DragEnter(event);
+    if (CDragAndDropHandler* handler = mDragPart.GetDragHandler())
+        handler->DragWithin(&mDragPart, event);
+}
+
+void CMyUserListView::DragMove(const SMouseEvent& event)
+{
+    CMyListStatusView::DragMove(event);
+    if (CDragAndDropHandler* handler = mDragPart.GetDragHandler())
+        handler->DragWithin(&mDragPart, event);
+}
+
+void CMyUserListView::StatusIcons(Uint16 flags, Uint16 serverVersion, Int16 out[3])
+{
+    out[0] = (flags & 0x0008) ? 227 : 0;
+    out[1] = (flags & 0x0004) ? 226 : 0;
+    if (serverVersion >= kServerVersionAdmin)
+        out[2] = (flags & 0x0010) ? 191 : (flags & 0x0002) ? 192 : (flags & 0x0020) ? 190 : 193;
+    else
+        out[2] = (flags & 0x0002) ? 192 : 0;
+}
+
+bool CMyUserListView::FlagColour(Uint16 flags, SColor& out)
+{
+    const bool grey = flags & 0x0001, red = flags & 0x0002;
+    if (grey && red)
+        out = {0xEEEE, 0x7777, 0x7777};
+    else if (red)
+        out = {0xDDDD, 0, 0};
+    else if (grey)
+        out = {0x7777, 0x7777, 0x7777};
+    else
+        return false;
+    return true;
+}
+
+SIconRef CMyUserListView::StatusIcon(Int16 id) const
+{
+    for (int i = 0; i < 6; ++i)
+        if (kStatusIconIDs[i] == id)
+            return mStatusIcons[i];
+    return nullptr;
+}
+
+void CMyUserListView::DrawRow(Uint32 item, SGraphicsContext& context, const SRect& r, const CPtrList& columns,
+                              Uint32)
+{
+    const SMyUserListItem* row = GetRow(item);
+    if (!row)
+        return;
+    const bool selected = IsItemSelected(item);
+    const bool active = GetState() == kViewActive && IsEnabled();
+    const bool hilited = selected && active;
+    const Uint16 transform = hilited ? kIconTransformSelected : 0;
+    if (selected) {
+        SColor hilite;
+        UGraphics::GetHiliteColors(&hilite, nullptr);
+        UGraphics::SetColor(&context, hilite);
+        const SRect band = {r.left + 1, r.top + 1, r.right - 1, r.bottom};
+        if (active)
+            UGraphics::FillRect(&context, band);
+        else
+            UGraphics::FrameRect(&context, band);
+    }
+    SColor c;
+    UGraphics::GetSystemColor(kColorRoleHighlight, c);
+    UGraphics::SetColor(&context, c);
+    UGraphics::FrameRect(&context, {r.left, r.top, r.right, r.bottom + 1});
+
+    const SRect* name = columns.GetCount() >= 1 ? static_cast<const SRect*>(columns.GetItem(1)) : nullptr;
+    if (name && name->right > name->left) {
+        const SRect icon = {name->left + 10, name->top + 2, name->left + 26, name->top + 18};
+        if (icon.right < name->right)
+            UGraphics::DrawIcon(row->icon, &context, icon, kAlignCenterH | kAlignCenterV, transform);
+        if (!FlagColour(row->flags, c))
+            UGraphics::GetSystemColor(hilited ? kColorRoleSelectionText : kColorRoleButtonText, c);
+        UGraphics::SetColor(&context, c);
+        UGraphics::SetFontStyle(&context, kFontBold);
+        const SRect text = {name->left + 36, name->top + 1, name->right > name->left + 36 ? name->right : name->left + 36,
+                            name->bottom};
+        UGraphics::DrawTruncText(&context, text, row->Name(), row->nameLength, 0, kAlignLeft | kAlignCenterV);
+    }
+    const SRect* status = columns.GetCount() >= 2 ? static_cast<const SRect*>(columns.GetItem(2)) : nullptr;
+    if (status && status->right > status->left) {
+        Int16 ids[3];
+        StatusIcons(row->flags, gApp ? gApp->GetServerVersion() : 0, ids);
+        for (int place = 0; place < 3; ++place) {
+            const Int32 left = status->left + 2 + 20 * place;
+            if (left + 16 > status->right)
+                break;
+            if (ids[place])
+                UGraphics::DrawIcon(StatusIcon(ids[place]), &context, {left, status->top + 2, left + 16, status->top + 18},
+                                    kAlignCenterH | kAlignCenterV, transform);
+        }
+    }
+}
