@@ -9,6 +9,7 @@
 #include "fuzz/FuzzReached.h"
 #include "platform/graphics/font.h"
 #include "tests/support/ClientFakes.h"
+#include "tests/support/OffscreenScreen.h"
 
 #include <vector>
 
@@ -41,6 +42,7 @@ struct FixedFonts {
 };
 
 struct World : FixedFonts {
+    OffscreenScreen screen; // before every window
     CMyApplication* app;
     FakeAlerts alerts;
     FakeToolbar toolbar;

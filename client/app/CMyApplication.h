@@ -405,11 +405,6 @@ public:
     CMyAdminWin* adminWindow = nullptr;
     CMyServerList* serverList = nullptr;  // the servers window's controller
     CMyBannerToolbarWin* toolbarWindow = nullptr;
-    CPtrList fileWindows;            // CMyItemsWin*
-    CPtrList viewFileWindows;        // CMyViewFileWin*
-    CPtrList newsCategoryWindows;    // CMyItemsWin*
-    CPtrList articleListWindows;     // CMyItemsWin*
-    CPtrList userInfoWindows;        // CMyUserInfoWin*
 
     // Helpers of the data files (owned).
     CMyCacheList* cacheList = nullptr;

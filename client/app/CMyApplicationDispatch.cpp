@@ -2,6 +2,7 @@
 // arrival order at the end of every idle step and handed to their handlers.
 // None is answered.
 #include "client/app/CMyApplication.h"
+#include "client/app/MyWindowFinders.h"
 
 #include "client/tasks/CMyDownloadBannerTask.h"
 #include "client/tasks/CMyGetBannerTask.h"
@@ -495,14 +496,8 @@ void CMyApplication::SetUserAccess(UFieldData* fields)
         toolbarWindow->UpdateButtons();
     if (userListWindow)
         userListWindow->UpdateButtons();
-    for (CPtrList* list : {&fileWindows, &newsCategoryWindows, &articleListWindows}) {
-        CMyItemsWin* w;
-        for (Uint32 i = 0; list->GetNext(i, w);)
-            w->UpdateButtons();
-    }
-    CMyUserInfoWin* info;
-    for (Uint32 i = 0; userInfoWindows.GetNext(i, info);)
-        info->UpdateButtons();
+    ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { w->UpdateButtons(); });
+    ForEachWindow<CMyUserInfoWin>([](CMyUserInfoWin* w) { w->UpdateButtons(); });
     for (CMyPrivateChatWin* w = CMyPrivateChatWin::GetFirst(); w; w = w->GetNextChat())
         w->UpdateButtons();
 }

@@ -31,7 +31,7 @@ void CMyApplication::SetFileList(const void* path, Uint32 size, UFieldData* list
         cacheList->AddFileList(Key(path, size), size, listing);
     // The files windows read the cache when they are shown; an open one of
     // this path refreshes its buttons.
-    if (CMyItemsWin* win = FindFileWinByPath(fileWindows, path, size, 0))
+    if (CMyItemsWin* win = FindFileWinByPath(path, size, 0))
         win->UpdateButtons();
 }
 
@@ -39,7 +39,7 @@ void CMyApplication::SetNewsCategoryList(const void* path, Uint32 size, UFieldDa
 {
     if (cacheList && listing)
         cacheList->AddNewsCatList(Key(path, size), size, listing);
-    if (CMyItemsWin* win = FindNewsCategoryWinByPath(newsCategoryWindows, path, size, 0))
+    if (CMyItemsWin* win = FindNewsCategoryWinByPath(path, size, 0))
         win->UpdateButtons();
 }
 
@@ -47,7 +47,7 @@ void CMyApplication::SetArticleList(const void* path, Uint32 size, UFieldData* l
 {
     if (cacheList && listing)
         cacheList->AddArticleList(Key(path, size), size, listing);
-    if (CMyItemsWin* win = FindArticleWinByPath(articleListWindows, path, size, 0))
+    if (CMyItemsWin* win = FindArticleWinByPath(path, size, 0))
         win->UpdateButtons();
 }
 

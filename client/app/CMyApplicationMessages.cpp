@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr Uint16 kModifierAlt = 2;
-
 // A text alert shows at most this much of a server's text.
 Uint16 AlertTextSize(Uint32 size)
 {

@@ -1,5 +1,6 @@
 // Quit and disconnect confirmations, the wind-down and the quit itself.
 #include "client/app/CMyApplication.h"
+#include "client/app/MyWindowFinders.h"
 
 #include "client/app/CMyQuitDialogs.h"
 #include "client/tasks/CMyTask.h"
@@ -107,18 +108,15 @@ bool CMyApplication::WindDownForQuit()
         running = true;
         ++i;
     }
-    for (Uint32 i = 1; i <= viewFileWindows.GetCount();) {
-        CMyViewFileWin* win = static_cast<CMyViewFileWin*>(viewFileWindows.GetItem(i));
+    ForEachWindow<CMyViewFileWin>([&](CMyViewFileWin* win) {
         if (win->CanClose()) {
-            viewFileWindows.RemoveItemAt(i);
             delete win;
-            continue;
+            return;
         }
         if (!win->IsClosing())
             win->BeginClose();
         running = true;
-        ++i;
-    }
+    });
     // No modal window or drag of this program is waited for.
     return !running;
 }

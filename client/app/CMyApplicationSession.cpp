@@ -2,6 +2,7 @@
 // transfer connections, the keep-alive restarted by traffic, and the reset
 // that ends everything belonging to a connection.
 #include "client/app/CMyApplication.h"
+#include "client/app/MyWindowFinders.h"
 
 #include "client/tasks/CMyTask.h"
 #include "client/tasks/CMyGetOnlineUsersTask.h"
@@ -164,29 +165,11 @@ void CMyApplication::ResetSession()
 // information, invitations, private chats and the message board.
 void CMyApplication::DeleteServerWindows()
 {
-    CMyItemsWin* layoutWin = nullptr;
-    for (Uint32 i = 1; i <= fileWindows.GetCount(); ++i) {
-        CMyItemsWin* w = static_cast<CMyItemsWin*>(fileWindows.GetItem(i));
-        if (w->GetPathLength() <= 2) {
-            layoutWin = w;
-            break;
-        }
-    }
-    if (!layoutWin)
-        layoutWin = static_cast<CMyItemsWin*>(fileWindows.GetItem(1));
-    if (layoutWin)
+    if (CMyItemsWin* layoutWin = FirstRootOrFirstItemsWin(kItemsFiles))
         layoutWin->SaveLayout();
-    // Deleting a window takes it off its list.
-    auto deleteAll = [](CPtrList& list) {
-        while (list.GetCount() > 0) {
-            CWindow* w = static_cast<CWindow*>(list.RemoveItemAt(list.GetCount()));
-            delete w;
-        }
-    };
-    deleteAll(fileWindows);
-    deleteAll(newsCategoryWindows);
-    deleteAll(articleListWindows);
-    deleteAll(userInfoWindows);
+    // Deleting a window takes it off the list of all windows.
+    ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { delete w; });
+    ForEachWindow<CMyUserInfoWin>([](CMyUserInfoWin* w) { delete w; });
     for (bool found = true; found;) {
         found = false;
         for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow()) {

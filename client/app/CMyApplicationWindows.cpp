@@ -2,6 +2,7 @@
 // toolbar's connection states, hiding while the toolbar is minimised, user
 // information, fonts, the layouts of the items windows and closing previews.
 #include "client/app/CMyApplication.h"
+#include "client/app/MyWindowFinders.h"
 
 #include "client/views/CMyUserListView.h"
 #include "client/windows/chat/CMyOldNewsWin.h"
@@ -29,15 +30,6 @@ SMyFontInfo Clamped(const SMyFontInfo& font)
     if (f.size > 50)
         f.size = 50;
     return f;
-}
-
-CMyItemsWin* FirstRootOrFirst(const CPtrList& list)
-{
-    CMyItemsWin* w;
-    for (Uint32 i = 0; list.GetNext(i, w);)
-        if (w->GetPathLength() <= 2)
-            return w;
-    return static_cast<CMyItemsWin*>(list.GetItem(1));
 }
 
 } // namespace
@@ -159,8 +151,7 @@ void CMyApplication::SetUserList(UFieldData* reply)
 
 CMyUserInfoWin* CMyApplication::FindUserInfoWin(Uint16 userID) const
 {
-    CMyUserInfoWin* w;
-    for (Uint32 i = 0; userInfoWindows.GetNext(i, w);)
+    for (auto* w = FirstWindowOf<CMyUserInfoWin>(); w; w = FirstWindowFrom<CMyUserInfoWin>(w->GetNextWindow()))
         if (w->GetUserID() == userID)
             return w;
     return nullptr;
@@ -177,13 +168,11 @@ void CMyApplication::ShowUserInfo(Uint16 userID, CPstr userName, UFieldData* rep
     if (!w)
         return;
     try {
-        userInfoWindows.AddItem(w);
         w->UpdateButtons();
         w->SetInfo(userID, userName, reply);
         w->SetAutoBounds(2, 4);
         w->SetVisible(1);
     } catch (...) {
-        userInfoWindows.RemoveItem(w);
         delete w;
         throw;
     }
@@ -210,44 +199,37 @@ void CMyApplication::SetNewsFont(const SMyFontInfo& font)
 void CMyApplication::SetViewFileFont(const SMyFontInfo& font)
 {
     viewFileFont = Clamped(font);
-    CMyViewFileWin* w;
-    for (Uint32 i = 0; viewFileWindows.GetNext(i, w);)
-        w->SetTextFont(viewFileFont);
+    ForEachWindow<CMyViewFileWin>([&](CMyViewFileWin* w) { w->SetTextFont(viewFileFont); });
 }
 
 void CMyApplication::ReapViewWindows()
 {
     bool stayed = false;
-    for (Uint32 i = 1; i <= viewFileWindows.GetCount();) {
-        CMyViewFileWin* w = static_cast<CMyViewFileWin*>(viewFileWindows.GetItem(i));
-        if (w->IsClosing() && w->CanClose()) {
-            viewFileWindows.RemoveItemAt(i);
+    ForEachWindow<CMyViewFileWin>([&](CMyViewFileWin* w) {
+        if (w->IsClosing() && w->CanClose())
             delete w;
-            continue;
-        }
-        if (w->IsClosing())
+        else if (w->IsClosing())
             stayed = true;
-        ++i;
-    }
+    });
     if (stayed)
         UTimer::Start(viewWindowTimer, kReapPeriod, false);
 }
 
 void CMyApplication::SaveFileWinLayout()
 {
-    if (CMyItemsWin* w = FirstRootOrFirst(fileWindows))
+    if (CMyItemsWin* w = FirstRootOrFirstItemsWin(kItemsFiles))
         w->SaveLayout();
 }
 
 void CMyApplication::SaveNewsCategoryWinLayout()
 {
-    if (CMyItemsWin* w = FirstRootOrFirst(newsCategoryWindows))
+    if (CMyItemsWin* w = FirstRootOrFirstItemsWin(kItemsNewsCategories))
         w->SaveLayout();
 }
 
 void CMyApplication::SaveArticleListWinLayout()
 {
-    if (CMyItemsWin* w = static_cast<CMyItemsWin*>(articleListWindows.GetItem(1)))
+    if (CMyItemsWin* w = FirstItemsWin(kItemsArticles))
         w->SaveLayout();
 }
 

@@ -14,14 +14,13 @@ bool IsRootPath(const void* path, Uint32 length)
 
 } // namespace
 
-CMyItemsWin* FindItemsWinByPath(const CPtrList& list, const void* path, Uint32 length, Uint32 checksum)
+CMyItemsWin* FindItemsWinByPath(Uint16 kind, const void* path, Uint32 length, Uint32 checksum)
 {
     bool root = IsRootPath(path, length);
     if (checksum == 0 && !root)
         checksum = UMemory::AddBytes(path, length, 0);
-    for (Uint32 i = 1; i <= list.GetCount(); ++i) {
-        CMyItemsWin* win = static_cast<CMyItemsWin*>(list.GetItem(i));
-        if (!win)
+    for (auto* win = FirstWindowOf<CMyItemsWin>(); win; win = FirstWindowFrom<CMyItemsWin>(win->GetNextWindow())) {
+        if (win->GetItemsKind() != kind)
             continue;
         Uint32 winLength = win->GetPathLength();
         const Uint8* winPath = win->GetPathBytes();
@@ -35,4 +34,35 @@ CMyItemsWin* FindItemsWinByPath(const CPtrList& list, const void* path, Uint32 l
             return win;
     }
     return nullptr;
+}
+
+CMyItemsWin* FindFileWinByPath(const void* path, Uint32 length, Uint32 checksum)
+{
+    return FindItemsWinByPath(kItemsFiles, path, length, checksum);
+}
+
+CMyItemsWin* FindNewsCategoryWinByPath(const void* path, Uint32 length, Uint32 checksum)
+{
+    return FindItemsWinByPath(kItemsNewsCategories, path, length, checksum);
+}
+
+CMyItemsWin* FindArticleWinByPath(const void* path, Uint32 length, Uint32 checksum)
+{
+    return FindItemsWinByPath(kItemsArticles, path, length, checksum);
+}
+
+CMyItemsWin* FirstItemsWin(Uint16 kind)
+{
+    for (auto* win = FirstWindowOf<CMyItemsWin>(); win; win = FirstWindowFrom<CMyItemsWin>(win->GetNextWindow()))
+        if (win->GetItemsKind() == kind)
+            return win;
+    return nullptr;
+}
+
+CMyItemsWin* FirstRootOrFirstItemsWin(Uint16 kind)
+{
+    for (auto* win = FirstWindowOf<CMyItemsWin>(); win; win = FirstWindowFrom<CMyItemsWin>(win->GetNextWindow()))
+        if (win->GetItemsKind() == kind && win->GetPathLength() <= 2)
+            return win;
+    return FirstItemsWin(kind);
 }

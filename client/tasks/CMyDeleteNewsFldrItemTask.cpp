@@ -25,10 +25,10 @@ CMyDeleteNewsFldrItemTask::CMyDeleteNewsFldrItemTask(CPstr inName, Uint16 kind, 
         CMyItemsWin* win = nullptr;
         if (kind == 1 || kind == 2) {
             kindWord = " news bundle";
-            win = FindNewsCategoryWinByPath(gApp->newsCategoryWindows, itemPath, itemSize, sum);
+            win = FindNewsCategoryWinByPath(itemPath, itemSize, sum);
         } else if (kind == 10 || kind == 3) {
             kindWord = " news category";
-            win = FindArticleWinByPath(gApp->articleListWindows, itemPath, itemSize, sum);
+            win = FindArticleWinByPath(itemPath, itemSize, sum);
         }
         delete win;
         if (itemPath)

@@ -141,9 +141,3 @@ void CApplication::AppMessageProc(void* object, void* ref, Uint32 id, const void
     if (object)
         static_cast<CApplication*>(object)->HandleMessage(ref, id, data, dataSize);
 }
-
-void CApplication::WindowHitProc(void* object, void*, Uint32, const void* data, Uint32)
-{
-    if (gApplication)
-        gApplication->HandleViewHit(static_cast<CWindow*>(object), static_cast<const SHitRecord*>(data));
-}

@@ -35,8 +35,6 @@ public:
 
     // The queue's default handler; object is the application.
     static void AppMessageProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
-    // Windows post their view hits (message 31, object = the window) here.
-    static void WindowHitProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
 
     // The one application object, or null.
     static CApplication* Get();

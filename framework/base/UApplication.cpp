@@ -329,6 +329,11 @@ void UApplication::ProcessAndWait()
         WaitForSystemEvent();
 }
 
+void UApplication::WaitForEvent()
+{
+    WaitForSystemEvent();
+}
+
 void UApplication::ProcessMessagesOf(const Uint32* ids)
 {
     PumpSystemEvents();

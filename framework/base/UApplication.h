@@ -70,6 +70,10 @@ void ResetQuitFlag();
 void ProcessMessages();  // then every framework message
 void ProcessAndWait();   // then every framework message, then one wait if nothing ran
 void ProcessMessagesOf(const Uint32* ids); // then only these ids (0-terminated)
+// One wait for a system event, handling what it brings; framework messages
+// are left for the next pass. A loop that checks its condition after each
+// ProcessMessages and then calls this never sleeps with the condition met.
+void WaitForEvent();
 
 // Procedures without arguments, run in the order added: quit procedures by
 // Quit, exit procedures once when the process ends (or RunExitProcs).

@@ -1,5 +1,6 @@
 #include "framework/ui/CWindowServices.h"
 
+#include "framework/ui/CWindow.h"
 #include "framework/ui/UDragAndDrop.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UToolTip.h"
@@ -23,6 +24,11 @@ void CWindowServices::SetKeyCommands(const SKeyCommand* table, Uint32 count, TMe
 void CWindowServices::FlashMain()
 {
     UWindow::FlashMain();
+}
+
+void CWindowServices::DeleteAllWindows()
+{
+    CWindow::DeleteAll();
 }
 
 void CWindowServices::InitToolTips()

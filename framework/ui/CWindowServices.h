@@ -12,6 +12,7 @@ public:
     void InitDragAndDrop() override;
     void SetKeyCommands(const SKeyCommand* table, Uint32 count, TMessageProc receiver, void* object) override;
     void FlashMain() override;
+    void DeleteAllWindows() override;
     void InitToolTips() override;
     void SetToolTipsEnabled(bool on) override;
 

@@ -232,7 +232,7 @@ void UWindow::Dispose(SWindowRecord* record)
     if (s.display)
         s.display->DestroyWindow(record->window);
     Unlink(record);
-    if (record->messageProc)
+    if (record->messageProc && UApplication::GetQueue())
         UApplication::FlushMessages(record->messageProc, record->messageObject, record);
     if (s.main == record)
         s.main = nullptr;

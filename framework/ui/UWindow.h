@@ -56,11 +56,14 @@ enum : Uint32 {
     kMsgDragLeave = 17,
     kMsgDrop = 19,
     kMsgClose = 20,
+    kMsgZoom = 21,
     kMsgBoundsChanged = 22,
+    kMsgHit = 30,
     kMsgStateChanged = 34,
     kMsgCaptureLost = 36,
     kMsgAppBackground = 50,
     kMsgAppForeground = 51,
+    kMsgMovieEvent = 997,
 };
 
 // Placement kinds of UWindow::GetPlacedBounds.

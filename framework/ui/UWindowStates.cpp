@@ -37,7 +37,7 @@ void EnterForeground()
     SState& s = State();
     s.wasForeground = true;
     UApplication::PostMessage(kMsgAppForeground, nullptr, 0, 0);
-    if (UTimer::IsRunning(s.flashTimer)) {
+    if (s.flashTimer && UTimer::IsRunning(s.flashTimer)) {
         UTimer::Stop(s.flashTimer);
     }
     if (s.main)

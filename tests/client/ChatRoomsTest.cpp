@@ -94,7 +94,9 @@ TEST_F(ChatRoomsTest, InvitationOpensTheChatThePeerMadeAndJoiningFillsIt)
     EXPECT_EQ(peer::FieldList().Add(103, {0x00, 0x07}).Add(103, {0x00, 0x01, 0x23, 0x45}).Encode(), second->data);
     EXPECT_EQ(1u, RoomWin::open.size()) << "a refused invitation opens no window";
 
-    // Joining the chat the peer holds: its subject and both members.
+    // Joining the chat the peer holds, in a window of its own: its subject
+    // and both members.
+    delete win;
     rooms.SetSubject(0x100, "Plans");
     auto* joined = new JoinedWin();
     joined->SetChatID(0x100);

@@ -145,11 +145,11 @@ TEST_F(ClientTest, ResetWithoutSessionStillClearsAndShowsNotConnected)
 {
     auto name = P("Somewhere");
     app->SetServerName(name.data());
-    EXPECT_EQ("Chat (Somewhere)", publicChat.title);
+    EXPECT_EQ("Chat (Somewhere)", TitleOf(publicChat));
     app->accessBits[0] = 0xFF;
     app->ResetSession();
     EXPECT_EQ(0, app->accessBits[0]);
-    EXPECT_EQ("Public Chat", publicChat.title);
+    EXPECT_EQ("Public Chat", TitleOf(publicChat));
     EXPECT_EQ("\rNot Connected", Str(toolbar.info.GetConnectionText()));
     EXPECT_EQ(1, userList.disabled);
 }
@@ -361,7 +361,7 @@ TEST_F(ClientTest, ErrorsReachTheUserByClass)
 
 TEST_F(ClientTest, AlertsWaitWhileTheToolbarIsMinimised)
 {
-    toolbar.collapsed = true;
+    SetCollapsed(toolbar, true);
     auto title = P("Server Message"), text = P("later");
     app->ShowAlert(title.data(), text.data(), 1002, 1);
     ASSERT_EQ(1u, alerts.shown.size());
@@ -375,7 +375,7 @@ TEST_F(ClientTest, AlertsWaitWhileTheToolbarIsMinimised)
     hit.type = kHitAction;
     app->HandleViewHit(nullptr, &hit);
     EXPECT_TRUE(tasksWin.IsVisible());
-    toolbar.collapsed = false;
+    SetCollapsed(toolbar, false);
     publicChat.SetVisible(0);
     app->HandleMenuCommand(0, 309); // menu 131, item 9: the public chat
     EXPECT_TRUE(publicChat.IsVisible());

@@ -152,13 +152,13 @@ TEST_F(DispatchTest, InvitationsOpenTheirWindowOrAreRefusedForOldServers)
     EXPECT_TRUE(gLastInvite->IsVisible());
 
     // With the toolbar minimised it waits, hidden, for the toolbar.
-    toolbar.collapsed = true;
+    SetCollapsed(toolbar, true);
     gLastInvite = nullptr;
     Deliver(113, peer::FieldList().AddInteger(114, 78).AddInteger(103, 3).AddText(102, "Carol"),
             [&] { return gLastInvite != nullptr; });
     EXPECT_FALSE(gLastInvite->IsVisible());
     EXPECT_EQ(1u, app->hiddenWindows.GetCount());
-    toolbar.collapsed = false;
+    SetCollapsed(toolbar, false);
     app->RestoreHiddenWindows();
     EXPECT_TRUE(gLastInvite->IsVisible());
 

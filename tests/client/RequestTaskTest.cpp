@@ -78,11 +78,10 @@ struct FakeFileInfoWin : CMyFileInfoWin {
     inline static std::vector<FakeFileInfoWin*> made;
     bool folder;
     Int16 windowIcon = 0, icon = 0;
-    std::string title, name, comment, text;
+    std::string name, comment, text;
     explicit FakeFileInfoWin(bool isFolder) : folder(isFolder) { made.push_back(this); }
     ~FakeFileInfoWin() override { std::erase(made, this); }
     void SetIcon(Int16 id) override { windowIcon = id; }
-    void SetTitle(CPstr t) override { title = Str(t); }
     void SetInfo(CPstr n, CPstr c, CPstr t, Int16 i) override
     {
         name = Str(n), comment = Str(c), text = Str(t), icon = i;
@@ -465,7 +464,7 @@ TEST_F(RequestTaskTest, FileInformationWindow)
         EXPECT_EQ(c.folder, win->folder);
         EXPECT_EQ(215, win->windowIcon);
         EXPECT_EQ(c.icon, win->icon);
-        EXPECT_EQ(c.name, win->title);
+        EXPECT_EQ(c.name, TitleOf(*win));
         EXPECT_EQ(c.name, Str(win->GetItemName()));
         EXPECT_EQ(docs, Bytes(win->GetPath(), win->GetPath() + win->GetPathSize()));
         EXPECT_TRUE(win->IsVisible());

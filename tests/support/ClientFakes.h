@@ -22,6 +22,7 @@
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
+#include "platform/display_offscreen.h"
 
 #include <algorithm>
 #include <map>
@@ -40,6 +41,25 @@ inline std::basic_string<Uint8> P(const std::string& s)
 inline std::string Str(CPstr p)
 {
     return p ? std::string(reinterpret_cast<const char*>(p + 1), p[0]) : std::string();
+}
+
+// A window's title as the window layer holds it.
+inline std::string TitleOf(CWindow& w)
+{
+    char title[256];
+    return std::string(title, UWindow::GetTitle(w.GetRecord(), title, sizeof title));
+}
+
+// Minimises a window as the user would (it is shown first), or restores it.
+inline void SetCollapsed(CWindow& w, bool collapsed)
+{
+    auto* display = static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
+    if (collapsed) {
+        w.SetVisible(2);
+        display->Minimise(w.GetRecord()->window);
+    } else {
+        display->Restore(w.GetRecord()->window);
+    }
 }
 
 inline void SetPstr(Uint8* out, const std::string& s)
@@ -156,12 +176,10 @@ struct FakePublicChat : CMyPublicChatWin {
     TestTextView text;
     TestTextView entry;
     DocumentScroller scroller{1000};
-    std::string title;
     CTextView* GetChatText() override { return &text; }
     CScrollerView* GetChatScroller() override { return &scroller; }
     CTextView* GetEntryText() override { return &entry; }
     void SetTextFont(const SMyFontInfo&) override {}
-    void SetTitle(CPstr t) override { title = Str(t); }
 };
 
 struct FakePrivateChat : CMyPrivateChatWin {
@@ -195,7 +213,6 @@ struct FakeUserListWin : CMyUserListWin {
 
 struct FakeToolbar : CMyBannerToolbarWin {
     CMyConnectedInfoView info{nullptr, {0, 0, 300, 32}, nullptr, nullptr};
-    bool collapsed = false;
     int statusUpdates = 0, buttonUpdates = 0;
     std::map<Uint32, bool> visible, enabled;
     void SetStatusText() override { ++statusUpdates; }
@@ -209,7 +226,6 @@ struct FakeToolbar : CMyBannerToolbarWin {
     }
     CMyConnectedInfoView* GetConnectedInfo() override { return &info; }
     void WindowStateChanged() override {}
-    bool IsCollapsed() const override { return collapsed; }
 };
 
 // The real task list, recording what the client core gave it: the rows it

@@ -1,5 +1,5 @@
-// A private chat window. The open ones form a chain from the first, which
-// CMyApplication::FindPrivateChatWin walks. The chat windows' subsystem
+// A private chat window. The open ones are found by walking the list of all
+// windows (CMyApplication::FindPrivateChatWin). The chat windows' subsystem
 // installs the maker; without it there is no window.
 #pragma once
 
@@ -12,13 +12,6 @@ struct SMyFontInfo;
 
 class CMyPrivateChatWin : public CWindow {
 public:
-    CMyPrivateChatWin() { mNextChat = sFirstChat; sFirstChat = this; }
-    ~CMyPrivateChatWin() override
-    {
-        for (CMyPrivateChatWin** p = &sFirstChat; *p; p = &(*p)->mNextChat)
-            if (*p == this) { *p = mNextChat; break; }
-    }
-
     Uint32 GetChatID() const { return mChatID; }
     void SetChatID(Uint32 id) { mChatID = id; }
 
@@ -41,12 +34,19 @@ public:
     // CMyPrivateChatWin::CMyPrivateChatWin (parent window); null without a maker.
     static CMyPrivateChatWin* New(CWindow* parent) { return sMaker ? sMaker(parent) : nullptr; }
 
-    static CMyPrivateChatWin* GetFirst() { return sFirstChat; }
-    CMyPrivateChatWin* GetNextChat() const { return mNextChat; }
+    // The open chat windows, in the order of the list of all windows.
+    static CMyPrivateChatWin* GetFirst() { return FirstChatFrom(CWindow::GetFirstWindow()); }
+    CMyPrivateChatWin* GetNextChat() const { return FirstChatFrom(GetNextWindow()); }
 
 private:
-    inline static CMyPrivateChatWin* sFirstChat = nullptr;
+    static CMyPrivateChatWin* FirstChatFrom(CWindow* w)
+    {
+        for (; w; w = w->GetNextWindow())
+            if (auto* chat = dynamic_cast<CMyPrivateChatWin*>(w))
+                return chat;
+        return nullptr;
+    }
+
     inline static TMaker sMaker = nullptr;
-    CMyPrivateChatWin* mNextChat = nullptr;
     Uint32 mChatID = 0;
 };

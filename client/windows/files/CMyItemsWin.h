@@ -4,8 +4,17 @@
 
 #include "framework/ui/CWindow.h"
 
+// What an items window shows.
+enum : Uint16 {
+    kItemsFiles = 1,
+    kItemsNewsCategories = 2,
+    kItemsArticles = 3,
+};
+
 class CMyItemsWin : public CWindow {
 public:
+    // kItems...
+    virtual Uint16 GetItemsKind() const = 0;
     // Length of the shown path's bytes; 0 (or 2 with no levels) is the root.
     virtual Uint32 GetPathLength() const = 0;
     // The shown path's bytes (null for the root) and their byte sum.
