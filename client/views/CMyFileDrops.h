@@ -35,15 +35,3 @@ public:
 private:
     std::deque<SFileRef*> mRefs;
 };
-
-// The drag-and-drop part of a selectable items view, handed to its window.
-template <class View>
-class CMyDragPart final : public CDragAndDroppable {
-public:
-    explicit CMyDragPart(View& view) : mView(view) {}
-    void SetItemSelect(Uint32 item, bool select) override { mView.SetItemSelected(item, select); }
-    bool IsItemSelected(Uint32 item) const override { return mView.IsItemSelected(item); }
-
-private:
-    View& mView;
-};

@@ -137,18 +137,18 @@ bool CMyFileListView::FindItem(CPstr name, bool folder)
 void CMyFileListView::DragEnter(const SMouseEvent& event)
 {
     CMyListStatusView::DragEnter(event);
-    if (CDragAndDropHandler* handler = mDragPart.GetDragHandler())
-        handler->DragWithin(&mDragPart, event);
+    if (CDragAndDropHandler* handler = GetDragHandler())
+        handler->DragWithin(this, event);
 }
 
 void CMyFileListView::DragMove(const SMouseEvent& event)
 {
     CMyListStatusView::DragMove(event);
-    if (CDragAndDropHandler* handler = mDragPart.GetDragHandler())
-        handler->DragWithin(&mDragPart, event);
+    if (CDragAndDropHandler* handler = GetDragHandler())
+        handler->DragWithin(this, event);
 }
 
-bool CMyFileListView::Drop(const SMouseEvent& event) { return mDrops.Drop(*this, mDragPart, event); }
+bool CMyFileListView::Drop(const SMouseEvent& event) { return mDrops.Drop(*this, *this, event); }
 
 void CMyFileListView::SetItemSelected(Uint32 item, bool selected)
 {

@@ -35,9 +35,7 @@ public:
     // A folder of exactly that name, or a partial download of it.
     bool FindItem(CPstr name, bool folder);
 
-    // The window that hears of drags over the list and drops on it.
-    void SetDragHandler(CDragAndDropHandler* handler) { mDragPart.SetDragHandler(handler); }
-    CDragAndDroppable& GetDragPart() { return mDragPart; }
+    // The window (SetDragHandler) hears of drags over the view and drops on it.
     // Files dropped from other programs, oldest first; the caller owns them.
     SFileRef* TakeDroppedRef() { return mDrops.TakeDroppedRef(); }
     void ClearDroppedRefs() { mDrops.ClearDroppedRefs(); }
@@ -59,5 +57,4 @@ private:
     std::vector<SMyFileItem*> mRows;
     CMyFileViewHost* mHost = nullptr;
     CMyFileDrops mDrops;
-    CMyDragPart<CMyFileListView> mDragPart{*this};
 };

@@ -384,10 +384,10 @@ void CMyFileTreeView::NodeSelectionChanged(Uint32, SMyFileItem*, bool)
 
 void CMyFileTreeView::DragStep(const SMouseEvent& event)
 {
-    CDragAndDropHandler* handler = mDragPart.GetDragHandler();
+    CDragAndDropHandler* handler = GetDragHandler();
     if (!handler)
         return;
-    handler->DragWithin(&mDragPart, event);
+    handler->DragWithin(this, event);
     SDragRecord* record = GetDragRecord(event);
     if (PointInTabRow({event.x, event.y}) || !record || UDragAndDrop::GetDragAction(record) == kDragActionNone)
         return;
@@ -435,7 +435,7 @@ void CMyFileTreeView::DragLeave(const SMouseEvent& event)
     }
 }
 
-bool CMyFileTreeView::Drop(const SMouseEvent& event) { return mDrops.Drop(*this, mDragPart, event); }
+bool CMyFileTreeView::Drop(const SMouseEvent& event) { return mDrops.Drop(*this, *this, event); }
 
 void CMyFileTreeView::DrawNodeColumns(Uint32 node, Uint32, SMyFileItem* item, STreeNode*, SGraphicsContext& context,
                                       const CPtrList& columns, Uint32)

@@ -51,9 +51,7 @@ public:
     bool GetSelectedItemInfo(Pstr outName, Uint32* outType, Uint32* outCreator, const SMouseEvent* press);
     bool FindItem(CPstr name, const Uint8* path, Uint32 length, bool folder);
 
-    // The window that hears of drags over the tree and drops on it.
-    void SetDragHandler(CDragAndDropHandler* handler) { mDragPart.SetDragHandler(handler); }
-    CDragAndDroppable& GetDragPart() { return mDragPart; }
+    // The window (SetDragHandler) hears of drags over the view and drops on it.
     // Files dropped from other programs, oldest first; the caller owns them.
     SFileRef* TakeDroppedRef() { return mDrops.TakeDroppedRef(); }
     void ClearDroppedRefs() { mDrops.ClearDroppedRefs(); }
@@ -91,5 +89,4 @@ private:
     Uint32 mDropTarget = 0;
     Uint32 mLastDropTarget = 0;
     CMyFileDrops mDrops;
-    CMyDragPart<CMyFileTreeView> mDragPart{*this};
 };

@@ -201,15 +201,15 @@ void CMyUserListView::SetNotConnected()
 void CMyUserListView::DragEnter(const SMouseEvent& event)
 {
     CMyListStatusView::DragEnter(event);
-    if (CDragAndDropHandler* handler = mDragPart.GetDragHandler())
-        handler->DragWithin(&mDragPart, event);
+    if (CDragAndDropHandler* handler = GetDragHandler())
+        handler->DragWithin(this, event);
 }
 
 void CMyUserListView::DragMove(const SMouseEvent& event)
 {
     CMyListStatusView::DragMove(event);
-    if (CDragAndDropHandler* handler = mDragPart.GetDragHandler())
-        handler->DragWithin(&mDragPart, event);
+    if (CDragAndDropHandler* handler = GetDragHandler())
+        handler->DragWithin(this, event);
 }
 
 void CMyUserListView::StatusIcons(Uint16 flags, Uint16 serverVersion, Int16 out[3])

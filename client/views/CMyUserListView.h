@@ -35,10 +35,8 @@ public:
     // Removes every row and shows "You are not connected." and its advice.
     virtual void SetNotConnected();
 
-    // The window that hears of drags over the list (a user dragged out of
-    // the Online Users window starts there).
-    void SetDragHandler(CDragAndDropHandler* handler) { mDragPart.SetDragHandler(handler); }
-    CDragAndDroppable& GetDragPart() { return mDragPart; }
+    // The window (SetDragHandler) hears of drags over the list; a user
+    // dragged out of the Online Users window starts there.
     void DragEnter(const SMouseEvent& event) override;
     void DragMove(const SMouseEvent& event) override;
 
@@ -70,5 +68,4 @@ private:
     // 226, 227, 190, 191, 192, 193
     SIconRef mStatusIcons[6] = {};
     std::unordered_map<Int16, SIconRef> mUserIcons; // null for an id the data file lacks
-    CMyDragPart<CMyUserListView> mDragPart{*this};
 };

@@ -1,6 +1,7 @@
 // The Tasks window's list: rows by task, the repaint rules of progress and
 // finishing, and the bar drawn in proportion.
 #include "tests/support/ManualLoop.h"
+#include "tests/support/OffscreenScreen.h"
 #include "tests/ui/PixelArt.h"
 
 #include "client/views/CMyTaskListView.h"
@@ -131,6 +132,7 @@ TEST_F(TaskListFixture, OneOfThreeFillsAThirdOfTheBar)
 
 TEST_F(TaskListFixture, SelectionChangesUpdateTheButtons)
 {
+    OffscreenScreen screen; // the tasks window is a real window
     ButtonsWin win;
     list.SetWindow(&win);
     list.AddTask(Task(1), P("a").c_str());

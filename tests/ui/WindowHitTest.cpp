@@ -165,6 +165,25 @@ TEST_F(WindowHitTest, AfterTheLastWaitReturnsLaterHitsReachTheApplication)
     EXPECT_EQ(w->NextHitID(), 0u);
 }
 
+TEST_F(WindowHitTest, WhileOneWindowWaitsTheOthersHitsReachTheApplication)
+{
+    CWindow* dialog = Shown();
+    CWindow* other = Shown({300, 300, 340, 340});
+    ViewOf(dialog)->SetID(1);
+    ViewOf(other)->SetID(2);
+    Later([&] {
+        ViewOf(other)->Hit(kHitAction, 0, 0);
+        Later([&] { ViewOf(dialog)->Hit(kHitAction, 0, 0); });
+    });
+    ASSERT_TRUE(dialog->WaitForHit());
+    Pump();
+    ASSERT_EQ(app->hits.size(), 1u);
+    EXPECT_EQ(app->hits[0].window, other);
+    EXPECT_EQ(app->hits[0].hit.id, 2u);
+    EXPECT_EQ(other->CountQueuedHits(), 0u);
+    EXPECT_EQ(dialog->NextHitID(), 1u);
+}
+
 TEST_F(WindowHitTest, TheWaitEndsWhenTheProgramQuitsOrItsWindowGoes)
 {
     CWindow* w = Shown();
