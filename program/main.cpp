@@ -7,6 +7,7 @@
 #include "framework/base/UApplication.h"
 #include "framework/net/UProtocolObject.h"
 #include "framework/ui/CWindowServices.h"
+#include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
 #include "platform/display_offscreen.h"
 #include "platform/signals.h"
@@ -20,11 +21,16 @@ namespace {
 
 int gExitCode = 0;
 
+bool OffScreen()
+{
+    const char* which = std::getenv("MIROLAN_DISPLAY");
+    return which && std::strcmp(which, "offscreen") == 0;
+}
+
 // The X display, or with MIROLAN_DISPLAY=offscreen (tests) windows in memory.
 std::unique_ptr<platform::display::Display> OpenDisplay()
 {
-    const char* which = std::getenv("MIROLAN_DISPLAY");
-    if (which && std::strcmp(which, "offscreen") == 0)
+    if (OffScreen())
         return std::make_unique<platform::display::OffscreenDisplay>();
     std::string error;
     auto display = platform::display::OpenX11(nullptr, error);
@@ -47,6 +53,10 @@ void RunClient()
     platform::display::SetCurrent(display.get());
     UWindow::SetDisplay(display.get());
     CWindowServices::Install();
+    // Alerts become windows where someone can answer them; off screen
+    // nobody can, so they stay on the terminal.
+    if (!OffScreen())
+        UAlert::Install();
     const Uint8* text = nullptr;
     Uint32 length = 0, position = 0;
     if (!UApplication::GetCommandLine(text, length, position) || length == 0) {
@@ -69,6 +79,7 @@ void RunClient()
     }
     gExitCode = ClientMain();
     platform::signals::StopWatching();
+    UAlert::Remove();
     CUIServices::Install(nullptr);
     UWindow::SetDisplay(nullptr);
     platform::display::SetCurrent(nullptr);
