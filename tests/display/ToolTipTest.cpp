@@ -3,7 +3,7 @@
 #include "DisplayFixture.h"
 
 #include "framework/ui/CView.h"
-#include "framework/ui/TTCToolTipWin.h"
+#include "framework/ui/CWindow.h"
 #include "framework/ui/UToolTip.h"
 #include "platform/graphics/font.h"
 
@@ -48,7 +48,7 @@ struct ToolTipTest : DisplayFixture {
     void TearDown() override
     {
         if (SWindowRecord* tip = Tip())
-            delete static_cast<TTCToolTipWin*>(UWindow::GetRef(tip));
+            delete CWindow::FromRecord(tip);
         platform::graphics::SetFontProvider(nullptr);
         DisplayFixture::TearDown();
     }
@@ -177,6 +177,34 @@ TEST_F(ToolTipTest, AViewHiddenOrBlockedGivesUpItsCapture)
     }
 }
 
+TEST_F(ToolTipTest, InARealWindowThePointerAndTheWindowsStateDriveIt)
+{
+    CWindow window({100, 100, 400, 300}, kLayerDocument);
+    auto* view = new CView(&window, {0, 0, 300, 200});
+    view->SetVisible(true);
+    const auto text = P("Hello");
+    view->SetTooltipText(text.c_str(), nullptr);
+    window.SetVisible(1);
+    Pump();
+
+    display.Move(window.GetRecord()->window, 20, 30);
+    Pump();
+    EXPECT_EQ(UToolTip::GetState(), kToolTipPending);
+    EXPECT_EQ(window.GetMouseCaptureView(), view);
+    Wait(1000);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(TipBounds(), (SRect{100 + (300 - 37) / 2, 303, 100 + (300 - 37) / 2 + 37, 316}));
+    // The tip never takes the focus from the window it describes.
+    EXPECT_EQ(UWindow::GetActive(), window.GetRecord());
+
+    // Hiding the window releases the capture, and the lost capture hides the tip.
+    window.SetVisible(0);
+    Pump();
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(UToolTip::GetState(), kToolTipJustHidden);
+    EXPECT_EQ(window.GetMouseCaptureView(), nullptr);
+}
+
 TEST_F(ToolTipTest, AMoveInsideKeepsThePendingTip)
 {
     auto a = NewView({100, 100, 160, 120}, "Hello");
@@ -294,7 +322,7 @@ TEST_F(ToolTipTest, TurnedOffHidesAndStaysOffUntilTurnedOn)
 
 TEST_F(ToolTipTest, BeforeInitNothingShowsThoughTheStateReadsIdle)
 {
-    delete static_cast<TTCToolTipWin*>(UWindow::GetRef(Tip()));
+    delete CWindow::FromRecord(Tip());
     EXPECT_EQ(Tip(), nullptr);
     EXPECT_EQ(UToolTip::GetState(), kToolTipIdle);
     auto a = NewView({100, 100, 160, 120}, "Hello");
