@@ -181,8 +181,11 @@ bool CMyFileTreeView::SetListing(const Uint8* path, Uint32 length, UFieldData* r
         return false;
     const Uint32 fields = UFieldData::GetFieldCount(reply);
     Uint32 inserted = 0;
+    Uint32 entries = 0; // fields 200, whether or not they make a row
     SMyFileListEntry entry;
     for (Uint32 i = 1; i <= fields; ++i) {
+        if (UFieldData::GetFieldIDByIndex(reply, i) == MyFileItems::kFieldFileEntry)
+            ++entries;
         if (!MyFileItems::ReadEntry(reply, i, entry))
             continue;
         if (entry.type != kFolder && !mShowFiles)
@@ -202,7 +205,7 @@ bool CMyFileTreeView::SetListing(const Uint8* path, Uint32 length, UFieldData* r
         SMyFileItem* item = GetItem(folder);
         const bool hidden = IsDropBox(*item) && gApp && !gApp->HasFileAccess(kRightViewDropBoxes);
         if (!hidden) {
-            const Uint16 count = Uint16(mShowFiles ? GetChildCount(folder) : fields);
+            const Uint16 count = Uint16(mShowFiles ? GetChildCount(folder) : entries);
             if (item->size != count) {
                 item->size = count;
                 RefreshNode(folder);

@@ -149,6 +149,9 @@ TEST_F(TreeFixture, FolderCountsFollowTheMode)
         reply.Add(200, FileEntry("fldr", "d" + std::to_string(i)));
     for (int i = 0; i < 10; ++i)
         reply.Add(200, FileEntry("TEXT", "f" + std::to_string(i)));
+    // Fields other than 200 are no entries and do not count.
+    reply.AddText(300, "xxxxxxxx");
+    reply.AddText(201, "more");
     struct Case {
         bool showFiles;
         Uint32 nodes;
