@@ -50,6 +50,9 @@ private:
 // it as messages 15, 16, 17 and 19, each run at once.
 struct SDropTarget {
     SWindowRecord* window = nullptr;
+    // The display's id of that window: a new record at a freed address
+    // never passes for the one the drag entered.
+    platform::display::WindowId windowId = 0;
     SDragRecord* incoming = nullptr;
     Int32 x = 0, y = 0;
     Uint16 modifiers = 0;

@@ -8,11 +8,11 @@ namespace UDragAndDropPrivate {
 
 namespace {
 
-bool IsLive(SWindowRecord* window)
+bool IsLive(const SDropTarget& t)
 {
     for (SWindowRecord* r = UWindow::GetFirst(); r; r = r->next)
-        if (r == window)
-            return r->state != kStateDisposed;
+        if (r == t.window)
+            return r->window == t.windowId && r->state != kStateDisposed;
     return false;
 }
 
@@ -29,7 +29,7 @@ void Forget(SDropTarget& t)
 
 bool Post(SDropTarget& t, Uint32 id)
 {
-    if (!IsLive(t.window))
+    if (!IsLive(t))
         return false;
     UWindow::PostDragMessage(t.window, t.incoming, id, t.modifiers, t.x, t.y);
     t.effect = EffectOf(t.incoming->action);
@@ -45,6 +45,7 @@ void TargetEnter(SDropTarget& t, SWindowRecord* window, CDragData* data, Int32 x
     t.incoming = UDragAndDrop::NewDrag();
     t.incoming->data = data;
     t.window = window;
+    t.windowId = window->window;
     t.x = x;
     t.y = y;
     t.modifiers = modifiers;
