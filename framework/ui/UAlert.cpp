@@ -7,6 +7,8 @@
 #include "framework/ui/UWindow.h"
 #include "platform/display.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr Uint32 kFixedSize = 12;
@@ -112,7 +114,15 @@ void UAlert::GetLayout(const SAlertRecord& record, Int32 measuredHeight, SAlertL
         right = out.buttons[i - 1].left - kButtonGap;
         out.buttons[i] = {right - kButtonWidth, b, right, b + 20};
     }
-    out.content = {0, 0, a.right + kMargin, b + 30};
+    // Three buttons beside a message without an icon would start left of
+    // the window: the row moves right and the window widens to hold it.
+    const Int32 spill = kMargin - out.buttons[out.buttonCount - 1].left;
+    if (spill > 0)
+        for (Uint32 i = 0; i < out.buttonCount; ++i) {
+            out.buttons[i].left += spill;
+            out.buttons[i].right += spill;
+        }
+    out.content = {0, 0, a.right + kMargin + std::max<Int32>(spill, 0), b + 30};
 }
 
 void UAlert::Beep()

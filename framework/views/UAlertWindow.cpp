@@ -52,6 +52,7 @@ void BuildViews(CWindow* window, const SAlertRecord& record, const SAlertLayout&
         text->SetFontByValues(SFontFace(kFontFixed), Int32(record.textSize), 0);
         UEditText::SetEditable(text->GetEngine(), false);
         text->SetKeyActions(kTextKeyIgnore, kTextKeyIgnore);
+        text->SetTabStop(false); // a read-only message: Tab moves between the buttons
         text->SetText(record.message, record.messageLength);
         text->SetID(kAlertMessageID);
         text->SetVisible(true);

@@ -342,9 +342,15 @@ TEST_F(AlertFixture, LongTextScrollsReadOnlyInItsBox)
         SRect content;
         w->GetBounds(content);
         EXPECT_EQ(content.Height(), c.boxHeight + 50);
-        // Return still answers: the text passes it on
-        Answer([this](CWindow* a) { Key(a, kKeyCodeReturn, '\r'); });
+        // Tab passes over the message, and Return still answers: the text passes it on
+        Answer([this](CWindow* a) {
+            Key(a, kKeyCodeTab, '\t');
+            Key(a, kKeyCodeReturn, '\r');
+        });
         EXPECT_EQ(UAlert::WaitForButton(w), 1);
+        Uint32 selStart = 1, selEnd = 1;
+        UEditText::GetSelection(text->GetEngine(), selStart, selEnd);
+        EXPECT_EQ(selEnd - selStart, 0u);
         delete w;
     }
 }
