@@ -110,53 +110,32 @@ bool CPaneView::SetBounds(const SRect& bounds)
             return false;
     }
     SRect r1 = Pane(1)->GetBounds(), r2 = Pane(2)->GetBounds();
-    // When there is no room for both, the second pane keeps its minimum.
-    switch (mOrientation) {
-    case kPaneFirstLeft:
-        if (Int32 lack = mMin1W - r1.Width(); lack > 0) {
-            r1.right += lack;
-            r2.left += lack;
-        }
-        if (Int32 lack = mMin2W - r2.Width(); lack > 0) {
-            r2.left -= lack;
-            r1.right -= lack;
-        }
-        break;
-    case kPaneFirstRight:
-        if (Int32 lack = mMin1W - r1.Width(); lack > 0) {
-            r1.left -= lack;
-            r2.right -= lack;
-        }
-        if (Int32 lack = mMin2W - r2.Width(); lack > 0) {
-            r2.right += lack;
-            r1.left += lack;
-        }
-        break;
-    case kPaneFirstAbove:
-        if (Int32 lack = mMin1H - r1.Height(); lack > 0) {
-            r1.bottom += lack;
-            r2.top += lack;
-        }
-        if (Int32 lack = mMin2H - r2.Height(); lack > 0) {
-            r2.top -= lack;
-            r1.bottom -= lack;
-        }
-        break;
-    case kPaneFirstBelow:
-        if (Int32 lack = mMin1H - r1.Height(); lack > 0) {
-            r1.top -= lack;
-            r2.bottom -= lack;
-        }
-        if (Int32 lack = mMin2H - r2.Height(); lack > 0) {
-            r2.bottom += lack;
-            r1.top += lack;
-        }
-        break;
-    default: break;
-    }
+    KeepMinimums(r1, r2);
     PlacePanes(r1, r2);
     UpdateSplitBar();
     return true;
+}
+
+void CPaneView::KeepMinimums(SRect& r1, SRect& r2) const
+{
+    if (mOrientation == kPaneNone)
+        return;
+    // The shared edges move together: towards the second pane (dir) to give
+    // the first its minimum, then back to give the second its own.
+    const bool h = Horizontal();
+    const bool firstBefore = mOrientation == kPaneFirstLeft || mOrientation == kPaneFirstAbove;
+    Int32& edge1 = h ? (firstBefore ? r1.right : r1.left) : (firstBefore ? r1.bottom : r1.top);
+    Int32& edge2 = h ? (firstBefore ? r2.left : r2.right) : (firstBefore ? r2.top : r2.bottom);
+    const Int32 dir = firstBefore ? 1 : -1;
+    auto size = [h](const SRect& r) { return h ? r.Width() : r.Height(); };
+    auto shift = [&](Int32 by) {
+        edge1 += by;
+        edge2 += by;
+    };
+    if (Int32 lack = (h ? mMin1W : mMin1H) - size(r1); lack > 0)
+        shift(dir * lack);
+    if (Int32 lack = (h ? mMin2W : mMin2H) - size(r2); lack > 0)
+        shift(-dir * lack);
 }
 
 Int32 CPaneView::ClampShift(Int32 d, const SRect& first, const SRect& second) const

@@ -49,6 +49,8 @@ private:
     bool HasBothPanes() const { return Pane(1) && Pane(2); }
     bool Horizontal() const { return mOrientation == kPaneFirstLeft || mOrientation == kPaneFirstRight; }
     void UpdateSplitBar();
+    // When there is no room for both, the second pane keeps its minimum.
+    void KeepMinimums(SRect& r1, SRect& r2) const;
     // Clamps a move of the split by the panes' sizes, as the minimums allow.
     Int32 ClampShift(Int32 d, const SRect& first, const SRect& second) const;
     // The panes with the split moved by d.
