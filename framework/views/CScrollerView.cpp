@@ -474,15 +474,7 @@ void CScrollerView::TrackPointer(const SMouseEvent& event)
     CView* view = GetView();
     if (!view)
         return;
-    const bool over = view->GetFlags() & kViewMouseInside;
-    if (URect::ContainsPoint(mVisible, p) || (mScrollFlags & kViewCaptured)) {
-        if (over)
-            view->MouseMove(ToDocument(event));
-        else
-            view->MouseEnter(ToDocument(event));
-    } else if (over) {
-        view->MouseLeave(ToDocument(event));
-    }
+    TrackPointerIn(*view, URect::ContainsPoint(mVisible, p) || (mScrollFlags & kViewCaptured), ToDocument(event));
 }
 
 void CScrollerView::MouseMove(const SMouseEvent& event)

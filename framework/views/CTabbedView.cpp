@@ -299,15 +299,7 @@ void CTabbedView::MouseMove(const SMouseEvent& event)
     CView* page = CurrentView();
     if (!page)
         return;
-    const bool over = page->GetFlags() & kViewMouseInside;
-    if (InPage(page, event)) {
-        if (over)
-            page->MouseMove(ToPage(event));
-        else
-            page->MouseEnter(ToPage(event));
-    } else if (over) {
-        page->MouseLeave(ToPage(event));
-    }
+    TrackPointerIn(*page, InPage(page, event), ToPage(event));
 }
 
 void CTabbedView::MouseEnter(const SMouseEvent& event)
