@@ -367,11 +367,10 @@ int main(int argc, char** argv)
             bench::Sample s = bench::Measure([&] {
                 StFileRef ref(UFileSys::NewRefFromPath(source.data(), Uint32(source.size())));
                 task = new CMyUploadFileTask(nullptr, 0, ref.Get(), false, false);
-                // the peer closes once it has every byte; the task finishes on that close
-                done = PumpUntil(loop.get(), [&] {
-                    auto all = files.Transfers().Sessions();
-                    return all.size() > sessions && all[sessions].done;
-                }, std::chrono::seconds(600));
+                // the peer closes once it has every byte; the task finishes on
+                // that close, as the plain side's wait for the close ends
+                done = PumpUntil(loop.get(), [&] { return !app->IsTaskListed(task) || task->IsFinished(); },
+                                 std::chrono::seconds(600));
             });
             auto all = files.Transfers().Sessions();
             upOk = upOk && done && all.size() > sessions && all[sessions].received == flat;
