@@ -2,7 +2,7 @@
 // over loopback: through the listing task, its block reader and the record
 // reader into a counting list, against a plain C reader of the same
 // framing (magic and version, each block's type and size into a reused
-// buffer, every record's fields walked and its texts copied), beside the
+// buffer, every record's fields walked, its texts found), beside the
 // floor of a plain socket read that drops the bytes. Target: at most 1.5 x
 // the plain reader. A listing announces its total in 16 bits, so the records come as
 // two listings of 50,000, one after the other, on both sides. Rounds
@@ -67,10 +67,12 @@ struct PlainReader {
     std::size_t headHave = 0;
     std::uint8_t blockHead[4];
     std::size_t blockHave = 0;
-    std::vector<std::uint8_t> block;
-    std::size_t have = 0;
+    std::vector<std::uint8_t> block = std::vector<std::uint8_t>(65535); // the largest block, never cleared again
+    std::size_t size = 0, have = 0;
     bool inBlock = false;
     Uint64 rows = 0, users = 0;
+    const std::uint8_t* volatile name = nullptr;
+    const std::uint8_t* volatile description = nullptr;
     bool bad = false;
 
     void Take(const std::uint8_t* p, std::size_t n)
@@ -87,14 +89,14 @@ struct PlainReader {
                 blockHave += k, p += k, n -= k;
                 if (blockHave < sizeof blockHead)
                     return;
-                block.resize(std::size_t(blockHead[2]) << 8 | blockHead[3]);
+                size = std::size_t(blockHead[2]) << 8 | blockHead[3];
                 blockHave = have = 0;
                 inBlock = true;
             }
-            const std::size_t k = std::min(n, block.size() - have);
+            const std::size_t k = std::min(n, size - have);
             std::memcpy(block.data() + have, p, k);
             have += k, p += k, n -= k;
-            if (have < block.size())
+            if (have < size)
                 return;
             Records();
             inBlock = false;
@@ -104,26 +106,25 @@ struct PlainReader {
     void Records()
     {
         std::size_t at = 4;
-        char name[256], description[256];
-        while (at < block.size()) {
-            if (block.size() - at < 11) {
+        while (at < size) {
+            if (size - at < 11) {
                 bad = true;
                 return;
             }
             const std::uint8_t* r = &block[at];
             users += std::uint32_t(r[6]) << 8 | r[7];
             const std::size_t nameLength = r[10];
-            if (block.size() - at < 12 + nameLength) {
+            if (size - at < 12 + nameLength) {
                 bad = true;
                 return;
             }
-            std::memcpy(name, r + 11, nameLength);
+            name = r + 10; // a length-prefixed text in the block, as the client's entry holds it
             const std::size_t descriptionLength = r[11 + nameLength];
-            if (block.size() - at - 12 - nameLength < descriptionLength) {
+            if (size - at - 12 - nameLength < descriptionLength) {
                 bad = true;
                 return;
             }
-            std::memcpy(description, r + 12 + nameLength, descriptionLength);
+            description = r + 11 + nameLength;
             at += 12 + nameLength + descriptionLength;
             rows++;
         }
@@ -200,7 +201,6 @@ int main(int argc, char** argv)
                 peer::RawClient c(port);
                 c.Send(peer::ToBytes(std::string("MRRK\0\1", 6)));
                 PlainReader reader;
-                reader.block.reserve(65536);
                 std::size_t got = parse ? c.Drain(bytes, [&](const std::uint8_t* p, std::size_t n) { reader.Take(p, n); })
                                         : c.Drain(bytes, [](const std::uint8_t*, std::size_t) {});
                 ok = ok && got == bytes && !reader.bad && (!parse || reader.rows == rowsPerRound / listings);
