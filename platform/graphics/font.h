@@ -84,7 +84,7 @@ struct FontWork {
     std::uint64_t renders = 0;   // glyphs rendered
 };
 FontWork FontWorkDone();
-// Glyphs a FreeType font keeps; past this it starts its cache afresh.
+// Glyphs a FreeType font keeps; past this the one longest unused goes.
 constexpr std::size_t kKeptGlyphs = 1024;
 
 // A font with fixed metrics for layout tests: every character is `advance`

@@ -221,11 +221,15 @@ public:
     const Glyph& GetGlyph(char32_t c) override
     {
         auto it = mGlyphs.find(c);
-        if (it != mGlyphs.end())
-            return it->second;
+        if (it != mGlyphs.end()) {
+            it->second.used = ++mUses;
+            return it->second.glyph;
+        }
         if (mGlyphs.size() >= kKeptGlyphs)
-            mGlyphs.clear(); // text rarely needs this many at once; memory stays bounded
-        Glyph& g = mGlyphs[c];
+            DropLeastRecent();
+        Kept& k = mGlyphs[c];
+        k.used = ++mUses;
+        Glyph& g = k.glyph;
         SizedFace* sf = &mMain;
         if (!mMain.Has(c) && mFallback.face && mFallback.Has(c))
             sf = &mFallback;
@@ -263,10 +267,26 @@ private:
         }
     }
 
+    // Only text of many scripts at once needs this many: one scan to find
+    // the glyph longest unused is cheap beside the rendering that follows.
+    void DropLeastRecent()
+    {
+        auto oldest = mGlyphs.begin();
+        for (auto it = mGlyphs.begin(); it != mGlyphs.end(); ++it)
+            if (it->second.used < oldest->second.used)
+                oldest = it;
+        mGlyphs.erase(oldest);
+    }
+
+    struct Kept {
+        Glyph glyph;
+        std::uint64_t used = 0;
+    };
     SizedFace mMain, mFallback;
     std::string mName;
     std::int32_t mAscent = 0, mDescent = 0, mLeading = 0, mAverage = 1;
-    std::map<char32_t, Glyph> mGlyphs;
+    std::map<char32_t, Kept> mGlyphs;
+    std::uint64_t mUses = 0;
 };
 
 class FreeTypeProvider : public FontProvider {

@@ -129,6 +129,15 @@ TEST(FreeTypeFontCacheTest, GlyphsStayWithinTheirBound)
     const Glyph& again = f->GetGlyph(U'A'); // pushed out by the others: rendered anew, the same
     EXPECT_EQ(FontWorkDone().renders, renders + 1);
     EXPECT_GT(again.width, 0);
+
+    // a glyph in steady use stays while twice the bound of others pass
+    renders = FontWorkDone().renders;
+    for (char32_t c = 0x6000; c < 0x6000 + 2 * kKeptGlyphs; c++) {
+        f->GetGlyph(c);
+        if (c % 100 == 0)
+            f->GetGlyph(U'B');
+    }
+    EXPECT_EQ(FontWorkDone().renders, renders + 2 * kKeptGlyphs + 1); // 'B' once, at its first use
     SetFontProvider(nullptr);
 }
 
