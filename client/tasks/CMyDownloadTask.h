@@ -126,7 +126,8 @@ protected:
     void CountReceived(Uint32 n);
     // A step stops at kStepLimit: the task asks to be run again.
     void EndLongStep();
-    static constexpr Uint32 kReadSize = 256u << 10;
+    // as much as a plain copy reads at once; a step still ends at kStepLimit
+    static constexpr Uint32 kReadSize = 1u << 20;
     // A step that has taken this much returns and asks to be run again, so
     // that a fast connection cannot hold the user interface.
     static constexpr Uint32 kStepLimit = 8u << 20;
