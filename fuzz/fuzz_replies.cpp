@@ -51,14 +51,19 @@
 
 namespace {
 
+// The windows the replies made and that still live: the program deletes
+// some itself (an account list it cannot read).
 std::vector<CWindow*> gMade;
 
 template <class W>
-W* Made(W* win)
-{
-    gMade.push_back(win);
-    return win;
-}
+struct Tracked : W {
+    template <class... A>
+    explicit Tracked(A... args) : W(args...)
+    {
+        gMade.push_back(this);
+    }
+    ~Tracked() override { std::erase(gMade, static_cast<CWindow*>(this)); }
+};
 
 // What the reply fills, read as the windows read it.
 struct AdminWin : CMyAdminWin {
@@ -124,9 +129,7 @@ struct PreviewWin : CWindow, CMyPreviewTarget {
 
 CMyPreviewTarget* MakePreview(CWindow*)
 {
-    auto* win = new PreviewWin;
-    gMade.push_back(win);
-    return win;
+    return new Tracked<PreviewWin>;
 }
 
 struct FixedFonts {
@@ -163,7 +166,6 @@ struct World : FixedFonts {
     FakeUserListWin userList;
     FakeTasksWin tasksWin;
     FakeMsgBoard board;
-    FakePrivateChat chat1{1};
     World()
     {
         UMyDataFolder::SetProgramFolder(folder);
@@ -172,12 +174,13 @@ struct World : FixedFonts {
         app = new CMyApplication();
         gApp = app;
         CAlertServices::Install(&alerts);
-        CMyChatInviteWin::SetMaker([](CWindow*) -> CMyChatInviteWin* { return Made(new FakeInvite); });
-        CMyPrivateChatWin::SetMaker([](CWindow*) -> CMyPrivateChatWin* { return Made(new FakePrivateChat(0)); });
-        CMyAdminWin::SetMaker([](CWindow*) -> CMyAdminWin* { return Made(new AdminWin); });
-        CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return Made(new EditUserWin); });
-        CMyFileInfoWin::SetMaker([](CWindow*, bool) -> CMyFileInfoWin* { return Made(new FileInfoWin); });
-        CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return Made(new UserInfoWin); });
+        CMyChatInviteWin::SetMaker([](CWindow*) -> CMyChatInviteWin* { return new Tracked<FakeInvite>; });
+        CMyPrivateChatWin::SetMaker(
+            [](CWindow*) -> CMyPrivateChatWin* { return new Tracked<FakePrivateChat>(Uint32(0)); });
+        CMyAdminWin::SetMaker([](CWindow*) -> CMyAdminWin* { return new Tracked<AdminWin>; });
+        CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new Tracked<EditUserWin>; });
+        CMyFileInfoWin::SetMaker([](CWindow*, bool) -> CMyFileInfoWin* { return new Tracked<FileInfoWin>; });
+        CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new Tracked<UserInfoWin>; });
         CMyPreviewTarget::SetMaker(MakePreview);
         app->toolbarWindow = &toolbar;
         app->publicChatWindow = &publicChat;
@@ -219,7 +222,9 @@ struct World : FixedFonts {
         case 7: return new CMyDownloadBannerTask(0, nullptr);
         case 8: return new CMyGetNewsArticleDataTask(kPath, sizeof kPath, 5, P("\x05" "Title"), "text/plain", 0);
         case 9: return new CMyInviteNewChatTask(kUsers, 2);
-        case 10: return new CMyJoinChatTask(1);
+        case 10:
+            new Tracked<FakePrivateChat>(Uint32(1)); // the window that asked to join; the program's own
+            return new CMyJoinChatTask(1);
         case 11: {
             StFileRef file(Ref("upload.txt"));
             return new CMyUploadFileTask(kPath, sizeof kPath, file.Get(), false, false);
@@ -248,16 +253,15 @@ struct World : FixedFonts {
         UTransactSession::Dispose(app->session);
         app->session = nullptr;
         app->state &= Uint8(~kStateConnected);
-        for (CWindow* win : gMade) {
+        while (!gMade.empty()) {
+            CWindow* win = gMade.back();
             app->hiddenWindows.RemoveItem(win);
             if (win == app->adminWindow)
                 app->adminWindow = nullptr;
-            delete win;
+            delete win; // leaves the list
         }
-        gMade.clear();
         publicChat.text.Set("");
         board.text.Set("");
-        chat1.text.Set("");
         alerts.shown.clear();
         if (userList.users.rows.size() > 64)
             userList.users.rows.clear();
