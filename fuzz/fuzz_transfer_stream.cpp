@@ -1,7 +1,8 @@
 // What a server sends on a connection of its own, through the tasks that
 // read it: the first byte picks a file download, a banner download, a text
-// preview or a tracker's listing; the next four (big-endian) are the size
-// the reply announces (the tracker task asks with no transaction); the rest
+// preview, a tracker's listing or a banner fetched from the web; the next
+// four (big-endian) are the size the reply announces (the tracker and web
+// banner tasks ask with no transaction); the rest
 // is sent by the test peer over loopback as soon as the task connects, and
 // then the server closes. Whatever arrives, the task ends, and keeps no
 // more than was announced.
@@ -9,6 +10,7 @@
 #include "client/app/UMyDataFolder.h"
 #include "client/tasks/CMyDownloadBannerTask.h"
 #include "client/tasks/CMyDownloadFileTask.h"
+#include "client/tasks/CMyGetBannerTask.h"
 #include "client/tasks/CMyGetTrackServListTask.h"
 #include "client/tasks/CMyViewFileTask.h"
 #include "client/windows/toolbar/CMyPreviewTarget.h"
@@ -137,9 +139,13 @@ struct World : FixedFonts {
         // Not marked connected: the session has no socket of its own here,
         // which the application would take for a lost connection.
     }
-    CMyTransactTask* Start(Uint8 kind)
+    CMyTask* Start(Uint8 kind)
     {
-        switch (kind % 4) {
+        switch (kind % 5) {
+        case 4: {
+            const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/banner.html";
+            return new CMyGetBannerTask(P("\x06" "Banner"), url.data(), Uint32(url.size()), 0);
+        }
         case 3: {
             Uint8 address[32];
             const std::string text = "127.0.0.1:" + std::to_string(port);
@@ -181,7 +187,7 @@ struct World : FixedFonts {
     // the peer; once the task asked and the server sent all it had, the
     // server closes, and after that
     // the clock moves past the stall limits. Bounded by work, not time.
-    bool Run(CMyTransactTask* task, std::size_t index, std::size_t size, std::size_t request)
+    bool Run(CMyTask* task, std::size_t index, std::size_t size, std::size_t request)
     {
         constexpr int kMaxSteps = 20000, kMaxWaits = 1000;
         auto step = [&] {
@@ -241,14 +247,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     world.server.SetGreeting(stream);
     world.Connect();
     const std::size_t index = world.server.ConnectionCount();
-    const std::size_t request = data[0] % 4 == 3 ? 6 : 16; // the tracker's request, a transfer's header
+    const std::size_t request = data[0] % 5 == 3 ? 6 : 16; // the tracker's request, a header or HTTP request
     Uint32 kept = 0;
     try {
-        CMyTransactTask* task = world.Start(data[0]);
-        if (!task->transaction)
-            task->Process(); // the transfer tasks ask in their first step
-        if (task->transaction)
-            world.Reply(task, announced);
+        CMyTask* task = world.Start(data[0]);
+        if (auto* asking = dynamic_cast<CMyTransactTask*>(task)) {
+            if (!asking->transaction)
+                asking->Process(); // the transfer tasks ask in their first step
+            if (asking->transaction)
+                world.Reply(asking, announced);
+        }
         world.Run(task, index, stream.size(), request);
         if (world.app->IsTaskListed(task)) {
             if (auto* file = dynamic_cast<CMyDownloadTask*>(task))
@@ -262,10 +270,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap(); // more than the server announced
     // Connected, asked, and the server's bytes went out.
     // A file's stream begins as a flattened file does, a tracker's listing
-    // with its own mark.
-    static const Uint8 kFlattened[4] = {'F', 'I', 'L', 'P'}, kListing[4] = {'M', 'R', 'R', 'K'};
-    const Uint8* mark = data[0] % 4 == 0 ? kFlattened : data[0] % 4 == 3 ? kListing : nullptr;
-    const bool begins = !mark || (stream.size() >= 4 && std::equal(mark, mark + 4, stream.begin()));
+    // with its own mark, a web server's reply with its protocol; a banner or
+    // preview takes a size it can hold.
+    static const Uint8 kFlattened[4] = {'F', 'I', 'L', 'P'}, kListing[4] = {'M', 'R', 'R', 'K'},
+                       kHttp[4] = {'H', 'T', 'T', 'P'};
+    const Uint8 kind = data[0] % 5;
+    const Uint8* mark = kind == 0 ? kFlattened : kind == 3 ? kListing : kind == 4 ? kHttp : nullptr;
+    const bool begins = mark ? stream.size() >= 4 && std::equal(mark, mark + 4, stream.begin())
+                             : announced > 0 && announced <= CMyDownloadBannerTask::kMaxBannerSize;
     if (world.server.ConnectionCount() > index && world.server.RawReceived(index).size() >= request && !stream.empty() &&
         begins)
         FuzzReached();
