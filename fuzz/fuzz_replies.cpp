@@ -1,5 +1,5 @@
 // The server's replies to the client's own requests: the first byte picks
-// the request task, started as the program starts it on a connected
+// one of 21 request tasks, started as the program starts it on a connected
 // session; the second byte's high bit makes the reply an error; the rest is
 // the reply's data (the field list), sent in a reply header that carries the
 // request's id. The task takes the reply in its own steps, with the
@@ -204,7 +204,7 @@ struct World : FixedFonts {
     CMyTransactTask* Start(Uint8 kind)
     {
         static const Uint32 kUsers[] = {7, 8};
-        switch (kind % 20) {
+        switch (kind % 21) {
         case 0: return new CMyLoginTask(P("\x03" "ann"), P("\x02" "pw"));
         case 1: return new CMyGetOnlineUsersTask(P("\x05" "Users"));
         case 2: return new CMyGetFileListTask(kPath, sizeof kPath, true);
@@ -238,6 +238,11 @@ struct World : FixedFonts {
         case 16: return new CMyGetFileInfoTask(kPath, sizeof kPath, P("\x04" "a.gz"));
         case 17: return new CMyGetClientInfoTask(7, P("\x03" "Eve"));
         case 18: return new CMyStartupGetFileListTask(kPath, sizeof kPath, P("\x06" "report"));
+        case 20: {
+            // the server's copy is partial: its reply holds the resume record
+            StFileRef file(Ref("upload.txt"));
+            return new CMyUploadFileTask(kPath, sizeof kPath, file.Get(), true, false);
+        }
         default: return new CMyStartupGetNewsCatListTask(kPath, sizeof kPath, P("\x04" "News"));
         }
     }
