@@ -198,23 +198,34 @@ struct World : FixedFonts {
             task->Process();
             return app->IsTaskListed(task) && !task->IsFinished();
         };
-        auto state = [&] { return std::make_tuple(task->stage, server.RawSent(index).size()); };
+        // the task's latest connection: a web banner connects again for its picture
+        auto latest = [&] {
+            const std::size_t count = server.ConnectionCount();
+            return count > index ? count - 1 : index;
+        };
+        auto state = [&] {
+            return std::make_tuple(task->stage, server.ConnectionCount(), server.RawSent(latest()).size());
+        };
         auto before = state();
-        bool closed = false;
+        std::size_t closedUpTo = index; // this input's connections before it are closed
         int steps = 0, waits = 0;
         while (step()) {
             if (++steps > kMaxSteps || waits > kMaxWaits)
                 __builtin_trap(); // neither finished nor failed
             auto now = state();
             if (now == before) {
-                // closed once the task asked and everything went out, or
-                // when the task waits too long for either
-                const bool asked = server.ConnectionCount() > index && server.RawReceived(index).size() >= request;
-                if (!closed && server.ConnectionCount() > index &&
-                    ((asked && std::get<1>(now) == size) || waits > kMaxWaits / 2)) {
-                    server.Close(index, true);
-                    closed = true;
-                } else if (closed) {
+                // A connection is closed once the task asked and everything
+                // went out, or when the task waits too long for either; with
+                // all closed, the clock moves past the stall limits.
+                const std::size_t count = server.ConnectionCount();
+                if (count > closedUpTo) {
+                    const bool asked = server.RawReceived(count - 1).size() >= request;
+                    if ((asked && std::get<2>(now) == size) || waits > kMaxWaits / 2) {
+                        for (std::size_t i = closedUpTo; i < count; i++)
+                            server.Close(i, true);
+                        closedUpTo = count;
+                    }
+                } else if (closedUpTo > index) {
                     clock.Advance(60 * 1000);
                 }
                 ++waits;
@@ -281,8 +292,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (world.server.ConnectionCount() > index && world.server.RawReceived(index).size() >= request && !stream.empty() &&
         begins)
         FuzzReached();
-    if (world.server.ConnectionCount() > index)
-        world.server.Close(index, false);
+    for (std::size_t i = index; i < world.server.ConnectionCount(); i++)
+        world.server.Close(i, false);
     world.Reset();
     if (gPreview)
         gPreview->bytes = 0;
