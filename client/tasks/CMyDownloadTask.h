@@ -143,6 +143,8 @@ protected:
     // Fails on a stalled connection, and on a closed one with nothing left
     // to read; true when a closed one still holds bytes to read.
     bool CheckConnection();
+    // The stall guard ran out: the server owed data and sent none.
+    bool IsStalled() const { return mStalled; }
     // Data arrived, or the wait for it begins: the stall guard restarts.
     void ArmStallGuard();
     void StopStallGuard();
