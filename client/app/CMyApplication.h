@@ -13,8 +13,9 @@
 //   CMyApplicationErrors.cpp    errors, timers, documents, alerts, access
 //   CMyApplicationWindows.cpp   window bookkeeping and toolbar states
 //   CMyApplicationReplies.cpp   reply services, banner, automatic responses
-//   CMyApplicationConnect.cpp   connect and disconnect commands
-//   CMyApplicationChat.cpp      sending chat lines
+//   CMyApplicationConnect.cpp   the agreement, killing a task, private messages
+//   commands/                   the user commands, one file per group (see
+//                               docs/architecture.md: the command pattern)
 //   CMyApplicationPrivateChat.cpp  joining, declining, subject, leaving
 //   CMyApplicationAccounts.cpp  the administrator window and account editors
 // and, by other parts: preferences, bookmarks and data folder, chat log.
@@ -253,6 +254,10 @@ public:
     // Asks for the subject in the modal dialog; sends it only when logged in.
     void DoSetChatSubject(CMyPrivateChatWin* window);
     void LeaveChat(CMyPrivateChatWin* window);
+
+    // Texts typed in a modal window: a broadcast (355), a board post (103).
+    void DoBroadcast();
+    void DoPostMsgBoard();
 
     // Connection commands.
     void Connect(CPstr address, CPstr serverName, CPstr login, CPstr password, Uint8 keepStartupPath, Uint8 ask);

@@ -1,7 +1,7 @@
-// The connection commands the core itself needs (connect, disconnect, the
-// agreement, killing a task, incoming private messages) and the quit. The
-// windows these commands open join with the windows' own subsystems; until
-// then each does what it can without a window.
+// The connection commands the core itself needs (the agreement, killing a
+// task, incoming private messages). The windows these commands open join
+// with the windows' own subsystems; until then each does what it can
+// without a window. Connect and disconnect: commands/.
 #include "client/app/CMyApplication.h"
 
 #include "client/tasks/CMyAgreedTask.h"
@@ -34,116 +34,6 @@ void NowPstr(Uint8 (&out)[64])
 }
 
 } // namespace
-
-void CMyApplication::Connect(CPstr address, CPstr name, CPstr loginText, CPstr passwordText, Uint8 keepStartupPath,
-                             Uint8 ask)
-{
-    if (!keepStartupPath)
-        ClearStartupPath();
-    if (!address || address[0] == 0)
-        return;
-    if (ask) {
-        Uint8 later = 0;
-        if (!ConfirmDisconnect(&later)) {
-            if (later)
-                SavePendingConnect(address, name, loginText, passwordText, keepStartupPath);
-            return;
-        }
-    }
-    // Copies first: the texts may be the application's own fields.
-    Uint8 a[256], n[256] = {}, l[33] = {}, p[33] = {};
-    UPString::CopyMax(a, address, 255);
-    if (name)
-        UPString::CopyMax(n, name, 255);
-    if (loginText)
-        UPString::CopyMax(l, loginText, 32);
-    if (passwordText)
-        UPString::CopyMax(p, passwordText, 32);
-    Disconnect();
-    UPString::Copy(login, l);
-    UPString::Copy(password, p);
-
-    const Uint8* t = a + 1;
-    Uint32 length = a[0];
-    if (length >= 8 && UText::CompareNoCaseN(t, "mirolan:", 8) == 0) {
-        t += 8;
-        length -= 8;
-    }
-    for (int i = 0; i < 2 && length > 0 && *t == '/'; ++i) {
-        ++t;
-        --length;
-    }
-    // The host ends at a path; the port follows the last ':'.
-    for (Uint32 i = 0; i < length; ++i)
-        if (t[i] == '/') {
-            length = i;
-            break;
-        }
-    Uint32 port = UTransport::ParsePort(kAddressTypeText, t, length);
-    Uint32 hostLength = length;
-    if (port != 0) {
-        while (hostLength > 0 && t[hostLength - 1] != ':')
-            --hostLength;
-        --hostLength;
-    } else {
-        port = kDefaultServerPort;
-    }
-    Uint8 host[256];
-    if (hostLength == 1 && t[0] == '0') {
-        Uint32 ip = UTransport::GetLocalAddress();
-        const Uint8* b = reinterpret_cast<const Uint8*>(&ip);
-        if (ip == 0)
-            UPString::FromCString(host, "127.0.0.1");
-        else
-            UText::FormatPString(host, sizeof(host), "%lu.%lu.%lu.%lu", b[0], b[1], b[2], b[3]);
-    } else {
-        host[0] = Uint8(hostLength);
-        UMemory::Copy(host + 1, t, hostLength);
-    }
-    serverPort = port;
-    serverAddress = STransportAddress{};
-    serverAddress.type = kAddressTypeText;
-    serverAddress.port = Uint16(port + ((options.optMore & kOptMoreTunnel) ? 2 : 0));
-    serverAddress.host.length = host[0];
-    UMemory::Copy(serverAddress.host.text, host + 1, host[0]);
-
-    Uint8 shown[256];
-    UPString::CopyMax(shown, n[0] ? n : host, 63);
-    SetServerName(shown);
-    new CMyConnectTask();
-    serverVersion = 0;
-    if (publicChatWindow)
-        if (CTextView* text = publicChatWindow->GetChatText())
-            text->SetText(nullptr, 0);
-}
-
-void CMyApplication::AppendDisconnectedAt()
-{
-    Uint8 date[64];
-    char line[128];
-    NowPstr(date);
-    Uint32 n = UText::Format(line, sizeof(line), "\rDisconnected at %#s", date);
-    if (publicChatWindow)
-        if (CTextView* text = publicChatWindow->GetChatText()) {
-            text->InsertText(-1, line, n, 0);
-            if (text->GetState() != kViewStateActive)
-                if (CScrollerView* s = publicChatWindow->GetChatScroller())
-                    s->ScrollToBottom();
-        }
-}
-
-void CMyApplication::Disconnect()
-{
-    if (!IsConnected() && !session)
-        return;
-    AppendDisconnectedAt();
-    ResetSession();
-}
-
-void CMyApplication::ShowConnectWin(CPstr, CPstr, CPstr, Uint8)
-{
-    // No connect window is made: nothing is shown.
-}
 
 void CMyApplication::DoShowAgreement()
 {

@@ -79,6 +79,9 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     case kCmdServers:
         app.DoShowServers();
         return true;
+    case kCmdBroadcast:
+        app.DoBroadcast();
+        return true;
     default:
         return false;
     }
@@ -115,9 +118,18 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
     if (!hit || DoSharedCommand(*this, hit->id))
         return;
     switch (hit->id) {
+    case kCmdConnect:
+        ShowConnectWin(nullptr, nullptr, nullptr, 0);
+        break;
     case kCmdDisconnect:
-        if (ConfirmDisconnect(nullptr))
+        // With Alt: the connect window, the connection left as it is.
+        if (hit->type == kHitAltAction)
+            ShowConnectWin(nullptr, nullptr, nullptr, 0);
+        else if (ConfirmDisconnect(nullptr))
             Disconnect();
+        break;
+    case kCmdPostMessage:
+        DoPostMsgBoard();
         break;
     case kCmdKillTask:
         DoKillSelectedTask();
