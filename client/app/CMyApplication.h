@@ -41,6 +41,7 @@ class CMyChatLog;
 class CMyNewsReadHistory;
 class CMyOldNewsWin;
 class CMyPrivateChatWin;
+class CMyPrivMsgWin;
 class CMyPublicChatWin;
 class CMyServerList;
 class CMyTask;
@@ -266,6 +267,13 @@ public:
     void DoShowAgreement();
     void ClearBannerIfAny();
     void DoKillSelectedTask();
+    // Private messages: a new one (108) to a user, a reply from a received
+    // window, the notice that takes over an undelivered text, F9, and the
+    // display of a delivered one (104).
+    void DoSendPrivateMessage(Uint16 userID, CPstr name);
+    void DoReplyPrivateMessage(CMyPrivMsgWin* received);
+    void ShowCouldNotSendWin(CPstr name, SHandle text);
+    void DoShowFirstPrivMsgWin();
     void ReceivePrivateMessage(UFieldData* fields);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);

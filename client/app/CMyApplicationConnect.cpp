@@ -70,27 +70,4 @@ void CMyApplication::DoKillSelectedTask()
         task->Stop();
 }
 
-void CMyApplication::ReceivePrivateMessage(UFieldData* fields)
-{
-    static const Uint8 kPrivMsg[] = "\x07PrivMsg";
-    Uint16 userID = Uint16(UFieldData::GetInteger(fields, kFieldUserId));
-    Uint16 msgOptions = Uint16(UFieldData::GetInteger(fields, kFieldOptions));
-    Uint8 name[256];
-    UFieldData::GetPString(fields, kFieldUserName, name, sizeof(name));
-    if (serverVersion < kServerVersionServerRefusal) {
-        bool allowed = msgOptions != 2 && msgOptions != 3 && msgOptions != 4;
-        if (AutoReplyToPrivateMessage(userID, allowed))
-            return;
-    }
-    if (msgOptions == 2 || msgOptions == 3)
-        PostServerText(fields, name, 0);
-    Uint32 size = UFieldData::GetFieldSize(fields, kFieldData);
-    std::vector<Uint8> text(size);
-    if (size)
-        text.resize(UFieldData::GetField(fields, kFieldData, text.data(), size));
-    AddChatLogEntry(kPrivMsg, name, text.data(), Uint32(text.size()));
-    // No window shows the message: it is logged and its sound played.
-    PlaySound(kSoundPrivateMessage, kSoundBitPrivateMessage);
-}
-
 // Quit and disconnect confirmations and the quit: CMyApplicationQuit.cpp.

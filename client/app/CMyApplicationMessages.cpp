@@ -7,7 +7,9 @@
 #include "client/tasks/CMyKillDownloadTask.h"
 #include "client/tasks/MyTaskKinds.h"
 #include "client/views/CMyConnectedInfoView.h"
+#include "client/views/CMyUserListView.h"
 #include "client/windows/chat/CMyChatInviteWin.h"
+#include "client/windows/chat/CMyPrivMsgWin.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
@@ -82,6 +84,9 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     case kCmdBroadcast:
         app.DoBroadcast();
         return true;
+    case kCmdShowPrivMsg:
+        app.DoShowFirstPrivMsgWin();
+        return true;
     default:
         return false;
     }
@@ -130,6 +135,21 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         break;
     case kCmdPostMessage:
         DoPostMsgBoard();
+        break;
+    case kCmdReplyPrivateMessage:
+        if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window))
+            DoReplyPrivateMessage(received);
+        break;
+    case kCmdPrivateMessage:
+        // The selected user of the Online Users window or of a private chat.
+        if (CMyUserListView* users = window == userListWindow && userListWindow ? userListWindow->GetUserList()
+                                     : dynamic_cast<CMyPrivateChatWin*>(window)
+                                         ? static_cast<CMyPrivateChatWin*>(window)->GetUserList()
+                                         : nullptr) {
+            Uint8 name[256] = {};
+            if (Uint16 id = users->GetSelectedUser(name))
+                DoSendPrivateMessage(id, name);
+        }
         break;
     case kCmdKillTask:
         DoKillSelectedTask();
