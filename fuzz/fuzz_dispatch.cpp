@@ -95,6 +95,7 @@ struct World : FixedFonts {
         UTransactSession::Dispose(app->session);
         app->session = nullptr;
         app->state &= Uint8(~kStateConnected);
+        app->agreementShown = 0;
         for (CWindow* win : gMade) {
             app->hiddenWindows.RemoveItem(win);
             delete win;

@@ -13,7 +13,6 @@
 //   CMyApplicationErrors.cpp    errors, timers, documents, alerts, access
 //   CMyApplicationWindows.cpp   window bookkeeping and toolbar states
 //   CMyApplicationReplies.cpp   reply services, banner, automatic responses
-//   CMyApplicationConnect.cpp   the agreement, killing a task, private messages
 //   commands/                   the user commands, one file per group (see
 //                               docs/architecture.md: the command pattern)
 //   CMyApplicationPrivateChat.cpp  joining, declining, subject, leaving
@@ -266,7 +265,9 @@ public:
     void ShowConnectWin(CPstr address, CPstr login, CPstr password, Uint8 flag);
     void DoShowAgreement();
     void ClearBannerIfAny();
+    // The tasks window's Kill Task and Begin Task.
     void DoKillSelectedTask();
+    void DoStartSelectedTask();
     // Private messages: a new one (108) to a user, a reply from a received
     // window, the notice that takes over an undelivered text, F9, and the
     // display of a delivered one (104).
@@ -383,6 +384,7 @@ public:
     Uint8* startupPath = nullptr;
     Uint32 startupPathLength = 0;
     Uint8 noAgreement = 0;           // the server has no agreement to show
+    Uint8 agreementShown = 0;        // this session's agreement was acted on
     SHandle agreementText = nullptr;
     SHandle bannerData = nullptr;
     Uint32 bannerKind = 0;           // 'URL ', 'JPEG', 'GIFf', 'BMP ', 'PICT' or 0

@@ -154,6 +154,9 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
     case kCmdKillTask:
         DoKillSelectedTask();
         break;
+    case kCmdBeginTask:
+        DoStartSelectedTask();
+        break;
     case kCmdDismiss:
         if (window) {
             hiddenWindows.RemoveItem(window);

@@ -136,6 +136,7 @@ void CMyApplication::ResetSession()
     state &= Uint8(~(kStateConnected | kStateLoggedIn));
     UMemory::DisposeHandle(deferredAgreement);
     deferredAgreement = nullptr;
+    agreementShown = 0;
     ClearBanner();
     UMemory::Clear(accessBits, sizeof(accessBits));
 

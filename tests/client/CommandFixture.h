@@ -37,10 +37,17 @@ struct FlashRecorder : CUIServices {
 struct OrderedAlerts : FakeAlerts {
     std::vector<std::string> waited; // texts, in the order they were run after a restore
     std::map<CWindow*, std::string> held;
+    // Runs while a modal alert is up, as the loop would.
+    std::function<void()> whileUp;
     Int16 RunCustom(CPstr t, const void* m, Uint16 n, Uint32 s, Int16 kind, Int16 sound, Uint8 f) override
     {
         Events().push_back("alert:" + std::string(static_cast<const char*>(m), n));
-        return FakeAlerts::RunCustom(t, m, n, s, kind, sound, f);
+        const Int16 answer = FakeAlerts::RunCustom(t, m, n, s, kind, sound, f);
+        if (auto run = std::move(whileUp)) {
+            whileUp = nullptr;
+            run();
+        }
+        return answer;
     }
     CWindow* ShowCustom(CPstr t, const void* m, Uint16 n, Uint32 s, Int16 kind, Int16 sound, Uint8 f) override
     {
@@ -170,15 +177,17 @@ struct CommandTest : ClientTest {
     std::vector<peer::Transaction> RequestsThroughMarker(std::uint16_t type)
     {
         static const Uint8 kMarker[] = "#marker";
+        auto markers = [&] {
+            size_t n = 0;
+            for (auto& t : server.RequestsOfType(105))
+                n += t.data == peer::FieldList().AddText(101, "#marker").Encode();
+            return n;
+        };
+        const size_t before = markers();
         StFieldData fields;
         UFieldData::AddField(fields, kFieldData, kMarker, 7);
         UTransactSession::SendTransaction(app->session, kTranChatSend, fields);
-        EXPECT_TRUE(PumpUntil([&] {
-            for (auto& t : server.RequestsOfType(105))
-                if (t.data == peer::FieldList().AddText(101, "#marker").Encode())
-                    return true;
-            return false;
-        }));
+        EXPECT_TRUE(PumpUntil([&] { return markers() > before; }));
         return server.RequestsOfType(type);
     }
 };
