@@ -276,6 +276,14 @@ public:
     void ShowCouldNotSendWin(CPstr name, SHandle text);
     void DoShowFirstPrivMsgWin();
     void ReceivePrivateMessage(UFieldData* fields);
+    // Another online user: disconnected (110; Alt asks 149 and bans,
+    // Control asks 151 and sends a message), their client information (303),
+    // their account opened from their information window (352).
+    void DoDisconnectUser(Uint16 modifiers);
+    void DoDisconnectShownUser(CMyUserInfoWin* window, Uint16 modifiers);
+    void DoGetClientInfo(Uint16 userID, CPstr userName);
+    void DoRefreshClientInfo(CMyUserInfoWin* window);
+    void DoOpenUserAccount(CMyUserInfoWin* window);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();

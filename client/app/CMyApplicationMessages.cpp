@@ -10,6 +10,7 @@
 #include "client/views/CMyUserListView.h"
 #include "client/windows/chat/CMyChatInviteWin.h"
 #include "client/windows/chat/CMyPrivMsgWin.h"
+#include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
@@ -135,6 +136,38 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         break;
     case kCmdPostMessage:
         DoPostMsgBoard();
+        break;
+    case kCmdDelete: {
+        // A hit carries Alt as its kind; Control reaches the command by key only.
+        const Uint16 modifiers = hit->type == kHitAltAction ? kModifierAlt : 0;
+        if (window && window == userListWindow)
+            DoDisconnectUser(modifiers);
+        else if (auto* info = dynamic_cast<CMyUserInfoWin*>(window))
+            DoDisconnectShownUser(info, modifiers);
+        break;
+    }
+    case kCmdRefresh:
+        if (auto* info = dynamic_cast<CMyUserInfoWin*>(window))
+            DoRefreshClientInfo(info);
+        break;
+    case kCmdUserOpenAccount:
+        DoOpenUserAccount(dynamic_cast<CMyUserInfoWin*>(window));
+        break;
+    case kCmdGetInfo:
+        // The user-window operation: a list's selected user, a received message's sender.
+        if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window)) {
+            Uint8 name[64];
+            received->GetUserName(name);
+            DoGetClientInfo(received->GetUserID(), name);
+        } else if (CMyUserListView* users = window == userListWindow && userListWindow
+                                                ? userListWindow->GetUserList()
+                                            : dynamic_cast<CMyPrivateChatWin*>(window)
+                                                ? static_cast<CMyPrivateChatWin*>(window)->GetUserList()
+                                                : nullptr) {
+            Uint8 name[256] = {};
+            if (Uint16 id = users->GetSelectedUser(name))
+                DoGetClientInfo(id, name);
+        }
         break;
     case kCmdReplyPrivateMessage:
         if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window))
