@@ -255,6 +255,9 @@ public:
     void DoSetChatSubject(CMyPrivateChatWin* window);
     void LeaveChat(CMyPrivateChatWin* window);
 
+    // The hidden commands (Ctrl-F12): statistics, icons, the leech rating.
+    void DoSecretWin();
+
     // Texts typed in a modal window: a broadcast (355), a board post (103).
     void DoBroadcast();
     void DoPostMsgBoard();

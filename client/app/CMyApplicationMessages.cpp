@@ -88,6 +88,9 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     case kCmdShowPrivMsg:
         app.DoShowFirstPrivMsgWin();
         return true;
+    case kCmdSecret:
+        app.DoSecretWin();
+        return true;
     default:
         return false;
     }
