@@ -35,6 +35,7 @@ class CMyAdminWin;
 class CMyApplication;
 class CMyBannerToolbarWin;
 class CMyCacheList;
+class CMyEditUserWin;
 class CMyChatInviteWin;
 class CMyChatLog;
 class CMyNewsReadHistory;
@@ -254,6 +255,14 @@ public:
     // Asks for the subject in the modal dialog; sends it only when logged in.
     void DoSetChatSubject(CMyPrivateChatWin* window);
     void LeaveChat(CMyPrivateChatWin* window);
+
+    // Single accounts in the editor: New (Ctrl-M), Open (Ctrl-O, 352), and
+    // the editor's Save (350/353), Cancel and Delete (351).
+    void DoNewAccount();
+    void DoOpenAccount();
+    void DoSaveAccount(CMyEditUserWin* editor);
+    void DoCloseAccountWin(CMyEditUserWin* editor);
+    void DoDeleteAccount(CMyEditUserWin* editor);
 
     // The hidden commands (Ctrl-F12): statistics, icons, the leech rating.
     void DoSecretWin();

@@ -8,6 +8,7 @@
 #include "client/tasks/MyTaskKinds.h"
 #include "client/views/CMyConnectedInfoView.h"
 #include "client/views/CMyUserListView.h"
+#include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyChatInviteWin.h"
 #include "client/windows/chat/CMyPrivMsgWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
@@ -91,6 +92,12 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     case kCmdSecret:
         app.DoSecretWin();
         return true;
+    case kCmdNewAccount:
+        app.DoNewAccount();
+        return true;
+    case kCmdOpenAccount:
+        app.DoOpenAccount();
+        return true;
     default:
         return false;
     }
@@ -171,6 +178,15 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
             if (Uint16 id = users->GetSelectedUser(name))
                 DoGetClientInfo(id, name);
         }
+        break;
+    case kCmdSaveAccount:
+        DoSaveAccount(dynamic_cast<CMyEditUserWin*>(window));
+        break;
+    case kCmdCancelAccount:
+        DoCloseAccountWin(dynamic_cast<CMyEditUserWin*>(window));
+        break;
+    case kCmdDeleteAccount:
+        DoDeleteAccount(dynamic_cast<CMyEditUserWin*>(window));
         break;
     case kCmdReplyPrivateMessage:
         if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window))

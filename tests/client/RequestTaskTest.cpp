@@ -72,6 +72,18 @@ struct FakeEditUserWin : CMyEditUserWin {
         name = Str(n), login = Str(l), hasPassword = p;
         std::copy_n(a, 8, access.begin());
     }
+    void SetAccess(const Uint8* a) override { std::copy_n(a, 8, access.begin()); }
+    void GetAccess(Uint8* out) override { std::copy_n(access.begin(), 8, out); }
+    void SetFields(CPstr, CPstr, CPstr) override {}
+    bool GetFields(Pstr n, Pstr l, Pstr p) override
+    {
+        SetPstr(n, name);
+        SetPstr(l, login);
+        p[0] = 0;
+        return true;
+    }
+    bool HasPasswordPlaceholder() override { return hasPassword; }
+    void HideDeleteButton() override {}
 };
 
 struct FakeFileInfoWin : CMyFileInfoWin {
