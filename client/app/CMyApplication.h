@@ -264,6 +264,17 @@ public:
     void DoCloseAccountWin(CMyEditUserWin* editor);
     void DoDeleteAccount(CMyEditUserWin* editor);
 
+    // The administrator window: opened (Ctrl-L, 348), its New, Open,
+    // Delete, Save (349), Revert and Close; the reply of 349.
+    void DoAdministerAccounts();
+    void DoAdminNewAccount();
+    void DoAdminOpenAccount();
+    void DoAdminDeleteAccounts();
+    void DoSaveAccounts();
+    void DoRevertAccounts();
+    void DoCloseAdminWin();
+    void AccountListSaved(bool accepted, bool closing);
+
     // The hidden commands (Ctrl-F12): statistics, icons, the leech rating.
     void DoSecretWin();
 
@@ -461,4 +472,5 @@ private:
     void DeleteServerWindows();
     void AppendPublicChat(const void* data, Uint32 length);
     void AppendDisconnectedAt();
+    void CloseAdminWin();
 };

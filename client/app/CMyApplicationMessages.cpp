@@ -95,6 +95,9 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     case kCmdNewAccount:
         app.DoNewAccount();
         return true;
+    case kCmdAdminAccounts:
+        app.DoAdministerAccounts();
+        return true;
     case kCmdOpenAccount:
         app.DoOpenAccount();
         return true;
@@ -178,6 +181,25 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
             if (Uint16 id = users->GetSelectedUser(name))
                 DoGetClientInfo(id, name);
         }
+        break;
+    case kCmdAdminNewAccount:
+        DoAdminNewAccount();
+        break;
+    case kCmdAdminOpenAccount:
+    case kCmdAdminTreeHit:
+        DoAdminOpenAccount();
+        break;
+    case kCmdAdminDeleteAccounts:
+        DoAdminDeleteAccounts();
+        break;
+    case kCmdAdminSave:
+        DoSaveAccounts();
+        break;
+    case kCmdAdminRevert:
+        DoRevertAccounts();
+        break;
+    case kCmdAdminClose:
+        DoCloseAdminWin();
         break;
     case kCmdSaveAccount:
         DoSaveAccount(dynamic_cast<CMyEditUserWin*>(window));

@@ -58,6 +58,15 @@ struct FakeAdminWin : CMyAdminWin {
         return readable;
     }
     void SetStoredBounds(const SRect&) override { placed = true; }
+    bool AddAccount(CPstr, CPstr, CPstr) override { return false; }
+    bool GetSelectedAccount(Pstr, Pstr, Pstr, bool*) override { return false; }
+    bool ModifySelectedAccount(CPstr, CPstr, CPstr) override { return false; }
+    bool DeleteSelectedAccounts() override { return false; }
+    bool IsModified() override { return false; }
+    UFieldData* BuildChanges() override { return nullptr; }
+    void ChangesSaved() override {}
+    void Revert() override {}
+    void SaveLayout(SRect&, Uint8&, Uint8*) override {}
 };
 
 struct FakeEditUserWin : CMyEditUserWin {
