@@ -288,6 +288,8 @@ public:
     void ShowConnectWin(CPstr address, CPstr login, CPstr password, Uint8 flag);
     void DoShowAgreement();
     void ClearBannerIfAny();
+    // The About window until it is clicked (hit 1013, message 1110).
+    void DoShowAbout();
     // The tasks window's Kill Task and Begin Task.
     void DoKillSelectedTask();
     void DoStartSelectedTask();
@@ -451,6 +453,8 @@ public:
     CMyAdminWin* adminWindow = nullptr;
     CMyServerList* serverList = nullptr;  // the servers window's controller
     CMyBannerToolbarWin* toolbarWindow = nullptr;
+    CWindow* aboutWindow = nullptr;      // made by the first About, then kept
+    bool aboutShowing = false;
 
     // Helpers of the data files (owned).
     CMyCacheList* cacheList = nullptr;

@@ -92,6 +92,9 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     case kCmdSecret:
         app.DoSecretWin();
         return true;
+    case kCmdAbout:
+        app.DoShowAbout();
+        return true;
     case kCmdNewAccount:
         app.DoNewAccount();
         return true;
@@ -314,6 +317,9 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         break;
     case kMsgShowAgreement:
         DoShowAgreement();
+        break;
+    case kMsgAbout:
+        DoShowAbout();
         break;
     case kMsgServerDisconnect: {
         Uint8 text[256] = {};
