@@ -11,6 +11,8 @@ namespace {
 struct AgreementCommandTest : CommandTest {
     void Store(const char* text, bool banner, Uint8 none)
     {
+        UMemory::DisposeHandle(app->agreementText);
+        app->ClearBanner();
         app->agreementText = text ? UMemory::NewHandleCopy(text, Int32(strlen(text))) : nullptr;
         app->bannerData = banner ? UMemory::NewHandleCopy("\xFF\xD8pic", 5) : nullptr;
         app->bannerKind = banner ? FourCC("JPEG") : 0;

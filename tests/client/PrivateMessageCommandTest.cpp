@@ -213,6 +213,16 @@ TEST_F(PrivateMessageCommandTest, ANoticeWithoutTextShowsNothingAndAQuotationTra
     EXPECT_EQ("are you there?", FakePrivMsgWin::made[0]->quote);
 }
 
+TEST_F(PrivateMessageCommandTest, WithoutAWindowAMessageIsAnAlert)
+{
+    app->serverVersion = 151;
+    CMyPrivMsgWin::SetMaker(nullptr);
+    Receive(1, "still read");
+    ASSERT_EQ(1u, ordered.shown.size());
+    EXPECT_EQ("Private message from: Admin", ordered.shown[0].title);
+    EXPECT_EQ("still read", ordered.shown[0].text);
+}
+
 TEST_F(PrivateMessageCommandTest, WhileMinimisedMessagesWaitFirstOrLastAsTheOptionSays)
 {
     app->serverVersion = 151;

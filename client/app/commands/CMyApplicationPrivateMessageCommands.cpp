@@ -256,22 +256,23 @@ void CMyApplication::ReceivePrivateMessage(UFieldData* fields)
         AddChatLogEntry(kPrivMsg, name, lock.Data(), size);
     }
     CMyPrivMsgWin* win = CMyPrivMsgWin::New(mainWindow, autoResponse);
-    if (win) {
-        try {
-            win->SetTitle(title);
-            win->SetUser(userID, name);
-            win->UpdateButtons();
-            win->SetMessageText(text.Release());
-            if (quote.Get())
-                win->ShowQuote(quote.Release());
-        } catch (...) {
-            delete win;
-            throw;
-        }
+    if (!win) {
+        // Without the window the message still reaches the user, as an alert.
+        PostServerText(fields, title, sound);
+        return;
+    }
+    try {
+        win->SetTitle(title);
+        win->SetUser(userID, name);
+        win->UpdateButtons();
+        win->SetMessageText(text.Release());
+        if (quote.Get())
+            win->ShowQuote(quote.Release());
+    } catch (...) {
+        delete win;
+        throw;
     }
     PlaySound(kSoundPrivateMessage, kSoundBitPrivateMessage);
-    if (!win)
-        return;
     const bool atBack = (options.opt & kOptPrivMsgAtBack) != 0;
     if (toolbarWindow && toolbarWindow->IsCollapsed()) {
         if (atBack)

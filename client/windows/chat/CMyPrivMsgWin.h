@@ -1,7 +1,7 @@
 // A received private message: the sender, the text (and the quotation of a
 // reply), "Reply..." (hit 1024, absent for an automatic response) and
 // "Dismiss" (hit 1023). The message windows' subsystem installs the maker;
-// without it a message is logged and heard but not shown.
+// without it a message is shown as an alert.
 #pragma once
 
 #include "framework/base/UMemory.h"
