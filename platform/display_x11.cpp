@@ -39,6 +39,12 @@ void OnIOErrorExit(::Display*, void*)
         gOpen->MarkLost();
 }
 
+// Pixels an image may hold beyond what its window needs before it is made smaller.
+constexpr std::int64_t kSpareImagePixels = 512 * 1024;
+
+// The desktop's settings are a few hundred bytes; more is not read.
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+
 constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
 
@@ -201,15 +207,16 @@ X11Display::Window* X11Display::FindX(::Window xwindow)
 }
 
 std::optional<std::vector<std::uint8_t>> X11Display::ReadProperty(::Window xwindow, Atom property, Atom& type,
-                                                                  int& format, unsigned long& items, bool remove)
+                                                                  int& format, unsigned long& items, bool remove,
+                                                                  std::size_t maxBytes)
 {
     if (mLost)
         return std::nullopt;
     unsigned char* data = nullptr;
     unsigned long after = 0;
     Trap trap(mDpy);
-    // At most the selection cap in one reply (the length counts 32-bit units).
-    const int status = XGetWindowProperty(mDpy, xwindow, property, 0, long(kMaxSelectionBytes / 4), remove ? True : False,
+    // At most maxBytes in one reply (the length counts 32-bit units).
+    const int status = XGetWindowProperty(mDpy, xwindow, property, 0, long((maxBytes + 3) / 4), remove ? True : False,
                                           AnyPropertyType, &type, &format, &items, &after, &data);
     const bool ok = trap.Ok() && status == Success && type != None;
     std::optional<std::vector<std::uint8_t>> out;
@@ -243,11 +250,35 @@ void X11Display::ReadSettings()
     Atom type;
     int format;
     unsigned long items;
-    auto bytes = ReadProperty(owner, A("_XSETTINGS_SETTINGS"), type, format, items, false);
+    auto bytes = ReadProperty(owner, A("_XSETTINGS_SETTINGS"), type, format, items, false, kMaxSettingsBytes);
     if (!bytes || format != 8)
         return;
     if (auto s = ReadXSettings(bytes->data(), bytes->size()))
         mSettings = *s;
+}
+
+void X11Display::SettingsMayHaveChanged()
+{
+    // However often the desktop rewrites its settings, they are read once a
+    // loop pass, after the events that came together.
+    if (mSettingsReadPosted)
+        return;
+    mSettingsReadPosted = true;
+    std::weak_ptr<bool> alive = mAlive;
+    MainLoop().Post([this, alive] {
+        if (!alive.lock())
+            return;
+        mSettingsReadPosted = false;
+        if (mLost)
+            return;
+        const DesktopSettings before = mSettings;
+        ReadSettings();
+        if (mSettings.doubleClickMs == before.doubleClickMs && mSettings.caretBlinkMs == before.caretBlinkMs)
+            return;
+        Event e;
+        e.type = EventType::SettingsChanged;
+        Emit(e);
+    });
 }
 
 WindowId X11Display::CreateWindow(const WindowSpec& spec)
@@ -668,8 +699,16 @@ graphics::Surface* X11Display::AcquireBuffer(WindowId window, std::int32_t width
         XSync(mDpy, False);
         image.pending = false;
     }
-    if (!image.image || image.width < width || image.height < height) {
-        if (!CreateImage(image, std::max(width, image.width), std::max(height, image.height)))
+    // Grown as the window grows; made again at the size asked for once it
+    // holds far more than the window needs, so a window that shrank gives
+    // the memory back.
+    const std::int64_t held = std::int64_t(image.width) * image.height;
+    const std::int64_t needed = std::int64_t(width) * height;
+    const bool tooLarge = held > 2 * needed && held - needed > kSpareImagePixels;
+    if (!image.image || image.width < width || image.height < height || tooLarge) {
+        const std::int32_t newWidth = tooLarge ? width : std::max(width, image.width);
+        const std::int32_t newHeight = tooLarge ? height : std::max(height, image.height);
+        if (!CreateImage(image, newWidth, newHeight))
             return nullptr;
     }
     image.surface = graphics::Surface::Wrap(reinterpret_cast<graphics::Pixel*>(image.image->data), width, height,
@@ -871,6 +910,12 @@ void X11Display::Drain()
         }
         if (XFilterEvent(&ev, None))
             continue;
+        if (mDeferred.empty() && XEventsQueued(mDpy, QueuedAlready) > 0) {
+            XEvent next;
+            XPeekEvent(mDpy, &next);
+            if (IsPositionBefore(ev, next))
+                continue;
+        }
         Handle(ev);
     }
     if (!mLost)
@@ -896,15 +941,21 @@ unsigned long X11Display::ModifiersOf(unsigned int state) const
 void X11Display::HandleConfigure(Window& w, const XConfigureEvent& ev)
 {
     int x = ev.x, y = ev.y;
+    // Any program can send a configure: only the server's own events tell
+    // the size. A sent one (the window manager's word on a move) gives the
+    // position alone.
+    std::int32_t width = w.content.right - w.content.left, height = w.content.bottom - w.content.top;
     if (!ev.send_event) {
         // Relative to a window manager's frame: ask where the content is.
         ::Window child;
         XTranslateCoordinates(mDpy, w.xwindow, mRoot, 0, 0, &x, &y, &child);
+        width = ev.width;
+        height = ev.height;
     } else if (w.spec.kind == Kind::Normal) {
         x += 1;
         y += 1;
     }
-    const Rect now{x, y, x + ev.width, y + ev.height};
+    const Rect now{x, y, x + width, y + height};
     if (now == w.content)
         return;
     w.content = now;
@@ -1039,10 +1090,7 @@ void X11Display::Handle(XEvent& ev)
         return;
     if (ev.type == ClientMessage && ev.xclient.window == mRoot && ev.xclient.message_type == A("MANAGER") &&
         Atom(ev.xclient.data.l[1]) == A("_XSETTINGS_S0")) {
-        ReadSettings();
-        Event e;
-        e.type = EventType::SettingsChanged;
-        Emit(e);
+        SettingsMayHaveChanged();
         return;
     }
     if (ev.type == PropertyNotify && (ev.xproperty.window == mHelper || !FindX(ev.xproperty.window))) {
@@ -1050,10 +1098,7 @@ void X11Display::Handle(XEvent& ev)
             return;
         if (ev.xproperty.window == mSettingsOwner && mSettingsOwner != None &&
             ev.xproperty.atom == A("_XSETTINGS_SETTINGS")) {
-            ReadSettings();
-            Event e;
-            e.type = EventType::SettingsChanged;
-            Emit(e);
+            SettingsMayHaveChanged();
             return;
         }
         ContinueOutgoing(ev.xproperty);

@@ -137,8 +137,10 @@ private:
     void ReadFrameExtentsOf(Window& w);
     void ReadWindowState(Window& w, bool tell);
     std::optional<std::vector<std::uint8_t>> ReadProperty(::Window xwindow, Atom property, Atom& type, int& format,
-                                                          unsigned long& items, bool remove);
+                                                          unsigned long& items, bool remove,
+                                                          std::size_t maxBytes = kMaxSelectionBytes);
     void ReadSettings();
+    void SettingsMayHaveChanged();
     void FreeImage(Image& image);
     bool CreateImage(Image& image, std::int32_t width, std::int32_t height);
     void SendClientMessage(::Window xwindow, Atom type, long a, long b, long c, long d);
@@ -154,6 +156,8 @@ private:
                                        bool& refused);
     // Drags (display_x11_xdnd.cpp).
     bool HandleXdnd(const XClientMessageEvent& ev);
+    void ReceiveXdnd(Window& window, const xdnd::Message& m);
+    bool IsPositionBefore(const XEvent& ev, const XEvent& next);
     bool AnswerDragRequest(const XSelectionRequestEvent& ev);
     void SendXdnd(::Window to, const char* type, long a, long b, long c, long d, long e);
     ::Window FindDragTarget(std::int32_t x, std::int32_t y, long& version);
@@ -195,12 +199,17 @@ private:
     std::deque<XEvent> mDeferred;
     std::vector<std::unique_ptr<Outgoing>> mOutgoing;
     bool mDrainPosted = false;
+    bool mSettingsReadPosted = false;
     // Another program's drag over one of our windows.
     xdnd::Target mDropTarget;
     WindowId mDropWindow = 0;
     std::vector<std::string> mDropTypes;
     bool mDropAnswer = false, mDropFinished = false;
     Time mDropTime = CurrentTime;
+    // Drag messages that came while the framework answered another.
+    static constexpr std::size_t kMaxXdndBacklog = 64;
+    bool mInXdnd = false;
+    std::deque<XClientMessageEvent> mXdndBacklog;
     // Our drag over another program's window.
     bool mDragging = false;
     std::vector<DragOffer> mOffers;

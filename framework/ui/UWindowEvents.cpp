@@ -6,6 +6,7 @@
 #include "framework/base/UApplication.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UMacRoman.h"
+#include "framework/base/UMessageQueue.h"
 #include "framework/ui/CWindowSnapper.h"
 #include "framework/ui/UCursor.h"
 #include "framework/ui/UDragAndDrop.h"
@@ -303,7 +304,11 @@ void UWindow::PostDragMessage(SWindowRecord* record, void* dragRecord, Uint32 id
     m.modifiers = Uint16(modifiers & (kModifierControl | kModifierAlt | kModifierShift));
     m.extra = reinterpret_cast<std::uintptr_t>(dragRecord);
     PostMessage(record, id, &m, sizeof m, 10);
-    // The drop target runs inside a loop of its own, where the main loop does not.
+    // The drop target runs inside a loop of its own, where the main loop does
+    // not. Only what is queued runs here: reading the display now would hand
+    // the next drag step to the drop target while it still handles this one.
     static const Uint32 kIds[] = {kMsgDraw, kMsgDragEnter, kMsgDragMove, kMsgDragLeave, kMsgDrop, 0};
-    UApplication::ProcessMessagesOf(kIds);
+    if (SMessageQueue* queue = UApplication::GetQueue())
+        while (UMessageQueue::DispatchNext(queue, kIds)) {
+        }
 }
