@@ -84,6 +84,8 @@ X11Display::~X11Display()
             XCloseIM(mIM);
         if (mHelper)
             XDestroyWindow(mDpy, mHelper);
+        if (mColormap)
+            XFreeColormap(mDpy, mColormap);
     }
     // Client-side memory too; after a lost connection Xlib sends nothing.
     if (mGC)
@@ -124,6 +126,9 @@ void X11Display::MarkLost()
             MainLoop().RemoveNotifier(mNotifier);
             mNotifier = 0;
         }
+        // The shared images go now, not when the program ends.
+        for (auto& [id, w] : mWindows)
+            FreeImage(w->image);
         Event e;
         e.type = EventType::DisplayLost;
         Emit(e);
@@ -138,14 +143,37 @@ bool X11Display::Start(std::string& error)
     XSetIOErrorExitHandler(mDpy, &OnIOErrorExit, nullptr);
     mScreen = DefaultScreen(mDpy);
     mRoot = RootWindow(mDpy, mScreen);
+    // Our pixels are 8 bits a channel: the default visual when it is so,
+    // else any 24- or 32-bit true-colour one the server offers (a 30-bit
+    // desktop still has them), with a colormap of its own.
+    auto fits = [](const Visual* v, int depth) {
+        return v && v->c_class == TrueColor && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 &&
+               v->blue_mask == 0xFF && (depth == 24 || depth == 32);
+    };
     mVisual = DefaultVisual(mDpy, mScreen);
     mDepth = DefaultDepth(mDpy, mScreen);
-    if (mVisual->c_class != TrueColor || mVisual->red_mask != 0xFF0000 || mVisual->green_mask != 0xFF00 ||
-        mVisual->blue_mask != 0xFF || (mDepth != 24 && mDepth != 32)) {
-        error = "The X display needs a 24-bit true-colour visual.";
-        return false;
+    if (!fits(mVisual, mDepth)) {
+        mVisual = nullptr;
+        for (int depth : {24, 32}) {
+            XVisualInfo info{};
+            if (XMatchVisualInfo(mDpy, mScreen, depth, TrueColor, &info) && fits(info.visual, info.depth)) {
+                mVisual = info.visual;
+                mDepth = info.depth;
+                break;
+            }
+        }
+        if (!mVisual) {
+            error = "The X display offers no 24-bit true-colour visual.";
+            return false;
+        }
+        mColormap = XCreateColormap(mDpy, mRoot, mVisual, AllocNone);
     }
-    mGC = XCreateGC(mDpy, mRoot, 0, nullptr);
+    {
+        // A GC for drawables of our depth, which the root may not have.
+        const Pixmap probe = XCreatePixmap(mDpy, mRoot, 1, 1, unsigned(mDepth));
+        mGC = XCreateGC(mDpy, probe, 0, nullptr);
+        XFreePixmap(mDpy, probe);
+    }
     XSetWindowAttributes attrs{};
     attrs.event_mask = PropertyChangeMask;
     mHelper = XCreateWindow(mDpy, mRoot, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,
@@ -293,13 +321,16 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
     const int height = std::max(1, spec.content.bottom - spec.content.top);
     XSetWindowAttributes attrs{};
     attrs.event_mask = kEventMask;
-    attrs.border_pixel = BlackPixel(mDpy, mScreen);
+    attrs.border_pixel = 0; // black in every visual we take
+    attrs.colormap = mColormap;
     attrs.background_pixmap = None; // the program paints every pixel itself
     attrs.override_redirect = spec.kind == Kind::Popup ? True : False;
     attrs.bit_gravity = NorthWestGravity;
     w->xwindow = XCreateWindow(mDpy, mRoot, spec.content.left - int(border), spec.content.top - int(border),
-                               unsigned(width), unsigned(height), border, CopyFromParent, InputOutput, CopyFromParent,
-                               CWEventMask | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWBitGravity, &attrs);
+                               unsigned(width), unsigned(height), border, mDepth, InputOutput, mVisual,
+                               CWEventMask | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWBitGravity |
+                                   (mColormap ? CWColormap : 0),
+                               &attrs);
     Atom protocols[] = {A("WM_DELETE_WINDOW")};
     XSetWMProtocols(mDpy, w->xwindow, protocols, 1);
     XWMHints hints{};

@@ -171,6 +171,7 @@ private:
     ::Window mSettingsOwner = 0; // the desktop's XSETTINGS window
     Visual* mVisual = nullptr;
     int mDepth = 0;
+    Colormap mColormap = 0; // ours when the visual is not the default
     GC mGC = nullptr;
     XIM mIM = nullptr;
     bool mShm = false;

@@ -452,3 +452,36 @@ TEST_F(X11WindowTest, DesktopSettingsAsTheyChange)
 }
 
 } // namespace
+
+namespace {
+
+// A desktop whose default visual has 30 bits still offers 8 bits a channel.
+struct X11DeepTest : XvfbFixture {
+    X11DeepTest() { server = XvfbServer({"640x480x30"}); }
+};
+
+TEST_F(X11DeepTest, AThirtyBitServerGetsATrueColourWindow)
+{
+    SWindowRecord* doc = Make(kLayerDocument, {40, 40, 140, 120});
+    const Uint8 title[] = {4, 'D', 'e', 'e', 'p'};
+    UWindow::SetTitle(doc, title);
+    UWindow::SetVisible(doc, 1);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > 0; }));
+    SGraphicsContext* ctx = UWindow::BeginDraw(doc, {0, 0, 100, 80});
+    UGraphics::SetColor(ctx, {0xFFFF, 0x8080, 0});
+    UGraphics::FillRect(ctx, {0, 0, 100, 80});
+    UWindow::EndDraw(doc);
+    display->Sync();
+    XSync(peer, False);
+    const Window docX = FindByTitle("Deep");
+    ASSERT_NE(docX, 0u);
+    XWindowAttributes a{};
+    XGetWindowAttributes(peer, docX, &a);
+    EXPECT_TRUE(a.depth == 24 || a.depth == 32) << a.depth;
+    XImage* image = XGetImage(peer, docX, 10, 10, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0xFF8000u);
+    XDestroyImage(image);
+}
+
+} // namespace
