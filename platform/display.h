@@ -68,6 +68,7 @@ enum class EventType {
     ButtonDown,    // button 1 primary, 2 middle, 3 secondary
     ButtonUp,
     Motion,        // pointer moved inside the window (content coordinates)
+    PointerLeft,   // the pointer left the window (for its frame, the desktop, another window)
     SettingsChanged,
     DisplayLost,   // the connection to the display is gone
     // Another program's drag over a window; x, y are screen coordinates.

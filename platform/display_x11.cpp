@@ -5,6 +5,7 @@
 #include <X11/cursorfont.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -46,7 +47,7 @@ constexpr std::int64_t kSpareImagePixels = 512 * 1024;
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 
 constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
+                            PointerMotionMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
 
 } // namespace
 
@@ -178,6 +179,14 @@ bool X11Display::Start(std::string& error)
     attrs.event_mask = PropertyChangeMask;
     mHelper = XCreateWindow(mDpy, mRoot, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,
                             &attrs);
+    {
+        XClassHint cls{};
+        char name[] = "mirolan", klass[] = "Mirolan";
+        cls.res_name = name;
+        cls.res_class = klass;
+        XSetClassHint(mDpy, mHelper, &cls);
+        SetClientProperties(mHelper);
+    }
     // StructureNotify on the root brings the MANAGER message of a new XSETTINGS owner.
     XSelectInput(mDpy, mRoot, PropertyChangeMask | StructureNotifyMask);
     int major, minor;
@@ -195,6 +204,16 @@ bool X11Display::Start(std::string& error)
         mHasWM = check && format == 32 && items >= 1;
     }
     ReadSettings();
+    {
+        // The server's time now, so the first window's map and activation
+        // carry a real user time before any input came.
+        const Atom stamp = A("_MIROLAN_TIME");
+        XChangeProperty(mDpy, mHelper, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+        XFlush(mDpy);
+        XEvent ev;
+        if (WaitForEvent(PropertyNotify, clock::MonotonicMs() + 1000, ev, mHelper, stamp))
+            mLastTime = ev.xproperty.time;
+    }
     mNotifier = MainLoop().AddNotifier(ConnectionNumber(mDpy), kNotifyRead, [this](unsigned events) {
         if (events & kNotifyError) {
             MarkLost();
@@ -285,6 +304,42 @@ void X11Display::ReadSettings()
         mSettings = *s;
 }
 
+void X11Display::SetWMHints(Window& w, bool urgent)
+{
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint | WindowGroupHint | (urgent ? XUrgencyHint : 0);
+    hints.input = w.spec.kind == Kind::Popup ? False : True;
+    hints.initial_state = NormalState;
+    hints.window_group = mHelper; // every window of the program is one group
+    XSetWMHints(mDpy, w.xwindow, &hints);
+}
+
+void X11Display::SetClientProperties(::Window xwindow)
+{
+    // What a desktop needs to tell the program's windows apart from others.
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0]) {
+        XTextProperty machine{};
+        machine.value = reinterpret_cast<unsigned char*>(host);
+        machine.encoding = XA_STRING;
+        machine.format = 8;
+        machine.nitems = std::strlen(host);
+        XSetWMClientMachine(mDpy, xwindow, &machine);
+    }
+    const long pid = long(getpid());
+    XChangeProperty(mDpy, xwindow, A("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XChangeProperty(mDpy, xwindow, A("WM_CLIENT_LEADER"), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&mHelper), 1);
+}
+
+void X11Display::SetUserTime(const Window& w, Time time)
+{
+    const long value = long(time);
+    XChangeProperty(mDpy, w.xwindow, A("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+}
+
 void X11Display::SettingsMayHaveChanged()
 {
     // However often the desktop rewrites its settings, they are read once a
@@ -331,15 +386,13 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
                                CWEventMask | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWBitGravity |
                                    (mColormap ? CWColormap : 0),
                                &attrs);
-    Atom protocols[] = {A("WM_DELETE_WINDOW")};
-    XSetWMProtocols(mDpy, w->xwindow, protocols, 1);
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = spec.kind == Kind::Popup ? False : True;
-    hints.initial_state = NormalState;
-    XSetWMHints(mDpy, w->xwindow, &hints);
-    // Static gravity: the positions we give are the content's own.
-    w->hints.flags = PPosition | USPosition | PWinGravity;
+    Atom protocols[] = {A("WM_DELETE_WINDOW"), A("WM_TAKE_FOCUS"), A("_NET_WM_PING")};
+    XSetWMProtocols(mDpy, w->xwindow, protocols, 3);
+    SetWMHints(*w, false);
+    SetClientProperties(w->xwindow);
+    // Static gravity: the positions we give are the content's own. The
+    // program chose them, not the user (PPosition alone).
+    w->hints.flags = PPosition | PWinGravity;
     w->hints.win_gravity = StaticGravity;
     if (!spec.resizable) {
         w->hints.flags |= PMinSize | PMaxSize;
@@ -354,6 +407,12 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
     const Atom type = A(typeName);
     XChangeProperty(mDpy, w->xwindow, A("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
+    if (spec.kind == Kind::Dialog) {
+        // Dialogs are the modal layer: modal for as long as they live.
+        const Atom modal = A("_NET_WM_STATE_MODAL");
+        XChangeProperty(mDpy, w->xwindow, A("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&modal), 1);
+    }
     XClassHint cls{};
     char name[] = "mirolan", klass[] = "Mirolan";
     cls.res_name = name;
@@ -423,6 +482,12 @@ void X11Display::Show(WindowId window, bool activate)
         return;
     if (!w->shown) {
         w->shown = true;
+        // A window shown without the user asking (the program in the
+        // background) must not take the focus from another program.
+        if (!activate)
+            SetUserTime(*w, 0);
+        else if (mLastTime != CurrentTime)
+            SetUserTime(*w, mLastTime);
         XMapWindow(mDpy, w->xwindow);
     }
     if (activate && w->spec.kind != Kind::Popup)
@@ -461,6 +526,11 @@ void X11Display::SetTitle(WindowId window, const std::string& utf8)
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     XChangeProperty(mDpy, w->xwindow, A("_NET_WM_NAME"), A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
     XChangeProperty(mDpy, w->xwindow, XA_WM_NAME, A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
+    // A minimised window or a task bar shows the same name.
+    XChangeProperty(mDpy, w->xwindow, A("_NET_WM_ICON_NAME"), A("UTF8_STRING"), 8, PropModeReplace, bytes,
+                    int(utf8.size()));
+    XChangeProperty(mDpy, w->xwindow, XA_WM_ICON_NAME, A("UTF8_STRING"), 8, PropModeReplace, bytes,
+                    int(utf8.size()));
     Flush();
 }
 
@@ -475,13 +545,19 @@ void X11Display::SetIcon(WindowId window, int width, int height, const std::vect
     Window* w = Find(window);
     if (!w || mLost || width <= 0 || height <= 0 || argb.size() != std::size_t(width) * std::size_t(height))
         return;
-    // CARDINALs are longs to Xlib.
+    // CARDINALs are longs to Xlib. Task bars, switchers and frames each
+    // pick a size: 16, 32 and 48 pixels, scaled from the one given.
     std::vector<long> data;
-    data.reserve(argb.size() + 2);
-    data.push_back(width);
-    data.push_back(height);
-    for (std::uint32_t p : argb)
-        data.push_back(long(p));
+    for (int side : {16, 32, 48}) {
+        data.push_back(side);
+        data.push_back(side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const std::size_t sx = std::size_t(x) * std::size_t(width) / std::size_t(side);
+                const std::size_t sy = std::size_t(y) * std::size_t(height) / std::size_t(side);
+                data.push_back(long(argb[sy * std::size_t(width) + sx]));
+            }
+    }
     XChangeProperty(mDpy, w->xwindow, A("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
     Flush();
@@ -576,8 +652,14 @@ void X11Display::Activate(WindowId window)
     Window* w = Find(window);
     if (!w || mLost || !w->shown || w->spec.kind == Kind::Popup)
         return;
-    if (mHasWM)
-        SendClientMessage(w->xwindow, A("_NET_ACTIVE_WINDOW"), 1, long(mLastTime), 0, 0);
+    if (mHasWM) {
+        // The window manager raises and focuses (source 1: an application).
+        const Window* active = Find(mActive);
+        SendClientMessage(w->xwindow, A("_NET_ACTIVE_WINDOW"), 1, long(mLastTime), active ? long(active->xwindow) : 0,
+                          0);
+    } else {
+        XRaiseWindow(mDpy, w->xwindow);
+    }
     // Focus can go only to a mapped window: wait for the map when needed.
     XWindowAttributes attrs{};
     Trap trap(mDpy);
@@ -631,10 +713,7 @@ void X11Display::SetUrgent(WindowId window, bool urgent)
     const Window* w = Find(window);
     if (!w || mLost)
         return;
-    XWMHints hints{};
-    hints.flags = InputHint | (urgent ? XUrgencyHint : 0);
-    hints.input = w->spec.kind == Kind::Popup ? False : True;
-    XSetWMHints(mDpy, w->xwindow, &hints);
+    SetWMHints(*const_cast<Window*>(w), urgent);
     Flush();
 }
 
@@ -1171,9 +1250,21 @@ void X11Display::Handle(XEvent& ev)
         HandleProperty(*w, ev.xproperty);
         break;
     case ClientMessage:
-        if (ev.xclient.message_type == A("WM_PROTOCOLS") && Atom(ev.xclient.data.l[0]) == A("WM_DELETE_WINDOW")) {
+        if (ev.xclient.message_type != A("WM_PROTOCOLS") || ev.xclient.format != 32)
+            break;
+        if (Atom(ev.xclient.data.l[0]) == A("WM_DELETE_WINDOW")) {
             e.type = EventType::CloseRequest;
             Emit(e);
+        } else if (Atom(ev.xclient.data.l[0]) == A("_NET_WM_PING")) {
+            // Alive: the same message back to the root.
+            XEvent pong = ev;
+            pong.xclient.window = mRoot;
+            XSendEvent(mDpy, mRoot, False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
+            Flush();
+        } else if (Atom(ev.xclient.data.l[0]) == A("WM_TAKE_FOCUS") && w->shown) {
+            Trap trap(mDpy);
+            XSetInputFocus(mDpy, w->xwindow, RevertToParent, Time(ev.xclient.data.l[1]));
+            trap.Ok();
         }
         break;
     case FocusIn:
@@ -1200,10 +1291,14 @@ void X11Display::Handle(XEvent& ev)
         break;
     case KeyPress:
     case KeyRelease:
+        if (ev.type == KeyPress)
+            SetUserTime(*w, ev.xkey.time);
         HandleKey(*w, ev.xkey);
         break;
     case ButtonPress:
     case ButtonRelease:
+        if (ev.type == ButtonPress)
+            SetUserTime(*w, ev.xbutton.time);
         if (ev.xbutton.button < 1 || ev.xbutton.button > 3)
             break; // the wheel has no part here
         e.type = ev.type == ButtonPress ? EventType::ButtonDown : EventType::ButtonUp;
@@ -1211,6 +1306,15 @@ void X11Display::Handle(XEvent& ev)
         e.y = ev.xbutton.y;
         e.button = int(ev.xbutton.button);
         e.modifiers = unsigned(ModifiersOf(ev.xbutton.state));
+        Emit(e);
+        break;
+    case LeaveNotify:
+        // Grabs move the pointer's owner, not the pointer.
+        if (ev.xcrossing.mode != NotifyNormal || ev.xcrossing.detail == NotifyInferior)
+            break;
+        e.type = EventType::PointerLeft;
+        e.x = ev.xcrossing.x;
+        e.y = ev.xcrossing.y;
         Emit(e);
         break;
     case MotionNotify:

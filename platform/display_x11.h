@@ -141,6 +141,9 @@ private:
                                                           std::size_t maxBytes = kMaxSelectionBytes);
     void ReadSettings();
     void SettingsMayHaveChanged();
+    void SetWMHints(Window& w, bool urgent);
+    void SetClientProperties(::Window xwindow);
+    void SetUserTime(const Window& w, Time time);
     void FreeImage(Image& image);
     bool CreateImage(Image& image, std::int32_t width, std::int32_t height);
     void SendClientMessage(::Window xwindow, Atom type, long a, long b, long c, long d);

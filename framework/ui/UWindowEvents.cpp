@@ -129,6 +129,19 @@ void HandleMotion(SWindowRecord* record, const Event& e)
     Send(record, kMsgMouseEnter, &m, sizeof m);
 }
 
+// The pointer went to the frame, the desktop or another program's window:
+// hover states and tips end there, unless the window holds the capture.
+void HandlePointerLeft(SWindowRecord* record, const Event& e)
+{
+    SState& s = State();
+    if (record != s.mouseWindow || record == s.captureHolder)
+        return;
+    s.mouseWindow = nullptr;
+    SMouseEvent m = MouseEvent(e);
+    m.button = 0;
+    Send(record, kMsgMouseLeave, &m, sizeof m);
+}
+
 void HandleConfigured(SWindowRecord* record, const Event& e)
 {
     const SRect now{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom};
@@ -199,7 +212,9 @@ void UWindow::HandleEvent(const Event& e)
             CWindowSnapper::Get().UserMoveEnded(record);
             break;
         case EventType::CloseRequest:
-            if (!IsModalUp()) {
+            // The frame's close is the only one a framed modal has: the
+            // front modal hears it too, a window it blocks does not.
+            if (!IsModalUp() || (record == GetFrontModal() && !State().suspended)) {
                 SMouseEvent m;
                 m.time = e.time;
                 Send(record, kMsgClose, &m, sizeof m);
@@ -226,6 +241,9 @@ void UWindow::HandleEvent(const Event& e)
         }
         case EventType::Motion:
             HandleMotion(record, e);
+            break;
+        case EventType::PointerLeft:
+            HandlePointerLeft(record, e);
             break;
         default:
             break;

@@ -47,14 +47,14 @@ TEST_F(X11WindowTest, ADocumentAndAModal)
     XTranslateCoordinates(peer, docX, DefaultRootWindow(peer), 0, 0, &x, &y, &child);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 100);
-    // The program's icon 101, 32 x 32.
+    // The program's icon 101 at 16, 32 and 48 pixels.
     Atom type;
     int format;
     unsigned long items = 0, after;
     unsigned char* icon = nullptr;
     XGetWindowProperty(peer, docX, XInternAtom(peer, "_NET_WM_ICON", False), 0, 4096, False, XA_CARDINAL, &type,
                        &format, &items, &after, &icon);
-    EXPECT_EQ(items, 2u + 32 * 32);
+    EXPECT_EQ(items, 2u + 16 * 16 + 2 + 32 * 32 + 2 + 48 * 48);
     if (icon)
         XFree(icon);
     URez::Close(data);
