@@ -647,6 +647,105 @@ void X11Display::Lower(WindowId window)
     Flush();
 }
 
+std::vector<::Window> X11Display::ScreenStacking()
+{
+    std::vector<::Window> out;
+    if (mLost)
+        return out;
+    Atom type;
+    int format;
+    unsigned long items;
+    if (mHasWM) {
+        if (auto bytes = ReadProperty(mRoot, A("_NET_CLIENT_LIST_STACKING"), type, format, items, false)) {
+            PropertyData p{format, items, bytes->data(), bytes->size()};
+            for (std::uint64_t w : ReadAtomList(p))
+                out.push_back(::Window(w));
+            if (!out.empty())
+                return out;
+        }
+    }
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    Trap trap(mDpy);
+    if (XQueryTree(mDpy, mRoot, &root, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n; ++i) {
+            XWindowAttributes a{};
+            if (children[i] != mHelper && XGetWindowAttributes(mDpy, children[i], &a) && a.map_state == IsViewable &&
+                !a.override_redirect && a.c_class == InputOutput)
+                out.push_back(children[i]);
+        }
+    }
+    if (children)
+        XFree(children);
+    trap.Ok();
+    return out;
+}
+
+::Window X11Display::TopLevelOf(::Window xwindow)
+{
+    ::Window at = xwindow;
+    Trap trap(mDpy);
+    for (int depth = 0; depth < 8; ++depth) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        const Status ok = XQueryTree(mDpy, at, &root, &parent, &children, &n);
+        if (children)
+            XFree(children);
+        if (!ok || parent == 0 || parent == mRoot)
+            break;
+        at = parent;
+    }
+    trap.Ok();
+    return at;
+}
+
+bool X11Display::IsAtFront(WindowId window) const
+{
+    auto* self = const_cast<X11Display*>(this);
+    const Window* w = Find(window);
+    if (!w || mLost || !w->shown)
+        return false;
+    const std::vector<::Window> stacking = self->ScreenStacking();
+    if (stacking.empty())
+        return false;
+    // The window manager's list names client windows; the root's children are frames.
+    return stacking.back() == w->xwindow || stacking.back() == self->TopLevelOf(w->xwindow);
+}
+
+void X11Display::SendProgramBehind()
+{
+    if (mLost)
+        return;
+    std::set<::Window> ours;
+    for (auto& [id, w] : mWindows)
+        if (w->shown) {
+            ours.insert(w->xwindow);
+            ours.insert(TopLevelOf(w->xwindow));
+        }
+    const std::vector<::Window> before = ScreenStacking();
+    // Ours to the bottom, the back one first so the order stays.
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (ours.count(*it))
+            XLowerWindow(mDpy, *it);
+    // The next other program's window comes up with the focus.
+    ::Window next = 0;
+    for (auto it = before.rbegin(); it != before.rend() && !next; ++it)
+        if (!ours.count(*it))
+            next = *it;
+    if (next) {
+        if (mHasWM) {
+            // Source 2: a request on the user's behalf, as a pager makes.
+            SendClientMessage(next, A("_NET_ACTIVE_WINDOW"), 2, long(mLastTime), 0, 0);
+        } else {
+            XRaiseWindow(mDpy, next);
+            Trap trap(mDpy);
+            XSetInputFocus(mDpy, next, RevertToPointerRoot, CurrentTime);
+            trap.Ok();
+        }
+    }
+    Flush();
+}
+
 void X11Display::Activate(WindowId window)
 {
     Window* w = Find(window);

@@ -52,6 +52,8 @@ public:
     Insets GetFrameInsets(WindowId window) const override;
     void Restack(const std::vector<WindowId>& frontToBack) override;
     void Lower(WindowId window) override;
+    bool IsAtFront(WindowId window) const override;
+    void SendProgramBehind() override;
     void Activate(WindowId window) override;
     WindowId GetActiveWindow() const override { return mActive; }
     void Minimise(WindowId window) override;
@@ -141,6 +143,11 @@ private:
                                                           std::size_t maxBytes = kMaxSelectionBytes);
     void ReadSettings();
     void SettingsMayHaveChanged();
+    // Top-level windows of every program, bottom first: the window
+    // manager's list, else the root's children that are mapped.
+    std::vector<::Window> ScreenStacking();
+    // The root's child that holds the window (its frame under a window manager).
+    ::Window TopLevelOf(::Window xwindow);
     void SetWMHints(Window& w, bool urgent);
     void SetClientProperties(::Window xwindow);
     void SetUserTime(const Window& w, Time time);

@@ -177,6 +177,59 @@ TEST_P(X11DesktopTest, AWindowManagersPingIsAnswered)
     XCloseDisplay(listener);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, X11DesktopTest, ::testing::Values(false, true), Name);
 
+} // namespace
+
+namespace {
+
+// Another program's ordinary window, mapped on top of everything.
+Window OtherProgramsWindow(::Display* dpy, int x, int y)
+{
+    const Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), x, y, 300, 300, 0, 0, 0xFFFFFF);
+    const char* name = "Other";
+    XChangeProperty(dpy, w, XInternAtom(dpy, "_NET_WM_NAME", False), XInternAtom(dpy, "UTF8_STRING", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(name), 5);
+    XMapRaised(dpy, w);
+    XSync(dpy, False);
+    return w;
+}
+
+TEST_P(X11DesktopTest, BringToFrontComesUpAboveAnotherProgramAndSendAppBehindGoesUnder)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "another program's focus reaches us through the window manager";
+    SWindowRecord* doc = Shown(kLayerDocument, {100, 100, 300, 250}, "Ours");
+    UWindow::SetMainWindow(doc);
+    ::Display* other = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(other, nullptr);
+    const Window otherX = OtherProgramsWindow(other, 50, 50);
+    // Give it the focus, as a click on it would.
+    ASSERT_TRUE(PumpUntil([&] {
+        XSetInputFocus(other, otherX, RevertToPointerRoot, CurrentTime);
+        XRaiseWindow(other, otherX);
+        XSync(other, False);
+        return !display->IsAtFront(doc->window) && UWindow::GetState(doc) == kStateInactive;
+    }, 10000));
+    // First of our own windows, yet under the other program's: it comes up.
+    EXPECT_TRUE(UWindow::BringToFront(doc, true));
+    ASSERT_TRUE(PumpUntil([&] { return display->IsAtFront(doc->window) && UWindow::GetState(doc) == kStateActive; },
+                          10000));
+    EXPECT_FALSE(UWindow::BringToFront(doc, true)); // already in front of everything
+
+    UWindow::SendAppBehind();
+    ASSERT_TRUE(PumpUntil([&] {
+        Window focus;
+        int revert;
+        XGetInputFocus(peer, &focus, &revert);
+        return focus == otherX && UWindow::GetState(doc) == kStateInactive;
+    }, 10000));
+    EXPECT_FALSE(display->IsAtFront(doc->window));
+    UWindow::SetMainWindow(nullptr);
+    XCloseDisplay(other);
+}
+
+} // namespace
+
+namespace {
+INSTANTIATE_TEST_SUITE_P(Desktops, X11DesktopTest, ::testing::Values(false, true), Name);
 } // namespace
