@@ -372,6 +372,7 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
     w->spec = spec;
     w->content = w->requested = spec.content;
     const unsigned border = spec.kind == Kind::Normal ? 1 : 0;
+    w->border = int(border);
     const int width = std::max(1, spec.content.right - spec.content.left);
     const int height = std::max(1, spec.content.bottom - spec.content.top);
     XSetWindowAttributes attrs{};
@@ -568,6 +569,8 @@ void X11Display::SetContentRect(WindowId window, const Rect& content)
     Window* w = Find(window);
     if (!w || mLost)
         return;
+    // Window managers keep the border the window was made with as the
+    // reference of its static gravity, after taking the border away.
     const int border = w->spec.kind == Kind::Normal ? 1 : 0;
     const int width = std::max(1, content.right - content.left);
     const int height = std::max(1, content.bottom - content.top);
@@ -608,7 +611,7 @@ Insets X11Display::GetFrameInsets(WindowId window) const
     const Window* w = Find(window);
     if (!w)
         return {};
-    const int border = w->spec.kind == Kind::Normal ? 1 : 0;
+    const int border = w->border;
     return {w->frame.left + border, w->frame.top + border, w->frame.right + border, w->frame.bottom + border};
 }
 
@@ -1160,9 +1163,11 @@ void X11Display::HandleConfigure(Window& w, const XConfigureEvent& ev)
         XTranslateCoordinates(mDpy, w.xwindow, mRoot, 0, 0, &x, &y, &child);
         width = ev.width;
         height = ev.height;
-    } else if (w.spec.kind == Kind::Normal) {
-        x += 1;
-        y += 1;
+        // A window manager that frames the window takes its border away.
+        w.border = ev.border_width;
+    } else {
+        x += w.border;
+        y += w.border;
     }
     const Rect now{x, y, x + width, y + height};
     if (now == w.content)

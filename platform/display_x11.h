@@ -113,6 +113,7 @@ private:
         Rect content;
         Rect requested;
         Insets frame; // the window manager's extents
+        int border = 0; // the X border: 1 on normal windows until a window manager frames them
         bool shown = false, minimised = false, maximised = false;
         std::string title;
         XIC ic = nullptr;

@@ -182,6 +182,53 @@ TEST_P(X11DesktopTest, AWindowManagersPingIsAnswered)
 
 namespace {
 
+TEST_P(X11DesktopTest, AFramedWindowSitsWhereAskedWithTheFramesInsets)
+{
+    SWindowRecord* doc = Shown(kLayerDocument, {120, 110, 320, 260}, "Placed");
+    const Window w = FindByTitle("Placed");
+    ASSERT_NE(w, 0u);
+    auto at = [&] {
+        XSync(peer, False);
+        Window child;
+        int x = 0, y = 0;
+        XTranslateCoordinates(peer, w, DefaultRootWindow(peer), 0, 0, &x, &y, &child);
+        return std::make_pair(x, y);
+    };
+    EXPECT_EQ(at(), std::make_pair(120, 110));
+    platform::display::Insets expected{1, 1, 1, 1};
+    if (GetParam()) {
+        // openbox's frame, as it tells every client; the border is gone.
+        Atom type;
+        int format;
+        unsigned long items = 0, after;
+        unsigned char* data = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            XGetWindowProperty(peer, w, XInternAtom(peer, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                               &type, &format, &items, &after, &data);
+            const bool got = items == 4;
+            if (got) {
+                const long* v = reinterpret_cast<const long*>(data);
+                expected = {Int32(v[0]), Int32(v[2]), Int32(v[1]), Int32(v[3])};
+            }
+            if (data)
+                XFree(data);
+            data = nullptr;
+            return got && display->GetFrameInsets(doc->window) == expected;
+        }, 10000));
+    }
+    EXPECT_EQ(display->GetFrameInsets(doc->window), expected);
+    UWindow::SetBounds(doc, {200, 150, 400, 300});
+    ASSERT_TRUE(PumpUntil([&] { return at() == std::make_pair(200, 150); }, 10000)) << at().first << "," << at().second;
+    SRect bounds;
+    UWindow::GetBounds(doc, bounds);
+    EXPECT_EQ(bounds.left, 200);
+    EXPECT_EQ(bounds.top, 150);
+}
+
+} // namespace
+
+namespace {
+
 // Another program's ordinary window, mapped on top of everything.
 Window OtherProgramsWindow(::Display* dpy, int x, int y)
 {
