@@ -1165,9 +1165,10 @@ void X11Display::HandleConfigure(Window& w, const XConfigureEvent& ev)
         height = ev.height;
         // A window manager that frames the window takes its border away.
         w.border = ev.border_width;
-    } else {
-        x += w.border;
-        y += w.border;
+    } else if (w.spec.kind == Kind::Normal) {
+        // The sender's point is the corner of the border the window was made with.
+        x += 1;
+        y += 1;
     }
     const Rect now{x, y, x + width, y + height};
     if (now == w.content)
