@@ -60,25 +60,16 @@ protected:
         AppFixture::TearDown();
     }
 
-    // Serves the other end, on its thread, until it is done: its own timeout
-    // bounds the wait, the deadline only guards against a hang. A count of
-    // passes would end early on a busy machine, the other end still waiting.
-    template <class Pred>
-    void ServeWhile(const Pred& waiting)
+    // The second start runs on its own thread; this one is the running
+    // client, which answers on the listener's thread without running its
+    // loop. The link reaches the stored command line once the loop runs.
+    UProtocolObject::EHandOff HandOffFromAnotherStart(const std::string& url)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (waiting() && std::chrono::steady_clock::now() < deadline)
-            loop->Pump(platform::PumpMode::DontWait), usleep(1000);
-    }
-
-    // The second start runs on its own thread; this one is the running client.
-    bool HandOffFromAnotherStart(const std::string& url)
-    {
-        std::atomic<int> result{-1};
-        std::thread second([&] { result = UProtocolObject::HandOff(url.data(), Uint32(url.size())) ? 1 : 0; });
-        ServeWhile([&] { return result < 0; });
+        UProtocolObject::EHandOff result = UProtocolObject::kHandOffNone;
+        std::thread second([&] { result = UProtocolObject::HandOff(url.data(), Uint32(url.size())); });
         second.join();
-        return result == 1;
+        loop->Pump(platform::PumpMode::DontWait);
+        return result;
     }
 
     TempFolder temp{"runtime"};
@@ -97,8 +88,8 @@ TEST_F(ProtocolObjectTest, ASecondStartHandsItsLinkToTheRunningClient)
 
     Recorder rec;
     UApplication::SetMessageHandler(&Recorder::Proc, &rec);
-    EXPECT_TRUE(HandOffFromAnotherStart("mirolan://first.example:5500/"));
-    EXPECT_TRUE(HandOffFromAnotherStart("mirolan://second.example/"));
+    EXPECT_EQ(UProtocolObject::kHandOffTaken, HandOffFromAnotherStart("mirolan://first.example:5500/"));
+    EXPECT_EQ(UProtocolObject::kHandOffTaken, HandOffFromAnotherStart("mirolan://second.example/"));
     // both stored in turn before the messages are handled: the second remains
     EXPECT_EQ(StoredCommandLine(), "mirolan://second.example/");
     UApplication::ProcessMessages();
@@ -106,7 +97,7 @@ TEST_F(ProtocolObjectTest, ASecondStartHandsItsLinkToTheRunningClient)
 
     UProtocolObject::Revoke();
     EXPECT_NE(stat((folder + "/mirolan.sock").c_str(), &st), 0);
-    EXPECT_FALSE(HandOffFromAnotherStart("mirolan://third.example/"));
+    EXPECT_EQ(UProtocolObject::kHandOffNone, HandOffFromAnotherStart("mirolan://third.example/"));
 }
 
 TEST_F(ProtocolObjectTest, TheCommandLineOfASecondStart)
@@ -120,21 +111,20 @@ TEST_F(ProtocolObjectTest, TheCommandLineOfASecondStart)
     };
     for (auto& c : cases) {
         std::string line = c.line;
-        std::atomic<int> result{-1};
-        // what the second start's StartUp would have stored; the thread
-        // copies it into its packets before the first one goes out
+        // what the second start's StartUp would have stored
         UApplication::SetCommandLine(line.data(), Uint32(line.size()));
-        std::thread second([&] { result = UProtocolObject::HandOffCommandLine() ? 1 : 0; });
-        ServeWhile([&] { return result < 0; });
-        second.join();
-        EXPECT_EQ(result == 1, c.handed) << c.line;
+        EXPECT_EQ(UProtocolObject::CommandLineIsLink(), c.handed) << c.line;
+        EXPECT_EQ(UProtocolObject::HandOffCommandLine(),
+                  c.handed ? UProtocolObject::kHandOffTaken : UProtocolObject::kHandOffNone)
+            << c.line;
+        loop->Pump(platform::PumpMode::DontWait);
     }
 }
 
 TEST_F(ProtocolObjectTest, OneListenerAndStaleSockets)
 {
     // nobody listens: a hand-off fails and the caller starts as usual
-    EXPECT_FALSE(UProtocolObject::HandOff("mirolan://x/", 12));
+    EXPECT_EQ(UProtocolObject::kHandOffNone, UProtocolObject::HandOff("mirolan://x/", 12));
     ASSERT_TRUE(UProtocolObject::Register());
     // the socket file is put in place only once it listens: nothing else is left beside it
     {
@@ -201,30 +191,42 @@ TEST_F(ProtocolObjectTest, MalformedPacketsAreRefused)
         Bytes{2, 0, 1, 'a', 'b'},                  // bytes after the last text
         Bytes{1, 0, 7, 'm', 'i', 'r', 'o', 'l', 'a', 'n'}, // Initialize without its url
     };
-    std::atomic<bool> done{false};
+    using platform::local_socket::ExchangeResult;
     std::vector<Bytes> replies;
-    bool ok = false;
-    std::thread client([&] {
-        ok = platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 3000);
-        done = true;
-    });
-    ServeWhile([&] { return !done; });
-    client.join();
     // an empty packet reads as the end of the conversation
-    EXPECT_FALSE(ok);
+    EXPECT_EQ(ExchangeResult::NoAnswer,
+              platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 10000));
+    loop->Pump(platform::PumpMode::DontWait);
     EXPECT_TRUE(StoredCommandLine().empty());
 
     requests.erase(requests.begin());
-    done = false;
-    std::thread again([&] {
-        ok = platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 3000);
-        done = true;
-    });
-    ServeWhile([&] { return !done; });
-    again.join();
-    ASSERT_TRUE(ok);
+    ASSERT_EQ(ExchangeResult::Answered,
+              platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 10000));
     for (const Bytes& reply : replies)
         EXPECT_EQ(reply, (Bytes{0, 0}));
+    loop->Pump(platform::PumpMode::DontWait);
+    EXPECT_TRUE(StoredCommandLine().empty());
+}
+
+TEST_F(ProtocolObjectTest, AHandOffThatIsRefusedOrUnansweredFails)
+{
+    // a listener of the same path that refuses the link, and one that never answers
+    struct {
+        const char* what;
+        platform::local_socket::RequestHandler handler;
+    } cases[] = {
+        {"refuses", [](const Uint8*, std::size_t) { return platform::local_socket::Bytes{0, 0}; }},
+        {"answers once only",
+         [n = 0](const Uint8*, std::size_t) mutable {
+             return ++n == 1 ? platform::local_socket::Bytes{0, 1} : platform::local_socket::Bytes{};
+         }},
+    };
+    for (auto& c : cases) {
+        auto other = platform::local_socket::Listener::Open(UProtocolObject::GetSocketPath(), c.handler);
+        ASSERT_NE(other, nullptr) << c.what;
+        EXPECT_EQ(UProtocolObject::kHandOffFailed, UProtocolObject::HandOff("mirolan://x/", 12)) << c.what;
+    }
+    loop->Pump(platform::PumpMode::DontWait);
     EXPECT_TRUE(StoredCommandLine().empty());
 }
 
