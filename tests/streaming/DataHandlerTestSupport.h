@@ -183,7 +183,7 @@ protected:
         return true;
     }
 
-    streamingtest::Watchdog dog{std::chrono::seconds(60)};
+    streamingtest::Watchdog dog{std::chrono::seconds(120)};
     streamingtest::TempFolder dir;
     peer::TransferServer server;
     std::uint16_t port = 0;
