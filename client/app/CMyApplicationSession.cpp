@@ -169,20 +169,19 @@ void CMyApplication::DeleteServerWindows()
         layoutWin->SaveLayout();
     // Deleting a window takes it off the list of all windows.
     ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { delete w; });
-    ForEachWindow<CMyUserInfoWin>([](CMyUserInfoWin* w) { delete w; });
+    while (userInfoWindows.GetCount() > 0)
+        delete static_cast<CWindow*>(userInfoWindows.GetItem(1)); // leaves the list
     for (bool found = true; found;) {
         found = false;
         for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow()) {
             if (dynamic_cast<CMyChatInviteWin*>(w) || dynamic_cast<CMyPrivateChatWin*>(w)) {
-                hiddenWindows.RemoveItem(w);
-                delete w;
+                delete w; // leaves the hidden windows too
                 found = true;
                 break;
             }
         }
     }
-    delete msgBoardWindow;
-    msgBoardWindow = nullptr;
+    delete msgBoardWindow.Get(); // clears the field
 }
 
 void CMyApplication::SavePendingConnect(CPstr address, CPstr name, CPstr loginText, CPstr passwordText, Uint8 keep)
