@@ -1,6 +1,6 @@
 // The alert as a window: the layout of UAlert built from views, its sound,
 // the modal wait for a button, and the entry points over them.
-#include "framework/ui/UAlert.h"
+#include "framework/views/UAlertWindow.h"
 
 #include "framework/base/UError.h"
 #include "framework/base/UErrorText.h"

@@ -6,7 +6,7 @@
 #include "framework/base/URez.h"
 #include "framework/base/USound.h"
 #include "framework/ui/CWindow.h"
-#include "framework/ui/UAlert.h"
+#include "framework/views/UAlertWindow.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
