@@ -71,12 +71,40 @@ bool StoreNow(const Uint8* url, Uint32 length)
 
 platform::EventLoop* gLoop = nullptr;
 
+// How often a link waits for the command line before it to be read.
+constexpr Uint8 kMaxWaits = 100;
+
+// A link handed over, as a framework message: {u8 waits so far, url}. It
+// waits behind the open request of a command line not read yet (the
+// running client's own, or the link before it), so that no link replaces
+// another unread; if nobody reads, it goes in after a bounded wait.
+void StoreProc(void*, void*, Uint32, const void* data, Uint32 size)
+{
+    if (!data || size < 2)
+        return;
+    const auto* bytes = static_cast<const Uint8*>(data);
+    const Uint8* text = nullptr;
+    Uint32 length = 0, position = 0;
+    const bool unread = UApplication::GetCommandLine(text, length, position) && text && position < length;
+    if (unread && bytes[0] < kMaxWaits) {
+        std::vector<Uint8> again(bytes, bytes + size);
+        ++again[0];
+        UApplication::PostMessage(kMsgOpenRequest, again.data(), size, 0, &StoreProc);
+        return;
+    }
+    UProtocolObject::Open(bytes + 1, size - 1);
+}
+
 bool StoreOnLoop(const Uint8* url, Uint32 length)
 {
     if (!AcceptableUrl(url, length) || !gLoop)
         return false;
-    std::string link(reinterpret_cast<const char*>(url), length);
-    gLoop->Post([link] { UProtocolObject::Open(link.data(), Uint32(link.size())); });
+    std::vector<Uint8> message(1, 0);
+    message.insert(message.end(), url, url + length);
+    gLoop->Post([message] {
+        if (UApplication::GetQueue())
+            UApplication::PostMessage(kMsgOpenRequest, message.data(), Uint32(message.size()), 0, &StoreProc);
+    });
     return true;
 }
 

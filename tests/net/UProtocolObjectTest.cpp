@@ -1,6 +1,7 @@
 #include "framework/net/UProtocolObject.h"
 
 #include "framework/base/UApplication.h"
+#include "framework/base/UFileSys.h"
 #include "platform/local_socket.h"
 #include "tests/base/AppFixture.h"
 #include "tests/support/TempFolder.h"
@@ -23,6 +24,21 @@ namespace {
 struct Recorder {
     std::vector<Uint32> ids;
     static void Proc(void* object, void*, Uint32 id, const void*, Uint32) { static_cast<Recorder*>(object)->ids.push_back(id); }
+};
+
+// Reads open requests as the application does and keeps the links they give.
+struct Opener {
+    std::vector<std::string> links;
+    static void Proc(void* object, void*, Uint32 id, const void* data, Uint32 size)
+    {
+        auto* self = static_cast<Opener*>(object);
+        if (id == kMsgOpenRequest) {
+            while (SFileRef* ref = UApplication::NextOpenRequest())
+                UFileSys::Dispose(ref);
+        } else if (id == kMsgOpenURL) {
+            self->links.emplace_back(static_cast<const char*>(data), size);
+        }
+    }
 };
 
 std::string StoredCommandLine()
@@ -86,14 +102,26 @@ TEST_F(ProtocolObjectTest, ASecondStartHandsItsLinkToTheRunningClient)
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u);
 
-    Recorder rec;
-    UApplication::SetMessageHandler(&Recorder::Proc, &rec);
+    // The client's own link is not read yet when two more arrive: each
+    // waits for the one before it, none replaces another.
+    Opener opener;
+    UApplication::SetMessageHandler(&Opener::Proc, &opener);
+    const std::string own = "mirolan://own.example/";
+    UApplication::SetCommandLine(own.data(), Uint32(own.size()));
+    UApplication::PostMessage(kMsgOpenRequest, nullptr, 0, 0);
     EXPECT_EQ(UProtocolObject::kHandOffTaken, HandOffFromAnotherStart("mirolan://first.example:5500/"));
     EXPECT_EQ(UProtocolObject::kHandOffTaken, HandOffFromAnotherStart("mirolan://second.example/"));
-    // both stored in turn before the messages are handled: the second remains
-    EXPECT_EQ(StoredCommandLine(), "mirolan://second.example/");
     UApplication::ProcessMessages();
-    EXPECT_EQ(rec.ids, (std::vector<Uint32>{kMsgOpenRequest, kMsgOpenRequest}));
+    EXPECT_EQ(opener.links, (std::vector<std::string>{own, "mirolan://first.example:5500/", "mirolan://second.example/"}));
+
+    // Nobody reading the command line: the link still goes in, after a bounded wait.
+    Recorder rec;
+    UApplication::SetMessageHandler(&Recorder::Proc, &rec);
+    UApplication::SetCommandLine(own.data(), Uint32(own.size()));
+    EXPECT_EQ(UProtocolObject::kHandOffTaken, HandOffFromAnotherStart("mirolan://late.example/"));
+    UApplication::ProcessMessages();
+    EXPECT_EQ(StoredCommandLine(), "mirolan://late.example/");
+    EXPECT_EQ(rec.ids, (std::vector<Uint32>{kMsgOpenRequest}));
 
     UProtocolObject::Revoke();
     EXPECT_NE(stat((folder + "/mirolan.sock").c_str(), &st), 0);
