@@ -700,8 +700,7 @@ bool CScrollerView::SetEnabled(bool enabled)
 {
     if (!CView::SetEnabled(enabled))
         return false;
-    if (CView* view = GetView())
-        view->SetEnabled(enabled);
+    UChildViews::PassEnabled(GetView(), enabled);
     UpdateActiveLook();
     return true;
 }
@@ -717,16 +716,14 @@ bool CScrollerView::SetState(Uint16 state)
 
 bool CScrollerView::TabFocusNext()
 {
-    CView* view = GetView();
-    if (view && view->TabFocusNext() && GetState() == kViewActive)
+    if (UChildViews::StepFocus(GetView(), true) && GetState() == kViewActive)
         return true;
     return CView::TabFocusNext();
 }
 
 bool CScrollerView::TabFocusPrev()
 {
-    CView* view = GetView();
-    if (view && view->TabFocusPrev() && GetState() == kViewActive)
+    if (UChildViews::StepFocus(GetView(), false) && GetState() == kViewActive)
         return true;
     return CView::TabFocusPrev();
 }

@@ -410,8 +410,7 @@ bool CTabbedView::PassFocus(bool next)
 {
     if (!CanFocus() || !IsVisible() || !IsEnabled() || !mCurrent)
         return false;
-    CView* page = CurrentView();
-    if (page && (next ? page->TabFocusNext() : page->TabFocusPrev())) {
+    if (UChildViews::StepFocus(CurrentView(), next)) {
         if (GetState() == kViewInactive)
             SetState(kViewActive);
         return true;

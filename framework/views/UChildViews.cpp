@@ -89,6 +89,17 @@ void UChildViews::PassState(CView* child, Uint16 state)
         child->SetState(state);
 }
 
+void UChildViews::PassEnabled(CView* child, bool enabled)
+{
+    if (child)
+        child->SetEnabled(enabled);
+}
+
+bool UChildViews::StepFocus(CView* child, bool next)
+{
+    return child && (next ? child->TabFocusNext() : child->TabFocusPrev());
+}
+
 void UChildViews::AfterDraw(CView* child)
 {
     if (child && child->IsVisible())

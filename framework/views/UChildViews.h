@@ -2,7 +2,7 @@
 // the container, the tabbed view and the scroller: the pointer (enter, move,
 // leave), a lost capture, sizing by the children's flags, hits to the
 // owner, where a child lies (its origin, window offset and visible part),
-// the state, and the after-draw and movie calls.
+// the state, enabling, focus steps, and the after-draw and movie calls.
 #pragma once
 
 #include "framework/base/UTypes.h"
@@ -33,8 +33,11 @@ void GetOrigin(CView& holder, const SPoint& origin, Int32& h, Int32& v);
 void GetWindowOffset(CView& holder, const SPoint& origin, SPoint& out);
 void GetVisibleBounds(CView& holder, const SRect* area, const SPoint& origin, SRect& out);
 
-// The holder's state, when there is a child.
+// The holder's state and its enabling, when there is a child.
 void PassState(CView* child, Uint16 state);
+void PassEnabled(CView* child, bool enabled);
+// Tab or Shift+Tab for the child: true when the focus moved within it.
+bool StepFocus(CView* child, bool next);
 void AfterDraw(CView* child);
 void MovieEvent(CView* child, const void* event);
 
