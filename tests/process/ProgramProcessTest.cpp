@@ -178,6 +178,34 @@ TEST_F(ProgramTest, SecondStartHandsItsUrlToTheRunningClient)
     EXPECT_EQ(0, WaitExit(first, 20000ms)) << Log("first.log");
 }
 
+// Two starts at once, the second with a link: whichever takes the folder
+// runs, the other hands its link over or ends; the link is opened once.
+TEST_F(ProgramTest, TwoStartsAtOnceLeaveOneClientThatOpensTheLinkOnce)
+{
+    pid_t plain = Start({}, "plain.log");
+    pid_t linked = Start({Url()}, "linked.log");
+    ASSERT_TRUE(server.WaitForRequest(107, 60000ms)) << Log("plain.log") << Log("linked.log");
+    int plainExit = -1, linkedExit = -1;
+    auto deadline = std::chrono::steady_clock::now() + 60000ms;
+    while (plainExit < 0 && linkedExit < 0 && std::chrono::steady_clock::now() < deadline) {
+        plainExit = WaitExit(plain, 0ms);
+        linkedExit = WaitExit(linked, 0ms);
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(plainExit >= 0 || linkedExit >= 0) << Log("plain.log") << Log("linked.log");
+    pid_t runs = plainExit >= 0 ? linked : plain;
+    if (plainExit >= 0)
+        EXPECT_EQ(1, plainExit) << "no link, and the folder taken\n" << Log("plain.log");
+    else
+        EXPECT_EQ(0, linkedExit) << "the link handed over\n" << Log("linked.log");
+    EXPECT_EQ(-1, WaitExit(runs, 0ms));
+    EXPECT_EQ(1u, server.Handshakes().size());
+
+    ASSERT_EQ(0, ::kill(runs, SIGTERM));
+    EXPECT_EQ(0, WaitExit(runs, 20000ms)) << Log("plain.log") << Log("linked.log");
+    EXPECT_EQ(1u, server.Handshakes().size());
+}
+
 // One client owns the "Data" folder; a start that cannot hand its link over
 // or finds the folder taken says so and ends with status 1, the folder untouched.
 TEST_F(ProgramTest, ASecondClientNeverSharesTheDataFolder)
