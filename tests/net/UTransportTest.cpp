@@ -6,6 +6,7 @@
 #include "tests/net/TransportTestSupport.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/peer/SocksProxy.h"
+#include "tests/support/RefusingPort.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -397,11 +398,9 @@ TEST_F(SocksTest, RepliesGrantedOrRefused)
 
 TEST_F(SocksTest, ProxyThatIsNotThereFails)
 {
-    Uint16 port;
-    {
-        SinkServer gone;
-        port = gone.Start();
-    }
+    RefusingPort gone;
+    ASSERT_NE(gone.port, 0);
+    const Uint16 port = gone.port;
     TTransport t = Make();
     STransportAddress destination, proxy;
     Uint32 dSize = LoopbackAddress(destination, 5500);

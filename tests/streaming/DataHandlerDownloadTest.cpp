@@ -1,6 +1,7 @@
 // The provider downloads from the peer's transfer port while the handler's
 // reads follow it.
 #include "DataHandlerTestSupport.h"
+#include "tests/support/RefusingPort.h"
 
 #include <filesystem>
 #include <random>
@@ -95,11 +96,8 @@ TEST_F(DataHandlerDownload, EarlyCloseFailsReadsBeyondTheDataAtOnce)
 
 TEST_F(DataHandlerDownload, RefusedPortGivesOpenErrorWithoutCompletion)
 {
-    std::uint16_t closed;
-    {
-        peer::TransferServer gone;
-        closed = gone.Start();
-    }
+    RefusingPort gone;
+    const std::uint16_t closed = gone.port;
     Instance h;
     EXPECT_EQ(h.SetRef(RefText(closed, 1, "r.tmp", 10)), kOpenErr);
     EXPECT_EQ(h.Call(kDataHOpenForReadSelect), kOpenErr);

@@ -7,12 +7,10 @@
 #include "streaming/library/CSyncTCPStreamBuffer.h"
 
 #include "tests/peer/RawServer.h"
+#include "tests/support/RefusingPort.h"
 
 #include <chrono>
 #include <cstring>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace Orvix;
 
@@ -21,28 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 CNetAddress Loopback(std::uint16_t port) { return CNetAddress(CString("127.0.0.1"), port); }
-
-// A loopback port bound and never listened on: connects are refused, and no
-// other process can take the port while it is held.
-struct SRefusingPort {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    std::uint16_t port = 0;
-    SRefusingPort()
-    {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(a);
-        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0
-            && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-            port = ntohs(a.sin_port);
-    }
-    ~SRefusingPort()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 double SecondsSince(Clock::time_point start)
 {
@@ -102,7 +78,7 @@ TEST(CNetAddress, TheBroadcastAddressCannotBeResolved)
 
 TEST_F(Tcp, ARefusedPortAnswersFalse)
 {
-    SRefusingPort refusing;
+    RefusingPort refusing;
     ASSERT_NE(refusing.port, 0);
     CNetTCPConnection c;
     CNetAddress a = Loopback(refusing.port);
@@ -277,11 +253,10 @@ TEST_F(Tcp, WriteToAPeerThatStoppedReadingTimesOut)
 
 TEST_F(Tcp, OpenFailuresLeaveTheBufferClosed)
 {
-    peer::RawServer gone;
-    std::uint16_t closedPort = gone.Start();
-    gone.Stop();
+    RefusingPort gone;
+    ASSERT_NE(gone.port, 0);
     CSyncTCPStreamBuffer buffer(2);
-    CNetAddress refused = Loopback(closedPort);
+    CNetAddress refused = Loopback(gone.port);
     CStreamException e = StreamFailure([&] { buffer.Open(refused); });
     EXPECT_EQ(e.Code(), 3u);
     EXPECT_EQ(e.Operation(), 5);
