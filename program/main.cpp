@@ -11,6 +11,7 @@
 #include "framework/net/UProtocolObject.h"
 #include "framework/ui/CWindowServices.h"
 #include "framework/ui/UWindow.h"
+#include "framework/views/CFileDialog.h"
 #include "framework/views/UAlertWindow.h"
 #include "platform/display_offscreen.h"
 #include "platform/signals.h"
@@ -105,10 +106,12 @@ void RunClient()
     platform::display::SetCurrent(display.get());
     UWindow::SetDisplay(display.get());
     CWindowServices::Install();
-    // Alerts become windows where someone can answer them; off screen
-    // nobody can, so they stay on the terminal.
-    if (!OffScreen())
+    // Alerts and file dialogs become windows where someone can answer them;
+    // off screen nobody can: alerts stay on the terminal, dialogs answer none.
+    if (!OffScreen()) {
         UAlert::Install();
+        CFileDialog::Install();
+    }
     const Uint8* text = nullptr;
     Uint32 length = 0, position = 0;
     if (!UApplication::GetCommandLine(text, length, position) || length == 0) {
