@@ -7,6 +7,9 @@ class CWindow;
 
 namespace MyEditorLink {
 
-void ReplyArrived(CWindow* editor, bool accepted);
+#include "framework/base/UTypes.h"
+
+// serial: the editor's, taken when the request left.
+void ReplyArrived(CWindow* editor, Uint64 serial, bool accepted);
 
 } // namespace MyEditorLink
