@@ -3,11 +3,11 @@
 // what was typed, when the server refused.
 #pragma once
 
+#include "framework/base/UTypes.h"
+
 class CWindow;
 
 namespace MyEditorLink {
-
-#include "framework/base/UTypes.h"
 
 // serial: the editor's, taken when the request left.
 void ReplyArrived(CWindow* editor, Uint64 serial, bool accepted);
