@@ -1,13 +1,14 @@
-// The movie player of the host. Until a real player exists there are two
-// backends: none (the default: no player, so the program does without movies)
-// and test (starts and stops, plays nothing), which tests select.
+// The movie player of the host. Backends: ffmpeg (the default when the build
+// has FFmpeg: movie_player.h plays), none (no player, so the program does
+// without movies; the default of a build without it) and test (starts and
+// stops, plays nothing), which tests select.
 #pragma once
 
 namespace platform::movie {
 
-enum class Backend { None, Test };
+enum class Backend { None, Test, FFmpeg };
 
-// Takes effect at the next Start.
+// Takes effect at the next Start; FFmpeg in a build without it acts as None.
 void SelectBackend(Backend backend);
 Backend SelectedBackend();
 
