@@ -125,6 +125,8 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         mSeekTo = std::max<std::int64_t>(0, timeMs);
         mFrames.clear();
+        // A seek into bytes still downloading: time stands until its picture is there.
+        mHoldClock = mInfo.naturalWidth > 0;
         mBaseMs = mSeekTo;
         mLoopOffsetMs = 0;
         mClockStartMs = mClock.NowMs();
@@ -192,6 +194,8 @@ private:
             return mBaseMs;
         if (mSound && mSoundRate)
             return mBaseMs + std::int64_t(mSound->FramesPlayed() * 1000 / mSoundRate);
+        if (mHoldClock)
+            return mBaseMs;
         return mBaseMs + std::int64_t(mClock.NowMs() - mClockStartMs);
     }
 
@@ -345,6 +349,10 @@ private:
         std::lock_guard<std::mutex> lock(mMutex);
         frame.timeMs = t + mLoopOffsetMs;
         mFrames.push_back(std::move(frame));
+        if (mHoldClock) {
+            mHoldClock = false;
+            mClockStartMs = mClock.NowMs();
+        }
         mChanged.notify_all();
         return true;
     }
@@ -430,6 +438,8 @@ private:
         std::lock_guard<std::mutex> lock(mMutex);
         if (!out) {
             mNoSoundDevice = true; // silent: the loop's clock leads
+            mAudioPackets.clear();
+            mAudioDrained = true;
             return;
         }
         // The sound clock starts where the loop's clock has got to.
@@ -463,7 +473,7 @@ private:
         mAudioPackets.clear();
         mEof = false;
         mVideoDrained = !mVideo;
-        mAudioDrained = !mAudio;
+        mAudioDrained = !mAudio || mNoSoundDevice;
         if (mVideo)
             avcodec_flush_buffers(mVideo);
         if (mAudio)
@@ -487,6 +497,7 @@ private:
             mLoopOffsetMs = 0;
             mClockStartMs = mClock.NowMs();
             mEnded = false;
+            mHoldClock = mVideo != nullptr;
         }
     }
 
@@ -501,7 +512,7 @@ private:
             return;
         }
         mVideoDrained = !mVideo;
-        mAudioDrained = !mAudio;
+        mAudioDrained = !mAudio || mNoSoundDevice;
         for (;;) {
             std::int64_t seekTo = -1;
             bool closeSound = false;
@@ -568,6 +579,7 @@ private:
                 }
                 FollowSoundEnd();
                 std::lock_guard<std::mutex> lock(mMutex);
+                mHoldClock = false;
                 if (!mEnded && mSeekTo < 0) { // a seek asked meanwhile goes on
                     mEnded = true;
                     mChanged.notify_all();
@@ -644,6 +656,7 @@ private:
     bool mCloseSound = false;
     bool mResyncOnPlay = false;
     bool mNoSoundDevice = false;
+    bool mHoldClock = false;
     std::int64_t mSeekTo = -1;
     std::int64_t mBaseMs = 0;
     std::int64_t mLoopOffsetMs = 0;
