@@ -45,6 +45,7 @@ bool Start()
 
 void Stop()
 {
+    CloseAllPlayers();
     gRunning.store(false);
 }
 

@@ -14,8 +14,11 @@ Backend SelectedBackend();
 
 // True when the player runs afterwards; the none backend always says false.
 bool Start();
-// Ends a started player; nothing happens otherwise.
+// Ends a started player; nothing happens otherwise. Every movie still
+// playing is closed first (its reads cancelled, its thread joined).
 void Stop();
+// Closes every live movie player without stopping the backend.
+void CloseAllPlayers();
 bool IsRunning();
 
 } // namespace platform::movie

@@ -1,5 +1,6 @@
 // The player over FFmpeg: one thread per movie owns every FFmpeg object; the
 // user-interface thread only takes frames and reads the clock, under mMutex.
+#include "platform/movie.h"
 #include "platform/movie_ffmpeg_io.h"
 #include "platform/movie_player.h"
 
@@ -27,6 +28,11 @@ constexpr std::size_t kQueuedFrames = 3;
 constexpr std::size_t kQueuedPackets = 512;
 constexpr std::int64_t kSoundAheadMs = 250;
 
+// The live players, so that the program's clean-up can stop them all
+// before the data handler's providers go.
+std::mutex gLiveMutex;
+std::vector<Player*> gLive;
+
 struct SoundChunk {
     std::vector<std::int16_t> samples;
     std::uint64_t endFrame; // frames written once this one has played
@@ -52,8 +58,17 @@ public:
                 return sound::Open(f, loop, error);
             };
         mThread = std::thread([this] { Run(); });
+        std::lock_guard<std::mutex> lock(gLiveMutex);
+        gLive.push_back(this);
     }
-    ~FFmpegPlayer() override { Close(); }
+    ~FFmpegPlayer() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(gLiveMutex);
+            gLive.erase(std::remove(gLive.begin(), gLive.end(), this), gLive.end());
+        }
+        Close();
+    }
 
     PlayerState State() const override
     {
@@ -184,6 +199,10 @@ public:
         mSource->Cancel();
         if (mThread.joinable())
             mThread.join();
+        std::lock_guard<std::mutex> lock(mMutex);
+        mEnded = true; // a closed movie plays no more
+        mFrames.clear();
+        mPlaying = false;
     }
 
 private:
@@ -701,6 +720,14 @@ std::unique_ptr<Player> StartPlayer(std::unique_ptr<ByteSource> source, const Pl
 bool HaveMovieLibrary()
 {
     return true;
+}
+
+void CloseAllPlayers()
+{
+    // Held throughout, so no player is deleted while it is being closed.
+    std::lock_guard<std::mutex> lock(gLiveMutex);
+    for (Player* p : gLive)
+        p->Close();
 }
 
 } // namespace platform::movie

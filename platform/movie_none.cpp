@@ -1,5 +1,6 @@
 // The player of a build without a movie library: there is none, and the
 // program does without movies.
+#include "platform/movie.h"
 #include "platform/movie_player.h"
 
 namespace platform::movie {
@@ -14,5 +15,7 @@ bool HaveMovieLibrary()
 {
     return false;
 }
+
+void CloseAllPlayers() {}
 
 } // namespace platform::movie

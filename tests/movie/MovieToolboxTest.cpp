@@ -159,6 +159,29 @@ TEST_F(MovieToolboxTest, FaststartMovieShowsItsFirstFrameBeforeTheLastByte)
     EXPECT_LT(std::chrono::steady_clock::now() - start, Ms(1000));
 }
 
+TEST_F(MovieToolboxTest, CleanUpStopsPlayersWaitingOnADownload)
+{
+    SDataHandlerTimeouts waits = ShortWaits();
+    waits.bytesMs = 30000;
+    CDataProvider::SetTimeouts(waits);
+    peer::TransferFaults held;
+    held.stallAfter = Prefix("faststart.mov") + Clip("faststart.mov").size() / 3;
+    std::int32_t error = 0;
+    auto movie = OpenStreamed(5, "faststart.mov", "q.tmp", held, error);
+    ASSERT_NE(nullptr, movie) << error;
+    movie->Start();
+    ASSERT_TRUE(Eventually([&] {
+        platform::movie::Frame f;
+        movie->TakeDueFrame(f);
+        return UQuickTime::IsDataRefBusy(Counted("q.tmp").data());
+    }, Ms(20000)));
+    auto start = std::chrono::steady_clock::now();
+    platform::movie::CloseAllPlayers();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, Ms(1000));
+    EXPECT_FALSE(UQuickTime::IsDataRefBusy(Counted("q.tmp").data()));
+    EXPECT_TRUE(movie->IsDone());
+}
+
 TEST_F(MovieToolboxTest, IndexAtTheEndOpensOnceTheDownloadReachesIt)
 {
     peer::TransferFaults paced;
