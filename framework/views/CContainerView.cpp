@@ -149,6 +149,9 @@ bool CContainerView::SetBounds(const SRect& bounds)
             r.bottom += dh;
         child->SetBounds(r);
     }
+    // Movies sit in window coordinates: placed again whether or not they moved.
+    for (Uint32 i = 1; i <= Count(); ++i)
+        At(i)->UpdateMovieBounds();
     return true;
 }
 

@@ -248,6 +248,10 @@ bool CTabbedView::SetBounds(const SRect& bounds)
                 r.bottom += dh;
             child->SetBounds(r);
         }
+        // Movies sit in window coordinates: placed again whether or not they moved.
+        child = nullptr;
+        for (Uint32 i = 0; GetNextView(child, i);)
+            child->UpdateMovieBounds();
     }
     return true;
 }

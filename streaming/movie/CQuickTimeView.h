@@ -56,7 +56,7 @@ public:
     void Timer(STimer* timer) override;
     bool IsMovieView() const override { return true; }
 
-    virtual bool UpdateMovieBounds();
+    bool UpdateMovieBounds() override;
     virtual bool SaveMovieAs();
 
     // What the tests and the windows read.

@@ -7,6 +7,7 @@
 #include "framework/base/CTempFile.h"
 #include "framework/base/SFileRef.h"
 #include "framework/ui/CWindow.h"
+#include "framework/views/CContainerView.h"
 #include "platform/movie.h"
 #include "platform/sound.h"
 #include "streaming/datahandler/UQuickTime.h"
@@ -190,6 +191,20 @@ TEST_F(QuickTimeViewTest, SizeModesPlaceTheMovieAndTheWindowFollowsInThree)
             EXPECT_EQ(176, moved.Width());
         delete view;
     }
+}
+
+TEST_F(QuickTimeViewTest, ContainersPlaceTheirMovieAgainWhenResized)
+{
+    auto* container = new CContainerView(window, SRect{0, 0, 300, 300});
+    container->SetVisible(true);
+    auto* view = new CountingView(container, SRect{10, 10, 110, 110}, 1, CQuickTimeView::kOptionController);
+    view->SetVisible(true);
+    view->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
+    ASSERT_TRUE(OpenFile(*view, "mpeg4.mov"));
+    EXPECT_EQ((SRect{10, 10, 110, 110}), view->GetController()->GetBoundsRect());
+    container->SetBounds(SRect{0, 0, 350, 330});
+    EXPECT_EQ((SRect{10, 10, 160, 140}), view->GetController()->GetBoundsRect());
+    EXPECT_EQ((SRect{10, 10, 160, 140 - CMovieController::kBarHeight}), view->GetMovie()->GetBox());
 }
 
 TEST_F(QuickTimeViewTest, LinkBelongsToThePictureNotTheBar)
