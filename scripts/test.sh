@@ -15,6 +15,13 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROLAN_SANITIZE=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300
 
+# A build without the movie library: the none backend, the program does
+# without movies (the platform and movie tests only).
+cmake -S . -B build/nomovie -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROLAN_MOVIE=OFF
+cmake --build build/nomovie -j "$jobs" --target test_platform test_movie
+build/nomovie/bin/test_platform --gtest_brief=1
+build/nomovie/bin/test_movie --gtest_brief=1
+
 # The streaming library's threads under ThreadSanitizer: a small build of its
 # test program alone.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROLAN_TSAN=ON

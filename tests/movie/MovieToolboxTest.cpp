@@ -1,5 +1,6 @@
 // The toolbox's movies: from files, and from "mirolan" references that the
 // data handler serves while the peer's transfer port is still sending.
+#ifdef MIROLAN_HAVE_MOVIE // else NoMovieLibraryTest.cpp
 #include "tests/streaming/DataHandlerTestSupport.h"
 #include "tests/support/MovieClips.h"
 
@@ -233,3 +234,5 @@ TEST_F(MovieToolboxTest, EarlyServerCloseEndsPlaybackWithoutAHang)
 }
 
 } // namespace
+
+#endif

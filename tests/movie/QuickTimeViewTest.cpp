@@ -1,6 +1,7 @@
 // The movie view in a real window on the off-screen display: placing and
 // sizing the movie, the link over the picture, opening again, and frames
 // drawn into the window when due.
+#ifdef MIROLAN_HAVE_MOVIE // else NoMovieLibraryTest.cpp
 #include "tests/support/MovieClips.h"
 #include "tests/ui/WindowFixture.h"
 
@@ -273,3 +274,5 @@ TEST_F(QuickTimeViewTest, DueFramesAreDrawnIntoTheWindow)
 }
 
 } // namespace
+
+#endif
