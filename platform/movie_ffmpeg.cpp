@@ -166,8 +166,7 @@ public:
         std::int64_t now = NowLocked();
         bool found = false;
         while (!mFrames.empty() && mFrames.front().timeMs <= now) {
-            out = std::move(mFrames.front());
-            mFrames.pop_front();
+            Hand(out);
             found = true;
         }
         if (found)
@@ -182,8 +181,7 @@ public:
         });
         if (mFrames.empty() || mSeekTo >= 0)
             return false;
-        out = std::move(mFrames.front());
-        mFrames.pop_front();
+        Hand(out);
         mChanged.notify_all();
         return true;
     }
@@ -206,6 +204,17 @@ public:
     }
 
 private:
+    // Gives the front frame to out and keeps out's old pixels for a later
+    // frame, so that pictures of the same size never allocate; mMutex held.
+    void Hand(Frame& out)
+    {
+        std::swap(out, mFrames.front());
+        std::vector<std::uint32_t>& old = mFrames.front().pixels;
+        if (old.capacity() > 0 && mSpare.size() < kQueuedFrames + 1)
+            mSpare.push_back(std::move(old));
+        mFrames.pop_front();
+    }
+
     // Movie time now; mMutex held.
     std::int64_t NowLocked() const
     {
@@ -242,7 +251,7 @@ private:
         }
         out->pkt_timebase = st->time_base;
         if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-            out->thread_count = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+            out->thread_count = 0; // as many as the machine has
             out->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         }
         if (avcodec_open2(out, codec, nullptr) < 0) {
@@ -361,6 +370,13 @@ private:
         Frame frame;
         frame.width = w;
         frame.height = h;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (!mSpare.empty()) {
+                frame.pixels = std::move(mSpare.back());
+                mSpare.pop_back();
+            }
+        }
         frame.pixels.resize(std::size_t(w) * std::size_t(h));
         std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(frame.pixels.data()), nullptr, nullptr, nullptr};
         int stride[4] = {w * 4, 0, 0, 0};
@@ -682,6 +698,7 @@ private:
     std::uint64_t mClockStartMs = 0;
     int mBoxWidth = 0, mBoxHeight = 0;
     std::deque<Frame> mFrames;
+    std::vector<std::vector<std::uint32_t>> mSpare;
     std::unique_ptr<sound::Output> mSound;
     unsigned mSoundRate = 0;
     std::uint64_t mWrittenFrames = 0;
