@@ -251,7 +251,12 @@ private:
         }
         out->pkt_timebase = st->time_base;
         if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-            out->thread_count = 0; // as many as the machine has
+            // Frame threads hold back one picture each: small movies, which
+            // stream as previews, show their first picture at once; large
+            // ones decode on as many cores as their size wants.
+            const std::int64_t pixels = std::int64_t(st->codecpar->width) * st->codecpar->height;
+            const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+            out->thread_count = int(std::clamp<std::int64_t>(pixels / (320 * 240), 1, std::min(cores, 8u)));
             out->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         }
         if (avcodec_open2(out, codec, nullptr) < 0) {
