@@ -208,6 +208,42 @@ TEST_F(QuickTimeViewTest, ContainersPlaceTheirMovieAgainWhenResized)
     EXPECT_EQ((SRect{10, 10, 160, 140 - CMovieController::kBarHeight}), view->GetMovie()->GetBox());
 }
 
+TEST_F(QuickTimeViewTest, TheBarTakesItsClicksAndTheCustomButtonOffersSaveAs)
+{
+    CountingView* view = Make(SRect{0, 0, 200, 200}, 0, 13);
+    view->SetURL(reinterpret_cast<CPstr>("\x12http://example.com"), nullptr);
+    ASSERT_TRUE(OpenFile(*view, "mpeg4.mov"));
+    CMovieController* bar = view->GetController();
+    const auto id = window->GetRecord()->window;
+    auto click = [&](platform::display::WindowId w, const SRect& r) {
+        screen.display.Press(w, 1, r.left + r.Width() / 2, r.top + r.Height() / 2);
+        screen.display.Release(w, 1, r.left + r.Width() / 2, r.top + r.Height() / 2);
+    };
+    click(id, bar->PlayButtonRect());
+    Pump();
+    EXPECT_TRUE(view->GetMovie()->IsPlaying());
+    click(id, bar->PlayButtonRect());
+    Pump();
+    EXPECT_FALSE(view->GetMovie()->IsPlaying());
+    EXPECT_EQ(0, view->launches); // the bar is not the link
+
+    // The pop-up runs its own loop: once it is up, its one item is clicked.
+    std::function<void()> pick = [&] {
+        auto stack = screen.display.Stacking();
+        if (stack.size() < 2 || stack.front() == id) {
+            loop->Post(pick);
+            return;
+        }
+        click(stack.front(), SRect{0, 0, 110, 20});
+    };
+    loop->Post(pick);
+    click(id, bar->CustomButtonRect());
+    Pump();
+    EXPECT_EQ(1, view->saves);
+    EXPECT_EQ(1u, screen.display.Stacking().size()); // the menu is gone
+    EXPECT_EQ(0, view->launches);
+}
+
 TEST_F(QuickTimeViewTest, LinkBelongsToThePictureNotTheBar)
 {
     CountingView* view = Make(SRect{0, 0, 200, 200}, 0, CQuickTimeView::kOptionController);
