@@ -543,12 +543,15 @@ private:
 
     void Run()
     {
-        if (!Open())
+        if (!Open()) {
+            FreeAll();
             return;
+        }
         mFrame = av_frame_alloc();
         mPacket = av_packet_alloc();
         if (!mFrame || !mPacket) {
             Fail("out of memory");
+            FreeAll();
             return;
         }
         mVideoDrained = !mVideo;
@@ -631,11 +634,18 @@ private:
             }
         }
         CloseSound();
+        FreeAll();
+    }
+
+    // Every FFmpeg object of the thread, on every way out.
+    void FreeAll()
+    {
         mVideoPackets.clear();
         mAudioPackets.clear();
         av_packet_free(&mPacket);
         av_frame_free(&mFrame);
         sws_freeContext(mScale);
+        mScale = nullptr;
         swr_free(&mResample);
         avcodec_free_context(&mVideo);
         avcodec_free_context(&mAudio);
