@@ -7,9 +7,11 @@
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UWindow.h"
 
+#include <atomic>
+
 namespace {
 
-bool gUp = false;
+std::atomic<bool> gUp{false};
 constexpr Int32 kWidth = 110, kHeight = 20;
 const Uint8 kItem[] = "\x0aSave As...";
 

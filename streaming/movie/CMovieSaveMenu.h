@@ -9,5 +9,6 @@ class CMovieSaveMenu {
 public:
     // 1 when the item was chosen, 0 otherwise (also when one is already up).
     static Int32 Select(const SPoint& screenPoint);
+    // Any thread.
     static bool IsUp();
 };

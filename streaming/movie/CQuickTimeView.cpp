@@ -520,7 +520,25 @@ void CQuickTimeView::DrawFrame(bool redraw)
 void CQuickTimeView::AfterDraw()
 {
     CWindow* window = GetHostWindow();
-    if (!mController || !mMovie || !window)
+    if (!window)
+        return;
+    // The window draws nothing of a movie view: what the movie and its bar
+    // leave of the view gets the window's background here.
+    const SRect view = VisibleMovieClip();
+    const SRect movie = mController ? Intersect(view, mController->GetBoundsRect()) : SRect{};
+    SRect strips[4] = {view, {}, {}, {}};
+    if (!movie.IsEmpty()) {
+        strips[0] = SRect{view.left, view.top, view.right, movie.top};
+        strips[1] = SRect{view.left, movie.bottom, view.right, view.bottom};
+        strips[2] = SRect{view.left, movie.top, movie.left, movie.bottom};
+        strips[3] = SRect{movie.right, movie.top, view.right, movie.bottom};
+    }
+    for (const SRect& r : strips)
+        if (!r.IsEmpty()) {
+            UWindow::BeginDraw(window->GetRecord(), r);
+            UWindow::EndDraw(window->GetRecord());
+        }
+    if (!mController || !mMovie)
         return;
     DrawFrame(true);
     mController->Draw(window->GetRecord(), VisibleMovieClip());
