@@ -161,7 +161,7 @@ bool CQuickTimeView::AttachMovie(CWindow* window, std::unique_ptr<CMovie> movie)
     mController = std::make_unique<CMovieController>(
         *mMovie, rect,
         CMovieController::kTopLeftMovie | CMovieController::kScaleMovieToFit |
-            (barShown ? 0 : CMovieController::kNotVisible));
+            (barShown ? 0u : Uint32(CMovieController::kNotVisible)));
     switch (mSizeMode) {
     case 1:
         rect.right = rect.left + b.Width();

@@ -186,10 +186,12 @@ TEST_F(QuickTimeViewTest, SizeModesPlaceTheMovieAndTheWindowFollowsInThree)
         SRect moved = view->GetController()->GetBoundsRect();
         EXPECT_EQ(30, moved.left);
         EXPECT_EQ(40, moved.top);
-        if (c.mode == 1)
+        if (c.mode == 1) {
             EXPECT_EQ((SRect{30, 40, 130, 140}), moved);
-        if (c.mode == 0)
+        }
+        if (c.mode == 0) {
             EXPECT_EQ(176, moved.Width());
+        }
         delete view;
     }
 }
