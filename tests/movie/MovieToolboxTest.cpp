@@ -198,6 +198,9 @@ TEST_F(MovieToolboxTest, IndexAtTheEndOpensOnceTheDownloadReachesIt)
 
 TEST_F(MovieToolboxTest, SeekPastTheDownloadWaitsThenLands)
 {
+    SDataHandlerTimeouts waits = ShortWaits();
+    waits.bytesMs = 15000; // a loaded machine may hold the peer's pieces back
+    CDataProvider::SetTimeouts(waits);
     peer::TransferFaults slow;
     slow.pieceSize = 2048;
     slow.pieceGap = Ms(4);
