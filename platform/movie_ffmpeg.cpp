@@ -47,7 +47,7 @@ class FFmpegPlayer final : public Player {
 public:
     FFmpegPlayer(std::unique_ptr<ByteSource> source, const PlayerOptions& options, EventLoop& loop,
                  const clock::Clock& clock)
-        : mSource(std::move(source)), mOptions(options), mLoop(loop), mClock(clock), mIO(*mSource, mCancel)
+        : mSource(std::move(source)), mOptions(options), mClock(clock), mIO(*mSource, mCancel)
     {
         mLooping = options.looping;
         mBoxWidth = std::clamp(options.boxWidth, 0, kMaxSide);
@@ -689,7 +689,6 @@ private:
 
     std::unique_ptr<ByteSource> mSource;
     PlayerOptions mOptions;
-    EventLoop& mLoop;
     const clock::Clock& mClock;
     std::atomic<bool> mCancel{false};
     SourceIO mIO;
