@@ -1,6 +1,6 @@
 // 100,000 tracker records in blocks of up to 64 KiB from the peer's tracker
 // over loopback: through the listing task, its block reader and the record
-// reader into a counting list, beside a plain socket read of the same
+// reader into the servers controller's rows, beside a plain socket read of the same
 // bytes. A listing announces its total in 16 bits, so the records come as
 // two listings of 50,000, one after the other, on both sides. Rounds
 // alternate the two; prints the median and range of each, their ratio, and
@@ -12,7 +12,9 @@
 #include "client/app/CMyApplication.h"
 #include "client/tasks/CMyGetTrackServListTask.h"
 #include "client/windows/servers/CMyServerList.h"
-#include "client/windows/servers/SMyTrackerServerEntry.h"
+#include "framework/ui/UGraphics.h"
+#include "framework/ui/UWindow.h"
+#include "platform/display_offscreen.h"
 #include "framework/base/UApplication.h"
 #include "framework/net/UTransport.h"
 #include "platform/event_loop.h"
@@ -43,20 +45,10 @@ long PeakKiB()
     return 0;
 }
 
-struct CountingList : CMyServerList, CMyTrackerRecordSink {
-    Uint64 rows = 0;
-    Uint64 users = 0;
-    Uint32 AddTrackerServers(Uint16, const void* entries, Int32 length) override
-    {
-        return MyTrackerRecords::Read(entries, length, *this);
-    }
-    void AddServer(const SMyTrackerServerEntry& e) override
-    {
-        ++rows;
-        users += e.users;
-    }
-    void SetTrackerStatus(Uint16, CPstr) override {}
-};
+Uint64 CountRows(const CMyServerList& list)
+{
+    return list.GetRows().GetCount() - list.GetRows().GetTopCount();
+}
 
 bool PumpUntil(platform::EventLoop* loop, const std::function<bool()>& done)
 {
@@ -109,8 +101,16 @@ int main(int argc, char** argv)
     const std::uint16_t port = tracker.Start();
     auto* app = new CMyApplication();
     gApp = app;
-    CountingList counting;
-    app->serverList = &counting;
+    // the controller's rows and tree, on the off-screen display
+    platform::display::OffscreenDisplay display;
+    UGraphics::Init();
+    UWindow::SetDisplay(&display);
+    auto* servers = new CMyServerList(nullptr);
+    const Uint8 trackerName[] = "\x05" "Bench";
+    const Uint8 empty[] = "";
+    for (int l = 0; l < listings; l++)
+        servers->AddTracker(trackerName, empty, empty, empty, empty, 0, Uint16(l + 1));
+    app->serverList = servers;
 
     const std::string addressText = "127.0.0.1:" + std::to_string(port);
     std::string address(1, char(addressText.size()));
@@ -135,8 +135,9 @@ int main(int argc, char** argv)
             });
         },
         [&](int) {
-            // the client: the listing task into the counting list
-            counting.rows = 0;
+            // the client: the listing task into the controller
+            for (int l = 0; l < listings; l++)
+                servers->RemoveTrackerRows(Uint16(l + 1), false);
             bench::Sample s = bench::Measure([&] {
                 for (int l = 0; l < listings; l++) {
                     auto* task = new CMyGetTrackServListTask(reinterpret_cast<const Uint8*>(address.data()), name,
@@ -147,7 +148,7 @@ int main(int argc, char** argv)
                         delete task;
                 }
             });
-            ok = ok && counting.rows == rowsPerRound;
+            ok = ok && CountRows(*servers) == rowsPerRound;
             if (round++ == 0)
                 peakAfterFirst = PeakKiB();
             return s;
@@ -162,6 +163,8 @@ int main(int argc, char** argv)
     std::printf("  peak memory growth after the first listing round: %ld KiB%s\n", peakGrowth,
                 ok ? "" : "  [LISTING FAILED]");
     app->serverList = nullptr;
+    delete servers;
+    UWindow::SetDisplay(nullptr);
     delete app;
     gApp = nullptr;
     tracker.Stop();

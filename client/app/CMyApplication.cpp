@@ -1,4 +1,5 @@
 #include "client/app/CMyApplication.h"
+#include "client/windows/servers/CMyServerList.h"
 
 #include "client/tasks/CMyTask.h"
 #include "framework/base/CUIServices.h"
@@ -90,6 +91,8 @@ CMyApplication::~CMyApplication()
     UMemory::DisposeHandle(deferredAgreement);
     UMemory::DisposeHandle(bannerData);
     UMemory::Dispose(startupPath);
+    delete serverList;
+    serverList = nullptr;
     DisposeDataHelpers();
     if (gApp == this)
         gApp = nullptr;

@@ -95,6 +95,10 @@ enum : Uint16 {
     kModifierDoubleClick = 0x2000,
 };
 
+// The command modifier ('.' with it cancels like Escape); the window system
+// never sets it, only events built by hand carry it.
+enum : Uint16 { kModifierCommand = 0x10 };
+
 struct SMouseEvent {
     Uint32 time = 0;
     Int32 x = 0, y = 0;
