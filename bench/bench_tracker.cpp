@@ -1,7 +1,7 @@
 // 100,000 tracker records in blocks of up to 64 KiB from the peer's tracker
 // over loopback: through the listing task, its block reader and the record
-// reader into the servers controller's rows, beside a plain socket read of the same
-// bytes. A listing announces its total in 16 bits, so the records come as
+// reader into the servers controller's rows, beside a plain socket read of
+// the same bytes walked into plain rows with lowered copies. A listing announces its total in 16 bits, so the records come as
 // two listings of 50,000, one after the other, on both sides. Rounds
 // alternate the two; prints the median and range of each, their ratio, and
 // the growth of the peak memory after the first round (the peer, in this
@@ -43,6 +43,52 @@ long PeakKiB()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return 0;
+}
+
+struct PlainRow {
+    std::uint32_t address;
+    std::uint16_t port, users;
+    std::string name, description, lowerName, lowerDescription;
+};
+
+std::string Lowered(const std::string& text)
+{
+    std::string s = text;
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return s;
+}
+
+// The reply: magic and version, then blocks {u16 type, u16 size, data};
+// a list block's data is {u16 total, u16 0, records}.
+void WalkReply(const std::vector<std::uint8_t>& reply, std::vector<PlainRow>& rows)
+{
+    size_t at = 6;
+    while (reply.size() - at >= 4) {
+        const size_t type = size_t(reply[at] << 8 | reply[at + 1]), size = size_t(reply[at + 2] << 8 | reply[at + 3]);
+        at += 4;
+        if (size > reply.size() - at)
+            break;
+        const std::uint8_t* p = reply.data() + at + 4;
+        const std::uint8_t* end = reply.data() + at + size;
+        at += size;
+        if (type != 1 || size < 4)
+            continue;
+        while (end - p >= 12) {
+            const std::uint8_t* description = p + 11 + p[10];
+            if (description >= end || end - (description + 1) < *description)
+                break;
+            PlainRow row{std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3],
+                         std::uint16_t(p[4] << 8 | p[5]), std::uint16_t(p[6] << 8 | p[7]),
+                         std::string(reinterpret_cast<const char*>(p + 11), p[10]),
+                         std::string(reinterpret_cast<const char*>(description + 1), *description), {}, {}};
+            row.lowerName = Lowered(row.name);
+            row.lowerDescription = Lowered(row.description);
+            rows.push_back(std::move(row));
+            p = description + 1 + *description;
+        }
+    }
 }
 
 Uint64 CountRows(const CMyServerList& list)
@@ -124,20 +170,25 @@ int main(int argc, char** argv)
     bench::Rounds r = bench::Alternate(
         rounds,
         [&](int) {
-            // the plain read: request, then every byte of the reply counted
+            // the plain read: request, every byte of the reply, then its
+            // records walked into plain rows with lowered copies
             return bench::Measure([&] {
+                std::vector<PlainRow> rows;
+                rows.reserve(rowsPerRound);
                 for (int l = 0; l < listings; l++) {
                     peer::RawClient c(port);
                     c.Send(peer::ToBytes(std::string("MRRK\0\1", 6)));
-                    std::size_t got = c.Drain(bytes, [](const std::uint8_t*, std::size_t) {});
-                    ok = ok && got == bytes;
+                    std::vector<std::uint8_t> got;
+                    got.reserve(bytes);
+                    c.Drain(bytes, [&](const std::uint8_t* p, std::size_t n) { got.insert(got.end(), p, p + n); });
+                    ok = ok && got.size() == bytes;
+                    WalkReply(got, rows);
                 }
+                ok = ok && rows.size() == rowsPerRound;
             });
         },
         [&](int) {
             // the client: the listing task into the controller
-            for (int l = 0; l < listings; l++)
-                servers->RemoveTrackerRows(Uint16(l + 1), false);
             bench::Sample s = bench::Measure([&] {
                 for (int l = 0; l < listings; l++) {
                     auto* task = new CMyGetTrackServListTask(reinterpret_cast<const Uint8*>(address.data()), name,
@@ -151,13 +202,16 @@ int main(int argc, char** argv)
             ok = ok && CountRows(*servers) == rowsPerRound;
             if (round++ == 0)
                 peakAfterFirst = PeakKiB();
+            // the rows go before the other side runs, as its rows do
+            for (int l = 0; l < listings; l++)
+                servers->RemoveTrackerRows(Uint16(l + 1), false);
             return s;
         });
     const long peakGrowth = PeakKiB() - peakAfterFirst;
 
     std::printf("bench_tracker: %llu records as %d listings of %zu bytes in blocks of up to 64 KiB, %d rounds,"
                 " alternating\n", (unsigned long long)rowsPerRound, listings, bytes, rounds);
-    bench::PrintSide("plain socket read:", r.base, double(bytes) * listings);
+    bench::PrintSide("plain read and rows:", r.base, double(bytes) * listings);
     bench::PrintSide("listing task:", r.ours, double(bytes) * listings);
     bench::PrintRatio("time ratio task/plain:", bench::RatioOf(r, bench::Ratio::Time), "target at most 1.5");
     std::printf("  peak memory growth after the first listing round: %ld KiB%s\n", peakGrowth,

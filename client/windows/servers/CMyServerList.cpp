@@ -344,10 +344,15 @@ void CMyServerList::AddServerRow(Uint32 parentEntry, Uint32 parentRow, CPstr nam
         MyServerRows::Dispose(row);
         return;
     }
-    Uint8 text[256];
-    mWindow->GetSearchText(text);
-    if (text[0] != 0 && !MatchesSearch(text, row))
-        return;
+    if (mArrivalWords) {
+        if (!MyServerSearch::Matches(*mArrivalWords, row->lowerName, row->lowerDescription))
+            return;
+    } else {
+        Uint8 text[256];
+        mWindow->GetSearchText(text);
+        if (text[0] != 0 && !MatchesSearch(text, row))
+            return;
+    }
     mTree->OfferDescription(row->description);
     mTree->InsertItem(parentRow, row, false);
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "client/views/CHierArray.h"
+#include "client/windows/servers/MyServerSearch.h"
 #include "client/windows/servers/SMyServerInfo.h"
 #include "client/windows/servers/SMyTrackerInfo.h"
 #include "framework/base/CPtrList.h"
@@ -124,4 +125,6 @@ private:
     STimer* mSearchTimer = nullptr;
     std::unique_ptr<platform::secrets::Store> mStore;
     bool mStoreOpened = false;
+    // The search words while a block of rows arrives, read once for all of them.
+    const MyServerSearch::SWords* mArrivalWords = nullptr;
 };

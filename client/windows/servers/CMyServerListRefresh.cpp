@@ -5,6 +5,7 @@
 #include "client/app/CMyApplication.h"
 #include "client/tasks/CMyGetTrackServListTask.h"
 #include "client/windows/servers/CMyServerTreeView.h"
+#include "client/windows/servers/CMyServerWindow.h"
 #include "client/windows/servers/SMyTrackerServerEntry.h"
 
 namespace {
@@ -128,7 +129,19 @@ Uint32 CMyServerList::AddTrackerServers(Uint16 trackerID, const void* entries, I
     if (trackerID == 0 || !FindTracker(trackerID) || entry == 0 || node == 0)
         return 0;
     RowSink sink(*this, entry, node);
-    const Uint32 taken = MyTrackerRecords::Read(entries, length, sink);
+    Uint8 text[256];
+    mWindow->GetSearchText(text);
+    MyServerSearch::SWords words;
+    MyServerSearch::Prepare(text, words);
+    mArrivalWords = &words;
+    Uint32 taken = 0;
+    try {
+        taken = MyTrackerRecords::Read(entries, length, sink);
+    } catch (...) {
+        mArrivalWords = nullptr;
+        throw;
+    }
+    mArrivalWords = nullptr;
     UpdateTrackerCount(trackerID);
     mTree->RefreshNode(mTree->FindTopRow(trackerID));
     UpdateCount();
