@@ -156,8 +156,15 @@ TEST_F(ServerListTest, RefreshAsATable)
     }
     EXPECT_EQ("4/4", Counter());
     EXPECT_EQ(2, Tree().GetDisclosure(Tree().FindTopRow(a)));
+    // the counts are drawn, never stored: the row's own text returns at count 0
+    EXPECT_EQ("Connecting...", Status(b));
+    list->RemoveTrackerRows(b, false);
+    EXPECT_EQ(0u, list->GetRow(list->FindTrackerEntry(b))->addressOrCount);
+    EXPECT_EQ("Connecting...", Status(b));
 
     // twice quickly: one listing
+    list->RefreshTracker(b);
+    ASSERT_TRUE(ListingDone(b));
     Select(Tree().FindTopRow(a));
     const size_t before = tracker.ConnectionCount();
     list->RefreshSelected(0);
