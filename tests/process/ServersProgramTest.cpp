@@ -33,7 +33,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct ServersProgramTest : ::testing::Test {
+// Run on a bare server and under openbox.
+struct ServersProgramTest : ::testing::TestWithParam<bool> {
     TempFolder temp{"mirolan-servers-"};
     fs::path top, prog;
     XvfbServer xvfb{{"1280x900x24"}};
@@ -41,15 +42,20 @@ struct ServersProgramTest : ::testing::Test {
     peer::TrackerServer tracker;
     std::uint16_t port = 0, trackerPort = 0;
     pid_t client = 0;
+    pid_t windowManager = 0;
 
     void SetUp() override
     {
         const char* build = std::getenv("MIROLAN_BINARY_DIR");
         if (!build || !fs::exists(fs::path(build) / "bin" / "mirolan"))
             GTEST_SKIP() << "the program is not built";
-        if (!Has("xdotool") || !Has("import") || !Has("compare"))
-            GTEST_SKIP() << "xdotool and ImageMagick are needed";
+        if (!Has("xdotool") || !Has("xwininfo") || !Has("import") || !Has("compare"))
+            GTEST_SKIP() << "xdotool, xwininfo and ImageMagick are needed";
+        if (GetParam() && !Has("openbox"))
+            GTEST_SKIP() << "openbox is needed";
         ASSERT_TRUE(xvfb.Start());
+        if (GetParam())
+            StartWindowManager();
         top = temp.path;
         prog = top / "prog";
         fs::create_directories(prog / "Data");
@@ -68,6 +74,10 @@ struct ServersProgramTest : ::testing::Test {
         if (client > 0 && ::waitpid(client, nullptr, WNOHANG) == 0) {
             ::kill(client, SIGKILL);
             ::waitpid(client, nullptr, 0);
+        }
+        if (windowManager > 0) {
+            ::kill(windowManager, SIGTERM);
+            ::waitpid(windowManager, nullptr, 0);
         }
         tracker.Stop();
         server.Stop();
@@ -151,6 +161,28 @@ struct ServersProgramTest : ::testing::Test {
         posix_spawn_file_actions_destroy(&actions);
     }
 
+    // openbox on the display, waited for until it manages the screen.
+    void StartWindowManager()
+    {
+        std::vector<std::string> env = Environment(false);
+        env.push_back("HOME=" + (top / "home").string());
+        std::vector<char*> a = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr}, e;
+        for (auto& v : env)
+            e.push_back(v.data());
+        e.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        ASSERT_EQ(0, posix_spawnp(&windowManager, "openbox", &actions, nullptr, a.data(), e.data()));
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_TRUE(WaitUntil([&] {
+            std::string out;
+            Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, &out);
+            return out.find("window id") != std::string::npos;
+        }));
+    }
+
     // Waits (bounded) until the condition holds.
     template <class F>
     static bool WaitUntil(F done, std::chrono::milliseconds limit = 20000ms)
@@ -170,21 +202,25 @@ struct ServersProgramTest : ::testing::Test {
         Run({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}, &out);
         return out.substr(0, out.find('\n'));
     }
-    // The window's content origin on the screen.
+    // The window's content origin on the screen (framed or not).
     bool Origin(const std::string& window, int& x, int& y)
     {
         std::string out;
-        if (Run({"xdotool", "getwindowgeometry", "--shell", window}, &out) != 0)
+        if (Run({"xwininfo", "-id", window}, &out) != 0)
             return false;
         std::istringstream in(out);
         std::string line;
+        bool gotX = false, gotY = false;
         while (std::getline(in, line)) {
-            if (line.rfind("X=", 0) == 0)
-                x = std::stoi(line.substr(2));
-            if (line.rfind("Y=", 0) == 0)
-                y = std::stoi(line.substr(2));
+            const size_t colon = line.find(':');
+            if (colon == std::string::npos)
+                continue;
+            if (line.find("Absolute upper-left X") != std::string::npos)
+                x = std::stoi(line.substr(colon + 1)), gotX = true;
+            if (line.find("Absolute upper-left Y") != std::string::npos)
+                y = std::stoi(line.substr(colon + 1)), gotY = true;
         }
-        return true;
+        return gotX && gotY;
     }
     void Click(int x, int y, int repeat = 1)
     {
@@ -220,7 +256,7 @@ struct ServersProgramTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
+TEST_P(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
 {
     StartProgram();
     std::string servers;
@@ -290,3 +326,8 @@ TEST_F(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
     EXPECT_NE(std::string::npos, kept.find("hunter2"));
     EXPECT_NE(std::string::npos, kept.find("second.example"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, ServersProgramTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "UnderOpenbox" : "BareServer";
+                         });
