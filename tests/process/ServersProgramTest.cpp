@@ -222,6 +222,17 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
         }
         return gotX && gotY;
     }
+    // Under a window manager: until it has placed and focused the window.
+    bool Managed(const std::string& window)
+    {
+        if (!GetParam())
+            return true;
+        return WaitUntil([&] {
+            std::string out;
+            Run({"xdotool", "getactivewindow"}, &out);
+            return out.substr(0, out.find('\n')) == window;
+        });
+    }
     void Click(int x, int y, int repeat = 1)
     {
         Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
@@ -261,6 +272,7 @@ TEST_P(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
     StartProgram();
     std::string servers;
     ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); }));
+    ASSERT_TRUE(Managed(servers));
     int x = 0, y = 0;
     ASSERT_TRUE(Origin(servers, x, y));
 
@@ -285,6 +297,7 @@ TEST_P(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
     Click(x + 42, y + 15);
     std::string editor;
     ASSERT_TRUE(WaitUntil([&] { return !(editor = WindowNamed("New Account")).empty(); }));
+    ASSERT_TRUE(Managed(editor));
     int ex = 0, ey = 0;
     ASSERT_TRUE(Origin(editor, ex, ey));
     Click(ex + 170, ey + 34);
