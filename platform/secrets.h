@@ -5,6 +5,7 @@
 // are only ever looked up inside the store; they never name a file.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>

@@ -146,8 +146,12 @@ bool CMyServerList::HandleHit(CWindow* window, const SHitRecord* hit)
     case kTagServerTree:
         if (window != mWindow)
             return false;
+        // a double click, Return or Enter; the tree reports nothing else that acts
+        if (hit->type != kHitAction && hit->type != kHitAltAction)
+            return true;
         if (!EditSelectedTracker() && gApp)
-            gApp->ConnectToSelectedServer(Uint8((hit->value & kModifierAlt) ? 1 : 0));
+            gApp->ConnectToSelectedServer(
+                Uint8((hit->value & kModifierAlt) || hit->type == kHitAltAction ? 1 : 0));
         return true;
     // The tracker window's own tags mean nothing from any other window.
     case kTagTrackerGuest:
