@@ -9,6 +9,7 @@
 #include "framework/ui/CWindowServices.h"
 #include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
+#include "framework/views/CFileDialog.h"
 #include "platform/display_offscreen.h"
 #include "platform/signals.h"
 #include "streaming/datahandler/UQuickTime.h"
@@ -53,10 +54,12 @@ void RunClient()
     platform::display::SetCurrent(display.get());
     UWindow::SetDisplay(display.get());
     CWindowServices::Install();
-    // Alerts become windows where someone can answer them; off screen
-    // nobody can, so they stay on the terminal.
-    if (!OffScreen())
+    // Alerts and file dialogs become windows where someone can answer them;
+    // off screen nobody can: alerts stay on the terminal, dialogs answer none.
+    if (!OffScreen()) {
         UAlert::Install();
+        CFileDialog::Install();
+    }
     const Uint8* text = nullptr;
     Uint32 length = 0, position = 0;
     if (!UApplication::GetCommandLine(text, length, position) || length == 0) {

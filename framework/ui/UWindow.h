@@ -92,12 +92,11 @@ enum : Uint16 {
     kModifierAlt = 2,
     kModifierCapsLock = 4,
     kModifierShift = 8,
+    // the command key: the window system never sets it, only events built by
+    // hand carry it ('.' with it cancels like Escape)
+    kModifierCommand = 0x10,
     kModifierDoubleClick = 0x2000,
 };
-
-// The command modifier ('.' with it cancels like Escape); the window system
-// never sets it, only events built by hand carry it.
-enum : Uint16 { kModifierCommand = 0x10 };
 
 struct SMouseEvent {
     Uint32 time = 0;

@@ -12,7 +12,6 @@
 
 #include <vector>
 
-
 class CContainerView : public CView, public CMultiViewContainer {
 public:
     CContainerView(CViewHandler* owner, const SRect& bounds);
