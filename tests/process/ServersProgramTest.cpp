@@ -53,10 +53,11 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
             GTEST_SKIP() << "xdotool, xwininfo and ImageMagick are needed";
         if (GetParam() && !Has("openbox"))
             GTEST_SKIP() << "openbox is needed";
+        top = temp.path;
+        ASSERT_FALSE(top.empty());
         ASSERT_TRUE(xvfb.Start());
         if (GetParam())
             StartWindowManager();
-        top = temp.path;
         prog = top / "prog";
         fs::create_directories(prog / "Data");
         fs::create_directories(top / "home");
