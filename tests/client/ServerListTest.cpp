@@ -113,7 +113,6 @@ TEST_F(ServerListTest, ListingRecordsBecomeRows)
     EXPECT_EQ(7, row->users);
     EXPECT_EQ("abc", Str(row->lowerName));
     EXPECT_EQ("7", Str(row->status));
-    EXPECT_EQ(233 == 233, true);
     // a block for a tracker that is gone is dropped
     const std::vector<Uint8> one = Record({}, "X", "Y");
     EXPECT_EQ(0u, list->AddTrackerServers(999, one.data(), Int32(one.size())));
@@ -155,6 +154,7 @@ TEST_F(ServerListTest, RefreshAsATable)
         EXPECT_EQ(2u, list->GetRow(list->FindTrackerEntry(b))->addressOrCount);
     }
     EXPECT_EQ("4/4", Counter());
+    EXPECT_EQ(0, storeUse[0]) << "guest trackers never open the secret store";
     EXPECT_EQ(2, Tree().GetDisclosure(Tree().FindTopRow(a)));
     // the counts are drawn, never stored: the row's own text returns at count 0
     EXPECT_EQ("Connecting...", Status(b));

@@ -224,3 +224,51 @@ TEST_F(ServerListTest, TheBlockInThePreferences)
     }
     EXPECT_EQ((std::vector<std::string>{"Bookmarks", "Whole"}), Shown());
 }
+
+// A store that refuses (a locked keyring left locked) costs the password,
+// never the preferences; it is asked again at the next need.
+TEST_F(ServerListTest, ARefusingStoreCostsOnlyThePassword)
+{
+    struct Refusing final : platform::secrets::Store {
+        int* asked;
+        explicit Refusing(int* a) : asked(a) {}
+        platform::secrets::Error Get(const platform::secrets::Key&, std::string&, bool& found) override
+        {
+            ++*asked;
+            found = false;
+            return platform::secrets::kRefused;
+        }
+        platform::secrets::Error Put(const platform::secrets::Key&, const std::string&) override
+        {
+            ++*asked;
+            return platform::secrets::kRefused;
+        }
+        platform::secrets::Error Remove(const platform::secrets::Key&) override { return platform::secrets::kRefused; }
+    };
+    int asked = 0;
+    CMyServerList::SetStoreOpener([&] { return std::unique_ptr<platform::secrets::Store>(new Refusing(&asked)); });
+    MakeList();
+    const Uint16 id = AddTracker("Locked", "locked.example", "me", "typed", 1);
+    EXPECT_EQ(1, asked);
+    SMyTrackerInfo* t = list->FindTracker(id);
+    EXPECT_EQ(kTrackerPasswordPending, t->passwordState);
+    EXPECT_EQ("typed", Str(t->password)) << "kept for this run";
+
+    CMyPrefsFile::Write(SMyPrefs(), nullptr, nullptr);
+    std::vector<Uint8> written;
+    {
+        StFileRef ref(UMyDataFolder::NewDataFileRef(CMyPrefsFile::kFileName));
+        UFileSys::OpenExisting(ref.Get(), kPerm_ReadWrite);
+        StFileCloser closer(ref.Get());
+        const Uint32 n = list->WriteTrackers(ref.Get(), CMyPrefsFile::kRecordSize);
+        written.resize(n);
+        UFileSys::Read(ref.Get(), CMyPrefsFile::kRecordSize, written.data(), n);
+    }
+    EXPECT_EQ(2, asked) << "tried again at the write";
+    MyTrackerBlock::SBlock b;
+    bool accepted = false;
+    ASSERT_EQ(written.size(), MyTrackerBlock::Decode(written.data(), Uint32(written.size()), b, accepted));
+    ASSERT_EQ(1u, b.trackers.size());
+    EXPECT_EQ(0, b.trackers[0].password[0]) << "never in the preferences";
+    EXPECT_EQ("locked.example", Str(b.trackers[0].address));
+}
