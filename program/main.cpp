@@ -9,6 +9,7 @@
 #include "framework/ui/CWindowServices.h"
 #include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
+#include "framework/views/CColorChooser.h"
 #include "framework/views/CFileDialog.h"
 #include "platform/display_offscreen.h"
 #include "platform/signals.h"
@@ -54,11 +55,13 @@ void RunClient()
     platform::display::SetCurrent(display.get());
     UWindow::SetDisplay(display.get());
     CWindowServices::Install();
-    // Alerts and file dialogs become windows where someone can answer them;
-    // off screen nobody can: alerts stay on the terminal, dialogs answer none.
+    // Alerts, file dialogs and the colour chooser become windows where
+    // someone can answer them; off screen nobody can: alerts stay on the
+    // terminal, the dialogs answer none.
     if (!OffScreen()) {
         UAlert::Install();
         CFileDialog::Install();
+        CColorChooser::Install();
     }
     const Uint8* text = nullptr;
     Uint32 length = 0, position = 0;

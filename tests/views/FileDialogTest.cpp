@@ -1,11 +1,11 @@
 // The program's open and save dialogs on the off-screen display over a real
 // temporary folder, driven by keys and clicks injected while they wait.
 #include "../support/ManualLoop.h"
+#include "../support/ModalSteps.h"
 #include "../support/OffscreenScreen.h"
 #include "../support/TempFolder.h"
 
 #include "framework/base/UFileSys.h"
-#include "framework/base/UMessageQueue.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CFileDialog.h"
@@ -50,6 +50,7 @@ struct FileDialogTest : ::testing::Test {
     OffscreenScreen screen;
     TempFolder folder{"mirolan-dialog-"};
     StFileRef folderRef;
+    ModalSteps driver{loop, screen.display};
 
     void SetUp() override
     {
@@ -66,67 +67,27 @@ struct FileDialogTest : ::testing::Test {
         platform::graphics::SetFontProvider(nullptr);
     }
     Display& display() { return screen.display; }
-    static platform::display::WindowId Id(CWindow* w) { return w->GetRecord()->window; }
+    static platform::display::WindowId Id(CWindow* w) { return ModalSteps::Id(w); }
+    static CWindow* Front() { return ModalSteps::Front(); }
 
-    // The modal window in front once it is active, as a user would see it.
-    CWindow* Front()
-    {
-        CWindow* w = CWindow::GetFront(kWindowLayerModal);
-        return w && w->GetView() && w->GetView()->GetState() == kViewActive ? w : nullptr;
-    }
     struct Step {
         bool onAlert = false; // else on the dialog
         std::function<void(CWindow*)> run;
     };
-    // Runs each step in turn, each once its window is active in front and
-    // the input of the step before has been delivered.
     void Steps(std::vector<Step> steps)
     {
-        Tick(std::make_shared<std::vector<Step>>(std::move(steps)), 0, 0, 3000);
-    }
-    void Tick(std::shared_ptr<std::vector<Step>> steps, size_t next, int waited, int turns)
-    {
-        if (next == steps->size()) {
-            // the off-screen display's input arrives only while the loop turns
-            if (waited < 100 && CWindow::GetFront(kWindowLayerModal))
-                loop.loop->Post([this, steps, next, waited, turns] {
-                    loop.clock.Advance(10);
-                    Tick(steps, next, waited + 1, turns);
-                });
-            return;
+        std::vector<ModalSteps::Step> out;
+        for (Step& s : steps) {
+            const bool alert = s.onAlert;
+            out.push_back({[alert](CWindow* w) { return (dynamic_cast<CFileDialog*>(w) == nullptr) == alert; },
+                           std::move(s.run)});
         }
-        if (turns == 0) {
-            ADD_FAILURE() << "step " << next << " never found its window";
-            UApplication::Quit();
-            return;
-        }
-        loop.loop->Post([this, steps, next, waited, turns] {
-            loop.clock.Advance(10);
-            CWindow* w = Front();
-            const Step& step = (*steps)[next];
-            // the input before delivered and its hits taken by the dialog
-            const bool settled = w && !display().HasPendingEvents() && w->CountQueuedHits() == 0
-                && UMessageQueue::Count(UApplication::GetQueue()) == 0;
-            if (settled && waited >= 2 && (dynamic_cast<CFileDialog*>(w) == nullptr) == step.onAlert) {
-                step.run(w);
-                Tick(steps, next + 1, 0, 3000);
-            } else {
-                Tick(steps, next, waited + 1, turns - 1);
-            }
-        });
+        driver.Run(std::move(out));
     }
     void Steps(std::function<void(CWindow*)> one) { Steps(std::vector<Step>{Step{false, std::move(one)}}); }
-
-    void Key(CWindow* w, Uint16 code, char32_t c, unsigned modifiers = 0)
-    {
-        display().KeyDown(Id(w), code, c, modifiers);
-        display().KeyUp(Id(w), code, c, modifiers);
-    }
-    void Type(CWindow* w, const std::string& text)
-    {
-        for (char c : text)
-            Key(w, c == ' ' ? kKeyCodeSpace : Uint8(c), char32_t(Uint8(c)));
-    }
+    void Key(CWindow* w, Uint16 code, char32_t c, unsigned modifiers = 0) { driver.Key(w, code, c, modifiers); }
+    void Type(CWindow* w, const std::string& text) { driver.Type(w, text); }
+    void Click(CWindow* w, Int32 x, Int32 y) { driver.Click(w, x, y); }
     // Replaces what the name field holds.
     void Retype(CWindow* w, const std::string& text)
     {
@@ -134,12 +95,6 @@ struct FileDialogTest : ::testing::Test {
         for (Uint32 n = dynamic_cast<CFileDialog*>(w)->GetNameField()->GetTextLength(); n > 0; --n)
             Key(w, 145, 8); // Backspace
         Type(w, text);
-    }
-    void Click(CWindow* w, Int32 x, Int32 y)
-    {
-        display().Move(Id(w), x, y);
-        display().Press(Id(w), 1, x, y);
-        display().Release(Id(w), 1, x, y);
     }
     // Row n (from 1) of the entries, inside the scroller's bevel.
     void ClickRow(CWindow* w, Uint32 row) { Click(w, 100, 42 + Int32(row - 1) * 18 + 9); }

@@ -1,11 +1,12 @@
 // Drags with another program on a real X server over XDND: it drops a file
-// list on one of our windows, and takes our text drag as its target.
+// list or text on one of our windows, and takes our text drag as its target.
 #include "XvfbFixture.h"
 #include "XdndPeer.h"
 
 #include "framework/base/SFileRef.h"
 #include "framework/base/UFileSys.h"
 #include "framework/ui/UDragAndDrop.h"
+#include "framework/views/UEditText.h"
 
 namespace {
 
@@ -93,6 +94,95 @@ TEST_F(X11DragTest, AnotherProgramTakesOurText)
     EXPECT_EQ(other.types, (std::vector<std::string>{"UTF8_STRING", "text/plain;charset=utf-8", "text/plain"}));
     EXPECT_EQ(other.received, "caf\xC3\xA9\ndone");
     UDragAndDrop::DisposeDrag(drag);
+}
+
+// A window that is an editable text engine and also takes files: what each
+// kind of drop from another program leaves in the text and the file list.
+struct X11TextDropTest : X11DragTest {
+    SEditText* engine = nullptr;
+
+    void TearDown() override
+    {
+        UEditText::Dispose(engine);
+        X11DragTest::TearDown();
+    }
+    static void EditProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size)
+    {
+        auto* self = static_cast<X11TextDropTest*>(object);
+        if (id < kMsgDragEnter || id > kMsgDrop) {
+            WindowProc(object, ref, id, data, size);
+            return;
+        }
+        const auto& event = *static_cast<const SDragEvent*>(data);
+        SDragRecord* r = GetDragRecord(event);
+        if (id == kMsgDragEnter)
+            UEditText::DragEnter(self->engine, event);
+        else if (id == kMsgDragMove)
+            UEditText::DragMove(self->engine, event);
+        else if (id == kMsgDragLeave)
+            UEditText::DragLeave(self->engine);
+        if (id != kMsgDrop) {
+            if (UDragAndDrop::HasFlavor(r, kFlavorFile))
+                UDragAndDrop::SetDragAction(r, kDragActionCopy);
+            return;
+        }
+        bool taken = UEditText::Drop(self->engine, event);
+        for (Uint32 i = 1; i <= UDragAndDrop::CountItems(r); ++i)
+            if (SFileRef* f = UDragAndDrop::GetFileRef(r, i)) {
+                self->files.push_back(f->path);
+                UFileSys::Dispose(f);
+                taken = true;
+            }
+        self->dropped = true;
+        if (taken)
+            UDragAndDrop::SetAccepted(r);
+    }
+};
+
+TEST_F(X11TextDropTest, TextArrivesOnceAndLinksAreNoFiles)
+{
+    using Offers = XdndPeer::Offers;
+    struct Case {
+        const char* name;
+        Offers offers;
+        std::string text; // Mac Roman, CR line ends
+        std::vector<std::string> files;
+    } cases[] = {
+        {"text only", {{"UTF8_STRING", "caf\xC3\xA9\nbar"}}, "caf\x8E\rbar", {}},
+        {"a web link", {{"text/uri-list", "https://example.com/a%20b\r\n"}}, "https://example.com/a%20b", {}},
+        {"a link with its text",
+         {{"text/uri-list", "# from a page\r\nhttps://example.com/\r\n"}, {"text/plain", "Example"}},
+         "Example",
+         {}},
+        {"one file", {{"text/uri-list", "file:///tmp/one\r\n"}}, "", {"/tmp/one"}},
+        {"three files with text",
+         {{"text/uri-list", "file:///tmp/a\r\nfile:///tmp/b\r\nfile:///tmp/c\r\n"},
+          {"UTF8_STRING", "three"}},
+         "three",
+         {"/tmp/a", "/tmp/b", "/tmp/c"}},
+    };
+    SWindowRecord* w = Shown({100, 100, 300, 250}, "Target");
+    UWindow::SetMessageProc(w, &EditProc, this);
+    const Window target = FindByTitle("Target");
+    ASSERT_NE(target, 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UEditText::Dispose(engine);
+        engine = UEditText::New({0, 0, 200, 150}, 0);
+        UEditText::SetEditable(engine, true);
+        files.clear();
+        dropped = false;
+        XdndPeer other(server.Name());
+        ASSERT_TRUE(other.Ok());
+        other.StartDropping(target, 150, 150, c.offers);
+        ASSERT_TRUE(PumpUntil([&] { return other.done.load(); }, 10000));
+        EXPECT_TRUE(dropped);
+        std::string text(UEditText::GetTextLength(engine), '\0');
+        text.resize(UEditText::GetText(engine, text.data(), Uint32(text.size())));
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(other.finishedAccepted, !c.text.empty() || !c.files.empty());
+    }
 }
 
 } // namespace
