@@ -2,6 +2,8 @@
 // the tracker list data, the preferences, the cookies and the news read
 // history, through the data-file classes.
 #include "client/app/CMyApplication.h"
+#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/small/CMyTasksWin.h"
 
 #include "client/app/CHttpIDList.h"
 #include "client/app/CMyBuildData.h"
@@ -122,6 +124,21 @@ void CollectPrefs(const CMyApplication& app, SMyPrefs& p)
     p.fonts[kPrefsFontViewText] = app.viewFileFont;
 }
 
+// The main windows that exist: shown or not, and where.
+void CollectWindowPlaces(const CMyApplication& app, SMyPrefs& p)
+{
+    auto take = [&p](CWindow* w, Uint8 bit, SMyPrefsRect& rect) {
+        if (!w)
+            return;
+        p.windowBits = Uint8(w->IsVisible() ? (p.windowBits | bit) : (p.windowBits & ~bit));
+        SRect r;
+        w->GetBounds(r);
+        rect = ToPrefs(r);
+    };
+    take(app.toolbarWindow, kPrefsToolbarShown, p.toolbarRect);
+    take(app.tasksWindow, kPrefsTasksShown, p.tasksRect);
+}
+
 void ApplyPrefs(const SMyPrefs& p, CMyApplication& app)
 {
     SMyOptions& o = app.options;
@@ -228,6 +245,7 @@ void CMyApplication::WritePrefs()
         options.soundBits &= ~kSoundBitOn;
     SwitchChatLog(chatLog, options.logMessages != 0);
     CollectPrefs(*this, p);
+    CollectWindowPlaces(*this, p);
     CMyPrefsFile::Write(p, httpIDList, nullptr);
 }
 

@@ -11,8 +11,8 @@
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
-#include "client/windows/toolbar/CMyBannerToolbarWin.h"
-#include "client/windows/toolbar/CMyTasksWin.h"
+#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/small/CMyTasksWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
@@ -121,6 +121,15 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         break;
     case kCmdKillTask:
         DoKillSelectedTask();
+        break;
+    case kCloseHitID:
+        // Closing the toolbar quits; closing the Tasks window hides it.
+        if (window && window == toolbarWindow) {
+            if (ConfirmQuit())
+                Quit();
+        } else if (window && window == tasksWindow) {
+            tasksWindow->SetVisible(0);
+        }
         break;
     case kCmdDismiss:
         if (window) {

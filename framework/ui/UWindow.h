@@ -92,6 +92,7 @@ enum : Uint16 {
     kModifierAlt = 2,
     kModifierCapsLock = 4,
     kModifierShift = 8,
+    kModifierCommand = 0x10, // '.' with it cancels like Escape
     kModifierDoubleClick = 0x2000,
 };
 

@@ -12,9 +12,6 @@
 
 #include <vector>
 
-// Modifier bit of the command key ('.' with it cancels like Escape).
-enum : Uint16 { kModifierCommand = 0x10 };
-
 class CContainerView : public CView, public CMultiViewContainer {
 public:
     CContainerView(CViewHandler* owner, const SRect& bounds);

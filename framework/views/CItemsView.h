@@ -18,10 +18,6 @@ enum : Uint16 {
     kItemKeyRight = 135,
 };
 
-// The command modifier; the window system never sets it, only events built
-// by hand carry it.
-enum : Uint16 { kModifierCommand = 0x10 };
-
 class CItemsView : public CView {
 public:
     CItemsView(CViewHandler* owner, const SRect& bounds);
