@@ -368,7 +368,12 @@ struct FakeAlerts : CAlertServices {
         shown.push_back({0, Str(t), std::string(static_cast<const char*>(m), n), kind, sound, true, kFromCustom});
         return nullptr;
     }
-    Int16 WaitForButton(CWindow*) override { return answer; }
+    int waited = 0; // windows run by WaitForButton
+    Int16 WaitForButton(CWindow*) override
+    {
+        ++waited;
+        return answer;
+    }
 
     // The framework's error alert ("ERROR" and its text) arrives here too
     // while this one is installed with InstallErrorAlerts.
