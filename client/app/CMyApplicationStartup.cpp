@@ -68,6 +68,8 @@ void CMyApplication::OpenToolbarWindow(SRect& ioRect)
     auto* toolbar = new CMyBannerToolbarWin();
     toolbarWindow = toolbar;
     UWindow::SetMainWindow(toolbar->GetRecord());
+    // At its final size first, so that the saved corner is where it stays.
+    toolbar->FitToBanner(nullptr);
     if (IsValidRect(ioRect)) {
         const SRect r = OnWorkArea(ioRect);
         toolbar->MoveTo({r.left, r.top});

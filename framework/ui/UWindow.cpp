@@ -227,6 +227,8 @@ void UWindow::Dispose(SWindowRecord* record)
     if (!record)
         return;
     SState& s = State();
+    // A shown modal window blocked the others: they are unblocked with it.
+    const bool wasBlocking = record->layer == kLayerModal && s.display && s.display->IsShown(record->window);
     record->state = kStateDisposed;
     AbortDraw(record);
     if (s.display)
@@ -248,6 +250,8 @@ void UWindow::Dispose(SWindowRecord* record)
         if (r->owner == record)
             r->owner = nullptr;
     delete record;
+    if (wasBlocking)
+        UpdateStates();
 }
 
 void UWindow::SetTitle(SWindowRecord* record, CPstr title)

@@ -5,6 +5,7 @@
 // the running client and ends.
 #include "tests/peer/DemoScript.h"
 #include "tests/support/TempFolder.h"
+#include "tests/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ struct ProgramTest : ::testing::Test {
     peer::MirolanServer server;
     std::uint16_t port = 0;
     std::vector<pid_t> children;
+    std::string xDisplay; // set: the program shows its windows there
 
     void SetUp() override
     {
@@ -77,8 +79,8 @@ struct ProgramTest : ::testing::Test {
         std::vector<std::string> env = {"HOME=" + (top / "home").string(),
                                         "XDG_DATA_HOME=" + (top / "home" / "data").string(),
                                         "XDG_CONFIG_HOME=" + (top / "home" / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (top / "run").string(),
-                                        "MIROLAN_DISPLAY=offscreen"};
+                                        "XDG_RUNTIME_DIR=" + (top / "run").string()};
+        env.push_back(xDisplay.empty() ? "MIROLAN_DISPLAY=offscreen" : "DISPLAY=" + xDisplay);
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
             if (v.rfind("PATH=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("UBSAN_OPTIONS=", 0) == 0
@@ -194,4 +196,97 @@ TEST_F(ProgramTest, ANewsHistoryThatCannotBeHadStopsTheStart)
     EXPECT_EQ(1, WaitExit(pid, 20000ms)) << Log("client.log");
     EXPECT_NE(std::string::npos, Log("client.log").find("ERROR: ")) << Log("client.log");
     EXPECT_TRUE(fs::exists(prog / "Data" / "News History" / "inside"));
+}
+
+namespace {
+
+// Runs a command with the private display, its output captured; the exit status.
+int RunOn(const std::string& display, const std::string& command, std::string* output = nullptr)
+{
+    const std::string line = "DISPLAY=" + display + " " + command + " 2>/dev/null";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (!pipe)
+        return -1;
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof(buffer), pipe))
+        text += buffer;
+    const int status = ::pclose(pipe);
+    if (output)
+        *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The id of the first visible window of that exact name, polled until it shows.
+std::string WaitForWindow(const std::string& display, const std::string& name, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        std::string out;
+        if (RunOn(display, "xdotool search --onlyvisible --name '^" + name + "$'", &out) == 0 && !out.empty())
+            return out.substr(0, out.find('\n'));
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return "";
+}
+
+bool WaitUntilGone(const std::string& display, const std::string& name, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        std::string out;
+        if (RunOn(display, "xdotool search --onlyvisible --name '^" + name + "$'", &out) != 0 || out.empty())
+            return true;
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+} // namespace
+
+// The real program on a bare X server, driven by X input: the toolbar comes
+// up connected, the agreement is answered, the Tasks button shows the Tasks
+// window, and Quit asks first: Escape keeps the program, Return ends it.
+TEST_F(ProgramTest, OnScreenTheToolbarComesUpAndQuitAsksFirst)
+{
+    XvfbServer x({"1024x768x24"});
+    if (!x.Start())
+        GTEST_SKIP() << "no Xvfb";
+    if (RunOn(x.Name(), "xdotool version") != 0)
+        GTEST_SKIP() << "no xdotool";
+    xDisplay = x.Name();
+    pid_t pid = Start({Url()}, "client.log");
+    const std::string toolbar = WaitForWindow(x.Name(), "Mirolan Connect", 20000ms);
+    ASSERT_FALSE(toolbar.empty()) << Log("client.log");
+    ASSERT_TRUE(server.WaitForRequest(107, 20000ms)) << Log("client.log");
+
+    // The agreement waits for its answer; Return agrees.
+    const std::string agreement = WaitForWindow(x.Name(), "Agreement", 20000ms);
+    ASSERT_FALSE(agreement.empty()) << Log("client.log");
+    RunOn(x.Name(), "xdotool windowfocus --sync " + agreement + " key Return");
+    ASSERT_TRUE(WaitUntilGone(x.Name(), "Agreement", 20000ms));
+    ASSERT_TRUE(server.WaitForRequest(121, 20000ms)) << "the peer sees the agreement taken\n" << Log("client.log");
+
+    const char* build = std::getenv("MIROLAN_BINARY_DIR");
+    const std::string shot = std::string(build) + "/toolbar-on-screen.png";
+    EXPECT_EQ(0, RunOn(x.Name(), "import -window " + toolbar + " '" + shot + "'")) << "captured as " << shot;
+
+    // The Tasks button, eighth in the row, at {195, 4, 219, 28}.
+    ASSERT_FALSE(WaitForWindow(x.Name(), "Tasks \\(127\\.0\\.0\\.1\\)", 20000ms).empty())
+        << "the saved state shows the Tasks window at start";
+    RunOn(x.Name(), "xdotool mousemove --window " + toolbar + " 207 16 click 1");
+
+    // Quit (at {425, 4, 449, 28}) asks; Escape keeps the program running.
+    RunOn(x.Name(), "xdotool mousemove --window " + toolbar + " 437 16 click 1");
+    std::string confirm = WaitForWindow(x.Name(), "Confirm Quit", 20000ms);
+    ASSERT_FALSE(confirm.empty()) << Log("client.log");
+    RunOn(x.Name(), "xdotool windowfocus --sync " + confirm + " key Escape");
+    ASSERT_TRUE(WaitUntilGone(x.Name(), "Confirm Quit", 20000ms));
+    EXPECT_EQ(-1, WaitExit(pid, 200ms)) << "still running after Cancel";
+
+    RunOn(x.Name(), "xdotool mousemove --window " + toolbar + " 437 16 click 1");
+    confirm = WaitForWindow(x.Name(), "Confirm Quit", 20000ms);
+    ASSERT_FALSE(confirm.empty()) << Log("client.log");
+    RunOn(x.Name(), "xdotool windowfocus --sync " + confirm + " key Return");
+    EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
 }
