@@ -2,8 +2,9 @@
 // "News History" into a private folder, opened, every category its index
 // names is read, a few articles are marked read and unread, and the history
 // is flushed. What must hold: a file that does not open goes to the trash
-// whole; a failed read or flush leaves the file as it was; a flush that
-// succeeds writes a file that opens again with every list as it was left.
+// whole; a read never writes; a flush that fails leaves a file that opens
+// as it is; a flush that succeeds writes a file that opens again with every
+// list as it was left.
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/app/CNZReadList.h"
 #include "framework/base/UError.h"
@@ -217,23 +218,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (std::find(keys.begin(), keys.end(), fresh) != keys.end())
         fresh[15]++; // a category of its own
     std::optional<std::vector<Uint32>> freshIDs;
-    Uint32 entries = history->GetEntryCount();
+    // a full index makes room only from categories whose lists are not in
+    // use; with none, the new category opens but is not remembered
+    bool full = history->GetEntryCount() >= Get32(input, 28);
+    size_t idle = 0;
+    for (size_t i = 0; i < keys.size(); i++)
+        idle += !lists[i] || std::all_of(keys[i].begin(), keys[i].end(), [](Uint8 b) { return b == 0; });
     bool evicted = false;
     try {
         CNZReadList* list = history->GetReadList(fresh.data());
         list->SetRead(42, true);
         list->SetRead(3, true);
-        freshIDs = IDs(list);
-        evicted = history->GetEntryCount() <= entries;
+        if (!full || idle > 0)
+            freshIDs = IDs(list);
+        evicted = full && idle > 0;
     } catch (const SError&) {
     }
 
-    Bytes before = ReadAll(Folder().file);
     try {
         history->Flush();
     } catch (const SError&) {
-        if (ReadAll(Folder().file) != before)
-            __builtin_trap(); // a failed flush writes nothing
+        // what could be written is, the rest keeps its place: the file stays
+        // one that opens as it is
+        history.reset();
+        Bytes after = ReadAll(Folder().file);
+        try {
+            history = Open();
+        } catch (const SError&) {
+            __builtin_trap();
+        }
+        if (ReadAll(Folder().file) != after || !Trashed().empty())
+            __builtin_trap();
         return 0;
     }
     history.reset();

@@ -23,6 +23,9 @@ constexpr Uint32 kEvictCount = 15;
 constexpr Uint32 kMaxEvict = 32;
 constexpr Uint32 kChunkSize = 3072;
 constexpr Uint32 kMaxFreeBytes = 1024;
+// The most blocks one run is written with, so that the allocator's chunks and
+// one freeing of kMaxFreeBytes always hold it: 65,479 ids and the count.
+constexpr Uint32 kMaxRunBlocks = 8185;
 constexpr Uint32 kCopyPiece = 65536;
 // positions are 32-bit, so a bitmap never needs to describe more blocks than
 // a file of 4 GiB holds
@@ -184,9 +187,17 @@ void CMyNewsReadHistory::Load()
     Uint32 count = Get32(h + 32);
     mNextStamp = Get32(h + 36);
     // values no file of ours holds would make the block arithmetic go wrong
-    if (mBlockSize < 4 || mBlockSize % 4 != 0 || mBlockSize > 65536 || mLayout.bitmapFirst == 0
-        || mLayout.bitmapLength == 0 || Uint64(mLayout.bitmapLength) * mBlockSize > kMaxBitmapBytes
-        || mIndexFirst == 0 || mIndexCapacity == 0 || mIndexCapacity > kMaxIndexCapacity || count > mIndexCapacity)
+    if (mBlockSize != kNewBlockSize || mLayout.bitmapFirst == 0 || mLayout.bitmapLength == 0
+        || Uint64(mLayout.bitmapLength) * mBlockSize > kMaxBitmapBytes || mIndexFirst == 0 || mIndexCapacity == 0
+        || mIndexCapacity > kMaxIndexCapacity || count > mIndexCapacity)
+        FailCorrupt();
+    // the index's room and the bitmap lie inside the file, apart from each other
+    Uint64 size = UFileSys::GetSize(mFile);
+    Uint64 indexStart = BlockPosition(mIndexFirst);
+    Uint64 indexEnd = indexStart + Uint64(mIndexCapacity) * kEntrySize;
+    Uint64 bitmapStart = BlockPosition(mLayout.bitmapFirst);
+    Uint64 bitmapEnd = bitmapStart + Uint64(mLayout.bitmapLength) * mBlockSize;
+    if (indexEnd > size || bitmapEnd > size || (indexStart < bitmapEnd && bitmapStart < indexEnd))
         FailCorrupt();
     if (count == 0)
         return;
@@ -281,7 +292,16 @@ CNZReadList* CMyNewsReadHistory::GetReadList(const Uint8* key)
         SEntry* e = EntryAt(at);
         if (!e->list) {
             StOpenFile open(mFile, kPerm_Read | kPerm_OthersRead);
-            e->list = LoadRun(e->firstBlock);
+            try {
+                e->list = LoadRun(e->firstBlock);
+            } catch (const SError& err) {
+                if (err.errClass != kErrorClassGeneral || err.code != kErrorCorruptData)
+                    throw;
+                // the marks are lost, not the category: the entry forgets its
+                // run, whose blocks stay taken, and the flush writes it anew
+                e->list = new CNZReadList();
+                e->firstBlock = 0;
+            }
             e->stamp = mNextStamp++;
         }
         return e->list;
@@ -289,6 +309,12 @@ CNZReadList* CMyNewsReadHistory::GetReadList(const Uint8* key)
     if (mEntries.GetCount() >= mIndexCapacity) {
         EvictLeastRecent(kEvictCount);
         Find(key, at);
+        if (mEntries.GetCount() >= mIndexCapacity) {
+            // every entry holds a list in use: this one is not remembered
+            auto list = std::make_unique<CNZReadList>();
+            mOrphans.AddItem(list.get());
+            return list.release();
+        }
     }
     auto e = std::make_unique<SEntry>();
     std::memcpy(e->key, key, kKeySize);
@@ -388,12 +414,16 @@ void CMyNewsReadHistory::Flush()
     bool loaded = false;
     for (Uint32 i = 0; i < count && !loaded; i++)
         loaded = EntryAt(i)->list != nullptr;
+    std::optional<SError> failure;
     if (loaded) {
         CMyAtomicFile copy(mFile, kFileMode);
         CopyFileInto(copy);
         SFileRef* file = copy.GetFile();
         SLayout layout = mLayout;
         std::vector<Uint32> firstBlocks(count), stored(count);
+        std::vector<bool> failed(count, false);
+        // old blocks, freed only once the index no longer names them
+        std::vector<std::pair<Uint32, Uint32>> frees;
         for (Uint32 i = 0; i < count; i++)
             firstBlocks[i] = EntryAt(i)->firstBlock;
         bool claimed = false;
@@ -401,50 +431,39 @@ void CMyNewsReadHistory::Flush()
             const SEntry* e = EntryAt(i);
             stored[i] = e->storedValue;
             const CNZReadList* list = e->list;
-            if (!list)
+            if (!list || !list->IsDirty())
                 continue;
-            stored[i] = list->GetCount() < list->listedCount ? 0 : e->lastListingValue;
-            if (!list->IsDirty())
-                continue;
-            Uint32 n = list->GetCount();
-            Uint32 need = RunBlocks(n);
-            Uint32& first = firstBlocks[i];
-            if (first != 0) {
-                Uint32 have = RunBlocks(ReadRunCount(file, first));
-                if (need < have) {
-                    FreeBlocks(file, layout, first + need, have - need);
-                } else if (need > have) {
-                    FreeBlocks(file, layout, first, have);
-                    first = 0;
-                }
+            size_t freesBefore = frees.size();
+            try {
+                firstBlocks[i] = WriteRun(file, layout, *list, e->firstBlock, firstBlocks, claimed, frees);
+            } catch (const SError& err) {
+                // this entry keeps what the file says of it
+                failed[i] = true;
+                firstBlocks[i] = e->firstBlock;
+                frees.resize(freesBefore);
+                if (!failure)
+                    failure = err;
             }
-            if (first == 0) {
-                if (!claimed)
-                    ClaimUsedBlocks(file, layout, firstBlocks);
-                claimed = true;
-                first = AllocateBlocks(file, layout, need);
-            }
-            Uint64 position = BlockPosition(first);
-            if (n > 0) {
-                std::vector<Uint8> ids(Uint64(n) * 4);
-                for (Uint32 k = 0; k < n; k++)
-                    PutLE32(ids.data() + 4 * k, list->GetIDs()[k]);
-                WriteAll(file, position + 4, ids.data(), Uint32(ids.size()));
-            }
-            Uint8 c[4];
-            Put32(c, n);
-            WriteAll(file, position, c, 4);
+        }
+        for (Uint32 i = 0; i < count; i++) {
+            const SEntry* e = EntryAt(i);
+            if (e->list && !failed[i])
+                stored[i] = e->list->GetCount() < e->list->listedCount ? 0 : e->lastListingValue;
         }
         WriteIndex(file, mEntries, firstBlocks.data(), stored.data());
         Uint8 stamp[4];
         Put32(stamp, mNextStamp);
         WriteAll(file, 36, stamp, 4);
+        for (const auto& [first, blocks] : frees)
+            FreeQuietly(file, layout, first, blocks);
         copy.Commit();
 
         // the file holds it all now: the memory follows
         mLayout = layout;
         for (Uint32 i = 0; i < count; i++) {
             SEntry* e = EntryAt(i);
+            if (failed[i])
+                continue; // still loaded, still dirty: the next flush tries again
             e->firstBlock = firstBlocks[i];
             e->storedValue = stored[i];
             delete e->list;
@@ -455,18 +474,90 @@ void CMyNewsReadHistory::Flush()
     for (Uint32 i = 0; mOrphans.GetNext(i, list);)
         delete list;
     mOrphans.Clear();
+    if (failure)
+        throw *failure;
+}
+
+// Writes the list's run and answers its first block. New blocks are taken
+// while every old run is still marked in use; what the old run no longer
+// needs goes to frees.
+Uint32 CMyNewsReadHistory::WriteRun(SFileRef* file, SLayout& layout, const CNZReadList& list, Uint32 firstBlock,
+                                    std::vector<Uint32>& firstBlocks, bool& claimed,
+                                    std::vector<std::pair<Uint32, Uint32>>& frees)
+{
+    // a run never outgrows what one freeing can release: the lowest ids go
+    Uint32 n = std::min(list.GetCount(), kMaxRunBlocks * mBlockSize / 4 - 1);
+    const Uint32* ids = list.GetIDs() + (list.GetCount() - n);
+    Uint32 need = RunBlocks(n);
+    Uint32 have = 0;
+    bool known = firstBlock != 0 && TrustedRunBlocks(file, firstBlock, have);
+    Uint32 first = firstBlock;
+    if (!known || need > have) {
+        if (!claimed)
+            ClaimUsedBlocks(file, layout, firstBlocks);
+        claimed = true;
+        first = AllocateBlocks(file, layout, need);
+        if (known)
+            frees.emplace_back(firstBlock, have);
+    } else if (need < have) {
+        frees.emplace_back(firstBlock + need, have - need);
+    }
+    Uint64 position = BlockPosition(first);
+    if (n > 0) {
+        std::vector<Uint8> bytes(Uint64(n) * 4);
+        for (Uint32 k = 0; k < n; k++)
+            PutLE32(bytes.data() + 4 * k, ids[k]);
+        WriteAll(file, position + 4, bytes.data(), Uint32(bytes.size()));
+    }
+    Uint8 c[4];
+    Put32(c, n);
+    WriteAll(file, position, c, 4);
+    return first;
+}
+
+// The blocks of the run at firstBlock, when its count can be read and is one
+// a run may hold; a damaged count frees nothing.
+bool CMyNewsReadHistory::TrustedRunBlocks(SFileRef* file, Uint32 firstBlock, Uint32& outBlocks) const
+{
+    try {
+        Uint32 n = ReadRunCount(file, firstBlock);
+        if (n > CNZReadList::kMaxIDs)
+            return false;
+        outBlocks = RunBlocks(n);
+        return true;
+    } catch (const SError&) {
+        return false;
+    }
+}
+
+// Frees in pieces small enough for one bitmap write each; a piece that
+// cannot be freed stays taken, which costs room, never data.
+void CMyNewsReadHistory::FreeQuietly(SFileRef* file, SLayout& layout, Uint32 firstBlock, Uint32 count)
+{
+    while (count > 0) {
+        Uint32 piece = std::min(count, kMaxRunBlocks);
+        try {
+            FreeBlocks(file, layout, firstBlock, piece);
+        } catch (const SError&) {
+            return;
+        }
+        firstBlock += piece;
+        count -= piece;
+    }
 }
 
 void CMyNewsReadHistory::EvictLeastRecent(Uint32 count)
 {
+    // entries whose list is loaded hold this session's marks: never evicted
+    std::vector<Uint32> order;
     Uint32 total = mEntries.GetCount();
-    count = std::min({std::max<Uint32>(count, 1), kMaxEvict, total});
+    for (Uint32 i = 0; i < total; i++)
+        if (!EntryAt(i)->list)
+            order.push_back(i);
+    count = std::min({std::max<Uint32>(count, 1), kMaxEvict, Uint32(order.size())});
     if (count == 0)
         return;
     // the oldest stamps; among equals the entry later in key order first
-    std::vector<Uint32> order(total);
-    for (Uint32 i = 0; i < total; i++)
-        order[i] = i;
     std::sort(order.begin(), order.end(), [this](Uint32 a, Uint32 b) {
         Uint32 sa = EntryAt(a)->stamp, sb = EntryAt(b)->stamp;
         return sa != sb ? sa < sb : a > b;
@@ -480,26 +571,19 @@ void CMyNewsReadHistory::EvictLeastRecent(Uint32 count)
     SFileRef* file = copy.GetFile();
     SLayout layout = mLayout;
     CPtrList kept;
-    for (Uint32 i = 0; i < total; i++) {
+    for (Uint32 i = 0; i < total; i++)
+        if (!chosen[i])
+            kept.AddItem(EntryAt(i));
+    WriteIndex(file, kept, nullptr, nullptr);
+    for (Uint32 i = 0; i < total; i++)
         if (chosen[i])
             FreeRun(file, layout, EntryAt(i)->firstBlock);
-        else
-            kept.AddItem(EntryAt(i));
-    }
-    WriteIndex(file, kept, nullptr, nullptr);
     copy.Commit();
 
     mLayout = layout;
-    mOrphans.Preallocate(count);
-    for (Uint32 i = total; i-- > 0;) {
-        if (!chosen[i])
-            continue;
-        SEntry* e = static_cast<SEntry*>(mEntries.RemoveItemAt(i + 1));
-        // a window may still hold its list until the next flush
-        if (e->list)
-            mOrphans.AddItem(e->list);
-        delete e;
-    }
+    for (Uint32 i = total; i-- > 0;)
+        if (chosen[i])
+            delete static_cast<SEntry*>(mEntries.RemoveItemAt(i + 1));
 }
 
 // Blocks ----------------------------------------------------------------------
@@ -525,9 +609,9 @@ Uint32 CMyNewsReadHistory::ReadRunCount(SFileRef* file, Uint32 firstBlock) const
 
 void CMyNewsReadHistory::FreeRun(SFileRef* file, SLayout& layout, Uint32 firstBlock)
 {
-    if (firstBlock == 0)
-        return;
-    FreeBlocks(file, layout, firstBlock, RunBlocks(ReadRunCount(file, firstBlock)));
+    Uint32 blocks = 0;
+    if (firstBlock != 0 && TrustedRunBlocks(file, firstBlock, blocks))
+        FreeQuietly(file, layout, firstBlock, blocks);
 }
 
 void CMyNewsReadHistory::FreeBlocks(SFileRef* file, SLayout& layout, Uint32 firstBlock, Uint32 count)

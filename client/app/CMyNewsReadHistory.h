@@ -17,15 +17,17 @@
 //
 // A change never touches the file itself: it is made on a copy beside it,
 // which is synced and renamed over it, so the file on disk is always a whole
-// one, the old or the new. A damaged file found at opening goes to the trash
-// and a new one takes its place; a damaged run fails its own read (1/9) and
-// is left as it is.
+// one, the old or the new. Inside the copy new runs are written and the index
+// names them before any old block is freed. A damaged file found at opening
+// goes to the trash and a new one takes its place; a damaged run reads as an
+// empty list, and its blocks, whose count cannot be trusted, are never freed.
 #pragma once
 
 #include "framework/base/CPtrList.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UTypes.h"
 
+#include <utility>
 #include <vector>
 
 class CMyAtomicFile;
@@ -47,7 +49,10 @@ public:
     CNZReadList* GetReadList(const Uint8* key);
     // Whether the category holds unread articles; remembers the listing value.
     bool HasNewArticles(const Uint8* key, Uint32 listingValue);
-    // Writes the changed read lists, stored values and the index; unloads every list.
+    // Writes the changed read lists, stored values and the index; unloads every
+    // list. An entry whose run cannot be written keeps its place on disk and
+    // its list stays loaded for the next flush; the others are written, then
+    // the first such error is thrown.
     void Flush();
 
     Uint32 GetEntryCount() const { return mEntries.GetCount(); }
@@ -65,6 +70,10 @@ private:
     bool Find(const Uint8* key, Uint32& outIndex) const;
     SEntry* EntryAt(Uint32 index) const;
     CNZReadList* LoadRun(Uint32 firstBlock);
+    bool TrustedRunBlocks(SFileRef* file, Uint32 firstBlock, Uint32& outBlocks) const;
+    Uint32 WriteRun(SFileRef* file, SLayout& layout, const CNZReadList& list, Uint32 firstBlock,
+                    std::vector<Uint32>& firstBlocks, bool& claimed, std::vector<std::pair<Uint32, Uint32>>& frees);
+    void FreeQuietly(SFileRef* file, SLayout& layout, Uint32 firstBlock, Uint32 count);
     void EvictLeastRecent(Uint32 count);
     void CopyFileInto(CMyAtomicFile& copy);
     void WriteIndex(SFileRef* file, const CPtrList& entries, const Uint32* firstBlocks, const Uint32* stored);
@@ -86,5 +95,5 @@ private:
     Uint32 mNextStamp = 0;
     Uint32 mIndexCapacity = 0;
     CPtrList mEntries;  // SEntry, in key order
-    CPtrList mOrphans;  // read lists of evicted entries, freed at the next flush
+    CPtrList mOrphans;  // lists of categories the full index had no room for, freed at the next flush
 };

@@ -265,6 +265,10 @@ TEST_F(NewsReadHistoryTest, ADamagedFileGoesToTheTrashWholeAndANewOneTakesItsPla
         {"keys out of order", outOfOrder},
         {"block size 0", NewFile().substr(0, 8) + Be32(0) + NewFile().substr(12)},
         {"more entries than room", NewFile().substr(0, 32) + Be32(501) + NewFile().substr(36)},
+        {"block size 64", NewFile().substr(0, 8) + Be32(64) + NewFile().substr(12)},
+        {"bitmap past the end", NewFile().substr(0, 12) + Be32(500) + NewFile().substr(16)},
+        {"index over the bitmap", NewFile().substr(0, 24) + Be32(439) + Be32(10) + NewFile().substr(32)
+                                      + std::string(6000, '\0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,7 +290,7 @@ TEST_F(NewsReadHistoryTest, WhatCannotBeOpenedIsPassedOnAndLeftAlone)
     EXPECT_TRUE(Trashed().empty());
 }
 
-TEST_F(NewsReadHistoryTest, ADamagedRunFailsItsReadAndIsNotWrittenOver)
+TEST_F(NewsReadHistoryTest, ADamagedRunReadsAsAnEmptyListAndIsWrittenAnew)
 {
     std::string file = NewFile();
     Put(file, 32, Be32(1));
@@ -306,37 +310,128 @@ TEST_F(NewsReadHistoryTest, ADamagedRunFailsItsReadAndIsNotWrittenOver)
         WriteData("News History", damaged);
         {
             auto history = Open();
-            EXPECT_SERROR(history->GetReadList(K(Key(1))), 1, 9);
-            EXPECT_SERROR(history->GetReadList(K(Key(1))), 1, 9);
+            CNZReadList* list = history->GetReadList(K(Key(1)));
+            ASSERT_NE(nullptr, list) << "the category still opens";
+            EXPECT_EQ(0u, list->GetCount());
+            EXPECT_EQ(list, history->GetReadList(K(Key(1))));
+            list->SetRead(3, true);
             history->Flush();
         }
-        EXPECT_EQ(damaged, File());
+        std::string written = File();
+        EXPECT_EQ(442u, FirstBlock(written, 0)) << "a new run";
+        // the damaged count frees nothing: block 441 stays taken
+        EXPECT_EQ(0xC0, BitmapByte(written, 55));
+        EXPECT_EQ(std::vector<Uint32>{3}, IDs(Open()->GetReadList(K(Key(1)))));
         EXPECT_TRUE(Trashed().empty());
     }
 }
 
-TEST_F(NewsReadHistoryTest, AFlushThatFailsLeavesTheFileAsItWas)
+TEST_F(NewsReadHistoryTest, AnEntryThatCannotBeWrittenKeepsItsPlaceAndTheOthersAreWritten)
 {
-    Open()->GetReadList(K(Key(1)))->SetRead(7, true);
+    // a full bitmap of the largest size a history may have: no run can be
+    // added and the bitmap cannot grow
+    constexpr Uint32 kBitmapBlocks = (16u << 20) / 32;
+    constexpr Uint32 kRunA = 439 + kBitmapBlocks, kRunB = kRunA + 1;
+    std::string file = NewFile().substr(0, 512);
+    Put(file, 12, Be32(439) + Be32(kBitmapBlocks));
+    Put(file, 32, Be32(2));
+    Put(file, 512, Key(1) + Be32(kRunA) + Be32(1) + Be32(0));
+    Put(file, 540, Key(2) + Be32(kRunB) + Be32(1) + Be32(0));
+    Put(file, kBitmapAt, std::string(16u << 20, '\xFF'));
+    std::string runB = Be32(7);
+    for (Uint32 id = 1; id <= 7; id++)
+        runB += Le32(id);
+    Put(file, 512 + (kRunA - 1) * 32, Be32(1) + Le32(50));
+    Put(file, 512 + (kRunB - 1) * 32, runB);
+    WriteData("News History", file);
+
+    auto history = Open();
+    CNZReadList* a = history->GetReadList(K(Key(1)));
+    CNZReadList* b = history->GetReadList(K(Key(2)));
+    a->SetRead(60, true); // still one block: written in place
+    b->SetRead(8, true);  // two blocks now: there is no room for them
+    EXPECT_SERROR(history->Flush(), 1, 11);
+    std::string written = File();
+    EXPECT_EQ(Be32(2) + Le32(50) + Le32(60), written.substr(512 + (kRunA - 1) * 32, 12));
+    EXPECT_EQ(runB, written.substr(512 + (kRunB - 1) * 32, 32)) << "b keeps its run";
+    EXPECT_EQ(kRunB, FirstBlock(written, 1));
+    EXPECT_EQ(b, history->GetReadList(K(Key(2)))) << "b's changes are still held";
+    EXPECT_EQ(8u, b->GetCount());
+    EXPECT_TRUE(b->IsDirty());
+    history.reset(); // the last flush fails the same way, quietly
+    history = Open();
+    EXPECT_EQ((std::vector<Uint32>{50, 60}), IDs(history->GetReadList(K(Key(1)))));
+    EXPECT_EQ(7u, history->GetReadList(K(Key(2)))->GetCount());
+}
+
+TEST_F(NewsReadHistoryTest, ARunIsWrittenWithAtMost8185BlocksAndLongOldRunsAreFreedInPieces)
+{
+    {
+        auto history = Open();
+        CNZReadList* list = history->GetReadList(K(Key(1)));
+        for (Uint32 id = 0; id < 70000; id++)
+            list->SetRead(id, true);
+        history->Flush();
+    }
+    std::string file = File();
+    Uint32 first = FirstBlock(file, 0);
+    EXPECT_EQ(Be32(65479) + Le32(70000 - 65479), file.substr(512 + (first - 1) * 32, 8)) << "the lowest ids dropped";
     auto history = Open();
     CNZReadList* list = history->GetReadList(K(Key(1)));
-    list->SetRead(9, true);
-    // the run's count is damaged on disk behind the history's back: freeing
-    // the blocks it claims is refused
-    std::string damaged = File();
-    Put(damaged, kRunsAt, Be32(0xFFFFFFF0));
-    WriteFile(FilePath(), damaged);
-    EXPECT_SERROR(history->Flush(), 1, 11);
-    EXPECT_EQ(damaged, File());
-    EXPECT_FALSE(fs::exists(FilePath() + ".tmp"));
-    EXPECT_EQ(list, history->GetReadList(K(Key(1)))) << "the changes are still held";
-    EXPECT_EQ((std::vector<Uint32>{7, 9}), IDs(list));
+    EXPECT_EQ(65479u, list->GetCount());
+    EXPECT_EQ(69999u, list->GetIDs()[65478]);
 
-    // mended, the next flush writes them
-    Put(damaged, kRunsAt, Be32(1));
-    WriteFile(FilePath(), damaged);
+    // an older file's run of 100,000 ids (12,501 blocks, past what one bitmap
+    // write frees) in an index of room for one: the next new category evicts it
+    constexpr Uint32 kRunBlocks = 12501, kBitmapFirst = 2 + kRunBlocks, kBitmapBlocks = 51;
+    std::string old(512, '\0');
+    Put(old, 0, "nzmr" + Be32(2) + Be32(32) + Be32(kBitmapFirst) + Be32(kBitmapBlocks) + Be32(1) + Be32(1) + Be32(1)
+            + Be32(1) + Be32(5));
+    Put(old, 512, Key(1) + Be32(2) + Be32(1) + Be32(0));
+    std::string ids = Be32(100000);
+    for (Uint32 id = 0; id < 100000; id++)
+        ids += Le32(id);
+    Put(old, 512 + 32, ids);
+    std::string bitmap(kBitmapBlocks * 32, '\0');
+    for (Uint32 block = 1; block < kBitmapFirst + kBitmapBlocks; block++)
+        bitmap[(block - 1) / 8] = char(Uint8(bitmap[(block - 1) / 8]) | (0x80 >> ((block - 1) % 8)));
+    Put(old, 512 + (kBitmapFirst - 1) * 32, bitmap);
+    history.reset();
+    WriteData("News History", old);
+    history = Open();
+    EXPECT_NE(nullptr, history->GetReadList(K(Key(2))));
+    file = File();
+    EXPECT_EQ(0u, Get32(file, 32)) << "the eviction wrote the index";
+    std::string after = file.substr(512 + (kBitmapFirst - 1) * 32, kBitmapBlocks * 32);
+    EXPECT_EQ(0x80, Uint8(after[0])) << "block 1, the index, stays";
+    bool allFree = true;
+    for (Uint32 block = 2; block < kBitmapFirst; block++)
+        allFree = allFree && !(Uint8(after[(block - 1) / 8]) & (0x80 >> ((block - 1) % 8)));
+    EXPECT_TRUE(allFree) << "every block of the old run is free again";
+}
+
+TEST_F(NewsReadHistoryTest, ListsInUseAreNeverEvicted)
+{
+    // an index with room for two
+    std::string file = NewFile();
+    Put(file, 28, Be32(2));
+    WriteData("News History", file);
+    auto history = Open();
+    CNZReadList* one = history->GetReadList(K(Key(1)));
+    CNZReadList* two = history->GetReadList(K(Key(2)));
+    one->SetRead(11, true);
+    two->SetRead(22, true);
+    CNZReadList* three = history->GetReadList(K(Key(3)));
+    ASSERT_NE(nullptr, three) << "opens, but is not remembered";
+    three->SetRead(33, true);
+    EXPECT_EQ(2u, history->GetEntryCount());
+    EXPECT_EQ(one, history->GetReadList(K(Key(1))));
     history->Flush();
-    EXPECT_EQ(Be32(2) + Le32(7) + Le32(9), File().substr(kRunsAt, 12));
+    EXPECT_EQ(std::vector<Uint32>{11}, IDs(history->GetReadList(K(Key(1)))));
+    history->Flush();
+    // nothing is in use now: the fifteen used longest ago, here both, make room
+    EXPECT_EQ(0u, history->GetReadList(K(Key(3)))->GetCount());
+    EXPECT_EQ(1u, history->GetEntryCount());
 }
 
 TEST_F(NewsReadHistoryTest, BlocksInUseThatTheBitmapCallsFreeAreNotGivenToANewRun)
