@@ -37,7 +37,7 @@ if [ $# -eq 0 ]; then
     exit 1
   fi
   echo "Demo server on 127.0.0.1:$port (what the client sends: $peer_log)"
-  echo "Press Ctrl-C to quit the client; it saves its state in $bin/Data."
+  echo "The toolbar \"Mirolan Connect\" comes up connected; Quit on it or Ctrl-C here ends the client (its state goes to $bin/Data)."
   set -- "mirolan://guest@127.0.0.1:$port"
 fi
 "$bin/mirolan" "$@"
