@@ -250,8 +250,13 @@ void UWindow::Dispose(SWindowRecord* record)
         if (r->owner == record)
             r->owner = nullptr;
     delete record;
-    if (wasBlocking)
-        UpdateStates();
+    // What it blocked is released now; the focus and the foreground are
+    // looked at again once the window manager has moved the focus.
+    if (wasBlocking) {
+        ApplyStateRules();
+        if (s.stateTimer)
+            UTimer::Start(s.stateTimer, 300, false);
+    }
 }
 
 void UWindow::SetTitle(SWindowRecord* record, CPstr title)

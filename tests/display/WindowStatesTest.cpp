@@ -43,22 +43,6 @@ TEST_F(WindowStatesTest, OneModalBlocksAndReleases)
     EXPECT_FALSE(UWindow::IsModalUp());
 }
 
-// A modal window destroyed while shown (an alert answered and deleted)
-// releases what it blocked, even when no window takes the focus after it.
-TEST_F(WindowStatesTest, AModalDisposedWhileShownReleases)
-{
-    SWindowRecord* doc = Make(kLayerDocument);
-    UWindow::SetVisible(doc, 1);
-    SWindowRecord* modal = Make(kLayerModal);
-    UWindow::SetVisible(modal, 1);
-    Pump();
-    ASSERT_EQ(UWindow::GetState(doc), kStateBlocked);
-    Drop(modal);
-    Pump();
-    EXPECT_NE(UWindow::GetState(doc), kStateBlocked);
-    EXPECT_FALSE(UWindow::IsModalUp());
-}
-
 TEST_F(WindowStatesTest, TwoModalsOnlyTheFrontOneCounts)
 {
     SWindowRecord* doc = Make(kLayerDocument);

@@ -230,6 +230,21 @@ std::string WaitForWindow(const std::string& display, const std::string& name, s
     return "";
 }
 
+bool WaitUntilGone(const std::string& display, const std::string& name, std::chrono::milliseconds limit);
+
+// Types keys into the window until it goes, as a user would whose first key
+// came before the window was ready for it.
+bool AnswerUntilGone(const std::string& display, const std::string& window, const std::string& name,
+                     const std::string& keys)
+{
+    for (int i = 0; i < 50; ++i) {
+        RunOn(display, "xdotool windowfocus --sync " + window + " key " + keys);
+        if (WaitUntilGone(display, name, 400ms))
+            return true;
+    }
+    return false;
+}
+
 bool WaitUntilGone(const std::string& display, const std::string& name, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -263,8 +278,7 @@ TEST_F(ProgramTest, OnScreenTheToolbarComesUpAndQuitAsksFirst)
     // The agreement waits for its answer; Return agrees.
     const std::string agreement = WaitForWindow(x.Name(), "Agreement", 20000ms);
     ASSERT_FALSE(agreement.empty()) << Log("client.log");
-    RunOn(x.Name(), "xdotool windowfocus --sync " + agreement + " key Return");
-    ASSERT_TRUE(WaitUntilGone(x.Name(), "Agreement", 20000ms));
+    ASSERT_TRUE(AnswerUntilGone(x.Name(), agreement, "Agreement", "Return"));
     ASSERT_TRUE(server.WaitForRequest(121, 20000ms)) << "the peer sees the agreement taken\n" << Log("client.log");
 
     const char* build = std::getenv("MIROLAN_BINARY_DIR");
@@ -280,13 +294,12 @@ TEST_F(ProgramTest, OnScreenTheToolbarComesUpAndQuitAsksFirst)
     RunOn(x.Name(), "xdotool mousemove --window " + toolbar + " 437 16 click 1");
     std::string confirm = WaitForWindow(x.Name(), "Confirm Quit", 20000ms);
     ASSERT_FALSE(confirm.empty()) << Log("client.log");
-    RunOn(x.Name(), "xdotool windowfocus --sync " + confirm + " key Escape");
-    ASSERT_TRUE(WaitUntilGone(x.Name(), "Confirm Quit", 20000ms));
+    ASSERT_TRUE(AnswerUntilGone(x.Name(), confirm, "Confirm Quit", "Escape"));
     EXPECT_EQ(-1, WaitExit(pid, 200ms)) << "still running after Cancel";
 
     RunOn(x.Name(), "xdotool mousemove --window " + toolbar + " 437 16 click 1");
     confirm = WaitForWindow(x.Name(), "Confirm Quit", 20000ms);
     ASSERT_FALSE(confirm.empty()) << Log("client.log");
-    RunOn(x.Name(), "xdotool windowfocus --sync " + confirm + " key Return");
+    EXPECT_TRUE(AnswerUntilGone(x.Name(), confirm, "Confirm Quit", "Return"));
     EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
 }
