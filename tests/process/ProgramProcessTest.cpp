@@ -259,16 +259,56 @@ bool WaitUntilGone(const std::string& display, const std::string& name, std::chr
 
 } // namespace
 
-// The real program on a bare X server, driven by X input: the toolbar comes
-// up connected, the agreement is answered, the Tasks button shows the Tasks
-// window, and Quit asks first: Escape keeps the program, Return ends it.
-TEST_F(ProgramTest, OnScreenTheToolbarComesUpAndQuitAsksFirst)
+// The real program on a bare X server and under openbox, driven by X input:
+// the toolbar comes up connected, the agreement is answered, the Tasks
+// button shows the Tasks window, and Quit asks first: Escape keeps the
+// program, Return ends it.
+struct OnScreenTest : ProgramTest, ::testing::WithParamInterface<bool> {
+    pid_t windowManager = 0;
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        if (windowManager > 0) {
+            ::kill(windowManager, SIGTERM);
+            ::waitpid(windowManager, nullptr, 0);
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OnScreenTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "BareX"; });
+
+TEST_P(OnScreenTest, TheToolbarComesUpAndQuitAsksFirst)
 {
     XvfbServer x({"1024x768x24"});
     if (!x.Start())
         GTEST_SKIP() << "no Xvfb";
     if (RunOn(x.Name(), "xdotool version") != 0)
         GTEST_SKIP() << "no xdotool";
+    if (GetParam()) {
+        if (RunOn(x.Name(), "command -v openbox") != 0)
+            GTEST_SKIP() << "no openbox";
+        const std::string display = "DISPLAY=" + x.Name();
+        char* argv[] = {const_cast<char*>("openbox"), nullptr};
+        std::vector<char*> env;
+        std::string d = display;
+        env.push_back(d.data());
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("PATH=", 0) == 0 || std::string(*e).rfind("HOME=", 0) == 0)
+                env.push_back(*e);
+        env.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        ASSERT_EQ(0, posix_spawnp(&windowManager, "openbox", &quiet, nullptr, argv, env.data()));
+        posix_spawn_file_actions_destroy(&quiet);
+        // openbox is up once it owns the screen's manager selection.
+        auto deadline = std::chrono::steady_clock::now() + 20000ms;
+        while (RunOn(x.Name(), "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window") != 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+    }
     xDisplay = x.Name();
     pid_t pid = Start({Url()}, "client.log");
     const std::string toolbar = WaitForWindow(x.Name(), "Mirolan Connect", 20000ms);
@@ -282,7 +322,8 @@ TEST_F(ProgramTest, OnScreenTheToolbarComesUpAndQuitAsksFirst)
     ASSERT_TRUE(server.WaitForRequest(121, 20000ms)) << "the peer sees the agreement taken\n" << Log("client.log");
 
     const char* build = std::getenv("MIROLAN_BINARY_DIR");
-    const std::string shot = std::string(build) + "/toolbar-on-screen.png";
+    const std::string shot =
+        std::string(build) + (GetParam() ? "/toolbar-on-screen-openbox.png" : "/toolbar-on-screen.png");
     EXPECT_EQ(0, RunOn(x.Name(), "import -window " + toolbar + " '" + shot + "'")) << "captured as " << shot;
 
     // The Tasks button, eighth in the row, at {195, 4, 219, 28}.
