@@ -108,6 +108,7 @@ int main(int argc, char** argv)
         waitpid(plain, nullptr, 0);
         const long keepAlives = (seconds + 179) / 180;
         std::printf("bench_idle: %d s connected and idle, toolbar and Tasks window shown\n", seconds);
+        std::printf("  %-24s %6ld context switches (the count works)\n", "mirolan's start-up", ours0);
         std::printf("  %-24s %6ld context switches\n", "plain poll() sleeper", base);
         std::printf("  %-24s %6ld context switches (keep-alives due: %ld)\n", "mirolan", ours, keepAlives);
         const long allowed = base + 4 * keepAlives;
