@@ -393,18 +393,24 @@ std::string CurrentFolder()
     return buffer;
 }
 
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/')
+        return home;
+    if (struct passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir == '/')
+        return pw->pw_dir;
+    return "/";
+}
+
 std::string DataHome()
 {
     const char* d = std::getenv("XDG_DATA_HOME");
     if (d && *d == '/')
         return d;
-    const char* home = std::getenv("HOME");
-    std::string h;
-    if (home && *home == '/') {
-        h = home;
-    } else if (struct passwd* pw = ::getpwuid(::getuid())) {
-        h = pw->pw_dir;
-    }
+    std::string h = HomeFolder();
+    if (h == "/")
+        h.clear();
     return h + "/.local/share";
 }
 

@@ -97,6 +97,7 @@ std::string TempFolder();      // $TMPDIR or /tmp, without a final '/'
 std::string ProgramPath();     // the running program file, from /proc/self/exe
 std::string CurrentFolder();
 std::string DataHome();        // $XDG_DATA_HOME or ~/.local/share
+std::string HomeFolder();      // $HOME, else the user's entry; "/" when neither names a folder
 
 // The freedesktop.org Trash: moves the item into $XDG_DATA_HOME/Trash/files
 // with its .trashinfo record, or into the volume's own .Trash-<uid> when it lies

@@ -9,6 +9,8 @@
 #include "framework/ui/CWindowServices.h"
 #include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
+#include "framework/views/CColorChooser.h"
+#include "framework/views/CFileDialog.h"
 #include "platform/display_offscreen.h"
 #include "platform/signals.h"
 #include "streaming/datahandler/UQuickTime.h"
@@ -53,10 +55,14 @@ void RunClient()
     platform::display::SetCurrent(display.get());
     UWindow::SetDisplay(display.get());
     CWindowServices::Install();
-    // Alerts become windows where someone can answer them; off screen
-    // nobody can, so they stay on the terminal.
-    if (!OffScreen())
+    // Alerts, file dialogs and the colour chooser become windows where
+    // someone can answer them; off screen nobody can: alerts stay on the
+    // terminal, the dialogs answer none.
+    if (!OffScreen()) {
         UAlert::Install();
+        CFileDialog::Install();
+        CColorChooser::Install();
+    }
     // Called on the loop's thread, never inside the signal handler.
     platform::signals::WatchTermination(platform::MainLoop(), [](int) {
         if (UApplication::GetQueue())

@@ -92,7 +92,9 @@ enum : Uint16 {
     kModifierAlt = 2,
     kModifierCapsLock = 4,
     kModifierShift = 8,
-    kModifierCommand = 0x10, // '.' with it cancels like Escape
+    // the command key: the window system never sets it, only events built by
+    // hand carry it ('.' with it cancels like Escape)
+    kModifierCommand = 0x10,
     kModifierDoubleClick = 0x2000,
 };
 

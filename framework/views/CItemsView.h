@@ -18,6 +18,7 @@ enum : Uint16 {
     kItemKeyRight = 135,
 };
 
+
 class CItemsView : public CView {
 public:
     CItemsView(CViewHandler* owner, const SRect& bounds);
