@@ -329,7 +329,14 @@ TEST_P(OnScreenTest, TheToolbarComesUpAndQuitAsksFirst)
     // The Tasks button, eighth in the row, at {195, 4, 219, 28}.
     ASSERT_FALSE(WaitForWindow(x.Name(), "Tasks \\(127\\.0\\.0\\.1\\)", 20000ms).empty())
         << "the saved state shows the Tasks window at start";
+    if (GetParam()) {
+        // Closed through the window manager it hides; the Tasks button brings it back.
+        RunOn(x.Name(), "wmctrl -c 'Tasks (127.0.0.1)'");
+        ASSERT_TRUE(WaitUntilGone(x.Name(), "Tasks \\(127\\.0\\.0\\.1\\)", 20000ms));
+    }
     RunOn(x.Name(), "xdotool mousemove --window " + toolbar + " 207 16 click 1");
+    EXPECT_FALSE(WaitForWindow(x.Name(), "Tasks \\(127\\.0\\.0\\.1\\)", 20000ms).empty())
+        << "the Tasks button shows the Tasks window";
 
     // Quit (at {425, 4, 449, 28}) asks; Escape keeps the program running.
     RunOn(x.Name(), "xdotool mousemove --window " + toolbar + " 437 16 click 1");
