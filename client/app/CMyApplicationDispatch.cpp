@@ -27,6 +27,8 @@
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -89,9 +91,14 @@ SUserFields ReadUser(UFieldData* fields)
     return u;
 }
 
-bool SameName(CPstr a, CPstr b)
+// The old name as a user-list row keeps it, against a new one from the
+// server, which the row would keep cut as well.
+bool SameName(CPstr old, CPstr name)
 {
-    return UPString::Compare(a, b) == 0;
+    Uint8 kept[MyUserItems::kNameMax + 1];
+    kept[0] = Uint8(std::min<Uint32>(name[0], MyUserItems::kNameMax));
+    std::memcpy(kept + 1, name + 1, kept[0]);
+    return UPString::Compare(old, kept) == 0;
 }
 
 } // namespace

@@ -13,17 +13,18 @@ namespace {
 
 const Int16 kStatusIconIDs[6] = {226, 227, 190, 191, 192, 193};
 constexpr Uint16 kIconTransformSelected = 0x4000;
+// What the name getters give: room of 32 bytes is what their callers keep.
 constexpr Uint32 kNameOutMax = 31;
 
 const Uint8 kNotConnected[] = "\x56You are not connected.\r\rClick the \"Connect\" or \"Servers\" button to connect to a "
                               "Server";
 static_assert(sizeof kNotConnected - 2 == 0x56);
 
-void CopyName(const SMyUserListItem& row, Pstr out)
+void CopyName(const SMyUserListItem& row, Pstr out, Uint32 max = kNameOutMax)
 {
     if (!out)
         return;
-    out[0] = Uint8(row.nameLength < kNameOutMax ? row.nameLength : kNameOutMax);
+    out[0] = Uint8(row.nameLength < max ? row.nameLength : max);
     UMemory::Copy(out + 1, row.Name(), out[0]);
 }
 
@@ -136,7 +137,7 @@ bool CMyUserListView::UpdateUser(Uint16 userID, Int16 iconID, Uint16 flags, CPst
         return false;
     SMyUserListItem* row = MakeRow(userID, iconID, flags, name);
     SMyUserListItem*& slot = mRows[item - 1];
-    CopyName(*slot, outOldName);
+    CopyName(*slot, outOldName, MyUserItems::kNameMax);
     MyUserItems::Dispose(slot);
     slot = row;
     RefreshItem(item);
@@ -148,7 +149,7 @@ bool CMyUserListView::RemoveUser(Uint16 userID, Pstr outName)
     const Uint32 item = Find(userID);
     if (!item)
         return false;
-    CopyName(*mRows[item - 1], outName);
+    CopyName(*mRows[item - 1], outName, MyUserItems::kNameMax);
     MyUserItems::Dispose(mRows[item - 1]);
     mRows.erase(mRows.begin() + (item - 1));
     ItemsRemoved(item, 1);

@@ -24,9 +24,11 @@ public:
     virtual void SetUsers(UFieldData* fields);
     // Icon id 0 is the default icon here too.
     virtual void AddUser(Uint16 userID, Int16 iconID, Uint16 flags, CPstr name);
-    // False when no row has the id; outOldName (32 bytes or more) may be null.
+    // False when no row has the id. The old name comes whole, as the row
+    // keeps it (64 bytes or more); it may be null.
     virtual bool UpdateUser(Uint16 userID, Int16 iconID, Uint16 flags, CPstr name, Pstr outOldName);
     virtual bool RemoveUser(Uint16 userID, Pstr outName);
+    // At most 31 characters (32 bytes).
     bool GetUserName(Uint16 userID, Pstr outName);
     // 0 when nothing is selected.
     Uint16 GetSelectedUser(Pstr outName);

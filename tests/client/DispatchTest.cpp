@@ -201,8 +201,8 @@ TEST_F(DispatchTest, OnlineUsersJoinRenameAndLeave)
 TEST_F(DispatchTest, RenamesOfLongNamesKeepTheWholeNotice)
 {
     const std::string oldName(255, 'a'), newName(255, 'b');
-    // the list gives back at most 31 characters of the old name
-    const std::string notice = "\r <<< " + oldName.substr(0, 31) + " is now known as " + newName + " >>>";
+    // a row keeps 63 characters of a name, and gives them back whole
+    const std::string notice = "\r <<< " + oldName.substr(0, 63) + " is now known as " + newName + " >>>";
     auto user = [](const std::string& name) {
         return peer::FieldList().AddInteger(103, 8).AddInteger(104, 0xFFFF).AddInteger(112, 0).AddText(102, name.c_str());
     };
@@ -217,6 +217,24 @@ TEST_F(DispatchTest, RenamesOfLongNamesKeepTheWholeNotice)
     chat->users.AddUser(8, 0, 0, P(oldName).c_str());
     Deliver(117, user(newName).AddInteger(114, 7), [&] { return chat->users.rows[0].name == newName; });
     EXPECT_EQ("x" + notice, chat->text.Text());
+}
+
+TEST_F(DispatchTest, ANameOfMoreThan31CharactersChangingItsStatusIsNoRename)
+{
+    auto user = [](const std::string& name, Uint16 flags) {
+        return peer::FieldList().AddInteger(103, 8).AddInteger(104, 200).AddInteger(112, flags).AddText(102, name.c_str());
+    };
+    app->options.opt |= kOptShowJoinLeave;
+    for (const std::string& name : {std::string(40, 'n'), std::string(63, 'm'), std::string(200, 'l')}) {
+        SCOPED_TRACE(name.size());
+        Deliver(301, user(name, 0), [&] { return userList.users.rows.size() == 1; });
+        publicChat.text.Set("");
+        Deliver(301, user(name, 2), [&] { return userList.users.rows[0].flags == 2; }); // away, say
+        EXPECT_EQ("", publicChat.text.Text()) << "no rename, no chat sound";
+        Deliver(302, peer::FieldList().AddInteger(103, 8), [&] { return userList.users.rows.empty(); });
+        const std::string kept = name.substr(0, 63);
+        EXPECT_EQ(0u, publicChat.text.Text().find("\r <<<   " + kept + " has left at ")) << publicChat.text.Text();
+    }
 }
 
 TEST_F(DispatchTest, AccessRightsAndTheWindowsThatFollowThem)

@@ -85,7 +85,7 @@ TEST_F(UserListFixture, NoticesAddChangeAndRemoveRows)
     const std::string forty(40, 'e');
     ASSERT_TRUE(list->UpdateUser(5, 131, 2, P(forty).c_str(), nullptr));
     ASSERT_TRUE(list->UpdateUser(5, 0, 2, P("Eve2").c_str(), old));
-    EXPECT_EQ(Str(old), std::string(31, 'e'));
+    EXPECT_EQ(Str(old), forty) << "the old name whole, as the row keeps it";
     EXPECT_EQ(list->GetRow(1)->icon->id, 414u);
     EXPECT_EQ(Name(list->GetRow(1)), "Eve2");
     EXPECT_FALSE(list->UpdateUser(6, 0, 0, P("x").c_str(), old));
@@ -94,8 +94,11 @@ TEST_F(UserListFixture, NoticesAddChangeAndRemoveRows)
     Uint8 name[256];
     ASSERT_TRUE(list->GetUserName(6, name));
     EXPECT_EQ(Str(name), "Finn");
+    ASSERT_TRUE(list->UpdateUser(5, 0, 2, P(forty).c_str(), nullptr));
+    ASSERT_TRUE(list->GetUserName(5, name));
+    EXPECT_EQ(Str(name), std::string(31, 'e')) << "the getter keeps to 32 bytes";
     ASSERT_TRUE(list->RemoveUser(5, name));
-    EXPECT_EQ(Str(name), "Eve2");
+    EXPECT_EQ(Str(name), forty);
     EXPECT_FALSE(list->RemoveUser(5, name));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Finn"}));
 }

@@ -48,7 +48,7 @@ public:
     void Type(CWindow* w, const std::string& text)
     {
         for (char c : text)
-            Key(w, c == ' ' ? kKeyCodeSpace : Uint8(c), char32_t(Uint8(c)));
+            Key(w, c == ' ' ? Uint16(kKeyCodeSpace) : Uint16(Uint8(c)), char32_t(Uint8(c)));
     }
     void Click(CWindow* w, Int32 x, Int32 y)
     {
