@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -86,6 +87,16 @@ void RunClient()
     gExitCode = ClientMain();
     platform::signals::StopWatching();
     UAlert::Remove();
+    if (UWindow::IsDisplayLost()) {
+        // Quit has run (preferences and cookies are written); the windows
+        // are gone with the server, so the terminal hears why.
+        const char* name = std::getenv("DISPLAY");
+        const std::string text = std::string("The connection to the X display \"") + (name ? name : "") +
+                                 "\" was lost; Mirolan has quit.";
+        UApplication::ShowStartupMessage("Mirolan", text.data(), Uint32(text.size()));
+        if (gExitCode == 0)
+            gExitCode = 1;
+    }
     CUIServices::Install(nullptr);
     UWindow::SetDisplay(nullptr);
     platform::display::SetCurrent(nullptr);

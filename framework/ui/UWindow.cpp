@@ -129,6 +129,7 @@ SRect FromDisplay(const platform::display::Rect& r)
 void UWindow::SetDisplay(platform::display::Display* display)
 {
     State().display = display;
+    State().displayLost = false;
     if (display)
         display->SetEventHandler([](const platform::display::Event& e) { UWindow::HandleEvent(e); });
 }
@@ -136,6 +137,11 @@ void UWindow::SetDisplay(platform::display::Display* display)
 platform::display::Display* UWindow::GetDisplay()
 {
     return State().display;
+}
+
+bool UWindow::IsDisplayLost()
+{
+    return State().displayLost;
 }
 
 void UWindow::InitFrame()

@@ -175,6 +175,7 @@ void UWindow::HandleEvent(const Event& e)
         return;
     }
     if (e.type == EventType::DisplayLost) {
+        State().displayLost = true;
         UApplication::PostMessage(kMsgQuitRequest, nullptr, 0, 0);
         return;
     }

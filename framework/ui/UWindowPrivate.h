@@ -28,6 +28,8 @@ struct SState {
     bool suspended = false;
     bool programmaticMove = false;
     bool framed = false;
+    // The display's connection went away; the program is asked to quit.
+    bool displayLost = false;
     // The last button press, for double clicks.
     SWindowRecord* lastClickWindow = nullptr;
     int lastClickButton = 0;
