@@ -709,10 +709,11 @@ bool X11Display::IsAtFront(WindowId window) const
     if (!w || mLost || !w->shown)
         return false;
     const std::vector<::Window> stacking = self->ScreenStacking();
-    if (stacking.empty())
-        return false;
     // The window manager's list names client windows; the root's children are frames.
-    return stacking.back() == w->xwindow || stacking.back() == self->TopLevelOf(w->xwindow);
+    const bool front = !stacking.empty() && (stacking.back() == w->xwindow || stacking.back() == self->TopLevelOf(w->xwindow));
+    // Its round trips may have read other events: the loop must hear of them.
+    self->Flush();
+    return front;
 }
 
 void X11Display::SendProgramBehind()
@@ -827,9 +828,12 @@ Rect X11Display::GetWorkArea() const
     unsigned long items;
     if (auto bytes = self->ReadProperty(mRoot, self->A("_NET_WORKAREA"), type, format, items, false)) {
         PropertyData p{format, items, bytes->data(), bytes->size()};
-        if (auto area = ReadWorkArea(p))
+        if (auto area = ReadWorkArea(p)) {
+            self->Flush();
             return *area;
+        }
     }
+    self->Flush();
     return {0, 0, DisplayWidth(mDpy, mScreen), DisplayHeight(mDpy, mScreen)};
 }
 
@@ -1053,6 +1057,7 @@ void X11Display::GetPointer(std::int32_t& x, std::int32_t& y) const
     unsigned mask;
     int rx = 0, ry = 0;
     XQueryPointer(mDpy, mRoot, &root, &child, &rx, &ry, &wx, &wy, &mask);
+    const_cast<X11Display*>(this)->Flush();
     x = rx;
     y = ry;
 }
@@ -1065,6 +1070,7 @@ bool X11Display::IsAltDown() const
     int rx, ry, wx, wy;
     unsigned mask = 0;
     XQueryPointer(mDpy, mRoot, &root, &child, &rx, &ry, &wx, &wy, &mask);
+    const_cast<X11Display*>(this)->Flush();
     return (mask & Mod1Mask) != 0;
 }
 
@@ -1076,6 +1082,7 @@ bool X11Display::IsButton1Down() const
     int rx, ry, wx, wy;
     unsigned mask = 0;
     XQueryPointer(mDpy, mRoot, &root, &child, &rx, &ry, &wx, &wy, &mask);
+    const_cast<X11Display*>(this)->Flush();
     return (mask & Button1Mask) != 0;
 }
 

@@ -243,8 +243,6 @@ Window OtherProgramsWindow(::Display* dpy, int x, int y)
 
 TEST_P(X11DesktopTest, BringToFrontComesUpAboveAnotherProgramAndSendAppBehindGoesUnder)
 {
-    if (!GetParam())
-        GTEST_SKIP() << "another program's focus reaches us through the window manager";
     SWindowRecord* doc = Shown(kLayerDocument, {100, 100, 300, 250}, "Ours");
     UWindow::SetMainWindow(doc);
     ::Display* other = XOpenDisplay(server.Name().c_str());
