@@ -489,6 +489,10 @@ void X11Display::Show(WindowId window, bool activate)
             SetUserTime(*w, 0);
         else if (mLastTime != CurrentTime)
             SetUserTime(*w, mLastTime);
+        // A new window starts on top of the screen; without a window
+        // manager to place it, one that must not come up goes under.
+        if (!activate && !mHasWM && w->spec.kind != Kind::Popup)
+            XLowerWindow(mDpy, w->xwindow);
         XMapWindow(mDpy, w->xwindow);
     }
     if (activate && w->spec.kind != Kind::Popup)
@@ -776,6 +780,25 @@ void X11Display::Activate(WindowId window)
         mPendingFocus = window;
     }
     Flush();
+}
+
+void X11Display::ReadActiveWindow()
+{
+    // The window manager's word on the active window: one of ours, or
+    // another program's (or none), which puts us in the background.
+    Atom type;
+    int format;
+    unsigned long items;
+    auto bytes = ReadProperty(mRoot, A("_NET_ACTIVE_WINDOW"), type, format, items, false);
+    if (!bytes)
+        return;
+    PropertyData p{format, items, bytes->data(), bytes->size()};
+    const std::vector<std::uint64_t> named = ReadAtomList(p);
+    const Window* w = named.size() == 1 ? FindX(::Window(named[0])) : nullptr;
+    if (w && w->shown)
+        mActive = mByX[w->xwindow];
+    else if (!named.empty() && named[0] != 0)
+        mActive = 0;
 }
 
 void X11Display::Minimise(WindowId window)
@@ -1137,6 +1160,16 @@ void X11Display::Drain()
         }
         Handle(ev);
     }
+    // A focus that moves between two of our windows (out of one, into the
+    // other) is one change, not a trip through another program.
+    if (!mLost && mActive != mReportedActive) {
+        mReportedActive = mActive;
+        Event e;
+        e.type = EventType::FocusChanged;
+        e.window = mActive;
+        e.time = std::uint32_t(mLastTime);
+        Emit(e);
+    }
     if (!mLost)
         FlushExposes();
     if (!mLost)
@@ -1316,8 +1349,11 @@ void X11Display::Handle(XEvent& ev)
         return;
     }
     if (ev.type == PropertyNotify && (ev.xproperty.window == mHelper || !FindX(ev.xproperty.window))) {
-        if (ev.xproperty.window == mRoot)
+        if (ev.xproperty.window == mRoot) {
+            if (mHasWM && ev.xproperty.atom == A("_NET_ACTIVE_WINDOW"))
+                ReadActiveWindow();
             return;
+        }
         if (ev.xproperty.window == mSettingsOwner && mSettingsOwner != None &&
             ev.xproperty.atom == A("_XSETTINGS_SETTINGS")) {
             SettingsMayHaveChanged();
@@ -1380,26 +1416,23 @@ void X11Display::Handle(XEvent& ev)
         }
         break;
     case FocusIn:
+        // A grab (the window manager's switcher, a menu) lends the focus and
+        // gives it back; changes while grabbed are real ones.
         if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer)
             break;
         if (w->ic)
             XSetICFocus(w->ic);
-        if (mActive != id) {
-            mActive = id;
-            e.type = EventType::FocusChanged;
-            Emit(e);
-        }
+        mActive = id;
         break;
     case FocusOut:
-        if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer)
+        // Into a child the focus is still ours.
+        if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer ||
+            ev.xfocus.detail == NotifyInferior)
             break;
         if (w->ic)
             XUnsetICFocus(w->ic);
-        if (mActive == id) {
+        if (mActive == id)
             mActive = 0;
-            e.type = EventType::FocusChanged;
-            Emit(e);
-        }
         break;
     case KeyPress:
     case KeyRelease:

@@ -180,6 +180,7 @@ void UWindow::HandleEvent(const Event& e)
         return;
     }
     if (e.type == EventType::FocusChanged) {
+        State().activationAsked = false;
         // The window manager activated a window: it goes to the front of its layer.
         if (SWindowRecord* active = GetActive()) {
             // The window manager let the user focus a window a modal blocks:
