@@ -489,6 +489,10 @@ void X11Display::Show(WindowId window, bool activate)
             SetUserTime(*w, 0);
         else if (mLastTime != CurrentTime)
             SetUserTime(*w, mLastTime);
+        // A new window starts on top of the screen; without a window
+        // manager to place it, one that must not come up goes under.
+        if (!activate && !mHasWM && w->spec.kind != Kind::Popup)
+            XLowerWindow(mDpy, w->xwindow);
         XMapWindow(mDpy, w->xwindow);
     }
     if (activate && w->spec.kind != Kind::Popup)
@@ -709,10 +713,11 @@ bool X11Display::IsAtFront(WindowId window) const
     if (!w || mLost || !w->shown)
         return false;
     const std::vector<::Window> stacking = self->ScreenStacking();
-    if (stacking.empty())
-        return false;
     // The window manager's list names client windows; the root's children are frames.
-    return stacking.back() == w->xwindow || stacking.back() == self->TopLevelOf(w->xwindow);
+    const bool front = !stacking.empty() && (stacking.back() == w->xwindow || stacking.back() == self->TopLevelOf(w->xwindow));
+    // Its round trips may have read other events: the loop must hear of them.
+    self->Flush();
+    return front;
 }
 
 void X11Display::SendProgramBehind()
@@ -777,6 +782,25 @@ void X11Display::Activate(WindowId window)
     Flush();
 }
 
+void X11Display::ReadActiveWindow()
+{
+    // The window manager's word on the active window: one of ours, or
+    // another program's (or none), which puts us in the background.
+    Atom type;
+    int format;
+    unsigned long items;
+    auto bytes = ReadProperty(mRoot, A("_NET_ACTIVE_WINDOW"), type, format, items, false);
+    if (!bytes)
+        return;
+    PropertyData p{format, items, bytes->data(), bytes->size()};
+    const std::vector<std::uint64_t> named = ReadAtomList(p);
+    const Window* w = named.size() == 1 ? FindX(::Window(named[0])) : nullptr;
+    if (w && w->shown)
+        mActive = mByX[w->xwindow];
+    else if (!named.empty() && named[0] != 0)
+        mActive = 0;
+}
+
 void X11Display::Minimise(WindowId window)
 {
     const Window* w = Find(window);
@@ -827,9 +851,12 @@ Rect X11Display::GetWorkArea() const
     unsigned long items;
     if (auto bytes = self->ReadProperty(mRoot, self->A("_NET_WORKAREA"), type, format, items, false)) {
         PropertyData p{format, items, bytes->data(), bytes->size()};
-        if (auto area = ReadWorkArea(p))
+        if (auto area = ReadWorkArea(p)) {
+            self->Flush();
             return *area;
+        }
     }
+    self->Flush();
     return {0, 0, DisplayWidth(mDpy, mScreen), DisplayHeight(mDpy, mScreen)};
 }
 
@@ -1053,6 +1080,7 @@ void X11Display::GetPointer(std::int32_t& x, std::int32_t& y) const
     unsigned mask;
     int rx = 0, ry = 0;
     XQueryPointer(mDpy, mRoot, &root, &child, &rx, &ry, &wx, &wy, &mask);
+    const_cast<X11Display*>(this)->Flush();
     x = rx;
     y = ry;
 }
@@ -1065,6 +1093,7 @@ bool X11Display::IsAltDown() const
     int rx, ry, wx, wy;
     unsigned mask = 0;
     XQueryPointer(mDpy, mRoot, &root, &child, &rx, &ry, &wx, &wy, &mask);
+    const_cast<X11Display*>(this)->Flush();
     return (mask & Mod1Mask) != 0;
 }
 
@@ -1076,6 +1105,7 @@ bool X11Display::IsButton1Down() const
     int rx, ry, wx, wy;
     unsigned mask = 0;
     XQueryPointer(mDpy, mRoot, &root, &child, &rx, &ry, &wx, &wy, &mask);
+    const_cast<X11Display*>(this)->Flush();
     return (mask & Button1Mask) != 0;
 }
 
@@ -1129,6 +1159,16 @@ void X11Display::Drain()
                 continue;
         }
         Handle(ev);
+    }
+    // A focus that moves between two of our windows (out of one, into the
+    // other) is one change, not a trip through another program.
+    if (!mLost && mActive != mReportedActive) {
+        mReportedActive = mActive;
+        Event e;
+        e.type = EventType::FocusChanged;
+        e.window = mActive;
+        e.time = std::uint32_t(mLastTime);
+        Emit(e);
     }
     if (!mLost)
         FlushExposes();
@@ -1309,8 +1349,11 @@ void X11Display::Handle(XEvent& ev)
         return;
     }
     if (ev.type == PropertyNotify && (ev.xproperty.window == mHelper || !FindX(ev.xproperty.window))) {
-        if (ev.xproperty.window == mRoot)
+        if (ev.xproperty.window == mRoot) {
+            if (mHasWM && ev.xproperty.atom == A("_NET_ACTIVE_WINDOW"))
+                ReadActiveWindow();
             return;
+        }
         if (ev.xproperty.window == mSettingsOwner && mSettingsOwner != None &&
             ev.xproperty.atom == A("_XSETTINGS_SETTINGS")) {
             SettingsMayHaveChanged();
@@ -1373,26 +1416,23 @@ void X11Display::Handle(XEvent& ev)
         }
         break;
     case FocusIn:
+        // A grab (the window manager's switcher, a menu) lends the focus and
+        // gives it back; changes while grabbed are real ones.
         if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer)
             break;
         if (w->ic)
             XSetICFocus(w->ic);
-        if (mActive != id) {
-            mActive = id;
-            e.type = EventType::FocusChanged;
-            Emit(e);
-        }
+        mActive = id;
         break;
     case FocusOut:
-        if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer)
+        // Into a child the focus is still ours.
+        if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer ||
+            ev.xfocus.detail == NotifyInferior)
             break;
         if (w->ic)
             XUnsetICFocus(w->ic);
-        if (mActive == id) {
+        if (mActive == id)
             mActive = 0;
-            e.type = EventType::FocusChanged;
-            Emit(e);
-        }
         break;
     case KeyPress:
     case KeyRelease:

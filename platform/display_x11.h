@@ -128,6 +128,7 @@ private:
     Window* FindX(::Window xwindow);
     Atom A(const char* name);
     void Drain();
+    void ReadActiveWindow();
     // Sends what is buffered and makes sure events already read get handled.
     void Flush();
     void Handle(XEvent& ev);
@@ -200,6 +201,8 @@ private:
     bool mCapsKeyDown = false;
     WindowId mNextId = 1;
     WindowId mActive = 0;
+    // The active window the framework last heard of.
+    WindowId mReportedActive = 0;
     WindowId mPendingFocus = 0;
     Time mLastTime = CurrentTime;
     DesktopSettings mSettings;

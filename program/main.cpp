@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -128,6 +129,14 @@ void RunClient()
     gExitCode = ClientMain();
     platform::signals::StopWatching();
     UAlert::Remove();
+    if (UWindow::IsDisplayLost()) {
+        // Quit has run (preferences and cookies are written); the windows
+        // are gone with the server, so the terminal hears why.
+        const char* name = std::getenv("DISPLAY");
+        Say(std::string("The connection to the X display \"") + (name ? name : "") + "\" was lost; Mirolan has quit.");
+        if (gExitCode == 0)
+            gExitCode = 1;
+    }
     CUIServices::Install(nullptr);
     UWindow::SetDisplay(nullptr);
     platform::display::SetCurrent(nullptr);

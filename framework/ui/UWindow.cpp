@@ -2,6 +2,7 @@
 
 #include "framework/base/CPtrList.h"
 #include "framework/base/UApplication.h"
+#include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMacRoman.h"
 #include "framework/base/UTimer.h"
@@ -129,6 +130,7 @@ SRect FromDisplay(const platform::display::Rect& r)
 void UWindow::SetDisplay(platform::display::Display* display)
 {
     State().display = display;
+    State().displayLost = false;
     if (display)
         display->SetEventHandler([](const platform::display::Event& e) { UWindow::HandleEvent(e); });
 }
@@ -136,6 +138,11 @@ void UWindow::SetDisplay(platform::display::Display* display)
 platform::display::Display* UWindow::GetDisplay()
 {
     return State().display;
+}
+
+bool UWindow::IsDisplayLost()
+{
+    return State().displayLost;
 }
 
 void UWindow::InitFrame()
@@ -148,6 +155,7 @@ void UWindow::InitFrame()
     s.framed = true;
     s.background = false;
     s.wasForeground = false;
+    s.activationAsked = false;
     s.suspended = false;
     s.stateTimer = UTimer::New(&StateTimerProc, nullptr);
     s.flashTimer = UTimer::New(&FlashTimerProc, nullptr);
@@ -310,6 +318,21 @@ void UWindow::PostMessage(SWindowRecord* record, Uint32 id, const void* data, Ui
         UApplication::PostMessage(id, data, size, priority, record->messageProc, record->messageObject, record);
 }
 
+namespace {
+
+// The window manager answers an activation a moment later; until then the
+// program still counts as coming to the front (a second window of the same
+// start comes up too).
+constexpr Uint32 kActivationAnswerMs = 2000;
+
+bool AwaitingActivation()
+{
+    SState& s = State();
+    return s.activationAsked && UDateTime::GetMilliseconds() - s.activationAskedAt < kActivationAnswerMs;
+}
+
+} // namespace
+
 void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
 {
     Check(record);
@@ -332,17 +355,22 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
         *p = record;
         display.Show(record->window, false);
         Restack();
-    } else if (s.background && s.wasForeground) {
-        // The user is in another program: show without taking the focus.
+    } else if (s.background && s.wasForeground && !AwaitingActivation()) {
+        // The user left for another program: shown where it stands, without
+        // the focus and without coming up over that program.
         display.Show(record->window, false);
-        Restack();
     } else {
         SWindowRecord* active = GetActive();
         const bool underModal = (record->layer == kLayerFloating || record->layer == kLayerDocument) && active &&
                                 active->layer == kLayerModal && active != record;
         Unlink(record);
         LinkAtFront(record);
-        display.Show(record->window, !underModal && record->layer != kLayerPopup);
+        const bool activate = !underModal && record->layer != kLayerPopup;
+        if (activate) {
+            s.activationAsked = true;
+            s.activationAskedAt = UDateTime::GetMilliseconds();
+        }
+        display.Show(record->window, activate);
         Restack();
     }
     UpdateStates();

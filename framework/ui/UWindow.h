@@ -181,6 +181,8 @@ void InitFrame();
 void EndFrame();
 void SetDisplay(platform::display::Display* display);
 platform::display::Display* GetDisplay();
+// The display's connection was lost (the program was asked to quit).
+bool IsDisplayLost();
 void SetAllWindowsProc(TAllWindowsProc proc);
 std::vector<SWindowRecord*> GetAllWindows();
 // The head of the layer-ordered list.

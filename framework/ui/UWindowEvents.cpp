@@ -227,10 +227,12 @@ void UWindow::HandleEvent(const Event& e)
         return;
     }
     if (e.type == EventType::DisplayLost) {
+        State().displayLost = true;
         UApplication::PostMessage(kMsgQuitRequest, nullptr, 0, 0);
         return;
     }
     if (e.type == EventType::FocusChanged) {
+        State().activationAsked = false;
         // The window manager activated a window: it goes to the front of its layer.
         if (SWindowRecord* active = GetActive()) {
             // The window manager let the user focus a window a modal blocks:

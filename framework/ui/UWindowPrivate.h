@@ -22,12 +22,17 @@ struct SState {
     STimer* stateTimer = nullptr;
     STimer* flashTimer = nullptr;
     bool background = false;
-    // The program has been in the foreground since it started: a start
-    // itself may take the focus, a program the user left may not.
+    // The program has been in the foreground since it started: the start
+    // itself may take the focus, a program the user left for may keep it.
     bool wasForeground = false;
+    // A show asked the window manager to activate and has not heard back.
+    bool activationAsked = false;
+    Uint32 activationAskedAt = 0;
     bool suspended = false;
     bool programmaticMove = false;
     bool framed = false;
+    // The display's connection went away; the program is asked to quit.
+    bool displayLost = false;
     // The last button press, for double clicks.
     SWindowRecord* lastClickWindow = nullptr;
     int lastClickButton = 0;

@@ -243,8 +243,6 @@ Window OtherProgramsWindow(::Display* dpy, int x, int y)
 
 TEST_P(X11DesktopTest, BringToFrontComesUpAboveAnotherProgramAndSendAppBehindGoesUnder)
 {
-    if (!GetParam())
-        GTEST_SKIP() << "another program's focus reaches us through the window manager";
     SWindowRecord* doc = Shown(kLayerDocument, {100, 100, 300, 250}, "Ours");
     UWindow::SetMainWindow(doc);
     ::Display* other = XOpenDisplay(server.Name().c_str());
@@ -272,6 +270,66 @@ TEST_P(X11DesktopTest, BringToFrontComesUpAboveAnotherProgramAndSendAppBehindGoe
     }, 10000));
     EXPECT_FALSE(display->IsAtFront(doc->window));
     UWindow::SetMainWindow(nullptr);
+    XCloseDisplay(other);
+}
+
+// The foreground is what the desktop reports: another program's focus puts
+// us in the background, where a new window comes up under that program
+// without the focus; the focus moving between two of our windows is no trip
+// through the background.
+TEST_P(X11DesktopTest, TheForegroundFollowsTheDesktopAndABackgroundShowTakesNoFocus)
+{
+    SWindowRecord* doc = Shown(kLayerDocument, {100, 100, 300, 250}, "Ours");
+    ASSERT_TRUE(PumpUntil([&] { return !UWindow::IsInBackground(); }, 10000));
+    SWindowRecord* second = Shown(kLayerDocument, {400, 100, 600, 250}, "Second");
+    const int backgrounds = Count(nullptr, kMsgAppBackground), foregrounds = Count(nullptr, kMsgAppForeground);
+    UWindow::SetVisible(doc, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(doc) == kStateActive; }, 10000));
+    UApplication::ProcessMessages();
+    EXPECT_EQ(Count(nullptr, kMsgAppBackground), backgrounds) << "between two of our windows";
+    EXPECT_EQ(Count(nullptr, kMsgAppForeground), foregrounds);
+
+    ::Display* other = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(other, nullptr);
+    const Window otherX = OtherProgramsWindow(other, 50, 50);
+    ASSERT_TRUE(PumpUntil([&] {
+        XSetInputFocus(other, otherX, RevertToPointerRoot, CurrentTime);
+        XRaiseWindow(other, otherX);
+        XSync(other, False);
+        return UWindow::IsInBackground() && UWindow::GetState(doc) == kStateInactive;
+    }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return Count(nullptr, kMsgAppBackground) == backgrounds + 1; }));
+
+    SWindowRecord* later = Make(kLayerDocument, {120, 120, 280, 220});
+    static const Uint8 kTitle[] = "\x05" "Later";
+    UWindow::SetTitle(later, kTitle);
+    UWindow::SetVisible(later, 1);
+    Window laterX = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        laterX = FindByTitle("Later");
+        XWindowAttributes a{};
+        return laterX && XGetWindowAttributes(peer, laterX, &a) && a.map_state == IsViewable &&
+               UWindow::GetState(later) == kStateInactive;
+    }, 10000));
+    XSync(other, False);
+    UApplication::ProcessMessages();
+    EXPECT_NE(Xprop(laterX, "_NET_WM_USER_TIME").find("= 0"), std::string::npos) << Xprop(laterX, "_NET_WM_USER_TIME");
+    Window focus;
+    int revert;
+    XGetInputFocus(peer, &focus, &revert);
+    EXPECT_EQ(focus, otherX);
+    EXPECT_TRUE(UWindow::IsInBackground());
+    // openbox stacks a new window on top even when it gives it no focus:
+    // the placing is the window manager's; on a bare server it is ours.
+    if (!GetParam())
+        EXPECT_FALSE(display->IsAtFront(later->window)) << "came up over the other program";
+
+    // The user goes back to one of ours: the foreground again, once.
+    XSetInputFocus(other, FindByTitle("Second"), RevertToPointerRoot, CurrentTime);
+    XSync(other, False);
+    ASSERT_TRUE(PumpUntil([&] { return !UWindow::IsInBackground() && UWindow::GetState(second) == kStateActive; },
+                          10000));
+    ASSERT_TRUE(PumpUntil([&] { return Count(nullptr, kMsgAppForeground) == foregrounds + 1; }));
     XCloseDisplay(other);
 }
 
