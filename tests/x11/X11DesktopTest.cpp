@@ -321,8 +321,9 @@ TEST_P(X11DesktopTest, TheForegroundFollowsTheDesktopAndABackgroundShowTakesNoFo
     EXPECT_TRUE(UWindow::IsInBackground());
     // openbox stacks a new window on top even when it gives it no focus:
     // the placing is the window manager's; on a bare server it is ours.
-    if (!GetParam())
+    if (!GetParam()) {
         EXPECT_FALSE(display->IsAtFront(later->window)) << "came up over the other program";
+    }
 
     // The user goes back to one of ours: the foreground again, once.
     XSetInputFocus(other, FindByTitle("Second"), RevertToPointerRoot, CurrentTime);
