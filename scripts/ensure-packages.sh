@@ -7,7 +7,7 @@ packages=(
   libasound2-dev libx11-dev libxext-dev libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libjpeg-dev libjpeg62-turbo-dev libjpeg-turbo-progs giflib-tools media-types xvfb xauth xdotool
-  openbox wmctrl x11-utils
+  openbox wmctrl x11-utils imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do
