@@ -332,7 +332,10 @@ TEST_P(ProgramDesktopTest, TheOfferedServerConnectsAndItsNoticesShowAsAlerts)
     ASSERT_TRUE(ActUntilGone("Connect", "xdotool mousemove --window " + prompt + " " + std::to_string(w - 56) + " " +
                                             std::to_string(h - 22) + " click 1"));
 
-    ASSERT_TRUE(server.WaitForRequest(107, kLimit)) << Log("client.log");
+    auto login = server.WaitForRequest(107, kLimit);
+    ASSERT_TRUE(login) << Log("client.log");
+    // The offer names no login: only the client's version goes out.
+    EXPECT_EQ(login->data, peer::FieldList().Add(160, {0x00, 0xBE}).Encode()) << peer::Describe(login->fields);
     auto agreed = server.WaitForRequest(121, kLimit);
     ASSERT_TRUE(agreed) << "no agreement: agreed at once\n" << Log("client.log");
     std::vector<std::uint16_t> ids;
