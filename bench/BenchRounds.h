@@ -113,6 +113,26 @@ inline void PrintRatio(const char* what, const Spread& s, const char* target)
     std::printf("  %-24s median %.2f, range %.2f .. %.2f (%s)\n", what, s.median, s.low, s.high, target);
 }
 
+// Prints the ratio against its target (a time ratio at most `limit`, a
+// throughput ratio at least `limit`) and "MISSED" when the median misses;
+// true when it holds. A benchmark exits 1 once any target missed.
+inline bool Target(const char* what, const Spread& s, Ratio kind, double limit)
+{
+    char target[48];
+    std::snprintf(target, sizeof target, "target %s %.2f", kind == Ratio::Time ? "at most" : "at least", limit);
+    PrintRatio(what, s, target);
+    const bool met = kind == Ratio::Time ? s.median <= limit : s.median >= limit;
+    if (!met)
+        std::printf("  MISSED\n");
+    return met;
+}
+
+inline int Verdict(bool met)
+{
+    std::printf(met ? "all targets met\n" : "MISSED\n");
+    return met ? 0 : 1;
+}
+
 // A folder of our own under the temporary folder, removed with everything in it.
 class TempFolder {
 public:

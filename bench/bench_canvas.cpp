@@ -1,6 +1,7 @@
 // The canvas over a 1920 x 1080 buffer: fills, copies and text through the
 // drawing contexts, and the same fills and copies through pixman directly.
 // The canvas may take at most 1.5 times pixman's time for the same work.
+#include "bench/BenchRounds.h"
 #include "framework/ui/UGraphics.h"
 #include "platform/graphics/reference.h"
 
@@ -15,29 +16,20 @@ namespace {
 
 constexpr Int32 kWidth = 1920, kHeight = 1080;
 
-// The best of several runs, in milliseconds.
-double Time(const std::function<void()>& work, int runs = 7)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        work();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    return best;
-}
+constexpr int kRounds = 9;
 
-// Two ways of doing the same work, run in turns so that both see the same
-// machine; the best of each, in milliseconds.
-std::pair<double, double> Compare(const std::function<void()>& a, const std::function<void()>& b, int runs = 9)
+// Ours against pixman doing the same work, rounds alternating; true when the
+// median ratio is within the target.
+bool Compare(const char* what, const std::function<void()>& ours, const std::function<void()>& pixman)
 {
-    double bestA = 1e30, bestB = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        bestA = std::min(bestA, Time(a, 1));
-        bestB = std::min(bestB, Time(b, 1));
-    }
-    return {bestA, bestB};
+    const bench::Rounds r = bench::Alternate(
+        kRounds, [&](int) { return bench::Measure(pixman); }, [&](int) { return bench::Measure(ours); });
+    std::printf("%s\n", what);
+    bench::PrintSide("pixman", r.base);
+    bench::PrintSide("canvas", r.ours);
+    const bench::Spread s = bench::RatioOf(r, bench::Ratio::Time);
+    bench::PrintRatio("time ratio", s, "target <= 1.5");
+    return s.median <= 1.5;
 }
 
 // Rectangles of many sizes all over the screen, as views fill them.
@@ -68,7 +60,8 @@ int main()
     UGraphics::FillRect(picture, {0, 0, kWidth, kHeight});
     const std::vector<SRect> rects = Rects();
 
-    const auto [fillCanvas, fillPixman] = Compare([&] {
+    std::printf("canvas 1920x1080, %zu rectangles of every size a round, %d rounds\n", rects.size(), kRounds);
+    bool ok = Compare("fill", [&] {
         for (size_t i = 0; i < rects.size(); ++i) {
             UGraphics::SetColor(screen, kColorGrayRamp[i & 15]);
             UGraphics::FillRect(screen, rects[i]);
@@ -81,7 +74,7 @@ int main()
         }
     });
 
-    const auto [copyCanvas, copyPixman] = Compare([&] {
+    ok = Compare("copy", [&] {
         for (size_t i = 0; i < rects.size(); ++i) {
             const SRect& r = rects[i];
             UGraphics::CopyImage(screen, {r.left, r.top}, picture, {r.left, r.top}, r.Width(), r.Height());
@@ -92,30 +85,26 @@ int main()
             platform::graphics::reference::Copy(*screen->bitmap, r.left, r.top, *picture->bitmap,
                                                 {r.left, r.top, r.right, r.bottom});
         }
-    });
+    }) && ok;
 
     UGraphics::SetFont(screen, kFontDefault, 0, 12, 0);
     static const char kLine[] = "The quick brown fox jumps over the lazy dog. 0123456789 Mirolan";
     const Int32 lineHeight = UGraphics::GetLineHeight(screen);
     Uint64 glyphs = 0;
-    const double text = Time([&] {
+    std::vector<bench::Sample> text;
+    for (int i = 0; i < kRounds; i++)
+        text.push_back(bench::Measure([&] {
         glyphs = 0;
         for (Int32 y = 0; y + lineHeight <= kHeight; y += lineHeight)
             for (Int32 x = 0; x < kWidth; x += 480) {
                 UGraphics::DrawTextLine(screen, {x, y, x + 480, y + lineHeight}, kLine, sizeof kLine - 1, 0, kAlignLeft);
                 glyphs += sizeof kLine - 1;
             }
-    });
-
-    const double fillRatio = fillCanvas / fillPixman, copyRatio = copyCanvas / copyPixman;
-    std::printf("canvas 1920x1080, %zu rectangles of every size a run (best of 9, in turns)\n", rects.size());
-    std::printf("  fill   canvas %8.2f ms   pixman %8.2f ms   ratio %.2f\n", fillCanvas, fillPixman, fillRatio);
-    std::printf("  copy   canvas %8.2f ms   pixman %8.2f ms   ratio %.2f\n", copyCanvas, copyPixman, copyRatio);
-    std::printf("  text   %8.2f ms for %llu glyphs (%.1f glyphs/ms)\n", text, (unsigned long long)glyphs,
-                glyphs / text);
+    }));
+    std::printf("text, %llu glyphs a round (no baseline: the absolute time)\n", (unsigned long long)glyphs);
+    bench::PrintSide("canvas", text);
     UGraphics::DisposeImage(picture);
     UGraphics::DisposeImage(screen);
-    const bool ok = fillRatio <= 1.5 && copyRatio <= 1.5;
-    std::printf("%s: the canvas takes at most 1.5 times pixman's time\n", ok ? "ok" : "FAIL");
+    std::printf(ok ? "all targets met\n" : "MISSED\n");
     return ok ? 0 : 1;
 }

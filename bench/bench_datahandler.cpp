@@ -112,6 +112,5 @@ int main(int argc, char** argv)
     bench::Spread w = bench::SpreadOf(wall);
     std::printf("  %-24s %9.2f ms (%.2f .. %.2f)  %8.1f MB/s\n", "provider + unflattener", w.median, w.low, w.high,
                 double(size) / (w.median / 1000) / 1e6);
-    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 1.25");
-    return 0;
+    return bench::Verdict(bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 1.25));
 }

@@ -37,7 +37,7 @@ std::vector<Record> Records(Uint32 n, int round)
     return v;
 }
 
-void SortBench()
+bool SortBench()
 {
     constexpr Uint32 kChildren = 100000;
     std::vector<Record> records;
@@ -64,7 +64,7 @@ void SortBench()
     std::printf("sort a level of %u children, %d rounds\n", kChildren, kRounds);
     bench::PrintSide("std::stable_sort", r.base);
     bench::PrintSide("SortChildren", r.ours);
-    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target <= 3");
+    return bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 3);
 }
 
 struct PlainEntry {
@@ -114,7 +114,7 @@ bench::Sample FillAndEmpty(Uint32 folders, Uint32 items)
     });
 }
 
-void FillBench()
+bool FillBench()
 {
     bench::Rounds big = bench::Alternate(
         kRounds, [](int) { return FillAndEmptyPlain(1000, 100); }, [](int) { return FillAndEmpty(1000, 100); });
@@ -131,7 +131,7 @@ void FillBench()
     std::printf("cost per node, 101,000 nodes against 10,100\n");
     bench::PrintSide("10,100 nodes", scale.base);
     bench::PrintSide("101,000 nodes", scale.ours);
-    bench::PrintRatio("per-node ratio", bench::SpreadOf(perNode), "target <= 1.5");
+    bool met = bench::Target("per-node ratio", bench::SpreadOf(perNode), bench::Ratio::Time, 1.5);
 
     bench::Rounds flat = bench::Alternate(
         kRounds, [](int) { return FillAndEmpty(1, 10000); }, [](int) { return FillAndEmpty(1, 100000); });
@@ -141,7 +141,7 @@ void FillBench()
     std::printf("cost per node, one folder of 100,000 items against one of 10,000\n");
     bench::PrintSide("10,001 nodes", flat.base);
     bench::PrintSide("100,001 nodes", flat.ours);
-    bench::PrintRatio("per-node ratio", bench::SpreadOf(perNode), "target <= 1.5");
+    return bench::Target("per-node ratio", bench::SpreadOf(perNode), bench::Ratio::Time, 1.5) && met;
 }
 
 } // namespace
@@ -149,7 +149,7 @@ void FillBench()
 int main()
 {
     std::printf("bench_hier_array\n");
-    SortBench();
-    FillBench();
-    return 0;
+    bool met = SortBench();
+    met = FillBench() && met;
+    return bench::Verdict(met);
 }

@@ -2,12 +2,16 @@
 //  - A tabbed list of two text cells, 600 x 400 on screen, scrolled through
 //    in 1,000 steps, each step drawing the visible area into an off-screen
 //    image: the cost per frame with 100,000 rows against 1,000 rows
-//    (target: within 1.2x).
+//    (target: within 1.2x); and the 100,000 rows with the fonts left to the
+//    registry against the same with every font held open by the benchmark
+//    (target: within 1.2x, and no font matched or opened after the first
+//    frame).
 //  - A tree of 1,000 folders of 100 items filled in display order, then
 //    expanded all (shift-Down) and collapsed all (shift-Up): the cost per
 //    node against 100 folders of 100 (target: within 1.5x).
 //  - SortChildren of a level of 100,000 children against std::stable_sort
 //    of the same item pointers with the same comparison (target: at most 3x).
+#include "bench/BenchFonts.h"
 #include "bench/BenchRounds.h"
 #include "client/views/CTreeView.h"
 #include "framework/ui/UGraphics.h"
@@ -87,18 +91,42 @@ bench::Sample ScrollThrough(ScrolledList& list, SGraphicsContext* image)
     });
 }
 
-void ListBench()
+bool ListBench()
 {
+    auto fonts = bench::HeldFonts::Install();
     Owner owner;
     ScrolledList small(&owner, 1000), big(&owner, 100000);
     SGraphicsContext* image = UGraphics::NewImage(600, 400);
+    big.scroller.Draw(*image, big.scroller.GetBounds(), 32); // the first frame opens the fonts
+    const bench::FontCost cost;
     bench::Rounds r = bench::Alternate(
         kRounds, [&](int) { return ScrollThrough(small, image); }, [&](int) { return ScrollThrough(big, image); });
+    bench::Rounds held = bench::Alternate(
+        kRounds,
+        [&](int) {
+            fonts->Hold(true);
+            const bench::Sample s = ScrollThrough(big, image);
+            fonts->Hold(false);
+            return s;
+        },
+        [&](int) { return ScrollThrough(big, image); });
     UGraphics::DisposeImage(image);
     std::printf("tabbed list scrolled in 1,000 steps, 600 x 400, %d rounds\n", kRounds);
     bench::PrintSide("1,000 rows", r.base);
     bench::PrintSide("100,000 rows", r.ours);
-    bench::PrintRatio("per-frame ratio", bench::RatioOf(r, bench::Ratio::Time), "target <= 1.2");
+    std::vector<double> frame;
+    for (const bench::Sample& s : r.ours)
+        frame.push_back(s.seconds);
+    const bench::Spread f = bench::SpreadOf(frame);
+    std::printf("  %-24s %.3f ms (%.3f .. %.3f)\n", "100,000 rows per frame", f.median, f.low, f.high);
+    bench::PrintSide("fonts held by the bench", held.base);
+    bench::PrintSide("fonts left to registry", held.ours);
+    const bool noFontWork = cost.Print("after the first frame", 1000.0 * kRounds * 3);
+    const bench::Spread perFrame = bench::RatioOf(r, bench::Ratio::Time);
+    const bench::Spread vsHeld = bench::RatioOf(held, bench::Ratio::Time);
+    bench::PrintRatio("per-frame ratio", perFrame, "target <= 1.2");
+    bench::PrintRatio("registry / held", vsHeld, "target <= 1.2");
+    return perFrame.median <= 1.2 && vsHeld.median <= 1.2 && noFontWork;
 }
 
 struct Item {
@@ -131,7 +159,7 @@ bench::Sample FillExpandCollapse(Uint32 folders, Uint32 items, std::vector<Item>
     });
 }
 
-void TreeBench()
+bool TreeBench()
 {
     std::vector<Item> pool(101000);
     bench::Rounds r = bench::Alternate(
@@ -143,7 +171,9 @@ void TreeBench()
     std::printf("tree filled, expanded all and collapsed all, %d rounds\n", kRounds);
     bench::PrintSide("100 folders of 100", r.base);
     bench::PrintSide("1,000 folders of 100", r.ours);
-    bench::PrintRatio("per-node ratio", bench::SpreadOf(perNode), "target <= 1.5");
+    const bench::Spread s = bench::SpreadOf(perNode);
+    bench::PrintRatio("per-node ratio", s, "target <= 1.5");
+    return s.median <= 1.5;
 }
 
 int ByKey(Item* a, Item* b, void*) { return a->key < b->key ? -1 : a->key > b->key ? 1 : 0; }
@@ -157,7 +187,7 @@ std::vector<Item> Keys(Uint32 n, int round)
     return v;
 }
 
-void SortBench()
+bool SortBench()
 {
     constexpr Uint32 kChildren = 100000;
     Owner owner;
@@ -186,7 +216,9 @@ void SortBench()
     std::printf("sort a level of %u children, %d rounds\n", kChildren, kRounds);
     bench::PrintSide("std::stable_sort", r.base);
     bench::PrintSide("SortChildren", r.ours);
-    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target <= 3");
+    const bench::Spread s = bench::RatioOf(r, bench::Ratio::Time);
+    bench::PrintRatio("time ratio", s, "target <= 3");
+    return s.median <= 3;
 }
 
 } // namespace
@@ -195,8 +227,9 @@ int main()
 {
     UGraphics::Init();
     std::printf("bench_item_views\n");
-    ListBench();
-    TreeBench();
-    SortBench();
-    return 0;
+    bool met = ListBench();
+    met = TreeBench() && met;
+    met = SortBench() && met;
+    std::printf(met ? "all targets met\n" : "MISSED\n");
+    return met ? 0 : 1;
 }

@@ -142,7 +142,7 @@ void PlainUsers(const Bytes& b, std::vector<PlainUser>& out)
     }
 }
 
-void FileListBench()
+bool FileListBench()
 {
     std::printf("file list: %u replies of %u entries, then the first screen\n", kReplies, kPerReply);
     std::vector<std::vector<Bytes>> replies;
@@ -188,12 +188,15 @@ void FileListBench()
     UGraphics::DisposeImage(screen);
     bench::PrintSide("plain read + std::sort", r.base);
     bench::PrintSide("SetListing + first screen", r.ours);
-    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 3");
-    if (checksum != size_t(kRounds) * 2 * kReplies * kPerReply)
+    const bool met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 3);
+    if (checksum != size_t(kRounds) * 2 * kReplies * kPerReply) {
         std::printf("  row counts differ!\n");
+        return false;
+    }
+    return met;
 }
 
-void UserListBench()
+bool UserListBench()
 {
     std::printf("user list: %u users\n", kUsers);
     std::vector<Bytes> replies;
@@ -221,9 +224,12 @@ void UserListBench()
         });
     bench::PrintSide("plain read", r.base);
     bench::PrintSide("SetUsers", r.ours);
-    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 3");
-    if (checksum != size_t(kRounds) * 2 * kUsers)
+    const bool met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 3);
+    if (checksum != size_t(kRounds) * 2 * kUsers) {
         std::printf("  row counts differ!\n");
+        return false;
+    }
+    return met;
 }
 
 } // namespace
@@ -235,8 +241,8 @@ int main()
     SRezFile* file = URez::OpenFromPath(name);
     if (!file)
         std::printf("(no data file: rows without icons)\n");
-    FileListBench();
-    UserListBench();
+    bool met = FileListBench();
+    met = UserListBench() && met;
     URez::Close(file);
-    return 0;
+    return bench::Verdict(met);
 }

@@ -1,11 +1,12 @@
 // The picture decoders on large pictures (4000 x 3000) made at bench time:
-// JPEG (baseline and progressive) against the library's own djpeg, GIF
-// against giflib's gif2rgb, and every format fed in pieces of 1,460 bytes
-// (one network segment) against the same decoder fed the whole file.
-// Targets: JPEG at most 1.1 x djpeg, GIF at most 1.5 x gif2rgb, pieces at
-// most 1.2 x whole. The tools run as processes (their start-up, about a
-// millisecond, counts against them); without cjpeg/djpeg or gif2rgb those
-// comparisons are skipped.
+// JPEG (baseline and progressive) against libjpeg decoding the same bytes
+// in this process into a buffer, GIF against giflib's gif2rgb, and every
+// format fed in pieces of 1,460 bytes (one network segment) against the
+// same decoder fed the whole file. Targets: JPEG at most 1.1 x libjpeg, GIF
+// at most 1.5 x gif2rgb, pieces at most 1.2 x whole. gif2rgb runs as a
+// process (its start-up, about a millisecond, counts against it); without it
+// that comparison is skipped. Exits 1 when a median misses its target.
+#include "bench/BenchRounds.h"
 #include "framework/media/decoders/CDecompressBitmap.h"
 #include "framework/media/decoders/CDecompressGif.h"
 #include "framework/media/decoders/CDecompressJpeg.h"
@@ -19,8 +20,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -166,37 +170,75 @@ void Decode(const Bytes& file, Uint32 piece)
         std::fprintf(stderr, "bench_picture: a decode did not complete\n");
 }
 
-double Ms(const std::function<void()>& work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-struct SStats {
-    double median, low, high;
-};
-
-SStats Stats(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v.front(), v.back()};
-}
+bool gMet = true;
 
 // Rounds alternate the two sides so that both see the same machine.
 void Compare(const char* what, const char* ours, const std::function<void()>& a, const char* theirs,
              const std::function<void()>& b, double target)
 {
-    std::vector<double> ta, tb;
-    for (int i = 0; i < kRounds; ++i) {
-        ta.push_back(Ms(a));
-        tb.push_back(Ms(b));
+    const bench::Rounds r = bench::Alternate(
+        kRounds, [&](int) { return bench::Measure(b); }, [&](int) { return bench::Measure(a); });
+    std::printf("%s\n", what);
+    bench::PrintSide(theirs, r.base);
+    bench::PrintSide(ours, r.ours);
+    const bench::Spread s = bench::RatioOf(r, bench::Ratio::Time);
+    const std::string t = "target <= " + std::to_string(target).substr(0, 3);
+    bench::PrintRatio("time ratio", s, t.c_str());
+    if (s.median > target) {
+        std::printf("  MISSED\n");
+        gMet = false;
     }
-    const SStats sa = Stats(ta), sb = Stats(tb);
-    const double ratio = sa.median / sb.median;
-    std::printf("%-34s %-10s %8.1f ms [%7.1f, %7.1f]   %-10s %8.1f ms [%7.1f, %7.1f]   ratio %.2f (target <= %.1f)%s\n",
-                what, ours, sa.median, sa.low, sa.high, theirs, sb.median, sb.low, sb.high, ratio, target,
-                ratio <= target ? "" : "  MISSED");
+}
+
+// The plain way to the same pixels: the library's own memory source into a
+// new buffer (each picture needs its own), as many rows per call as it gives.
+void LibjpegDecode(const Bytes& file)
+{
+    jpeg_decompress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&c);
+    jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&c, TRUE);
+    jpeg_start_decompress(&c);
+    const size_t stride = size_t(c.output_width) * size_t(c.output_components);
+    std::unique_ptr<Uint8[]> pixels(new Uint8[stride * c.output_height]);
+    std::vector<JSAMPROW> rows(c.output_height);
+    for (JDIMENSION y = 0; y < c.output_height; ++y)
+        rows[y] = pixels.get() + stride * y;
+    while (c.output_scanline < c.output_height)
+        jpeg_read_scanlines(&c, rows.data() + c.output_scanline, c.output_height - c.output_scanline);
+    jpeg_finish_decompress(&c);
+    jpeg_destroy_decompress(&c);
+}
+
+Bytes LibjpegEncode(const Bytes& rgb, bool progressive)
+{
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = kWidth;
+    c.image_height = kHeight;
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 85, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<Uint8*>(&rgb[size_t(c.next_scanline) * kWidth * 3]);
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    Bytes b(out, out + size);
+    std::free(out);
+    return b;
 }
 
 std::string Quote(const std::string& path)
@@ -221,29 +263,15 @@ int main()
     Compare("PICT 32-bit packed, pieces vs whole", "pieces", [&] { Decode<CDecompressPict>(pict, kPiece); }, "whole",
             [&] { Decode<CDecompressPict>(pict, Uint32(pict.size())); }, 1.2);
 
-    if (HasTool("cjpeg") && HasTool("djpeg")) {
-        Bytes ppm;
-        const std::string head = "P6\n" + std::to_string(kWidth) + " " + std::to_string(kHeight) + "\n255\n";
-        ppm.assign(head.begin(), head.end());
-        ppm.insert(ppm.end(), rgb.begin(), rgb.end());
-        WriteFile(gDir + "/in.ppm", ppm);
-        for (const char* kind : {"baseline", "progressive"}) {
-            const std::string jpg = gDir + "/" + kind + ".jpg";
-            const std::string make = std::string("cjpeg -quality 85 ") + (kind[0] == 'p' ? "-progressive " : "") +
-                                     Quote(gDir + "/in.ppm") + " > " + Quote(jpg);
-            if (std::system(make.c_str()) != 0)
-                continue;
-            const Bytes file = ReadFile(jpg);
-            const std::string djpeg = "djpeg " + Quote(jpg) + " > /dev/null";
-            Compare((std::string("JPEG ") + kind + ", ours vs djpeg").c_str(), "ours",
-                    [&] { Decode<CDecompressJpeg>(file, Uint32(file.size())); }, "djpeg",
-                    [&] { (void)std::system(djpeg.c_str()); }, 1.1);
-            Compare((std::string("JPEG ") + kind + ", pieces vs whole").c_str(), "pieces",
-                    [&] { Decode<CDecompressJpeg>(file, kPiece); }, "whole",
-                    [&] { Decode<CDecompressJpeg>(file, Uint32(file.size())); }, 1.2);
-        }
-    } else {
-        std::printf("JPEG: skipped (cjpeg/djpeg not installed: libjpeg-turbo-progs)\n");
+    for (const bool progressive : {false, true}) {
+        const char* kind = progressive ? "progressive" : "baseline";
+        const Bytes file = LibjpegEncode(rgb, progressive);
+        Compare((std::string("JPEG ") + kind + ", ours vs libjpeg in-process").c_str(), "ours",
+                [&] { Decode<CDecompressJpeg>(file, Uint32(file.size())); }, "libjpeg",
+                [&] { LibjpegDecode(file); }, 1.1);
+        Compare((std::string("JPEG ") + kind + ", pieces vs whole").c_str(), "pieces",
+                [&] { Decode<CDecompressJpeg>(file, kPiece); }, "whole",
+                [&] { Decode<CDecompressJpeg>(file, Uint32(file.size())); }, 1.2);
     }
 
     if (HasTool("gif2rgb")) {
@@ -263,5 +291,6 @@ int main()
         std::printf("GIF: skipped (gif2rgb not installed: giflib-tools)\n");
     }
     std::filesystem::remove_all(gDir);
-    return 0;
+    std::printf(gMet ? "all targets met\n" : "MISSED\n");
+    return gMet ? 0 : 1;
 }

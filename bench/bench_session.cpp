@@ -1,5 +1,8 @@
-// Receiving through a transaction session against a plain drain of the same
-// bytes (blocking reads of 256 KiB, dropped). The test peer (on its own
+// Receiving through a transaction session against a plain reader of the same
+// framing (blocking reads of 256 KiB; each transaction's header, its data
+// into a reused buffer, the field index of ids and offsets, the same fields
+// read), and beside it the floor of a drain that drops the bytes. Target:
+// at most 2 x the plain reader. The test peer (on its own
 // thread) sends, from memory, 100,000 small unasked chat transactions and
 // then the reply to a user-list request with 10,000 user entries (field
 // 300). The session reassembles them, the idle step takes and indexes every
@@ -15,8 +18,11 @@
 #include "tests/peer/MirolanServer.h"
 #include "tests/peer/RawClient.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,7 +163,109 @@ bench::Sample TimeSession(peer::MirolanServer& server, const Bytes& stream, Coun
     return s;
 }
 
-bench::Sample TimePlainDrain(peer::MirolanServer& server, const Bytes& stream, Counters& counters)
+std::uint32_t Be32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+std::uint16_t Be16(const std::uint8_t* p)
+{
+    return std::uint16_t(p[0] << 8 | p[1]);
+}
+
+// The plain way to the same fields: header, data, index, into buffers
+// that are reused from one transaction to the next.
+struct PlainReader {
+    std::uint8_t header[20];
+    std::size_t have = 0; // bytes of the current header or data
+    bool inData = false;
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint16_t> ids;
+    std::vector<std::uint32_t> offsets, sizes;
+    Uint32 requests = 0, users = 0;
+    Uint64 checksum = 0;
+    bool bad = false;
+
+    void Take(const std::uint8_t* p, std::size_t n)
+    {
+        while (n) {
+            if (!inData) {
+                const std::size_t k = std::min(n, sizeof header - have);
+                std::memcpy(header + have, p, k);
+                have += k, p += k, n -= k;
+                if (have < sizeof header)
+                    return;
+                const std::uint32_t size = Be32(header + 16);
+                if (size > 2097152 || size != Be32(header + 12)) {
+                    bad = true;
+                    return;
+                }
+                data.resize(size);
+                have = 0;
+                inData = true;
+            }
+            const std::size_t k = std::min(n, data.size() - have);
+            std::memcpy(data.data() + have, p, k);
+            have += k, p += k, n -= k;
+            if (have < data.size())
+                return;
+            Transaction();
+            have = 0;
+            inData = false;
+        }
+    }
+
+    void Transaction()
+    {
+        if (!Index())
+            return;
+        if (header[1] == 0) {
+            Uint32 chat = 0;
+            for (std::size_t i = 0; i < ids.size(); i++)
+                if (ids[i] == kFieldChatId)
+                    for (std::uint32_t b = 0; b < sizes[i]; b++)
+                        chat = chat << 8 | data[offsets[i] + b];
+            checksum += chat + ids.size();
+            requests++;
+            return;
+        }
+        Uint8 entry[64];
+        for (std::size_t i = 0; i < ids.size(); i++) {
+            if (ids[i] != kFieldUserNameWithInfo)
+                continue;
+            const std::size_t k = std::min<std::size_t>(sizes[i], sizeof entry);
+            std::memcpy(entry, data.data() + offsets[i], k);
+            checksum += k;
+            users++;
+        }
+    }
+
+    bool Index()
+    {
+        ids.clear(), offsets.clear(), sizes.clear();
+        if (data.size() < 2)
+            return !(bad = !data.empty());
+        const std::uint16_t count = Be16(data.data());
+        std::size_t at = 2;
+        for (std::uint16_t i = 0; i < count; i++) {
+            if (data.size() - at < 4)
+                return !(bad = true);
+            const std::uint16_t size = Be16(&data[at + 2]);
+            if (data.size() - at - 4 < size)
+                return !(bad = true);
+            ids.push_back(Be16(&data[at]));
+            offsets.push_back(std::uint32_t(at + 4));
+            sizes.push_back(size);
+            at += 4 + size;
+        }
+        return true;
+    }
+};
+
+// A client past the handshake, the connection's number, and the bytes
+// read by `read` timed.
+template <class Read>
+bench::Sample TimePlain(peer::MirolanServer& server, const Bytes& stream, Counters& counters, Read&& read)
 {
     peer::RawClient client(server.Port());
     client.Send(Bytes{'T', 'R', 'T', 'P', 'M', 'I', 'R', 'O', 0, 1, 0, 2});
@@ -165,16 +273,36 @@ bench::Sample TimePlainDrain(peer::MirolanServer& server, const Bytes& stream, C
     const std::size_t connection = counters.connections++;
     if (!server.WaitForEstablished(connection))
         std::fprintf(stderr, "bench_session: no handshake\n");
-
-    std::size_t drained = 0;
+    std::size_t got = 0;
     bench::Sample s = bench::Measure([&] {
         server.SendRaw(connection, stream);
-        drained = client.Drain(stream.size(), [](const std::uint8_t*, std::size_t) {}, peer::Millis(60000));
+        got = read(client);
     });
-    if (drained != stream.size())
-        std::fprintf(stderr, "plain drain incomplete\n");
+    if (got != stream.size())
+        std::fprintf(stderr, "bench_session: a plain read was incomplete\n");
     server.Close(connection, false);
     return s;
+}
+
+bench::Sample TimePlainReader(peer::MirolanServer& server, const Bytes& stream, Counters& counters)
+{
+    PlainReader reader;
+    reader.data.reserve(1 << 16);
+    const bench::Sample s = TimePlain(server, stream, counters, [&](peer::RawClient& client) {
+        return client.Drain(stream.size(), [&](const std::uint8_t* p, std::size_t n) { reader.Take(p, n); },
+                            peer::Millis(60000));
+    });
+    if (reader.bad || reader.requests != kRequests || reader.users != kUsers)
+        std::fprintf(stderr, "bench_session: the plain reader got %u requests, %u users\n", reader.requests,
+                     reader.users);
+    return s;
+}
+
+bench::Sample TimePlainDrain(peer::MirolanServer& server, const Bytes& stream, Counters& counters)
+{
+    return TimePlain(server, stream, counters, [&](peer::RawClient& client) {
+        return client.Drain(stream.size(), [](const std::uint8_t*, std::size_t) {}, peer::Millis(60000));
+    });
 }
 
 } // namespace
@@ -189,15 +317,26 @@ int main()
 
     const Bytes stream = BuildStream(1); // a new session's first id
     Counters counters;
+    // three sides: the drain's rounds sit between the other two's
+    std::vector<bench::Sample> floor;
     bench::Rounds r = bench::Alternate(
-        kRounds, [&](int) { return TimePlainDrain(server, stream, counters); },
+        kRounds,
+        [&](int) {
+            floor.push_back(TimePlainDrain(server, stream, counters));
+            return TimePlainReader(server, stream, counters);
+        },
         [&](int) { return TimeSession(server, stream, counters); });
     server.Stop();
 
     std::printf("bench_session: %u transactions + 1 reply of %u users, %zu bytes over loopback, %d rounds\n",
                 kRequests, kUsers, stream.size(), kRounds);
-    bench::PrintSide("plain drain:", r.base, double(stream.size()));
+    bench::PrintSide("drain (floor):", floor, double(stream.size()));
+    bench::PrintSide("plain framing reader:", r.base, double(stream.size()));
     bench::PrintSide("session receive:", r.ours, double(stream.size()));
-    bench::PrintRatio("time ratio session/plain:", bench::RatioOf(r, bench::Ratio::Time), "target at most 3");
-    return 0;
+    bench::Rounds vsFloor{floor, r.ours};
+    bench::PrintRatio("session/drain:", bench::RatioOf(vsFloor, bench::Ratio::Time), "for the record");
+    const bench::Spread s = bench::RatioOf(r, bench::Ratio::Time);
+    bench::PrintRatio("session/plain reader:", s, "target at most 2");
+    std::printf(s.median <= 2 ? "target met\n" : "MISSED\n");
+    return s.median <= 2 ? 0 : 1;
 }

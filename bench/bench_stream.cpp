@@ -3,9 +3,11 @@
 // peer's raw client reading the same bytes with plain recv calls of the same
 // 32 KiB, and of 256 KiB as the best a plain reader could do. Rounds
 // alternate the sides; each is timed from its first byte to its last,
-// so the server's preparation of the bytes is outside both.
+// so the server's preparation of the bytes is outside both. Target: the
+// library at least 0.9 of the plain 256 KiB reader; exits 1 when missed.
 //
 //   bench_stream [--size-mb N] [--rounds N]      (defaults 256 and 5)
+#include "bench/BenchRounds.h"
 #include "streaming/library/CSyncTCPStreamBuffer.h"
 
 #include "tests/peer/RawClient.h"
@@ -51,20 +53,6 @@ double Plain(std::uint16_t port, std::uint64_t size, std::size_t chunk)
     return std::chrono::duration<double>(Clock::now() - *start).count();
 }
 
-void Print(const char* what, std::vector<double> seconds, std::uint64_t size)
-{
-    std::sort(seconds.begin(), seconds.end());
-    double median = seconds[seconds.size() / 2];
-    std::printf("  %-34s median %7.1f MB/s (%.3f s), range %.3f .. %.3f s\n", what, double(size) / median / 1e6,
-                median, seconds.front(), seconds.back());
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,18 +77,26 @@ int main(int argc, char** argv)
     server.SetGreeting(std::move(bytes));
     std::uint16_t port = server.Start();
 
-    std::vector<double> library, plain, plainLarge;
-    for (int r = 0; r < rounds; r++) {
-        library.push_back(Library(port, size));
-        plain.push_back(Plain(port, size, 32768));
-        plainLarge.push_back(Plain(port, size, 1 << 18));
-    }
-    std::printf("bench_stream: %llu MiB over loopback, %d rounds each, alternating\n",
+    auto sample = [](double seconds) {
+        bench::Sample s;
+        s.seconds = seconds;
+        return s;
+    };
+    std::vector<bench::Sample> plain;
+    const bench::Rounds r = bench::Alternate(
+        rounds,
+        [&](int) {
+            plain.push_back(sample(Plain(port, size, 32768)));
+            return sample(Plain(port, size, 1 << 18));
+        },
+        [&](int) { return sample(Library(port, size)); });
+    std::printf("bench_stream: %llu MiB over loopback, %d rounds each, alternating (wall time only)\n",
                 (unsigned long long)megabytes, rounds);
-    Print("CSyncTCPStreamBuffer::Read, 32 KiB", library, size);
-    Print("plain recv, 32 KiB (raw client)", plain, size);
-    Print("plain recv, 256 KiB (raw client)", plainLarge, size);
-    std::printf("  ratio of medians, library / plain 32 KiB: %.3f, library / plain 256 KiB: %.3f\n",
-                Median(library) / Median(plain), Median(library) / Median(plainLarge));
-    return 0;
+    bench::PrintSide("plain recv, 32 KiB", plain, double(size));
+    bench::PrintSide("plain recv, 256 KiB", r.base, double(size));
+    bench::PrintSide("library Read, 32 KiB", r.ours, double(size));
+    bench::Rounds vsSmall{plain, r.ours};
+    bench::PrintRatio("library / plain 32 KiB", bench::RatioOf(vsSmall, bench::Ratio::Throughput), "for the record");
+    return bench::Verdict(
+        bench::Target("library / plain 256 KiB", bench::RatioOf(r, bench::Ratio::Throughput), bench::Ratio::Throughput, 0.9));
 }

@@ -47,7 +47,7 @@ std::vector<Uint32> Entries(SHandle table, Uint32 count)
     return v;
 }
 
-void FullLayout(SGraphicsContext* ctx)
+bool FullLayout(SGraphicsContext* ctx)
 {
     std::mt19937 rng(7);
     std::string text;
@@ -74,12 +74,13 @@ void FullLayout(SGraphicsContext* ctx)
         [&](int) { return bench::Measure([&] { UEditText::LowLayout(ctx, h, table, kWidth, &count); }); });
     bench::PrintSide("measure each line", r.base, double(text.size()));
     bench::PrintSide("LowLayout", r.ours, double(text.size()));
-    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 2");
+    const bool met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 2);
     UMemory::DisposeHandle(h);
     UMemory::DisposeHandle(table);
+    return met;
 }
 
-void Append(SGraphicsContext* ctx)
+bool Append(SGraphicsContext* ctx)
 {
     constexpr int kLines = 100'000, kChunk = 10'000;
     std::mt19937 rng(11);
@@ -137,11 +138,12 @@ void Append(SGraphicsContext* ctx)
     std::printf("appending %d lines one by one (%s tables):\n", kLines, ourEntries == plainStarts ? "equal" : "DIFFERENT");
     bench::PrintSide("plain vector, break new", r.base);
     bench::PrintSide("LowInsert at the end", r.ours);
-    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 3");
+    bool met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 3);
     std::vector<double> perLine;
     for (size_t i = 0; i < firstChunk.size(); i++)
         perLine.push_back(lastChunk[i] / firstChunk[i]);
-    bench::PrintRatio("last 10,000 / first", bench::SpreadOf(perLine), "target at most 1.5");
+    met = bench::Target("last 10,000 / first", bench::SpreadOf(perLine), bench::Ratio::Time, 1.5) && met;
+    return met && ourEntries == plainStarts;
 }
 
 } // namespace
@@ -153,8 +155,8 @@ int main()
     SFontDesc* font = UFont::New(SFontFace(kFontDefault), 9, 0);
     UGraphics::SetFontDesc(ctx, font);
     std::printf("font \"%s\" as %s, %d px wide\n", font->faceName, ctx->font->FaceName().c_str(), kWidth);
-    FullLayout(ctx);
-    Append(ctx);
+    bool met = FullLayout(ctx);
+    met = Append(ctx) && met;
     UFont::Dispose(font);
-    return 0;
+    return bench::Verdict(met);
 }

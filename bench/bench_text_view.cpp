@@ -5,7 +5,9 @@
 //    appending the same lines to a plain byte vector and measuring each
 //    once; and the time per line of the last 10,000 against the first;
 //  - drawing the visible 600 x 400 area at the end of a 10 KB text against
-//    the same at the end of a 10 MB text.
+//    the same at the end of a 10 MB text (target within 1.2x), printing the
+//    time per frame and the font work per frame (none after the first).
+#include "BenchFonts.h"
 #include "BenchRounds.h"
 
 #include "framework/ui/UGraphics.h"
@@ -59,7 +61,7 @@ struct Chat {
     }
 };
 
-void Append(SGraphicsContext* ctx, SFontDesc* font)
+bool Append(SGraphicsContext* ctx, SFontDesc* font)
 {
     constexpr int kLines = 100'000, kChunk = 10'000;
     std::mt19937 rng(11);
@@ -106,11 +108,14 @@ void Append(SGraphicsContext* ctx, SFontDesc* font)
     std::printf("appending %d lines as the chat does (%u bytes, view %u px high):\n", kLines, finalLength, finalHeight);
     bench::PrintSide("plain vector, measure", r.base);
     bench::PrintSide("text view", r.ours);
-    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 3");
+    const bench::Spread total = bench::RatioOf(r, bench::Ratio::Time);
+    bench::PrintRatio("time ratio", total, "target at most 3");
     std::vector<double> perLine;
     for (size_t i = 0; i < firstChunk.size(); i++)
         perLine.push_back(lastChunk[i] / firstChunk[i]);
-    bench::PrintRatio("last 10,000 / first", bench::SpreadOf(perLine), "target at most 1.5");
+    const bench::Spread growth = bench::SpreadOf(perLine);
+    bench::PrintRatio("last 10,000 / first", growth, "target at most 1.5");
+    return total.median <= 3 && growth.median <= 1.5;
 }
 
 void Fill(Chat& chat, size_t bytes)
@@ -123,7 +128,7 @@ void Fill(Chat& chat, size_t bytes)
     chat.scroller->ScrollToBottom();
 }
 
-void DrawEnd(SFontDesc* font)
+bool DrawEnd(SFontDesc* font)
 {
     Chat small(font), large(font);
     Fill(small, 10'000);
@@ -150,13 +155,22 @@ void DrawEnd(SFontDesc* font)
         return n;
     };
     const long smallInk = ink(small), largeInk = ink(large);
+    const bench::FontCost cost;
     const bench::Rounds r = bench::Alternate(9, [&](int) { return draw(small); }, [&](int) { return draw(large); });
     std::printf("drawing the visible %d x %d area at the end (%d draws a round; %ld and %ld pixels inked):\n", kWidth,
                 kHeight, kDraws, smallInk, largeInk);
     bench::PrintSide("10 KB text", r.base);
     bench::PrintSide("10 MB text", r.ours);
-    bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target within 1.2");
+    std::vector<double> frame;
+    for (const bench::Sample& sample : r.ours)
+        frame.push_back(sample.seconds * 1000 / kDraws);
+    const bench::Spread f = bench::SpreadOf(frame);
+    std::printf("  %-24s %.3f ms (%.3f .. %.3f)\n", "10 MB text per frame", f.median, f.low, f.high);
+    const bool noFontWork = cost.Print("after the first frame", 2.0 * kDraws * 9);
+    const bench::Spread ratio = bench::RatioOf(r, bench::Ratio::Time);
+    bench::PrintRatio("time ratio", ratio, "target within 1.2");
     UGraphics::DisposeImage(image);
+    return ratio.median <= 1.2 && noFontWork;
 }
 
 } // namespace
@@ -168,8 +182,9 @@ int main()
     SFontDesc* font = UFont::New(SFontFace(kFontDefault), 9, 0);
     UGraphics::SetFontDesc(ctx, font);
     std::printf("font \"%s\" as %s, %d px wide\n", font->faceName, ctx->font->FaceName().c_str(), kWidth);
-    Append(ctx, font);
-    DrawEnd(font);
+    bool met = Append(ctx, font);
+    met = DrawEnd(font) && met;
     UFont::Dispose(font);
-    return 0;
+    std::printf(met ? "all targets met\n" : "MISSED\n");
+    return met ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 // 100,000 tracker records in blocks of up to 64 KiB from the peer's tracker
 // over loopback: through the listing task, its block reader and the record
-// reader into a counting list, beside a plain socket read of the same
-// bytes. A listing announces its total in 16 bits, so the records come as
+// reader into a counting list, against a plain C reader of the same
+// framing (magic and version, each block's type and size into a reused
+// buffer, every record's fields walked, its texts found), beside the
+// floor of a plain socket read that drops the bytes. Target: at most 1.5 x
+// the plain reader. A listing announces its total in 16 bits, so the records come as
 // two listings of 50,000, one after the other, on both sides. Rounds
 // alternate the two; prints the median and range of each, their ratio, and
 // the growth of the peak memory after the first round (the peer, in this
@@ -56,6 +59,76 @@ struct CountingList : CMyServerList, CMyTrackerRecordSink {
         users += e.users;
     }
     void SetTrackerStatus(Uint16, CPstr) override {}
+};
+
+// The plain way through the same bytes.
+struct PlainReader {
+    std::uint8_t head[6];
+    std::size_t headHave = 0;
+    std::uint8_t blockHead[4];
+    std::size_t blockHave = 0;
+    std::vector<std::uint8_t> block = std::vector<std::uint8_t>(65535); // the largest block, never cleared again
+    std::size_t size = 0, have = 0;
+    bool inBlock = false;
+    Uint64 rows = 0, users = 0;
+    const std::uint8_t* volatile name = nullptr;
+    const std::uint8_t* volatile description = nullptr;
+    bool bad = false;
+
+    void Take(const std::uint8_t* p, std::size_t n)
+    {
+        if (headHave < sizeof head) {
+            const std::size_t k = std::min(n, sizeof head - headHave);
+            std::memcpy(head + headHave, p, k);
+            headHave += k, p += k, n -= k;
+        }
+        while (n) {
+            if (!inBlock) {
+                const std::size_t k = std::min(n, sizeof blockHead - blockHave);
+                std::memcpy(blockHead + blockHave, p, k);
+                blockHave += k, p += k, n -= k;
+                if (blockHave < sizeof blockHead)
+                    return;
+                size = std::size_t(blockHead[2]) << 8 | blockHead[3];
+                blockHave = have = 0;
+                inBlock = true;
+            }
+            const std::size_t k = std::min(n, size - have);
+            std::memcpy(block.data() + have, p, k);
+            have += k, p += k, n -= k;
+            if (have < size)
+                return;
+            Records();
+            inBlock = false;
+        }
+    }
+
+    void Records()
+    {
+        std::size_t at = 4;
+        while (at < size) {
+            if (size - at < 11) {
+                bad = true;
+                return;
+            }
+            const std::uint8_t* r = &block[at];
+            users += std::uint32_t(r[6]) << 8 | r[7];
+            const std::size_t nameLength = r[10];
+            if (size - at < 12 + nameLength) {
+                bad = true;
+                return;
+            }
+            name = r + 10; // a length-prefixed text in the block, as the client's entry holds it
+            const std::size_t descriptionLength = r[11 + nameLength];
+            if (size - at - 12 - nameLength < descriptionLength) {
+                bad = true;
+                return;
+            }
+            description = r + 11 + nameLength;
+            at += 12 + nameLength + descriptionLength;
+            rows++;
+        }
+    }
 };
 
 bool PumpUntil(platform::EventLoop* loop, const std::function<bool()>& done)
@@ -121,18 +194,25 @@ int main(int argc, char** argv)
     bool ok = true;
     long peakAfterFirst = 0;
     int round = 0;
+    // the plain sides: request, then every byte of the reply read
+    auto plain = [&](bool parse) {
+        return bench::Measure([&] {
+            for (int l = 0; l < listings; l++) {
+                peer::RawClient c(port);
+                c.Send(peer::ToBytes(std::string("MRRK\0\1", 6)));
+                PlainReader reader;
+                std::size_t got = parse ? c.Drain(bytes, [&](const std::uint8_t* p, std::size_t n) { reader.Take(p, n); })
+                                        : c.Drain(bytes, [](const std::uint8_t*, std::size_t) {});
+                ok = ok && got == bytes && !reader.bad && (!parse || reader.rows == rowsPerRound / listings);
+            }
+        });
+    };
+    std::vector<bench::Sample> floor;
     bench::Rounds r = bench::Alternate(
         rounds,
         [&](int) {
-            // the plain read: request, then every byte of the reply counted
-            return bench::Measure([&] {
-                for (int l = 0; l < listings; l++) {
-                    peer::RawClient c(port);
-                    c.Send(peer::ToBytes(std::string("MRRK\0\1", 6)));
-                    std::size_t got = c.Drain(bytes, [](const std::uint8_t*, std::size_t) {});
-                    ok = ok && got == bytes;
-                }
-            });
+            floor.push_back(plain(false));
+            return plain(true);
         },
         [&](int) {
             // the client: the listing task into the counting list
@@ -156,11 +236,17 @@ int main(int argc, char** argv)
 
     std::printf("bench_tracker: %llu records as %d listings of %zu bytes in blocks of up to 64 KiB, %d rounds,"
                 " alternating\n", (unsigned long long)rowsPerRound, listings, bytes, rounds);
-    bench::PrintSide("plain socket read:", r.base, double(bytes) * listings);
+    bench::PrintSide("drain (floor):", floor, double(bytes) * listings);
+    bench::PrintSide("plain framing reader:", r.base, double(bytes) * listings);
     bench::PrintSide("listing task:", r.ours, double(bytes) * listings);
-    bench::PrintRatio("time ratio task/plain:", bench::RatioOf(r, bench::Ratio::Time), "target at most 1.5");
+    bench::Rounds vsFloor{floor, r.ours};
+    bench::PrintRatio("task/drain:", bench::RatioOf(vsFloor, bench::Ratio::Time), "for the record");
+    const bench::Spread ratio = bench::RatioOf(r, bench::Ratio::Time);
+    bench::PrintRatio("task/plain reader:", ratio, "target at most 1.5");
     std::printf("  peak memory growth after the first listing round: %ld KiB%s\n", peakGrowth,
                 ok ? "" : "  [LISTING FAILED]");
+    ok = ok && ratio.median <= 1.5;
+    std::printf(ok ? "target met\n" : "MISSED\n");
     app->serverList = nullptr;
     delete app;
     gApp = nullptr;

@@ -1,11 +1,24 @@
 // Throughput of the two transports: 32 MiB sent to the peer's echo server and
 // read back, directly and through the HTTP tunnel, with the sender keeping at
-// most one buffer queued (NotifyWhenSent), as file uploads do.
+// most one buffer queued (NotifyWhenSent), as file uploads do; against a
+// plain non-blocking socket doing the same in a poll loop (the same 64 KiB
+// sends, reads of all that is there). Rounds alternate; target: the socket
+// transport at least 0.8 of the plain loop. The tunnel (its own framing
+// through the peer's tunnel server) is printed for the record.
+#include "bench/BenchRounds.h"
 #include "framework/base/UApplication.h"
 #include "framework/net/UTransport.h"
 #include "platform/event_loop.h"
 #include "tests/peer/RawServer.h"
 #include "tests/peer/TunnelServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -84,7 +97,60 @@ double Run(bool isRegular, Uint16 port)
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     platform::MainLoop().RemoveTimer(tick);
     UTransport::Dispose(t);
-    return received >= kTotal ? 2.0 * kTotal / (1 << 20) / seconds : 0;
+    return received >= kTotal ? seconds : 1e9;
+}
+
+// The plain loop over one non-blocking socket.
+double Plain(Uint16 port)
+{
+    const std::size_t kTotal = 32u << 20, kChunk = 64u << 10;
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+        return 1e9;
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    std::vector<Uint8> out(kChunk), in(1 << 20);
+    std::size_t sent = 0, received = 0, offset = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (received < kTotal) {
+        pollfd p{fd, short(POLLIN | (sent < kTotal ? POLLOUT : 0)), 0};
+        if (poll(&p, 1, 5000) <= 0)
+            break;
+        if ((p.revents & POLLOUT) && sent < kTotal) {
+            if (offset == 0)
+                std::memset(out.data(), Uint8(sent >> 16), kChunk);
+            const ssize_t n = send(fd, out.data() + offset, kChunk - offset, MSG_NOSIGNAL);
+            if (n > 0) {
+                offset += std::size_t(n);
+                if (offset == kChunk) {
+                    sent += kChunk;
+                    offset = 0;
+                }
+            }
+        }
+        if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
+            ssize_t n;
+            while ((n = recv(fd, in.data(), in.size(), 0)) > 0)
+                received += std::size_t(n);
+            if (n == 0)
+                break;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    close(fd);
+    return received >= kTotal ? seconds : 1e9;
+}
+
+bench::Sample Wall(double seconds)
+{
+    bench::Sample s;
+    s.seconds = seconds;
+    return s;
 }
 
 } // namespace
@@ -99,7 +165,21 @@ int main()
     peer::TunnelServer tunnel;
     tunnel.SetTarget(echoPort);
     Uint16 tunnelPort = tunnel.Start();
-    std::printf("socket transport: %.1f MiB/s (32 MiB each way through an echo)\n", Run(true, echoPort));
-    std::printf("HTTP tunnel:      %.1f MiB/s (32 MiB each way through an echo)\n", Run(false, tunnelPort));
-    return 0;
+    std::vector<bench::Sample> tunnelled;
+    const bench::Rounds r = bench::Alternate(
+        7, [&](int) { return Wall(Plain(echoPort)); },
+        [&](int) {
+            tunnelled.push_back(Wall(Run(false, tunnelPort)));
+            return Wall(Run(true, echoPort));
+        });
+    const double bytes = 2.0 * (32u << 20);
+    std::printf("bench_transport: 32 MiB each way through an echo, 7 rounds (wall time)\n");
+    bench::PrintSide("plain poll loop", r.base, bytes);
+    bench::PrintSide("socket transport", r.ours, bytes);
+    bench::PrintSide("HTTP tunnel", tunnelled, bytes);
+    bench::Rounds viaTunnel{r.base, tunnelled};
+    bench::PrintRatio("tunnel / plain", bench::RatioOf(viaTunnel, bench::Ratio::Throughput), "for the record");
+    return bench::Verdict(bench::Target("socket transport / plain", bench::RatioOf(r, bench::Ratio::Throughput),
+                                        bench::Ratio::Throughput, 0.8));
 }
+

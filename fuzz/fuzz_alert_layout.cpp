@@ -1,9 +1,11 @@
 // An 'MSGB' alert layout as the alert reads it: the record, the message
-// formatted with an argument, and the window's layout. Byte 0 picks the
+// formatted with an argument, and the window's layout; and its words as the
+// client reads them when it shows the alert as text. Byte 0 picks the
 // message's measured height; the layout starts at byte 1.
 #include "framework/base/UError.h"
 #include "framework/base/UText.h"
 #include "framework/ui/UAlert.h"
+#include "client/app/MyAlertLayout.h"
 #include "fuzz/FuzzReached.h"
 
 #include <cstddef>
@@ -33,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const Uint8* layout = data + 1;
     const Uint32 layoutSize = Uint32(size - 1);
+    // The words alone, as the client shows an alert without its window.
+    Uint8 title[256], words[256];
+    MyAlertLayout::ParseText(layout, layoutSize, reinterpret_cast<CPstr>("\x05" "guest"), title, words);
     SAlertRecord record;
     if (!UAlert::ReadLayout(layout, layoutSize, record))
         return 0;

@@ -1,20 +1,54 @@
-// The tail of an existing chat log, where the next entry goes.
+// An existing chat log as the client opens it: the input is the whole file
+// in the data folder; opening finds where the next entry goes from the
+// file's tail, closing puts the closing tag there. What the file held before
+// that place is kept as it was, and the file ends with the tag.
 #include "client/app/CMyChatLog.h"
+#include "client/app/UMyDataFolder.h"
+#include "framework/base/UError.h"
+#include "framework/base/UFileSys.h"
+#include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzReached.h"
+#include "fuzz/FuzzTempPath.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 64)
-        size = 64;
-    bool hasTag;
-    Uint32 fileSize = Uint32(size) + 100;
-    Uint32 at = CMyChatLog::FindInsertPosition(data, Uint32(size), fileSize, hasTag);
-    if (at > fileSize || (!hasTag && at != fileSize) || (hasTag && at < 100))
-        __builtin_trap();
-    if (hasTag)
-        FuzzReached();
+    if (size > 4096)
+        return 0;
+    static const std::string path = [] {
+        const std::string folder = FuzzTempFolder("mirolan-fuzz-chatlog");
+        UMyDataFolder::SetProgramFolder(folder);
+        StFileRef ref(UMyDataFolder::NewDataFileRef(CMyChatLog::kFileName));
+        return std::string(ref.Get()->path, ref.Get()->length);
+    }();
+    FuzzWriteFile(path, data, size);
+    static const char kTag[] = "</ChatLog>";
+    const std::size_t tail = size < 64 ? size : 64;
+    if (size > CMyChatLog::kHeaderSize &&
+        std::search(data + size - tail, data + size, kTag, kTag + CMyChatLog::kTagSize) != data + size)
+        FuzzReached(); // a log with its closing tag in the tail the client reads
+    try {
+        CMyChatLog log;
+        log.Open();
+        log.Close();
+    } catch (const SError&) {
+        return 0;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<Uint8> after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (after.size() < CMyChatLog::kTagSize ||
+        std::memcmp(after.data() + after.size() - CMyChatLog::kTagSize, kTag, CMyChatLog::kTagSize) != 0)
+        __builtin_trap(); // the log must end closed
+    const std::size_t kept = after.size() - CMyChatLog::kTagSize;
+    if (size > CMyChatLog::kHeaderSize && (kept > size || !std::equal(after.begin(), after.begin() + kept, data)))
+        __builtin_trap(); // nothing before the insert place changed
     return 0;
 }

@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 2)
         return 0;
-    FuzzReached();
     const std::uint8_t page = (data[0] & 1) ? Orvix::kCodePageMacRoman : Orvix::kCodePageWindows;
     const std::uint8_t replacement = std::uint8_t(data[0] | 0x80);
     const std::uint8_t* text = data + 1;
@@ -33,6 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Orvix::CString decoded = Orvix::DecodeText(text, n, page);
     Check(decoded.Length() == n);
+    for (std::uint32_t i = 0; i < n; i++)
+        if (text[i] >= 0x80) {
+            FuzzReached(); // a byte the code page translates
+            break;
+        }
     std::unique_ptr<char[]> back(Orvix::EncodeText(decoded, page, true, replacement));
     for (std::uint32_t i = 0; i < n; i++) {
         auto b = std::uint8_t(back[i]);

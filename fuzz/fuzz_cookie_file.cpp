@@ -1,10 +1,15 @@
-// Reads arbitrary bytes as the cookie file, then writes the list back and
+// Loads arbitrary bytes as the cookie file, then writes the list back and
 // reads that again: what was kept must survive the round trip.
 #include "framework/net/CCookieList.h"
+#include "framework/base/UError.h"
+#include "framework/base/UFileSys.h"
+#include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzReached.h"
+#include "fuzz/FuzzTempPath.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace {
 SCookieTime Now()
@@ -17,9 +22,16 @@ SCookieTime Now()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static const std::string file = FuzzTempPath("mirolan-fuzz-cookies");
+    FuzzWriteFile(file, data, size);
+    StFileRef ref(UFileSys::NewRefFromPath(file.data(), Uint32(file.size())));
     CCookieList list;
     list.SetNowProc(Now);
-    list.Read(data, Uint32(size > 0xFFFFFFFFu ? 0xFFFFFFFFu : size));
+    try {
+        list.Load(ref.Get());
+    } catch (const SError&) {
+        return 0;
+    }
     if (list.GetCount() > 0)
         FuzzReached();
     if (list.GetCount() > CCookieList::kMaxCookies)

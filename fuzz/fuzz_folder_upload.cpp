@@ -17,7 +17,6 @@
 #include "tests/support/ClientFakes.h"
 #include "tests/peer/RawServer.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -54,12 +53,14 @@ struct World {
         std::ofstream(folder + "/sub/b.bin") << std::string(2 * 4096, 'b');
         port = server.Start();
     }
-    // Steps the task until it ends. Once the server sent all it had and a
-    // step changes nothing, the server has gone silent: the clock moves past
-    // the stall limit, and the task must fail.
+    // Steps the task until it ends. A step that changes nothing waits for
+    // the peer's bytes; once the server sent all it had and a step changes
+    // nothing, the server has gone silent: the clock moves past the stall
+    // limit, and the task must fail. The work is bounded, not the time: a
+    // loaded machine is slow, a task that never ends steps without end.
     void Run(CMyUploadFldrTask* task, std::size_t index, std::size_t size)
     {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        constexpr int kMaxSteps = 20000, kMaxWaits = 1000;
         auto step = [&] {
             loop->Pump(platform::PumpMode::DontWait);
             UApplication::ProcessMessages(); // the application deletes a finished task
@@ -73,14 +74,20 @@ struct World {
                                    UTransport::GetReceiveSize(task->transfer), server.RawSent(index).size());
         };
         auto before = state();
+        int steps = 0, waits = 0;
         while (step()) {
-            if (std::chrono::steady_clock::now() > limit)
+            if (++steps > kMaxSteps || waits > kMaxWaits)
                 __builtin_trap(); // neither finished nor failed
             auto now = state();
-            if (now == before && std::get<5>(now) == size) {
-                clock.Advance(CMyUploadFldrTask::kDefaultStallLimit);
-                if (!step())
-                    return;
+            if (now == before) {
+                if (std::get<5>(now) == size) {
+                    clock.Advance(CMyUploadFldrTask::kDefaultStallLimit);
+                    if (!step())
+                        return;
+                } else {
+                    ++waits;
+                    loop->PumpWithin(50); // the peer's bytes are on their way
+                }
             }
             before = state();
         }

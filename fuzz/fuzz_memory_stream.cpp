@@ -26,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 3)
         return 0;
-    FuzzReached();
     Orvix::CMemoryStreamBuffer buffer;
     std::deque<std::uint8_t> model;
     std::uint8_t next = 0;
@@ -46,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             scratch.assign(n, 0);
             std::uint32_t got = buffer.Read(scratch.data(), n);
             Check(got == (n < model.size() ? n : model.size()));
+            if (got > 0)
+                FuzzReached(); // bytes came back through the chain
             for (std::uint32_t k = 0; k < got; k++) {
                 Check(scratch[k] == model.front());
                 model.pop_front();

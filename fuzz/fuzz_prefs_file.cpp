@@ -1,8 +1,7 @@
-// The whole preferences file as start-up reads it: the record, then the
-// servers window's block and the product-header list behind it. The first
-// byte, when it is not 0xFF, is the tracker block's length the servers
-// window would take (the block's own reader is not here yet); the rest is
-// the file. What was taken is written and read back unchanged.
+// The whole preferences file as start-up reads it (the input is the file):
+// the record and the product-header list behind it. Then as quitting writes
+// it: the record read again for the windows' places, the file written, and
+// what was taken read back unchanged.
 #include "client/app/CHttpIDList.h"
 #include "client/app/CMyPrefsFile.h"
 #include "client/app/UMyDataFolder.h"
@@ -37,7 +36,7 @@ std::vector<std::string> Entries(const CHttpIDList& list)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || size > 1 << 16)
+    if (size > 1 << 16)
         return 0;
     static std::string folder = [] {
         std::string f = FuzzTempFolder("mirolan-fuzz-prefs");
@@ -47,37 +46,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         StFileRef ref(UMyDataFolder::NewDataFileRef(CMyPrefsFile::kFileName));
         UFileSys::Open(ref.Get(), 0, 0, kOpen_Replace, kPerm_ReadWrite);
-        UFileSys::Write(ref.Get(), 0, data + 1, Uint32(size - 1));
+        if (size > 0)
+            UFileSys::Write(ref.Get(), 0, data, Uint32(size));
         UFileSys::Close(ref.Get());
     }
-    Uint32 trackerLength = data[0];
-    SMyPrefsTrackerHooks hooks;
-    hooks.readTrackers = [&](SFileRef*, Uint32, Uint16, Uint16) -> Uint32 {
-        if (trackerLength == 0xFF)
-            Fail(kErrorClassGeneral, kErrorBadFormat);
-        return trackerLength;
-    };
-    hooks.writeTrackers = [&](SFileRef* file, Uint32 offset) -> Uint32 {
-        std::vector<Uint8> zeros(trackerLength == 0xFF ? 0 : trackerLength);
-        if (!zeros.empty())
-            UFileSys::Write(file, offset, zeros.data(), Uint32(zeros.size()));
-        return Uint32(zeros.size());
-    };
     SMyPrefs prefs;
     CHttpIDList headers;
-    Uint8 raw[CMyPrefsFile::kRecordSize];
-    if (!CMyPrefsFile::Read(prefs, raw, &headers, &hooks))
+    Uint8 raw[CMyPrefsFile::kRecordSize] = {};
+    if (!CMyPrefsFile::Read(prefs, raw, &headers, nullptr))
         return 0;
     FuzzReached();
     std::vector<std::string> before = Entries(headers);
     try {
-        CMyPrefsFile::Write(prefs, &headers, &hooks);
+        SMyPrefs places = prefs;
+        Uint8 record[CMyPrefsFile::kRecordSize] = {};
+        CMyPrefsFile::Read(places, record, nullptr, nullptr);
+        CMyPrefsFile::Write(prefs, &headers, nullptr);
     } catch (const SError&) {
         return 0;
     }
     SMyPrefs again;
     CHttpIDList headersAgain;
-    if (!CMyPrefsFile::Read(again, nullptr, &headersAgain, &hooks) || Entries(headersAgain) != before ||
+    if (!CMyPrefsFile::Read(again, nullptr, &headersAgain, nullptr) || Entries(headersAgain) != before ||
         UPString::Compare(again.userName, prefs.userName) != 0)
         __builtin_trap();
     return 0;

@@ -78,7 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static World world;
     if (size < 5)
         return 0;
-    FuzzReached();
     const Int32 width = Int32(std::int8_t(data[0])) * 2;
     SEditText* e = UEditText::New({0, 0, width, 1000}, 0);
     CPasswordTextView password(nullptr, {0, 0, 60, 11});
@@ -155,6 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         CheckEngine(e);
+        if (e->textLength > 0)
+            FuzzReached(); // the engine holds text the operations work on
         Check(UMemory::GetHandleSize(password.GetTextHandle()) == password.GetEngine()->textLength);
     }
     UEditText::Dispose(e);

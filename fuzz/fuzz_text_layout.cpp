@@ -59,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 7)
         return 0;
-    FuzzReached();
     const Int32 width = Int32(std::int8_t(data[0])) * 2;
     platform::graphics::SetFontProvider(std::make_shared<Provider>(data[1] % 3));
     SGraphicsContext* ctx = UGraphics::GetScreenContext();
@@ -97,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         UEditText::LowLayout(ctx, check, checkTable, width, &checkCount);
         Check(count == checkCount);
         Check(Entries(table, count) == Entries(checkTable, checkCount));
+        if (count > 1)
+            FuzzReached(); // an edit of text that wraps or breaks
     }
     UMemory::DisposeHandle(text);
     UMemory::DisposeHandle(table);

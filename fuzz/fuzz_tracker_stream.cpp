@@ -1,13 +1,15 @@
 // A tracker's reply as it arrives: the first byte sets the size of the
-// pieces the rest is cut into; the pieces go through the block reader into
-// the record reader. Never more servers than records present, completion
-// only by the count.
+// pieces the rest is cut into; each piece is received as the listing task
+// receives, into the block reader's Space and handed on with Took, and the
+// blocks go into the record reader. Never more servers than records
+// present, completion only by the count.
 #include "client/tasks/CMyTrackerReader.h"
 #include "client/windows/servers/SMyTrackerServerEntry.h"
 #include "framework/base/UError.h"
 #include "fuzz/FuzzReached.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -47,9 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
     CMyTrackerReader reader;
     Rows rows;
     try {
-        for (size_t at = 1; at < size && !reader.IsComplete(); at += piece) {
-            const Uint32 n = Uint32(size - at < piece ? size - at : piece);
-            reader.Feed(data + at, n, rows);
+        for (size_t at = 1; at < size && !reader.IsComplete();) {
+            // as the listing task receives: into the reader's space, at most
+            // what it offers, then Took
+            Uint32 max = 0;
+            Uint8* space = reader.Space(max);
+            if (max == 0)
+                std::abort();
+            Uint32 n = Uint32(size - at < piece ? size - at : piece);
+            n = n < max ? n : max;
+            std::memcpy(space, data + at, n);
+            at += n; // the rest of a longer piece comes next
+            reader.Took(n, rows);
             if (reader.GetState() != CMyTrackerReader::kReplyHeader)
                 FuzzReached();
         }

@@ -6,6 +6,8 @@
 #   fuzz/run.sh [-j N] [SECONDS] BIN_DIR  every target for SECONDS (default 60), N at
 #                                         once (default 1), growing a scratch corpus
 #                                         under build/fuzz-corpus/; logs go there too
+# Undefined behaviour stops a target as a crash does, and an input that runs
+# longer than the timeout is a fault (a hang), in both modes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 mode=time
@@ -15,10 +17,12 @@ if [ "${1:-}" = "--replay" ]; then mode=replay; shift; fi
 if [ "${1:-}" = "-j" ]; then jobs=$2; shift 2; fi
 if [ $# -ge 2 ]; then seconds=$1; shift; fi
 bin=${1:?usage: fuzz/run.sh [--replay|-j N SECONDS] BIN_DIR}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+timeout=${FUZZ_TIMEOUT:-25}
 
 replay() {
   local target=$1 name=$2 corpus=$3 out rc=0 reached
-  out=$("$target" -runs=0 "$corpus" 2>&1) || rc=$?
+  out=$("$target" -runs=0 -timeout="$timeout" "$corpus" 2>&1) || rc=$?
   reached=$(printf '%s\n' "$out" | sed -n 's/^fuzz-reached: //p' | tail -1)
   if [ "$rc" -ne 0 ]; then
     echo "fuzz: $name failed on its corpus" >&2
@@ -37,14 +41,14 @@ run_for() {
   local scratch="$here/../build/fuzz-corpus/$name"
   mkdir -p "$scratch"
   echo "fuzz: $name for ${seconds}s"
-  if ! "$target" -max_total_time="$seconds" -artifact_prefix="$scratch/" "$scratch" "$corpus" \
+  if ! "$target" -max_total_time="$seconds" -timeout="$timeout" -artifact_prefix="$scratch/" "$scratch" "$corpus" \
       >"$scratch.log" 2>&1; then
     echo "fuzz: $name found a fault, see $scratch.log" >&2
     return 1
   fi
 }
 export -f replay run_for
-export here seconds
+export here seconds timeout
 
 status=0
 if [ "$mode" = replay ] && [ -x "$bin/fuzz_http_reply" ]; then

@@ -9,6 +9,11 @@ void* Allocate(std::size_t size)
     return std::malloc(size ? size : 1);
 }
 
+void* AllocateClear(std::size_t size)
+{
+    return std::calloc(size ? size : 1, 1);
+}
+
 void* Resize(void* block, std::size_t size)
 {
     return std::realloc(block, size ? size : 1);

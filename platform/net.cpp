@@ -27,6 +27,11 @@ Socket OpenStream(std::int32_t& outError)
         outError = errno;
         return nullptr;
     }
+    // Every message goes out in one send: holding a small one back until
+    // the last is acknowledged only waits out the peer's delayed
+    // acknowledgement (40 ms a request on loopback).
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return watch::Adopt(fd);
 }
 

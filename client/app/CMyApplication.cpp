@@ -90,6 +90,9 @@ CMyApplication::~CMyApplication()
     UMemory::DisposeHandle(deferredAgreement);
     UMemory::DisposeHandle(bannerData);
     UMemory::Dispose(startupPath);
+    if (aboutWindow && CWindow::IsValid(aboutWindow))
+        delete aboutWindow;
+    aboutWindow = nullptr;
     DisposeDataHelpers();
     if (gApp == this)
         gApp = nullptr;

@@ -126,7 +126,8 @@ protected:
     void CountReceived(Uint32 n);
     // A step stops at kStepLimit: the task asks to be run again.
     void EndLongStep();
-    static constexpr Uint32 kReadSize = 256u << 10;
+    // as much as a plain copy reads at once; a step still ends at kStepLimit
+    static constexpr Uint32 kReadSize = 1u << 20;
     // A step that has taken this much returns and asks to be run again, so
     // that a fast connection cannot hold the user interface.
     static constexpr Uint32 kStepLimit = 8u << 20;
@@ -142,6 +143,8 @@ protected:
     // Fails on a stalled connection, and on a closed one with nothing left
     // to read; true when a closed one still holds bytes to read.
     bool CheckConnection();
+    // The stall guard ran out: the server owed data and sent none.
+    bool IsStalled() const { return mStalled; }
     // Data arrived, or the wait for it begins: the stall guard restarts.
     void ArmStallGuard();
     void StopStallGuard();

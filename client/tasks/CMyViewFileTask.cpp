@@ -153,8 +153,11 @@ void CMyViewFileTask::Process()
             Finish();
             return;
         }
+        // Still connecting: wait (a failed connect raises here, a silent
+        // one ends by the stall guard).
         if (UTransport::GetState(transfer) != 3) {
-            CheckConnection();
+            if (IsStalled())
+                Fail(kErrorClassNetwork, kErrorTransactionTimeout);
             return;
         }
         if (!OpenViewWindow()) {

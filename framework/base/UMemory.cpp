@@ -74,8 +74,11 @@ void* UMemory::NewCopy(const void* data, Uint32 size)
 
 void* UMemory::NewClear(Uint32 size)
 {
-    void* p = New(size);
-    std::memset(p, 0, size);
+    if (size == 0)
+        return New(size);
+    void* p = platform::memory::AllocateClear(size);
+    if (!p)
+        FailMemory();
     return p;
 }
 

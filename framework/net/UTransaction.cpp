@@ -6,6 +6,7 @@
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactSession.h"
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -16,12 +17,45 @@ UTransaction* Require(UTransaction* transaction)
     return transaction;
 }
 
+// A server sends requests by the thousand, each taken, read and disposed at
+// once: their blocks are kept for the next ones instead of going back to
+// the allocator each time.
+class SpareBlocks {
+public:
+    ~SpareBlocks()
+    {
+        while (mCount)
+            UMemory::Dispose(mBlocks[--mCount]);
+    }
+    void* Take()
+    {
+        return mCount ? mBlocks[--mCount] : nullptr;
+    }
+    bool Keep(void* block)
+    {
+        if (mCount == kMax)
+            return false;
+        mBlocks[mCount++] = block;
+        return true;
+    }
+
+private:
+    static constexpr int kMax = 32;
+    void* mBlocks[kMax];
+    int mCount = 0;
+};
+
+thread_local SpareBlocks gSpare;
+
 } // namespace
 
 UTransaction* UTransaction::Make(UTransactSession* session)
 {
     FailNil(session);
-    void* block = UMemory::NewClear(sizeof(UTransaction));
+    void* block = gSpare.Take();
+    if (!block)
+        block = UMemory::New(sizeof(UTransaction));
+    std::memset(block, 0, sizeof(UTransaction));
     auto* t = new (block) UTransaction;
     t->mSession = session;
     t->mTimeout = UTransactSession::GetReplyTimeout(session);
@@ -52,7 +86,8 @@ void UTransaction::Dispose(UTransaction* t)
     UTransactSession::DisposeNode(t->mSession, t->mReceived);
     UTimer::Dispose(t->mTimer);
     t->~UTransaction();
-    UMemory::Dispose(t);
+    if (!gSpare.Keep(t))
+        UMemory::Dispose(t);
 }
 
 void UTransaction::SetTimeout(UTransaction* t, Uint32 milliseconds)

@@ -27,7 +27,8 @@ public:
         if (format == kFormatFiles)
             return Offers(kFileType);
         if (format == kFormatText)
-            return std::any_of(std::begin(kTextTypes), std::end(kTextTypes), [&](const char* t) { return Offers(t); });
+            return Offers(kFileType) ||
+                   std::any_of(std::begin(kTextTypes), std::end(kTextTypes), [&](const char* t) { return Offers(t); });
         return false;
     }
 
@@ -53,10 +54,11 @@ private:
         if (!display)
             return std::nullopt;
         if (format == kFormatFiles) {
-            auto list = display->ReadDropData(kFileType, kDropWaitMs);
-            if (!list)
+            // A list of web links is no file drag.
+            const std::vector<std::string> paths = ParsedFiles(display);
+            if (paths.empty())
                 return std::nullopt;
-            return MakeFileBlock(platform::display::xdnd::ParseUriList(*list, kMaxDragPath - 1));
+            return MakeFileBlock(paths);
         }
         for (const char* type : kTextTypes) {
             if (!Offers(type))
@@ -64,14 +66,52 @@ private:
             auto bytes = display->ReadDropData(type, kDropWaitMs);
             if (!bytes)
                 continue;
-            platform::display::SelectionText text{platform::display::SelectionText::Encoding::UTF8, std::move(*bytes)};
-            return MakeTextBlock(UClipboardText::FromDesktop(text));
+            return TextBlock(std::move(*bytes));
         }
+        // Only a list: its links are the text, unless it names local files.
+        if (Offers(kFileType) && ParsedFiles(display).empty() && mUriList && !mUriList->empty())
+            return TextBlock(LinksText(*mUriList));
         return std::nullopt;
+    }
+
+    std::vector<std::string> ParsedFiles(platform::display::Display* display)
+    {
+        if (!mUriList)
+            mUriList = display->ReadDropData(kFileType, kDropWaitMs).value_or(std::string());
+        return platform::display::xdnd::ParseUriList(*mUriList, kMaxDragPath - 1);
+    }
+
+    // The list's entries without its comments, one a line.
+    static std::string LinksText(const std::string& list)
+    {
+        std::string text;
+        std::size_t at = 0;
+        while (at < list.size()) {
+            std::size_t end = list.find('\n', at);
+            if (end == std::string::npos)
+                end = list.size();
+            std::string line = list.substr(at, end - at);
+            at = end + 1;
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                line.pop_back();
+            if (line.empty() || line[0] == '#')
+                continue;
+            if (!text.empty())
+                text += '\n';
+            text += line;
+        }
+        return text;
+    }
+
+    static std::vector<Uint8> TextBlock(std::string utf8)
+    {
+        platform::display::SelectionText text{platform::display::SelectionText::Encoding::UTF8, std::move(utf8)};
+        return MakeTextBlock(UClipboardText::FromDesktop(text));
     }
 
     std::vector<std::string> mTypes;
     bool mDropped = false;
+    std::optional<std::string> mUriList; // read once, for files and for text
     std::map<Uint16, std::optional<std::vector<Uint8>>> mBlocks;
 };
 

@@ -172,7 +172,7 @@ const Uint8 kCancel[] = "\x06" "Cancel";
 const Uint8 kAdd[] = "\x15" "Add to Custom Colors";
 const Uint8 kBasic[] = "\x0D" "Basic colors:";
 const Uint8 kCustom[] = "\x0E" "Custom colors:";
-const Uint8 kChannels[3][8] = {"\x04Red:", "\x06Green:", "\x05" "Blue:"};
+const Uint8 kChannels[3][8] = {"\004Red:", "\006Green:", "\005Blue:"};
 
 CLabelView* Label(CContainerView* panel, const SRect& r, CPstr text)
 {

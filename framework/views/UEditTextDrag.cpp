@@ -18,22 +18,20 @@ void HideDropCaret(SEditText* e)
         e->refreshProc(e, e->dropRect);
 }
 
-// Every item's text, in item order, as the drag service gives it (Mac Roman,
-// CR line ends); NUL bytes never enter the text.
+// The drag's text as the drag service gives it (Mac Roman, CR line ends);
+// NUL bytes never enter the text. A drag holds one text whatever number of
+// files it also carries, so it is read once.
 std::vector<Uint8> DroppedText(SDragRecord* drag)
 {
     std::vector<Uint8> all;
-    const Uint32 items = UDragAndDrop::CountItems(drag);
-    for (Uint32 i = 1; i <= items; i++) {
-        const Uint32 size = UDragAndDrop::GetFlavorSize(drag, i, kFlavorText);
-        if (size == 0)
-            continue;
-        std::vector<Uint8> bytes(size);
-        bytes.resize(UDragAndDrop::GetFlavorData(drag, i, kFlavorText, bytes.data(), size, 0));
-        for (Uint8 b : bytes)
-            if (b != 0)
-                all.push_back(b);
-    }
+    const Uint32 size = UDragAndDrop::GetFlavorSize(drag, 1, kFlavorText);
+    if (size == 0)
+        return all;
+    std::vector<Uint8> bytes(size);
+    bytes.resize(UDragAndDrop::GetFlavorData(drag, 1, kFlavorText, bytes.data(), size, 0));
+    for (Uint8 b : bytes)
+        if (b != 0)
+            all.push_back(b);
     return all;
 }
 

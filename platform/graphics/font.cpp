@@ -1,6 +1,7 @@
 #include "platform/graphics/font.h"
 
 #include <algorithm>
+#include <list>
 
 namespace platform::graphics {
 
@@ -8,6 +9,9 @@ namespace {
 
 struct Registry {
     std::shared_ptr<FontProvider> provider;
+    // most recently asked for first, held whether in use or not
+    std::list<std::pair<FontSpec, std::shared_ptr<Font>>> kept;
+    // pushed out of `kept` while a view still held them
     std::vector<std::pair<FontSpec, std::weak_ptr<Font>>> open;
 };
 
@@ -17,20 +21,55 @@ Registry& TheRegistry()
     return r;
 }
 
+std::shared_ptr<Font> OpenNew(Registry& r, const FontSpec& spec);
+
 } // namespace
 
 std::shared_ptr<Font> OpenFont(const FontSpec& spec)
 {
     Registry& r = TheRegistry();
+    for (auto it = r.kept.begin(); it != r.kept.end(); ++it)
+        if (it->first == spec) {
+            if (it != r.kept.begin())
+                r.kept.splice(r.kept.begin(), r.kept, it);
+            return r.kept.front().second;
+        }
+    std::shared_ptr<Font> f;
     for (auto it = r.open.begin(); it != r.open.end();) {
-        if (auto f = it->second.lock()) {
-            if (it->first == spec)
-                return f;
-            ++it;
-        } else {
+        std::shared_ptr<Font> held = it->second.lock();
+        if (held && !f && it->first == spec) {
+            f = std::move(held);
             it = r.open.erase(it);
+        } else if (!held) {
+            it = r.open.erase(it);
+        } else {
+            ++it;
         }
     }
+    if (!f)
+        f = OpenNew(r, spec);
+    r.kept.emplace_front(spec, f);
+    if (r.kept.size() > kKeptFonts) {
+        // a font a view still holds stays shared with the next one asking
+        if (r.kept.back().second.use_count() > 1)
+            r.open.emplace_back(r.kept.back().first, r.kept.back().second);
+        r.kept.pop_back();
+    }
+    return f;
+}
+
+void SetFontProvider(std::shared_ptr<FontProvider> provider)
+{
+    Registry& r = TheRegistry();
+    r.kept.clear();
+    r.open.clear();
+    r.provider = std::move(provider);
+}
+
+namespace {
+
+std::shared_ptr<Font> OpenNew(Registry& r, const FontSpec& spec)
+{
     if (!r.provider)
         r.provider = NewFreeTypeProvider();
     std::shared_ptr<Font> f = r.provider->Open(spec);
@@ -40,16 +79,10 @@ std::shared_ptr<Font> OpenFont(const FontSpec& spec)
         const std::int32_t px = std::max(1, spec.pixelSize);
         f = std::make_shared<FixedFont>(spec, FixedFont::Metrics{std::max(1, px / 2), px - px / 5, px / 5, 0});
     }
-    r.open.emplace_back(spec, f);
     return f;
 }
 
-void SetFontProvider(std::shared_ptr<FontProvider> provider)
-{
-    Registry& r = TheRegistry();
-    r.open.clear();
-    r.provider = std::move(provider);
-}
+} // namespace
 
 FixedFont::FixedFont(FontSpec spec, Metrics m) : Font(std::move(spec)), mMetrics(m) {}
 

@@ -5,6 +5,7 @@
 // of fonts with fixed metrics instead.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,7 +46,9 @@ public:
     // Advance of one character; 0 for a character the font cannot show.
     virtual std::int32_t Advance(char32_t c) = 0;
     virtual bool HasGlyph(char32_t c) = 0;
-    // The glyph, rendered once and kept; never null.
+    // The glyph, rendered once and kept; never null. The reference holds
+    // until the next GetGlyph or Advance on this font (a bounded cache may
+    // drop it then).
     virtual const Glyph& GetGlyph(char32_t c) = 0;
     // The face actually used (for the record; "fixed" for test fonts).
     virtual std::string FaceName() const = 0;
@@ -61,12 +64,28 @@ public:
     virtual std::shared_ptr<Font> Open(const FontSpec& spec) = 0;
 };
 
-// The font a FontSpec asks for, from the current provider, shared while in use.
+// The font a FontSpec asks for, from the current provider, shared while in
+// use. The registry also keeps the most recently asked for fonts when no one
+// holds them (views set their font per row and per draw), so asking again
+// does no matching and opens no face.
 std::shared_ptr<Font> OpenFont(const FontSpec& spec);
+// How many fonts the registry keeps beyond those in use.
+constexpr std::size_t kKeptFonts = 24;
 // Replaces the provider (null: back to fontconfig and FreeType) and forgets
 // the fonts opened so far.
 void SetFontProvider(std::shared_ptr<FontProvider> provider);
 std::shared_ptr<FontProvider> NewFreeTypeProvider();
+
+// The work fontconfig and FreeType have done in this process, for
+// benchmarks and tests that check a cached path does none.
+struct FontWork {
+    std::uint64_t matches = 0;   // fontconfig matches
+    std::uint64_t faceOpens = 0; // faces opened from files
+    std::uint64_t renders = 0;   // glyphs rendered
+};
+FontWork FontWorkDone();
+// Glyphs a FreeType font keeps; past this the one longest unused goes.
+constexpr std::size_t kKeptGlyphs = 1024;
 
 // A font with fixed metrics for layout tests: every character is `advance`
 // pixels wide unless set otherwise, and draws as a solid block from the top

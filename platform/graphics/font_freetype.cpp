@@ -14,6 +14,7 @@
 #include FT_MODULE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,8 @@ std::string HostFamily(const std::string& family)
     return family;
 }
 
+std::atomic<std::uint64_t> gMatches{0}, gFaceOpens{0}, gRenders{0};
+
 struct FaceFile {
     std::string path;
     int index = 0;
@@ -48,6 +51,7 @@ struct FaceFile {
 // offers some other family.
 bool MatchFace(const std::string& family, bool bold, bool italic, FaceFile& out)
 {
+    gMatches.fetch_add(1, std::memory_order_relaxed);
     FcPattern* pat = FcPatternCreate();
     if (!pat)
         return false;
@@ -82,6 +86,35 @@ bool MatchFace(const std::string& family, bool bold, bool italic, FaceFile& out)
     FcPatternDestroy(match);
     return ok;
 }
+
+// fontconfig's answers by family and style, so a new size of a face in use
+// (and the fallback every font asks for) needs no second match
+class Matches {
+public:
+    bool Find(const std::string& family, bool bold, bool italic, FaceFile& out)
+    {
+        for (const Entry& e : mEntries)
+            if (e.bold == bold && e.italic == italic && e.family == family) {
+                out = e.file;
+                return e.found;
+            }
+        if (mEntries.size() >= 64)
+            mEntries.clear();
+        Entry e{family, bold, italic, false, {}};
+        e.found = MatchFace(family, bold, italic, e.file);
+        mEntries.push_back(e);
+        out = e.file;
+        return e.found;
+    }
+
+private:
+    struct Entry {
+        std::string family;
+        bool bold, italic, found;
+        FaceFile file;
+    };
+    std::vector<Entry> mEntries;
+};
 
 class FreeTypeLibrary {
 public:
@@ -120,6 +153,7 @@ struct SizedFace {
     bool Open(const FaceFile& f, std::int32_t pixelSize)
     {
         FT_Library lib = FreeTypeLibrary::Get();
+        gFaceOpens.fetch_add(1, std::memory_order_relaxed);
         if (!lib || FT_New_Face(lib, f.path.c_str(), f.index, &face))
             return false;
         if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::max(1, pixelSize))))
@@ -140,18 +174,18 @@ class FreeTypeFont : public Font {
 public:
     FreeTypeFont(FontSpec spec) : Font(std::move(spec)) {}
 
-    bool Open()
+    bool Open(Matches& matches)
     {
         std::string family = HostFamily(mSpec.family);
         FaceFile file;
-        if (!MatchFace(family, mSpec.bold, mSpec.italic, file) &&
-            !MatchFace("DejaVu Sans", mSpec.bold, mSpec.italic, file))
+        if (!matches.Find(family, mSpec.bold, mSpec.italic, file) &&
+            !matches.Find("DejaVu Sans", mSpec.bold, mSpec.italic, file))
             return false;
         mName = family;
         if (!mMain.Open(file, mSpec.pixelSize))
             return false;
         FaceFile fb;
-        if (MatchFace("DejaVu Sans", mSpec.bold, mSpec.italic, fb) && fb.path != file.path)
+        if (matches.Find("DejaVu Sans", mSpec.bold, mSpec.italic, fb) && fb.path != file.path)
             mFallback.Open(fb, mSpec.pixelSize);
         FT_Face f = mMain.face;
         // Windows text metrics come from the OS/2 table's Windows ascent and
@@ -187,9 +221,15 @@ public:
     const Glyph& GetGlyph(char32_t c) override
     {
         auto it = mGlyphs.find(c);
-        if (it != mGlyphs.end())
-            return it->second;
-        Glyph& g = mGlyphs[c];
+        if (it != mGlyphs.end()) {
+            it->second.used = ++mUses;
+            return it->second.glyph;
+        }
+        if (mGlyphs.size() >= kKeptGlyphs)
+            DropLeastRecent();
+        Kept& k = mGlyphs[c];
+        k.used = ++mUses;
+        Glyph& g = k.glyph;
         SizedFace* sf = &mMain;
         if (!mMain.Has(c) && mFallback.face && mFallback.Has(c))
             sf = &mFallback;
@@ -201,6 +241,7 @@ private:
     static void Render(SizedFace& sf, char32_t c, Glyph& g)
     {
         FT_Face f = sf.face;
+        gRenders.fetch_add(1, std::memory_order_relaxed);
         if (c < 0x20 || FT_Load_Char(f, c, kLoadFlags))
             return;
         if (sf.italic) {
@@ -226,10 +267,26 @@ private:
         }
     }
 
+    // Only text of many scripts at once needs this many: one scan to find
+    // the glyph longest unused is cheap beside the rendering that follows.
+    void DropLeastRecent()
+    {
+        auto oldest = mGlyphs.begin();
+        for (auto it = mGlyphs.begin(); it != mGlyphs.end(); ++it)
+            if (it->second.used < oldest->second.used)
+                oldest = it;
+        mGlyphs.erase(oldest);
+    }
+
+    struct Kept {
+        Glyph glyph;
+        std::uint64_t used = 0;
+    };
     SizedFace mMain, mFallback;
     std::string mName;
     std::int32_t mAscent = 0, mDescent = 0, mLeading = 0, mAverage = 1;
-    std::map<char32_t, Glyph> mGlyphs;
+    std::map<char32_t, Kept> mGlyphs;
+    std::uint64_t mUses = 0;
 };
 
 class FreeTypeProvider : public FontProvider {
@@ -237,13 +294,25 @@ public:
     std::shared_ptr<Font> Open(const FontSpec& spec) override
     {
         auto f = std::make_shared<FreeTypeFont>(spec);
-        if (!f->Open())
+        if (!f->Open(mMatches))
             return nullptr;
         return f;
     }
+
+private:
+    Matches mMatches;
 };
 
 } // namespace
+
+FontWork FontWorkDone()
+{
+    FontWork w;
+    w.matches = gMatches.load(std::memory_order_relaxed);
+    w.faceOpens = gFaceOpens.load(std::memory_order_relaxed);
+    w.renders = gRenders.load(std::memory_order_relaxed);
+    return w;
+}
 
 std::shared_ptr<FontProvider> NewFreeTypeProvider()
 {

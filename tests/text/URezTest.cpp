@@ -99,8 +99,9 @@ TEST_F(BuiltDataFile, AlertLayoutsAreWellFormed)
         EXPECT_FALSE(message.empty()) << entry.id;
         for (size_t p = message.find('%'); p != std::string::npos; p = message.find('%', p + 3))
             EXPECT_EQ(message.substr(p, 3), "%#s") << entry.id;
-        if (strings[3].empty())
+        if (strings[3].empty()) {
             EXPECT_TRUE(strings[4].empty()) << entry.id << ": a third button needs a second";
+        }
         EXPECT_EQ(message.find('\n'), std::string::npos) << entry.id << ": line ends are CR";
     }
     // Curly quotes from the UTF-8 sources arrive as Mac Roman 0xD2 and 0xD3.

@@ -143,6 +143,22 @@ TEST_F(ViewFileTest, ClosedEarlyTheTaskEndsAndItsWindowGoes)
     EXPECT_EQ(alerts.Resources(), std::vector<Int16>{kAlertTransferError});
 }
 
+TEST_F(ViewFileTest, AStepWhileTheConnectionIsMadeWaitsForIt)
+{
+    peer::Bytes text = Pattern(5000, 3);
+    remote.Write("docs/slow.txt", text);
+    CMyViewFileTask* task = Start("slow.txt", FourCC("TEXT"));
+    ASSERT_TRUE(PumpUntil([&] { return task->stage == CMyViewFileTask::kStageConnecting; }));
+    // Something else wakes the task before its connection is made.
+    ASSERT_NE(UTransport::GetState(task->transfer), 3);
+    EXPECT_NO_THROW(task->Process());
+    ASSERT_TRUE(PumpUntil([&] { return !Listed(task) || task->IsFinished(); }));
+    ASSERT_TRUE(Listed(task));
+    EXPECT_TRUE(alerts.shown.empty());
+    ASSERT_FALSE(FakePreview::made.empty());
+    EXPECT_EQ(FakePreview::made.back()->text, text);
+}
+
 TEST_F(ViewFileTest, IdleWindowsAreReusedInTurn)
 {
     remote.Write("docs/t.txt", Pattern(100));

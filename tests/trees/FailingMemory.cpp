@@ -1,4 +1,4 @@
-// Replaces the platform's three memory calls for this test program.
+// Replaces the platform's memory calls for this test program.
 #include "FailingMemory.h"
 
 #include "platform/memory.h"
@@ -32,6 +32,7 @@ bool failing_memory::Failed() { return gFailed; }
 namespace platform::memory {
 
 void* Allocate(std::size_t size) { return ShouldFail() ? nullptr : std::malloc(size ? size : 1); }
+void* AllocateClear(std::size_t size) { return ShouldFail() ? nullptr : std::calloc(size ? size : 1, 1); }
 void* Resize(void* block, std::size_t size) { return ShouldFail() ? nullptr : std::realloc(block, size ? size : 1); }
 void Free(void* block) { std::free(block); }
 

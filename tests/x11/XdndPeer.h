@@ -1,6 +1,6 @@
 // Another program that speaks XDND, written with plain Xlib on a connection
 // of its own and run on a thread of the test: as a source it drops a
-// text/uri-list on a window; as a target it is a window that takes text.
+// text/uri-list (or up to three types of its choice) on a window; as a target it is a window that takes text.
 // Every wait is bounded, so a program that does not answer fails the test
 // instead of hanging it.
 #pragma once
@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class XdndPeer {
@@ -38,8 +39,14 @@ public:
     // Drags the list onto target at the root point and drops it there.
     void StartDropping(Window target, int rootX, int rootY, std::string uriList)
     {
-        mThread = std::thread([this, target, rootX, rootY, list = std::move(uriList)] {
-            Drop(target, rootX, rootY, list);
+        StartDropping(target, rootX, rootY, Offers{{"text/uri-list", std::move(uriList)}});
+    }
+    // Each type with its bytes, in the order offered; at most three.
+    using Offers = std::vector<std::pair<std::string, std::string>>;
+    void StartDropping(Window target, int rootX, int rootY, Offers offers)
+    {
+        mThread = std::thread([this, target, rootX, rootY, offers = std::move(offers)] {
+            Drop(target, rootX, rootY, offers);
             done = true;
         });
     }
@@ -94,13 +101,15 @@ private:
         XFlush(mDpy);
     }
 
-    void Drop(Window target, int x, int y, const std::string& list)
+    void Drop(Window target, int x, int y, const Offers& offers)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         const Window source = XCreateSimpleWindow(mDpy, DefaultRootWindow(mDpy), 0, 0, 1, 1, 0, 0, 0);
-        const Atom uriList = A("text/uri-list");
+        long typeWords[3] = {};
+        for (std::size_t i = 0; i < offers.size() && i < 3; ++i)
+            typeWords[i] = long(A(offers[i].first.c_str()));
         XSetSelectionOwner(mDpy, A("XdndSelection"), source, CurrentTime);
-        Send(target, A("XdndEnter"), long(source), 5L << 24, long(uriList), 0, 0);
+        Send(target, A("XdndEnter"), long(source), 5L << 24, typeWords[0], typeWords[1], typeWords[2]);
         Send(target, A("XdndPosition"), long(source), 0, long((unsigned(x) << 16) | unsigned(y)), CurrentTime,
              long(A("XdndActionCopy")));
         XEvent ev;
@@ -116,12 +125,13 @@ private:
                 reply.target = ev.xselectionrequest.target;
                 reply.time = ev.xselectionrequest.time;
                 reply.property = None;
-                if (ev.xselectionrequest.target == uriList) {
-                    XChangeProperty(mDpy, reply.requestor, ev.xselectionrequest.property, uriList, 8,
-                                    PropModeReplace, reinterpret_cast<const unsigned char*>(list.data()),
-                                    int(list.size()));
-                    reply.property = ev.xselectionrequest.property;
-                }
+                for (const auto& [type, bytes] : offers)
+                    if (ev.xselectionrequest.target == A(type.c_str())) {
+                        XChangeProperty(mDpy, reply.requestor, ev.xselectionrequest.property,
+                                        ev.xselectionrequest.target, 8, PropModeReplace,
+                                        reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()));
+                        reply.property = ev.xselectionrequest.property;
+                    }
                 XSendEvent(mDpy, reply.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
                 XFlush(mDpy);
             } else if (ev.type == ClientMessage && ev.xclient.message_type == A("XdndFinished")) {

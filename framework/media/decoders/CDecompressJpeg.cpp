@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -32,6 +33,7 @@ struct SJpegState {
     jpeg_decompress_struct cinfo;
     SJpegError err;
     SJpegSource src;
+    std::vector<JSAMPROW> rows; // every row of the picture, for reading many at once
 };
 
 namespace {
@@ -112,11 +114,13 @@ void Rebase(SJpegSource& src, const Uint8* data, Uint32 size)
     src.pub.bytes_in_buffer = src.pendingSkip ? 0 : src.available - pos;
 }
 
-enum class Op { kCreate, kReadHeader, kStartDecompress, kReadScanline, kConsumeInput, kStartOutput, kFinishOutput,
+enum class Op { kCreate, kReadHeader, kStartDecompress, kReadScanlines, kConsumeInput, kStartOutput, kFinishOutput,
                 kFinishDecompress };
 
 // One library call. False when the library raised its fatal error.
-bool Call(SJpegState* s, Op op, int* result, JSAMPROW row = nullptr, int arg = 0)
+// kReadScanlines reads from row `arg` on as many rows as have arrived and
+// sets result to the count.
+bool Call(SJpegState* s, Op op, int* result, int arg = 0)
 {
     if (setjmp(s->err.jump))
         return false;
@@ -131,9 +135,19 @@ bool Call(SJpegState* s, Op op, int* result, JSAMPROW row = nullptr, int arg = 0
     case Op::kStartDecompress:
         *result = jpeg_start_decompress(c);
         break;
-    case Op::kReadScanline:
-        *result = int(jpeg_read_scanlines(c, &row, 1));
+    case Op::kReadScanlines: {
+        // the library hands out a few rows per call; one jump target for all
+        const JDIMENSION height = JDIMENSION(s->rows.size());
+        JDIMENSION next = JDIMENSION(arg);
+        while (next < height) {
+            const JDIMENSION n = jpeg_read_scanlines(c, s->rows.data() + next, height - next);
+            if (n == 0)
+                break;
+            next += n;
+        }
+        *result = int(next - JDIMENSION(arg));
         break;
+    }
     case Op::kConsumeInput:
         *result = jpeg_consume_input(c);
         break;
@@ -150,10 +164,10 @@ bool Call(SJpegState* s, Op op, int* result, JSAMPROW row = nullptr, int arg = 0
     return true;
 }
 
-int Run(SJpegState* s, Op op, JSAMPROW row = nullptr, int arg = 0)
+int Run(SJpegState* s, Op op, int arg = 0)
 {
     int result = 0;
-    if (!Call(s, op, &result, row, arg))
+    if (!Call(s, op, &result, arg))
         Fail(kErrorClassImage, kErrorImageDecode);
     return result;
 }
@@ -163,8 +177,7 @@ int Run(SJpegState* s, Op op, JSAMPROW row = nullptr, int arg = 0)
 CDecompressJpeg::CDecompressJpeg(Uint32 expectedSize, bool silentErrors)
     : CDecompressImage(expectedSize, silentErrors, false)
 {
-    mJpeg = new SJpegState;
-    std::memset(mJpeg, 0, sizeof *mJpeg);
+    mJpeg = new SJpegState(); // the library's structures start zeroed
     mJpeg->cinfo.err = jpeg_std_error(&mJpeg->err.pub);
     mJpeg->err.pub.error_exit = ErrorExit;
     mJpeg->err.pub.output_message = OutputMessage;
@@ -219,17 +232,17 @@ void CDecompressJpeg::StartPicture()
     AllocPixmap(w, h, 8 * n, w * n);
     if (n == 1)
         SetGreyRamp(8);
+    mJpeg->rows.resize(h);
+    for (Uint32 y = 0; y < h; ++y)
+        mJpeg->rows[y] = Row(y);
 }
 
 bool CDecompressJpeg::ReadRows()
 {
     const Uint32 h = Uint32(mPixmap.height);
-    while (mRowsDecoded < h) {
-        if (Run(mJpeg, Op::kReadScanline, Row(mRowsDecoded)) == 0)
-            return false;
-        ++mRowsDecoded;
-    }
-    return true;
+    if (mRowsDecoded < h)
+        mRowsDecoded += Uint32(Run(mJpeg, Op::kReadScanlines, int(mRowsDecoded)));
+    return mRowsDecoded >= h;
 }
 
 bool CDecompressJpeg::StepScans(bool& outputStarted)
@@ -267,7 +280,7 @@ bool CDecompressJpeg::StepScans(bool& outputStarted)
     }
     case 2:
         mPassStart = UDateTime::GetMilliseconds();
-        if (!Run(mJpeg, Op::kStartOutput, nullptr, mTargetScan))
+        if (!Run(mJpeg, Op::kStartOutput, mTargetScan))
             return false;
         outputStarted = true;
         mRowsDecoded = 0;

@@ -1,0 +1,337 @@
+// The server's replies to the client's own requests: the first byte picks
+// one of 21 request tasks, started as the program starts it on a connected
+// session; the second byte's high bit makes the reply an error; the rest is
+// the reply's data (the field list), sent in a reply header that carries the
+// request's id. The task takes the reply in its own steps, with the
+// application's reply check and the windows it fills (recording stand-ins
+// where the window class is not built yet).
+#include "client/app/CMyApplication.h"
+#include "client/app/UMyDataFolder.h"
+#include "client/tasks/CMyDownloadBannerTask.h"
+#include "client/tasks/CMyDownloadFileTask.h"
+#include "client/tasks/CMyDownloadFldrTask.h"
+#include "client/tasks/CMyGetClientInfoTask.h"
+#include "client/tasks/CMyGetFileInfoTask.h"
+#include "client/tasks/CMyGetFileListTask.h"
+#include "client/tasks/CMyGetNewsArtListTask.h"
+#include "client/tasks/CMyGetNewsArticleDataTask.h"
+#include "client/tasks/CMyGetNewsCatListTask.h"
+#include "client/tasks/CMyGetOldNewsTask.h"
+#include "client/tasks/CMyGetOnlineUsersTask.h"
+#include "client/tasks/CMyInviteNewChatTask.h"
+#include "client/tasks/CMyJoinChatTask.h"
+#include "client/tasks/CMyLoginTask.h"
+#include "client/tasks/CMyOpenUserListTask.h"
+#include "client/tasks/CMyOpenUserTask.h"
+#include "client/tasks/CMyStartupGetFileListTask.h"
+#include "client/tasks/CMyStartupGetNewsCatListTask.h"
+#include "client/tasks/CMyUploadFileTask.h"
+#include "client/tasks/CMyViewFileTask.h"
+#include "client/windows/admin/CMyAdminWin.h"
+#include "client/windows/admin/CMyEditUserWin.h"
+#include "client/windows/chat/CMyUserInfoWin.h"
+#include "client/windows/files/CMyFileInfoWin.h"
+#include "client/windows/toolbar/CMyPreviewTarget.h"
+#include "framework/base/UApplication.h"
+#include "framework/base/UError.h"
+#include "framework/base/UFileSys.h"
+#include "framework/net/STransactHeader.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactSession.h"
+#include "framework/net/UTransaction.h"
+#include "fuzz/FuzzReached.h"
+#include "fuzz/FuzzTempPath.h"
+#include "platform/graphics/font.h"
+#include "tests/support/ClientFakes.h"
+#include "tests/support/OffscreenScreen.h"
+
+#include <fstream>
+#include <string>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The windows the replies made and that still live: the program deletes
+// some itself (an account list it cannot read).
+std::vector<CWindow*> gMade;
+
+template <class W>
+struct Tracked : W {
+    template <class... A>
+    explicit Tracked(A... args) : W(args...)
+    {
+        gMade.push_back(this);
+    }
+    ~Tracked() override { std::erase(gMade, static_cast<CWindow*>(this)); }
+};
+
+// What the reply fills, read as the windows read it.
+struct AdminWin : CMyAdminWin {
+    bool SetAccountList(UFieldData* reply) override
+    {
+        // every account is an embedded field list: its field count at least
+        for (Uint32 i = 1; i <= UFieldData::GetFieldCount(reply); i++)
+            if (UFieldData::GetFieldSizeByIndex(reply, i) < 2)
+                return false;
+        return true;
+    }
+    void SetStoredBounds(const SRect&) override {}
+    // the editing side: nothing a reply reaches
+    bool AddAccount(CPstr, CPstr, CPstr) override { return false; }
+    bool GetSelectedAccount(Pstr, Pstr, Pstr, bool*) override { return false; }
+    bool ModifySelectedAccount(CPstr, CPstr, CPstr) override { return false; }
+    bool DeleteSelectedAccounts() override { return false; }
+    bool IsModified() override { return false; }
+    UFieldData* BuildChanges() override { return nullptr; }
+    void ChangesSaved() override {}
+    void Revert() override {}
+    void SaveLayout(SRect&, Uint8&, Uint8*) override {}
+};
+
+struct EditUserWin : CMyEditUserWin {
+    void SetAccount(CPstr name, CPstr login, const Uint8*, bool) override
+    {
+        if (name[0] > 64 || login[0] > 64)
+            __builtin_trap();
+    }
+    void SetAccess(const Uint8*) override {}
+    void GetAccess(Uint8* out) override { std::memset(out, 0, 8); }
+    void SetFields(CPstr, CPstr, CPstr) override {}
+    bool GetFields(Pstr, Pstr, Pstr) override { return false; }
+    bool HasPasswordPlaceholder() override { return false; }
+    void HideDeleteButton() override {}
+};
+
+struct FileInfoWin : CMyFileInfoWin {
+    void SetIcon(Int16) override {}
+    void SetInfo(CPstr, CPstr, CPstr, Int16) override {}
+};
+
+struct UserInfoWin : CMyUserInfoWin {
+    void SetInfo(Uint16 id, CPstr, UFieldData* reply) override
+    {
+        mUserID = id;
+        Uint8 text[256];
+        UFieldData::GetPString(reply, 101, text, sizeof text);
+    }
+    void UpdateButtons() override {}
+};
+
+struct PreviewWin : CWindow, CMyPreviewTarget {
+    CMyViewFileTask* task = nullptr;
+    Uint64 bytes = 0;
+    PreviewWin() { Enter(this); }
+    ~PreviewWin() override
+    {
+        if (task)
+            task->ReleaseWindow();
+        Leave(this);
+    }
+    bool BeginView(CMyViewFileTask* t, const void*, Uint32, CPstr, Uint32, Uint32, Uint32, Uint32, Uint32,
+                   bool) override
+    {
+        task = t;
+        return true;
+    }
+    void AddTextData(const void*, Uint32 count) override { bytes += count; }
+    void AddImageData(const void*, Uint32 count) override { bytes += count; }
+    void SetTextFont(const SMyFontInfo&) override {}
+    void DetachTask() override { task = nullptr; }
+    bool HasNoTask() override { return task == nullptr; }
+    bool CanClose() override { return true; }
+    void BeginClose() override {}
+    bool EndMovieStream() override { return false; }
+};
+
+CMyPreviewTarget* MakePreview(CWindow*)
+{
+    return new Tracked<PreviewWin>;
+}
+
+struct FixedFonts {
+    FixedFonts()
+    {
+        platform::graphics::SetFontProvider(
+            std::make_shared<platform::graphics::FixedFontProvider>(platform::graphics::FixedFont::Metrics{}));
+    }
+};
+
+CPstr P(const char* literal)
+{
+    return reinterpret_cast<CPstr>(literal);
+}
+
+// A path list of one level.
+const Uint8 kPath[] = {0, 1, 0, 0, 4, 'd', 'o', 'c', 's'};
+
+// The reply's field list counts a field and holds the first one whole.
+bool HoldsAField(const std::vector<Uint8>& list)
+{
+    if (list.size() < 6 || (list[0] << 8 | list[1]) == 0)
+        return false;
+    return Uint32(list[4] << 8 | list[5]) <= list.size() - 6;
+}
+
+struct World : FixedFonts {
+    OffscreenScreen screen; // before every window
+    std::string folder = FuzzTempFolder("mirolan-fuzz-replies");
+    CMyApplication* app;
+    FakeAlerts alerts;
+    FakeToolbar toolbar;
+    FakePublicChat publicChat;
+    FakeUserListWin userList;
+    FakeTasksWin tasksWin;
+    FakeMsgBoard board;
+    World()
+    {
+        UMyDataFolder::SetProgramFolder(folder);
+        std::ofstream(folder + "/upload.txt") << std::string(100, 'u');
+        UTransport::Init();
+        app = new CMyApplication();
+        gApp = app;
+        CAlertServices::Install(&alerts);
+        CMyChatInviteWin::SetMaker([](CWindow*) -> CMyChatInviteWin* { return new Tracked<FakeInvite>; });
+        CMyPrivateChatWin::SetMaker(
+            [](CWindow*) -> CMyPrivateChatWin* { return new Tracked<FakePrivateChat>(Uint32(0)); });
+        CMyAdminWin::SetMaker([](CWindow*) -> CMyAdminWin* { return new Tracked<AdminWin>; });
+        CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new Tracked<EditUserWin>; });
+        CMyFileInfoWin::SetMaker([](CWindow*, bool) -> CMyFileInfoWin* { return new Tracked<FileInfoWin>; });
+        CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new Tracked<UserInfoWin>; });
+        CMyPreviewTarget::SetMaker(MakePreview);
+        app->toolbarWindow = &toolbar;
+        app->publicChatWindow = &publicChat;
+        app->userListWindow = &userList;
+        app->tasksWindow = &tasksWin;
+        app->msgBoardWindow = &board;
+    }
+    void Connect()
+    {
+        static const Uint8 kAccepted[8] = {'T', 'R', 'T', 'P', 0, 0, 0, 0};
+        app->serverVersion = 197;
+        app->session = UTransactSession::New(1, true, 0);
+        UTransactSession::AcceptAnswer(app->session, kAccepted);
+        app->state |= kStateConnected;
+    }
+    SFileRef* Ref(const std::string& name)
+    {
+        const std::string path = folder + "/" + name;
+        return UFileSys::NewRefFromPath(path.data(), Uint32(path.size()));
+    }
+    CMyTransactTask* Start(Uint8 kind)
+    {
+        static const Uint32 kUsers[] = {7, 8};
+        switch (kind % 21) {
+        case 0: return new CMyLoginTask(P("\x03" "ann"), P("\x02" "pw"));
+        case 1: return new CMyGetOnlineUsersTask(P("\x05" "Users"));
+        case 2: return new CMyGetFileListTask(kPath, sizeof kPath, true);
+        case 3: return new CMyGetNewsCatListTask(kPath, sizeof kPath, true);
+        case 4: return new CMyGetNewsArtListTask(kPath, sizeof kPath);
+        case 5: {
+            StFileRef target(Ref("file.bin"));
+            return new CMyDownloadFileTask(kPath, sizeof kPath, P("\x08" "file.bin"), P("\x08" "file.bin"),
+                                           target.Get(), false, false, true, false);
+        }
+        case 6: {
+            StFileRef target(Ref("down"));
+            return new CMyDownloadFldrTask(kPath, sizeof kPath, P("\x04" "down"), target.Get(), false, false);
+        }
+        case 7: return new CMyDownloadBannerTask(0, nullptr);
+        case 8: return new CMyGetNewsArticleDataTask(kPath, sizeof kPath, 5, P("\x05" "Title"), "text/plain", 0);
+        case 9: return new CMyInviteNewChatTask(kUsers, 2);
+        case 10:
+            new Tracked<FakePrivateChat>(Uint32(1)); // the window that asked to join; the program's own
+            return new CMyJoinChatTask(1);
+        case 11: {
+            StFileRef file(Ref("upload.txt"));
+            return new CMyUploadFileTask(kPath, sizeof kPath, file.Get(), false, false);
+        }
+        case 12:
+            return new CMyViewFileTask(kPath, sizeof kPath, P("\x07" "pic.gif"), P("\x07" "pic.gif"), 'GIFf',
+                                       'ogle', false, true);
+        case 13: return new CMyGetOldNewsTask();
+        case 14: return new CMyOpenUserListTask();
+        case 15: return new CMyOpenUserTask(P("\x03" "bob"));
+        case 16: return new CMyGetFileInfoTask(kPath, sizeof kPath, P("\x04" "a.gz"));
+        case 17: return new CMyGetClientInfoTask(7, P("\x03" "Eve"));
+        case 18: return new CMyStartupGetFileListTask(kPath, sizeof kPath, P("\x06" "report"));
+        case 20: {
+            // the server's copy is partial: its reply holds the resume record
+            StFileRef file(Ref("upload.txt"));
+            return new CMyUploadFileTask(kPath, sizeof kPath, file.Get(), true, false);
+        }
+        default: return new CMyStartupGetNewsCatListTask(kPath, sizeof kPath, P("\x04" "News"));
+        }
+    }
+    void Reset()
+    {
+        // What the reply started or posted is dropped unhandled.
+        while (app->tasks.GetCount())
+            delete static_cast<CMyTask*>(app->tasks.GetItem(1));
+        UApplication::SetMessageHandler(nullptr, nullptr);
+        while (UMessageQueue::DispatchNext(UApplication::GetQueue(), nullptr)) {
+        }
+        UApplication::SetMessageHandler(&CApplication::AppMessageProc, app);
+        UTransactSession::Dispose(app->session);
+        app->session = nullptr;
+        app->state &= Uint8(~kStateConnected);
+        while (!gMade.empty()) {
+            CWindow* win = gMade.back();
+            app->hiddenWindows.RemoveItem(win);
+            if (win == app->adminWindow)
+                app->adminWindow = nullptr;
+            delete win; // leaves the list
+        }
+        publicChat.text.Set("");
+        board.text.Set("");
+        alerts.shown.clear();
+        if (userList.users.rows.size() > 64)
+            userList.users.rows.clear();
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
+{
+    static World world;
+    if (size < 2 || size > 1 << 16)
+        return 0;
+    world.Connect();
+    try {
+        CMyTransactTask* task = world.Start(data[0]);
+        if (!task->transaction)
+            task->Process(); // the transfer tasks ask in their first step
+        if (task->transaction) {
+            // The reply: the request's type and id, the error, the data.
+            std::vector<Uint8> reply(kTransactHeaderSize);
+            STransactHeader header;
+            header.isReply = 1;
+            header.type = UTransaction::GetType(task->transaction);
+            header.id = UTransaction::GetID(task->transaction);
+            header.errorCode = data[1] & 0x80 ? 1 : 0;
+            std::vector<Uint8> fields(data + 2, data + size);
+            if (fields.empty())
+                fields.assign(2, 0); // no fields at all
+            header.totalSize = header.dataSize = Uint32(fields.size());
+            header.Write(reply.data());
+            reply.insert(reply.end(), fields.begin(), fields.end());
+            UTransactSession::Accept(world.app->session, reply.data(), Uint32(reply.size()));
+            for (int step = 0; step < 4 && world.app->IsTaskListed(task) && !task->IsFinished(); step++) {
+                bool failed = false;
+                try {
+                    task->Process();
+                } catch (const SError&) {
+                    failed = true; // the application ends the task with an alert
+                }
+                if (step == 0 && !task->transaction && HoldsAField(fields))
+                    FuzzReached(); // the task took a reply with fields to read
+                if (failed)
+                    break;
+            }
+        }
+    } catch (const SError&) {
+    }
+    world.Reset();
+    return 0;
+}
