@@ -232,7 +232,6 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
     case kCmdKillTask:
         DoKillSelectedTask();
         break;
-<<<<<<< HEAD
     case kCloseHitID:
         // Closing the toolbar quits; closing the Tasks window hides it.
         if (window && window == toolbarWindow) {
@@ -241,10 +240,9 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         } else if (window && window == tasksWindow) {
             tasksWindow->SetVisible(0);
         }
-=======
+        break;
     case kCmdBeginTask:
         DoStartSelectedTask();
->>>>>>> main
         break;
     case kCmdDismiss:
         if (window) {
