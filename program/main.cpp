@@ -4,14 +4,17 @@
 // the client runs until it quits; SIGINT and SIGTERM ask it to quit as its
 // frame window's close would, so that it saves its state on the way out.
 #include "client/app/CMyApplication.h"
+#include "client/windows/small/CMyAgreementWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/net/UProtocolObject.h"
 #include "framework/ui/CWindowServices.h"
+#include "framework/ui/SHitRecord.h"
 #include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CColorChooser.h"
 #include "framework/views/CFileDialog.h"
 #include "platform/display_offscreen.h"
+#include "platform/event_loop.h"
 #include "platform/signals.h"
 #include "streaming/datahandler/UQuickTime.h"
 
@@ -62,6 +65,18 @@ void RunClient()
         UAlert::Install();
         CFileDialog::Install();
         CColorChooser::Install();
+    } else {
+        // The agreement, which nobody can read off screen, is taken as agreed.
+        // Hits are queued while the window waits, which begins right after.
+        CMyAgreementWin::SetShownHook([](CMyAgreementWin* window) {
+            platform::MainLoop().Post([window] {
+                if (CWindow::IsValid(window)) {
+                    SHitRecord agree;
+                    agree.id = 1;
+                    window->Hit(agree);
+                }
+            });
+        });
     }
     // Called on the loop's thread, never inside the signal handler.
     platform::signals::WatchTermination(platform::MainLoop(), [](int) {

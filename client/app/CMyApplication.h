@@ -459,6 +459,7 @@ public:
     CMyServerList* serverList = nullptr;  // the servers window's controller
     CMyBannerToolbarWin* toolbarWindow = nullptr;
     CWindow* aboutWindow = nullptr;      // made by the first About, then kept
+    CWindow* agreementWindow = nullptr;  // while the agreement waits for its answer
     bool aboutShowing = false;
 
     // Helpers of the data files (owned).
