@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <csignal>
@@ -349,6 +350,13 @@ TEST_P(OnScreenTest, TheToolbarComesUpAndQuitAsksFirst)
     const std::string agreementShot =
         std::string(buildDir) + (GetParam() ? "/agreement-on-screen-openbox.png" : "/agreement-on-screen.png");
     EXPECT_EQ(0, RunOn(x.Name(), "import -window " + agreement + " '" + agreementShot + "'"));
+    // The peer's banner, 200 x 40 of one colour, centred under the notice
+    // (its frame from x 113 and y 62): inside it only the picture's colour.
+    std::string colours;
+    EXPECT_EQ(0, RunOn(x.Name(), "convert '" + agreementShot + "' -crop 196x36+117+66 -format %c histogram:info:-",
+                       &colours));
+    EXPECT_EQ(1, std::count(colours.begin(), colours.end(), '\n')) << colours;
+    EXPECT_NE(std::string::npos, colours.find("#2080C0")) << colours;
     RunOn(x.Name(), "xdotool windowfocus --sync " + agreement + " key Return");
     EXPECT_FALSE(WaitUntilGone(x.Name(), "Agreement", 300ms)) << "Return is not Agree";
     const auto [aw, ah] = WindowSize(x.Name(), agreement);
