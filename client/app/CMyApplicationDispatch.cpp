@@ -336,7 +336,6 @@ void CMyApplication::HandleChatInvite(UFieldData* fields)
         else
             win->SetVisible(1);
     } catch (...) {
-        hiddenWindows.RemoveItem(win);
         delete win;
         throw;
     }

@@ -14,6 +14,7 @@ CMyQuitDialogs* gInstalled = nullptr;
 
 // The window that runs now, and whether it asks about quitting.
 CWindow* gOpen = nullptr;
+Uint64 gOpenSerial = 0;
 bool gOpenIsQuit = false;
 // The desktop asked to quit while a window was up: the quit follows its answer.
 bool gDesktopQuit = false;
@@ -24,8 +25,10 @@ bool gDesktopQuit = false;
 Int16 Run(CWindow& window, Int16 highest, bool aboutQuit)
 {
     CWindow* outer = gOpen;
+    const Uint64 outerSerial = gOpenSerial;
     const bool outerIsQuit = gOpenIsQuit;
     gOpen = &window;
+    gOpenSerial = window.GetSerial();
     gOpenIsQuit = aboutQuit;
     window.SetVisible(1);
     Int16 answer = aboutQuit ? 1 : 2;
@@ -37,6 +40,7 @@ Int16 Run(CWindow& window, Int16 highest, bool aboutQuit)
         }
     }
     gOpen = outer;
+    gOpenSerial = outerSerial;
     gOpenIsQuit = outerIsQuit;
     if (gDesktopQuit && !gOpen) {
         gDesktopQuit = false;
@@ -83,7 +87,7 @@ void CMyQuitDialogs::Install(CMyQuitDialogs* dialogs)
 
 bool CMyQuitDialogs::AnswerForDesktopQuit()
 {
-    if (!gOpen || !CWindow::IsValid(gOpen))
+    if (!gOpen || !CWindow::IsLive(gOpen, gOpenSerial))
         return false;
     SHitRecord hit;
     hit.id = gOpenIsQuit ? 1 : 2;

@@ -55,11 +55,12 @@ TEST_F(QuitWaitRoadTest, CountFallingToZeroEndsTheWaitWithHitOne)
     std::vector<std::string> texts;
     std::uint64_t zeroAt = 0, hitAt = 0;
     CWindow* wait = nullptr;
+    Uint64 waitSerial = 0;
     // One recount period at a time until the label changes, then the next step.
     std::function<void(std::string, std::function<void()>)> awaitChange = [&](std::string from,
                                                                               std::function<void()> then) {
         loop->Post([&, from, then] {
-            if (!CWindow::IsValid(wait))
+            if (!CWindow::IsLive(wait, waitSerial))
                 return;
             if (wait->CountQueuedHits() > 0) {
                 hitAt = clock.NowMs();
@@ -81,6 +82,7 @@ TEST_F(QuitWaitRoadTest, CountFallingToZeroEndsTheWaitWithHitOne)
     };
     driver->Answer([&](CWindow* w) {
         wait = w;
+        waitSerial = w->GetSerial();
         texts.push_back(DialogDriver::LabelText(w));
         delete transfers[0];
         delete transfers[1];
@@ -104,8 +106,8 @@ TEST_F(QuitWaitRoadTest, AWaitThatNeverEndsAnswersEscape)
     StartTransfers(1);
     driver->Answer([&](CWindow* w) {
         clock.Advance(5000); // ten recounts, the transfer still there
-        loop->Post([&, w] {
-            if (CWindow::IsValid(w))
+        loop->Post([&, w, serial = w->GetSerial()] {
+            if (CWindow::IsLive(w, serial))
                 driver->Key(w, kKeyCodeEscape, 0x1B);
         });
     });

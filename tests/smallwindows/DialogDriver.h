@@ -22,6 +22,7 @@ struct DialogDriver {
     ManualLoop& loop;
     platform::display::OffscreenDisplay& display;
     CWindow* shown = nullptr;
+    Uint64 shownSerial = 0;
     // Clear: the clock stops once the input ran, for tests that move it themselves.
     bool tickAfterInput = true;
     // Turns still posted when the driver goes end there.
@@ -84,6 +85,7 @@ struct DialogDriver {
             CWindow* front = CWindow::GetFront(kWindowLayerModal);
             if (pending && front && PanelOf(front) && PanelOf(front)->GetState() == kViewActive) {
                 shown = front;
+                shownSerial = front->GetSerial();
                 pending(front);
                 pending = nullptr;
             } else if (pending && front && front->IsVisible()) {

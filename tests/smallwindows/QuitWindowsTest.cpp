@@ -167,8 +167,8 @@ TEST_F(QuitWindowsTest, KeysAnswerAndTheCloseRequestLeavesItWaiting)
         {"close request, then Return",
          [&](CWindow* w) {
              Display().AskToClose(w->GetRecord()->window);
-             d.loop.loop->Post([&d, w] {
-                 if (CWindow::IsValid(w))
+             d.loop.loop->Post([&d, w, serial = w->GetSerial()] {
+                 if (CWindow::IsLive(w, serial))
                      d.Key(w, kKeyCodeReturn, '\r');
              });
          },
@@ -178,7 +178,7 @@ TEST_F(QuitWindowsTest, KeysAnswerAndTheCloseRequestLeavesItWaiting)
         SCOPED_TRACE(c.what);
         d.Answer(c.input);
         EXPECT_EQ(CMyQuitDialogs::Get().ConfirmDisconnect(server.data(), 2), c.hit);
-        EXPECT_FALSE(CWindow::IsValid(d.shown)) << "the window goes with the answer";
+        EXPECT_FALSE(CWindow::IsLive(d.shown, d.shownSerial)) << "the window goes with the answer";
     }
     // The short quit: Escape and Return.
     d.Answer([&](CWindow* w) { d.Key(w, kKeyCodeEscape, 0x1B); });

@@ -260,6 +260,7 @@ TEST_F(SmallWindowTest, MinimisingHidesTheOwnedWindowsAndRestoringBringsThemBack
     CWindow hiddenBefore({300, 300, 400, 400}, kWindowLayerDocument, 0, 0, nullptr);
     // An alert that came while minimised waits in the list, not shown.
     auto* alert = new CWindow({10, 10, 50, 50}, kWindowLayerModal, 0, 0, nullptr);
+    const Uint64 alertSerial = alert->GetSerial();
 
     SetCollapsed(*toolbar, true);
     ASSERT_TRUE(PumpUntil([&] { return !floating.IsVisible(); }));
@@ -271,7 +272,7 @@ TEST_F(SmallWindowTest, MinimisingHidesTheOwnedWindowsAndRestoringBringsThemBack
     ASSERT_TRUE(PumpUntil([&] { return floating.IsVisible(); }));
     EXPECT_FALSE(hiddenBefore.IsVisible()) << "only what was shown comes back";
     EXPECT_EQ(alerts.waited, waited + 1) << "the waiting alert runs";
-    EXPECT_FALSE(CWindow::IsValid(alert)) << "and is gone after its answer";
+    EXPECT_FALSE(CWindow::IsLive(alert, alertSerial)) << "and is gone after its answer";
     EXPECT_EQ(app->hiddenWindows.GetCount(), 0u);
     EXPECT_EQ(Content(), (SRect{0, 0, 454, 50}));
     app->mainWindow = nullptr;

@@ -52,20 +52,21 @@ void CMyApplication::DoShowAgreement()
     }
 
     agreementWindow = window;
+    const Uint64 serial = window->GetSerial();
     window->SetVisible(1);
     CMyAgreementWin::NotifyShown(window);
     Uint32 answer = 0;
     // ResetSession hits 0 on the window, so a drop ends the wait.
-    while (IsConnected() && CWindow::IsValid(window) && window->WaitForHit()) {
+    while (IsConnected() && CWindow::IsLive(window, serial) && window->WaitForHit()) {
         const Uint32 id = window->NextHitID();
         if ((id == 1 || id == 2) && IsConnected()) {
             answer = id;
             break;
         }
     }
-    if (agreementWindow == window)
+    if (agreementWindow.Get() == window)
         agreementWindow = nullptr;
-    if (CWindow::IsValid(window))
+    if (CWindow::IsLive(window, serial))
         delete window;
     if (answer == 1) {
         if (bannerShown)
