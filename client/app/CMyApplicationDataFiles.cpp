@@ -260,9 +260,9 @@ void CMyApplication::WritePrefs()
         options.soundBits &= ~kSoundBitOn;
     SwitchChatLog(chatLog, options.logMessages != 0);
     CollectPrefs(*this, p);
-    CollectWindowPlaces(*this, p);
     if (serverList)
         serverList->GetColumnWidths(p.serverColumn1, p.serverColumn2);
+    CollectWindowPlaces(*this, p);
     const SMyPrefsTrackerHooks hooks = TrackerHooks(serverList);
     CMyPrefsFile::Write(p, httpIDList, serverList ? &hooks : nullptr);
 }

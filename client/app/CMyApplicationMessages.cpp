@@ -265,6 +265,9 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
     case kCmdKillTask:
         DoKillSelectedTask();
         break;
+    case kCmdBeginTask:
+        DoStartSelectedTask();
+        break;
     case kCloseHitID:
         // Closing the toolbar quits; closing the Tasks window hides it.
         if (window && window == toolbarWindow) {
@@ -273,9 +276,6 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         } else if (window && window == tasksWindow) {
             tasksWindow->SetVisible(0);
         }
-        break;
-    case kCmdBeginTask:
-        DoStartSelectedTask();
         break;
     case kCmdDismiss:
         delete window; // leaves the hidden windows too

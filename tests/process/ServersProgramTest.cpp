@@ -228,7 +228,9 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
     {
         if (!GetParam())
             return true;
+        // the toolbar comes up too and may hold the focus: the user clicks this one
         return WaitUntil([&] {
+            Run({"xdotool", "windowactivate", window});
             std::string out;
             Run({"xdotool", "getactivewindow"}, &out);
             return out.substr(0, out.find('\n')) == window;
@@ -273,14 +275,6 @@ TEST_P(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
     StartProgram();
     std::string servers;
     ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); }));
-    // The floating toolbar comes up at the top left too: it goes to the
-    // bottom right, off the window the test captures, which is then the
-    // active one.
-    std::string toolbar;
-    ASSERT_TRUE(WaitUntil([&] { return !(toolbar = WindowNamed("Mirolan Connect")).empty(); }));
-    Run({"xdotool", "windowmove", "--sync", toolbar, "500", "650"});
-    if (GetParam())
-        Run({"xdotool", "windowactivate", "--sync", servers});
     ASSERT_TRUE(Managed(servers));
     int x = 0, y = 0;
     ASSERT_TRUE(Origin(servers, x, y));
