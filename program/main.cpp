@@ -6,15 +6,18 @@
 // would, so that it saves its state on the way out.
 #include "client/app/CMyApplication.h"
 #include "client/app/UMyDataFolder.h"
+#include "client/windows/small/CMyAgreementWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UMacRoman.h"
 #include "framework/net/UProtocolObject.h"
 #include "framework/ui/CWindowServices.h"
+#include "framework/ui/SHitRecord.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CColorChooser.h"
 #include "framework/views/CFileDialog.h"
 #include "framework/views/UAlertWindow.h"
 #include "platform/display_offscreen.h"
+#include "platform/event_loop.h"
 #include "platform/signals.h"
 #include "streaming/datahandler/UQuickTime.h"
 
@@ -115,6 +118,18 @@ void RunClient()
         UAlert::Install();
         CFileDialog::Install();
         CColorChooser::Install();
+    } else {
+        // The agreement, which nobody can read off screen, is taken as agreed.
+        // Hits are queued while the window waits, which begins right after.
+        CMyAgreementWin::SetShownHook([](CMyAgreementWin* window) {
+            platform::MainLoop().Post([window, serial = window->GetSerial()] {
+                if (CWindow::IsLive(window, serial)) {
+                    SHitRecord agree;
+                    agree.id = 1;
+                    window->Hit(agree);
+                }
+            });
+        });
     }
     // Called on the loop's thread, never inside the signal handler.
     platform::signals::WatchTermination(platform::MainLoop(), [](int) {

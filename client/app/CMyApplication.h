@@ -462,6 +462,7 @@ public:
     CMyServerList* serverList = nullptr;  // the servers window's controller
     TMyWindowField<CMyBannerToolbarWin> toolbarWindow;
     CPtrList userInfoWindows;        // CWindow* of the CMyUserInfoWin made here
+    TMyWindowField<CWindow> agreementWindow; // while the agreement waits for its answer
     bool aboutShowing = false;
 
     // Helpers of the data files (owned).

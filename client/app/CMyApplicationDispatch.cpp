@@ -2,6 +2,7 @@
 // arrival order at the end of every idle step and handed to their handlers.
 // None is answered.
 #include "client/app/CMyApplication.h"
+#include "client/windows/small/CMyBannerWin.h"
 #include "client/app/MyWindowFinders.h"
 
 #include "client/tasks/CMyDownloadBannerTask.h"
@@ -289,7 +290,8 @@ bool CMyApplication::HandleAgreementNow(UFieldData* fields)
             new CMyGetBannerTask(kRow, url.data(), Uint32(url.size()), kMsgShowAgreement);
             return true; // the banner task posts kMsgShowAgreement when it is done
         }
-    } else if (kind != 0) {
+    } else if (kind != 0 && UFieldData::GetFieldSize(fields, kFieldBannerData) <= CMyBannerWin::kMaxBannerSize) {
+        // A larger banner is never shown: it is not stored either.
         if (CopyFieldToHandle(fields, kFieldBannerData, bannerData)) {
             bannerKind = kind;
             std::vector<Uint8> address = ReadWhole(fields, kFieldBannerUrl, 255);

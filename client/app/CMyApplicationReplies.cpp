@@ -2,6 +2,7 @@
 // progress, server texts as alerts, fields into handles, the banner, HTTP
 // requests, automatic responses for old servers and the path of a URL.
 #include "client/app/CMyApplication.h"
+#include "client/windows/small/CMyBannerWin.h"
 
 #include "client/tasks/CMySendPrivMsgTask.h"
 #include "client/tasks/CMyStartupGetFileListTask.h"
@@ -97,6 +98,9 @@ bool CMyApplication::CopyFieldToHandle(UFieldData* reply, Uint16 fieldID, SHandl
 void CMyApplication::SetBanner(const void* data, Uint32 length, Uint32 kind, CPstr address, CPstr link)
 {
     ClearBanner();
+    // A larger banner is never shown: it is not stored either.
+    if (length > CMyBannerWin::kMaxBannerSize)
+        return;
     if (data && length)
         bannerData = UMemory::NewHandleCopy(data, Int32(length));
     bannerKind = kind;

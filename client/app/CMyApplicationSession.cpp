@@ -22,6 +22,7 @@
 #include "framework/base/UPString.h"
 #include "framework/base/UTimer.h"
 #include "framework/net/UTransactSession.h"
+#include "framework/ui/SHitRecord.h"
 
 namespace {
 
@@ -139,6 +140,12 @@ void CMyApplication::ResetSession()
     deferredAgreement = nullptr;
     agreementShown = 0;
     ClearBanner();
+    // The agreement's wait ends without an answer.
+    if (agreementWindow) {
+        SHitRecord hit;
+        hit.id = 0;
+        agreementWindow->Hit(hit);
+    }
     UMemory::Clear(accessBits, sizeof(accessBits));
 
     UpdateToolbarDisconnected();

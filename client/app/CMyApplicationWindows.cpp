@@ -71,6 +71,7 @@ void CMyApplication::ForgetWindow(CWindow* window)
         return;
     mainWindow.Forget(window);
     aboutWindow.Forget(window);
+    agreementWindow.Forget(window);
     msgBoardWindow.Forget(window);
     publicChatWindow.Forget(window);
     tasksWindow.Forget(window);

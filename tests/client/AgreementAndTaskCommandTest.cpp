@@ -1,21 +1,27 @@
-// The agreement once per session (shown where alerts go while there is no
-// agreement window), and Kill Task and Begin Task by the task's class.
+// The agreement once per session in its window (Agree goes on, Disagree
+// disconnects, a drop ends the wait with neither), and Kill Task and Begin
+// Task by the task's class.
 #include "CommandFixture.h"
 
 #include "client/tasks/CMyBroadcastTask.h"
 #include "client/tasks/CMyConnectTask.h"
 #include "client/tasks/CMyDummyTask.h"
+#include "tests/support/BmpBytes.h"
 
 namespace {
 
 struct AgreementCommandTest : CommandTest {
-    void Store(const char* text, bool banner, Uint8 none)
+    void Store(const char* text, const std::string& banner, Uint32 kind, Uint8 none)
     {
         UMemory::DisposeHandle(app->agreementText);
+        app->agreementText = nullptr;
         app->ClearBanner();
-        app->agreementText = text ? UMemory::NewHandleCopy(text, Int32(strlen(text))) : nullptr;
-        app->bannerData = banner ? UMemory::NewHandleCopy("\xFF\xD8pic", 5) : nullptr;
-        app->bannerKind = banner ? FourCC("JPEG") : 0;
+        if (text)
+            app->agreementText = UMemory::NewHandleCopy(text, Int32(strlen(text)));
+        if (!banner.empty()) {
+            app->bannerData = UMemory::NewHandleCopy(banner.data(), Int32(banner.size()));
+            app->bannerKind = kind;
+        }
         app->noAgreement = none;
         app->serverVersion = 150; // the agreement road
     }
@@ -26,59 +32,81 @@ struct AgreementCommandTest : CommandTest {
 
 TEST_F(AgreementCommandTest, WhatIsHeldDecidesTheWindowAndTheAgreedRequest)
 {
+    const std::string picture = BmpBytes(40, 20), broken = "\xFF\xD8pic";
+    // A header claiming a picture wider than any decoder takes.
+    const std::string huge = BmpBytes(2, 2, 0, 0, 0, 20000);
     struct Case {
         const char* name;
         const char* text;
-        bool banner;
+        std::string banner;
+        Uint32 kind;
         Uint8 none;
-        bool alert, bannerKept;
+        bool window, bannerShown, bannerKept;
     };
     const Case cases[] = {
-        {"no agreement, banner dropped", "Rules", true, 1, false, false},
-        {"neither text nor banner", nullptr, false, 0, false, false},
-        {"a banner alone stays stored", nullptr, true, 0, false, true},
-        {"text", "Rules", false, 0, true, false},
+        {"no agreement, banner dropped", "Rules", picture, FourCC("BMP "), 1, false, false, false},
+        {"neither text nor banner", nullptr, "", 0, 0, false, false, false},
+        {"a banner alone that cannot be shown stays stored", nullptr, broken, FourCC("JPEG"), 0, false, false, true},
+        {"a banner alone, agreed, is dropped", nullptr, picture, FourCC("BMP "), 0, true, true, false},
+        {"text", "Rules", "", 0, 0, true, false, false},
+        {"text and a banner too large to decode, which goes", "Rules", huge, FourCC("BMP "), 0, true, false, false},
+        {"text and a banner that cannot be shown", "Rules", broken, FourCC("JPEG"), 0, true, false, true},
     };
     LogInToPeer();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = Agreed();
-        ordered.shown.clear();
+        const int shown = AgreementAnswer::shown;
+        AgreementAnswer::text.clear();
         app->agreementShown = 0; // a new session's agreement
-        Store(c.text, c.banner, c.none);
+        Store(c.text, c.banner, c.kind, c.none);
         app->HandleMessage(nullptr, kMsgShowAgreement, nullptr, 0);
         EXPECT_EQ(before + 1, Agreed());
-        ASSERT_EQ(c.alert ? 1u : 0u, ordered.shown.size());
-        if (c.alert) {
-            EXPECT_EQ("Agreement", ordered.shown[0].title);
-            EXPECT_EQ("Rules", ordered.shown[0].text);
+        EXPECT_EQ(c.window ? shown + 1 : shown, AgreementAnswer::shown);
+        if (c.window) {
+            EXPECT_EQ(c.text ? "Rules" : "", AgreementAnswer::text);
+            EXPECT_EQ(c.bannerShown, AgreementAnswer::banner);
+            EXPECT_FALSE(IsWindowOpen<CMyAgreementWin>());
+            EXPECT_EQ(nullptr, app->agreementWindow);
         }
+        EXPECT_TRUE(ordered.shown.empty()) << "nothing goes where alerts go";
         EXPECT_EQ(c.bannerKept, app->bannerData != nullptr);
         app->ClearBanner();
     }
 }
 
-TEST_F(AgreementCommandTest, OncePerSessionAndNothingAfterTheConnectionDropped)
+TEST_F(AgreementCommandTest, DisagreeDisconnectsADropEndsTheWaitAndOncePerSession)
 {
+    // A second 1105 while the window is up does nothing; Agree then sends 121 once.
     LogInToPeer();
-    Store("Rules", false, 0);
-    // A second 1105 while the text is up, and another after it, do nothing.
-    ordered.whileUp = [&] { app->DoShowAgreement(); };
+    Store("Rules", "", 0, 0);
+    AgreementAnswer::script.emplace();
+    AgreementAnswer::script->Then([&](CWindow&) { app->DoShowAgreement(); });
     app->DoShowAgreement();
     app->DoShowAgreement();
-    EXPECT_EQ(1u, ordered.shown.size());
+    EXPECT_EQ(1, AgreementAnswer::shown);
     EXPECT_EQ(1u, Agreed());
 
-    // A new session: the agreement is acted on again; a drop while it is up sends nothing.
+    // Disagree: no 121, and the connection goes.
     app->ResetSession();
     LogInToPeer();
-    Store("Rules", false, 0);
-    ordered.whileUp = [&] {
-        server.Close(1, true); // the second session's connection
-        ASSERT_TRUE(PumpUntil([&] { return !app->IsConnected(); }));
-    };
+    Store("Rules", "", 0, 0);
+    AgreementAnswer::script.emplace();
+    AgreementAnswer::script->Press(2);
     app->DoShowAgreement();
-    EXPECT_EQ(2u, ordered.Texts().size());
+    ASSERT_TRUE(PumpUntil([&] { return !app->IsConnected(); }));
+    EXPECT_EQ(1u, server.RequestsOfType(kTranAgreed).size());
+
+    // The connection drops while the window waits: the wait ends, no agreed task.
+    LogInToPeer();
+    Store("Rules", "", 0, 0);
+    AgreementAnswer::fallback = 0; // never answers
+    AgreementAnswer::script.emplace();
+    AgreementAnswer::script->Then([&](CWindow&) { server.Close(server.ConnectionCount() - 1, true); });
+    app->DoShowAgreement();
+    EXPECT_FALSE(app->IsConnected());
+    EXPECT_EQ(3, AgreementAnswer::shown);
+    EXPECT_FALSE(IsWindowOpen<CMyAgreementWin>());
     EXPECT_EQ(0u, app->tasks.GetCount()) << "no agreed task";
     EXPECT_EQ(1u, server.RequestsOfType(kTranAgreed).size());
 }

@@ -10,6 +10,7 @@
 #include "framework/base/UText.h"
 #include "framework/net/UTransactSession.h"
 #include "tests/peer/MirolanServer.h"
+#include "tests/support/AgreementAnswer.h"
 #include "tests/support/ClientFakes.h"
 #include "tests/support/ManualLoop.h"
 
@@ -40,6 +41,7 @@ struct ClientTest : ::testing::Test, ManualLoop {
         gApp = app;
         UApplication::ResetQuitFlag();
         CAlertServices::Install(&alerts);
+        AgreementAnswer::Install();
         app->toolbarWindow = &toolbar;
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
@@ -65,6 +67,7 @@ struct ClientTest : ::testing::Test, ManualLoop {
         app = nullptr;
         Drain();
         CAlertServices::Install(nullptr);
+        AgreementAnswer::Uninstall();
         server.Stop();
         UApplication::ResetQuitFlag();
     }

@@ -148,7 +148,7 @@ TEST_F(LoginRoadTest, AgreementServerWaitsForTheAgreement)
     ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && usersWin.users.rows.size() == 2; }));
     EXPECT_TRUE(tasksWin.list.history[wait].finished);
     EXPECT_EQ(RequestTypes(), (std::vector<std::uint16_t>{107, 121, 300}));
-    EXPECT_TRUE(alerts.HasText("Be nice."));
+    EXPECT_EQ("Be nice.", AgreementAnswer::text) << "shown in the agreement window and agreed";
     EXPECT_FALSE(AllRights()); // from 150 the server sends the rights itself
 }
 

@@ -4,6 +4,7 @@
 // (tasks, online users, public chat) and for the alerts.
 #pragma once
 
+#include "tests/support/AgreementAnswer.h"
 #include "client/app/CMyApplication.h"
 #include "client/tasks/CMyConnectTask.h"
 #include "framework/base/UApplication.h"
@@ -39,6 +40,7 @@ protected:
         }
         CAlertServices::Install(&alerts);
         alerts.InstallErrorAlerts();
+        AgreementAnswer::Install();
         app = new CMyApplication();
         gApp = app;
         app->tasksWindow = &tasksWin;
@@ -55,6 +57,7 @@ protected:
         UApplication::ProcessMessages();
         CAlertServices::Install(nullptr);
         FakeAlerts::RemoveErrorAlerts();
+        AgreementAnswer::Uninstall();
     }
 
     // Starts the peer with the script (before anything connects).

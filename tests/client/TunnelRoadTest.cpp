@@ -107,15 +107,15 @@ TEST_F(TunnelRoadTest, LogsInThroughTheTunnelAndTransfersAimAtPortPlusThree)
                                .Encode())
         << peer::Describe(login->fields);
 
-    // The agreement follows the reply; without an agreement window it is
-    // taken as accepted: 121, then the user list.
+    // The agreement follows the reply; its window is answered Agree:
+    // 121, then the user list.
     ASSERT_TRUE(PumpUntil([this] { return LoggedIn() && usersWin.users.rows.size() == 2; }));
     std::vector<std::uint16_t> types;
     for (const peer::Transaction& t : server.Requests())
         types.push_back(t.Type());
     EXPECT_EQ(types, (std::vector<std::uint16_t>{107, 121, 300}));
     EXPECT_EQ(app->serverVersion, 190);
-    EXPECT_TRUE(alerts.HasText("Welcome to the test server."));
+    EXPECT_EQ("Welcome to the test server.", AgreementAnswer::text);
     EXPECT_EQ(usersWin.users.Names(), (std::vector<std::string>{"one", "two"}));
     EXPECT_TRUE(server.Problems().empty());
 

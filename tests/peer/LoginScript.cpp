@@ -10,6 +10,7 @@ constexpr std::uint16_t kErrorText = 100, kData = 101, kUserName = 102, kUserId 
                         kAccess = 110, kUserFlags = 112, kNoAgreement = 154, kVersion = 160,
                         kServerName = 162, kUserNameWithInfo = 300;
 constexpr std::uint16_t kAgreementVersion = 150;
+constexpr std::uint16_t kBannerData = 151, kBannerKind = 152, kBannerLink = 153;
 
 Reply Refusal(std::uint32_t code, const std::string& text)
 {
@@ -76,6 +77,11 @@ void InstallLoginScript(MirolanServer& server, const LoginScript& script)
                 agreement.fields.AddText(kData, *script.agreement);
             if (script.noAgreement)
                 agreement.fields.AddInteger(kNoAgreement, 1);
+            if (script.bannerData) {
+                agreement.fields.AddText(kBannerData, *script.bannerData).AddU32(kBannerKind, script.bannerKind);
+                if (!script.bannerLink.empty())
+                    agreement.fields.AddText(kBannerLink, script.bannerLink);
+            }
             if (script.agreementBeforeReply)
                 server.Send(agreement, long(t.connection));
             else

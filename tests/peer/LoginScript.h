@@ -49,6 +49,11 @@ struct LoginScript {
     bool sendAgreement = true;
     std::optional<std::string> agreement = std::string("Welcome to the test server.");
     bool noAgreement = false;
+    // The agreement's banner: its bytes in field 151, its kind (a
+    // four-character code) in 152, its link in 153; nullopt sends none.
+    std::optional<std::string> bannerData;
+    std::uint32_t bannerKind = 0;
+    std::string bannerLink;
     // Sends the agreement just before the login reply, in the same burst.
     bool agreementBeforeReply = false;
 

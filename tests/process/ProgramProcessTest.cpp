@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <fcntl.h>
 #include <cstdlib>
@@ -314,6 +316,31 @@ bool AnswerUntilGone(const std::string& display, const std::string& window, cons
     return false;
 }
 
+// Clicks the window at x, y (its content's coordinates) until it goes.
+bool ClickUntilGone(const std::string& display, const std::string& window, const std::string& name, int x, int y)
+{
+    for (int i = 0; i < 50; ++i) {
+        RunOn(display, "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+                           " click 1");
+        if (WaitUntilGone(display, name, 400ms))
+            return true;
+    }
+    return false;
+}
+
+// The window's content width and height, or 0 x 0.
+std::pair<int, int> WindowSize(const std::string& display, const std::string& window)
+{
+    std::string out;
+    int w = 0, h = 0;
+    if (RunOn(display, "xdotool getwindowgeometry " + window, &out) == 0) {
+        const auto at = out.find("Geometry: ");
+        if (at != std::string::npos)
+            std::sscanf(out.c_str() + at, "Geometry: %dx%d", &w, &h);
+    }
+    return {w, h};
+}
+
 bool WaitUntilGone(const std::string& display, const std::string& name, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -384,10 +411,27 @@ TEST_P(OnScreenTest, TheToolbarComesUpAndQuitAsksFirst)
     ASSERT_FALSE(toolbar.empty()) << Log("client.log");
     ASSERT_TRUE(server.WaitForRequest(107, 20000ms)) << Log("client.log");
 
-    // The agreement waits for its answer; Return agrees.
+    // The agreement waits for its answer: Return does nothing (Agree is no
+    // default button); Agree, under the short text, agrees.
     const std::string agreement = WaitForWindow(x.Name(), "Agreement", 20000ms);
     ASSERT_FALSE(agreement.empty()) << Log("client.log");
-    ASSERT_TRUE(AnswerUntilGone(x.Name(), agreement, "Agreement", "Return"));
+    const char* buildDir = std::getenv("MIROLAN_BINARY_DIR");
+    const std::string agreementShot =
+        std::string(buildDir) + (GetParam() ? "/agreement-on-screen-openbox.png" : "/agreement-on-screen.png");
+    EXPECT_EQ(0, RunOn(x.Name(), "import -window " + agreement + " '" + agreementShot + "'"));
+    // The peer's banner, 200 x 40 of one colour, centred under the notice
+    // (its frame from x 113 and y 62): inside it only the picture's colour.
+    std::string colours;
+    EXPECT_EQ(0, RunOn(x.Name(), "convert '" + agreementShot + "' -crop 196x36+117+66 -format %c histogram:info:-",
+                       &colours));
+    EXPECT_EQ(1, std::count(colours.begin(), colours.end(), '\n')) << colours;
+    EXPECT_NE(std::string::npos, colours.find("#2080C0")) << colours;
+    RunOn(x.Name(), "xdotool windowfocus --sync " + agreement + " key Return");
+    EXPECT_FALSE(WaitUntilGone(x.Name(), "Agreement", 300ms)) << "Return is not Agree";
+    const auto [aw, ah] = WindowSize(x.Name(), agreement);
+    ASSERT_GT(ah, 100);
+    // Agree is 72 x 24, 14 below the text, the text area 50 above the bottom.
+    ASSERT_TRUE(ClickUntilGone(x.Name(), agreement, "Agreement", aw / 2, ah - 76));
     ASSERT_TRUE(server.WaitForRequest(121, 20000ms)) << "the peer sees the agreement taken\n" << Log("client.log");
 
     const char* build = std::getenv("MIROLAN_BINARY_DIR");

@@ -3,6 +3,7 @@
 // go into a second temporary folder.
 #pragma once
 
+#include "tests/support/AgreementAnswer.h"
 #include "client/app/CMyApplication.h"
 #include "client/tasks/CMyTask.h"
 #include "framework/base/UApplication.h"
@@ -52,6 +53,7 @@ struct TransferTest : ::testing::Test, ManualLoop {
         UTransport::Init();
         alerts.InstallErrorAlerts();
         CAlertServices::Install(&alerts);
+        AgreementAnswer::Install();
         files.Server().OnRequest(107, peer::Reply::Ok(peer::FieldList().AddInteger(160, 149)));
         port = files.Start();
         app = new CMyApplication();
@@ -73,6 +75,7 @@ struct TransferTest : ::testing::Test, ManualLoop {
         Drain();
         files.Stop();
         CAlertServices::Install(nullptr);
+        AgreementAnswer::Uninstall();
         FakeAlerts::RemoveErrorAlerts();
         UApplication::ResetQuitFlag();
     }

@@ -1,10 +1,13 @@
 // The server's agreement (message 1105 after transaction 109), once per
-// session. Without an agreement window the text goes where alerts go, and
-// the user, who started us with the server's address, is taken to agree.
+// session, in the agreement window: Agree goes on with the login, Disagree
+// disconnects, a dropped connection ends the wait with neither.
 #include "client/app/CMyApplication.h"
 
 #include "client/tasks/CMyAgreedTask.h"
+#include "client/windows/small/CMyAgreementWin.h"
+#include "framework/base/UApplication.h"
 #include "framework/base/UMemory.h"
+#include "framework/ui/SHitRecord.h"
 
 void CMyApplication::DoShowAgreement()
 {
@@ -19,27 +22,57 @@ void CMyApplication::DoShowAgreement()
             ClearBannerIfAny();
         return;
     }
-    // A banner alone cannot be shown here: taken as no agreement, and the
-    // banner stays stored.
-    if (!agreementText) {
-        new CMyAgreedTask();
-        return;
-    }
-    // The store keeps the text (the session's reset frees it); the alert copies it.
+    CMyAgreementWin* window = nullptr;
+    bool bannerShown = false;
     try {
-        static const Uint8 kTitle[] = "\x09" "Agreement";
-        const Uint32 size = UMemory::GetHandleSize(agreementText);
-        StHandleLocker lock(agreementText);
-        ShowTextAlert(kTitle, lock.Data(), Uint16(size > 4096 ? 4096 : size), kAlertIconNote, kAlertSoundNone, 1);
+        window = new CMyAgreementWin();
+        if (bannerData) {
+            bannerShown = window->SetBanner(bannerData, bannerKind, bannerAddress, bannerLink);
+            // One too large to show is never worth keeping.
+            if (!bannerShown && window->WasBannerTooLarge())
+                ClearBanner();
+        }
+        if (agreementText) {
+            SHandle text = agreementText;
+            agreementText = nullptr;
+            window->SetText(text);
+        } else if (!bannerShown) {
+            delete window;
+            new CMyAgreedTask();
+            return;
+        }
     } catch (...) {
         UMemory::DisposeHandle(agreementText);
         agreementText = nullptr;
         ClearBanner();
+        delete window;
         if (IsConnected() || session)
             Disconnect();
         throw;
     }
-    // The connection may have ended while the text was up.
-    if (IsConnected())
+
+    agreementWindow = window;
+    const Uint64 serial = window->GetSerial();
+    window->SetVisible(1);
+    CMyAgreementWin::NotifyShown(window);
+    Uint32 answer = 0;
+    // ResetSession hits 0 on the window, so a drop ends the wait.
+    while (IsConnected() && CWindow::IsLive(window, serial) && window->WaitForHit()) {
+        const Uint32 id = window->NextHitID();
+        if ((id == 1 || id == 2) && IsConnected()) {
+            answer = id;
+            break;
+        }
+    }
+    if (agreementWindow.Get() == window)
+        agreementWindow = nullptr;
+    if (CWindow::IsLive(window, serial))
+        delete window;
+    if (answer == 1) {
+        if (bannerShown)
+            ClearBanner();
         new CMyAgreedTask();
+    } else if (answer == 2) {
+        UApplication::PostMessage(kMsgDisconnect, nullptr, 0, 0);
+    }
 }

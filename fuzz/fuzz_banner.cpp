@@ -1,0 +1,47 @@
+// A banner of any bytes and kind through the agreement window's banner path
+// off screen: decoded at once, shown or refused, never a crash or a leak.
+// The first byte picks the kind (JPEG, GIF, PICT, BMP, or a movie kind).
+#include "FuzzReached.h"
+
+#include "client/windows/small/CMyAgreementWin.h"
+#include "framework/base/UMemory.h"
+#include "platform/graphics/font.h"
+#include "tests/support/OffscreenScreen.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+struct World {
+    World()
+    {
+        platform::graphics::SetFontProvider(
+            std::make_shared<platform::graphics::FixedFontProvider>(platform::graphics::FixedFont::Metrics{}));
+    }
+    OffscreenScreen screen;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static World world;
+    if (size < 2)
+        return 0;
+    static const Uint32 kinds[] = {FourCC("JPEG"), FourCC("GIFf"), FourCC("PICT"), FourCC("BMP "), FourCC("MooV")};
+    const Uint32 kind = kinds[data[0] % 5];
+    SHandle banner = UMemory::NewHandleCopy(data + 1, Int32(size - 1));
+    static const Uint8 url[] = "\x0Ehttp://a.test/", comment[] = "\x02hi";
+    {
+        CMyAgreementWin window;
+        const bool shown = window.SetBanner(banner, kind, url, comment);
+        // Past the decoder's first checks: a picture made, or refused for its size.
+        if (shown || window.WasBannerTooLarge())
+            FuzzReached();
+        SHandle text = UMemory::NewHandleCopy("Rules", 5);
+        window.SetText(text);
+    }
+    UMemory::DisposeHandle(banner);
+    return 0;
+}
