@@ -671,9 +671,14 @@ void OffscreenDisplay::OwnSelection(Selection which, const std::string& utf8, co
 std::optional<SelectionText> OffscreenDisplay::ReadSelection(Selection which, std::uint32_t)
 {
     const Owned& s = mSelections[int(which)];
-    if (!s.text || s.text->bytes.size() > kMaxSelectionBytes)
+    if (!s.text)
         return std::nullopt;
-    return s.text;
+    if (s.ours)
+        return s.text;
+    auto bytes = Transferred(s.text->bytes);
+    if (!bytes)
+        return std::nullopt;
+    return SelectionText{s.text->encoding, std::move(*bytes)};
 }
 
 bool OffscreenDisplay::OwnsSelection(Selection which) const

@@ -112,6 +112,10 @@ public:
     static constexpr unsigned long kOtherSource = 0x600001;
     void OtherProgramOffers(const std::vector<std::string>& types, const std::map<std::string, std::string>& data);
     void OtherProgramSends(WindowId window, const xdnd::Message& message);
+    // The same as the client message a server delivers (type, format, the
+    // five words), and the source's XdndTypeList property as it reads.
+    void OtherProgramSendsMessage(WindowId window, unsigned long messageType, int format, const long words[5]);
+    void OtherProgramSetsTypeList(unsigned long type, int format, std::size_t items, std::vector<std::uint8_t> bytes);
     // The same by steps: enter (with the offered types) and position at a
     // content point, leave, drop.
     void OtherProgramDragsTo(WindowId window, std::int32_t x, std::int32_t y);
@@ -189,8 +193,14 @@ private:
     void AfterDragEvent(const Event& e);
     std::map<std::string, unsigned long> mAtoms;
     std::vector<std::string> mAtomNames;
-    xdnd::Target mTarget;
-    WindowId mTargetWindow = 0;
+    static std::optional<std::string> Transferred(const std::string& bytes);
+    xdnd::Drops mDrops;
+    struct {
+        unsigned long type = 0;
+        int format = 0;
+        std::size_t items = 0;
+        std::vector<std::uint8_t> bytes;
+    } mTypeList;
     std::map<std::string, std::string> mOtherData;
     std::vector<unsigned long> mOtherTypes;
     bool mAnswer = false, mOtherAccepted = false, mFinishCalled = false;
