@@ -1,4 +1,5 @@
 #include "platform/display_offscreen.h"
+#include "platform/display_properties.h"
 
 #include "platform/event_loop.h"
 
@@ -270,6 +271,12 @@ Insets OffscreenDisplay::GetFrameInsets(WindowId window) const
 void OffscreenDisplay::SetInsets(Kind kind, const Insets& insets)
 {
     mInsets[int(kind)] = insets;
+}
+
+void OffscreenDisplay::DesktopWritesSettings(int format, std::size_t items, const std::vector<std::uint8_t>& bytes)
+{
+    const auto s = ReadXSettings(PropertyData{format, items, bytes.data(), bytes.size()});
+    SetSettings(s ? s->doubleClickMs : 0, s ? s->caretBlinkMs : 0);
 }
 
 void OffscreenDisplay::SetSettings(std::uint32_t doubleClickMs, std::uint32_t caretBlinkMs)

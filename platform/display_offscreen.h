@@ -76,6 +76,9 @@ public:
     void SetWorkArea(const Rect& area) { mWorkArea = area; }
     void SetInsets(Kind kind, const Insets& insets);
     void SetSettings(std::uint32_t doubleClickMs, std::uint32_t caretBlinkMs);
+    // The desktop's settings manager writes _XSETTINGS_SETTINGS (format, item
+    // count, bytes): read as the X11 backend reads it, nothing when it does not read.
+    void DesktopWritesSettings(int format, std::size_t items, const std::vector<std::uint8_t>& bytes);
 
     // Input, delivered on the next pump. Points are content coordinates.
     void KeyDown(WindowId window, std::uint16_t keyCode, char32_t character, unsigned modifiers,

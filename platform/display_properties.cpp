@@ -206,6 +206,13 @@ std::optional<DesktopSettings> ReadXSettings(const std::uint8_t* bytes, std::siz
     return out;
 }
 
+std::optional<DesktopSettings> ReadXSettings(const PropertyData& p)
+{
+    if (p.format != 8 || p.items > p.size)
+        return std::nullopt;
+    return ReadXSettings(p.bytes, p.items);
+}
+
 IncomingText::Step IncomingText::Append(const PropertyData& p)
 {
     if (p.format != 8 || (p.size && !p.bytes) || p.items > p.size) {

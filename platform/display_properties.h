@@ -72,6 +72,8 @@ struct DesktopSettings {
     std::uint32_t caretBlinkMs = 0;
 };
 std::optional<DesktopSettings> ReadXSettings(const std::uint8_t* bytes, std::size_t size);
+// The _XSETTINGS_SETTINGS property: format 8, its bytes as above.
+std::optional<DesktopSettings> ReadXSettings(const PropertyData& p);
 
 // Selection text as it arrives: one reply, or INCR's pieces ended by an
 // empty one. More than kMaxSelectionBytes fails.

@@ -296,9 +296,9 @@ void X11Display::ReadSettings()
     int format;
     unsigned long items;
     auto bytes = ReadProperty(owner, A("_XSETTINGS_SETTINGS"), type, format, items, false, kMaxSettingsBytes);
-    if (!bytes || format != 8)
+    if (!bytes)
         return;
-    if (auto s = ReadXSettings(bytes->data(), bytes->size()))
+    if (auto s = ReadXSettings({format, items, bytes->data(), bytes->size()}))
         mSettings = *s;
 }
 
