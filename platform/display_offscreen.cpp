@@ -672,7 +672,7 @@ void OffscreenDisplay::OwnSelection(Selection which, const std::string& utf8, co
     Owned& s = mSelections[int(which)];
     s.ours = true;
     s.text = SelectionText{SelectionText::Encoding::UTF8, utf8};
-    (void)latin1;
+    s.latin1 = latin1;
 }
 
 std::optional<SelectionText> OffscreenDisplay::ReadSelection(Selection which, std::uint32_t)
@@ -698,6 +698,20 @@ void OffscreenDisplay::OtherProgramOwns(Selection which, const SelectionText& te
     Owned& s = mSelections[int(which)];
     s.ours = false;
     s.text = text;
+}
+
+std::optional<std::string> OffscreenDisplay::OtherProgramConverts(Selection which, const std::string& target)
+{
+    const Owned& s = mSelections[int(which)];
+    const std::vector<std::uint64_t> offered{Atom("UTF8_STRING"), Atom("STRING"), Atom("TEXT")};
+    const SelectionAnswer a = AnswerSelection({1 + std::uint64_t(which), Atom(target), Atom("MIROLAN_REPLY"), 1},
+                                              s.ours && s.text, Atom("TARGETS"), offered);
+    switch (a.kind) {
+    case SelectionAnswer::Kind::Refuse: return std::nullopt;
+    case SelectionAnswer::Kind::Targets: return std::string("TARGETS\nUTF8_STRING\nSTRING\nTEXT\n");
+    case SelectionAnswer::Kind::Offer: break;
+    }
+    return offered[a.offer] == Atom("STRING") ? s.latin1 : s.text->bytes;
 }
 
 void OffscreenDisplay::LoseConnection()

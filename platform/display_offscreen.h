@@ -103,6 +103,10 @@ public:
     // Another program takes the focus, or a selection with its text.
     void OtherProgramTakesFocus();
     void OtherProgramOwns(Selection which, const SelectionText& text);
+    // Another program converts a selection to a target, as the X11 backend
+    // answers it: the bytes (for TARGETS the names, each ended by a line
+    // feed), or nothing when refused.
+    std::optional<std::string> OtherProgramConverts(Selection which, const std::string& target);
     void LoseConnection();
 
     // Another program drags over our windows, speaking XDND as its source
@@ -133,7 +137,9 @@ public:
     int OtherProgramStatusCount() const { return mOtherStatuses; }
     std::optional<bool> OtherProgramFinished() const { return mOtherFinished; }
     // Another program's window that our drags may cross, below all of ours.
-    void AddOtherProgramWindow(const Rect& screen, bool acceptsDrops);
+    // Its XdndAware is the version (a window of a version below 3, or 0 for
+    // none, is no target), read as the X11 backend reads it.
+    void AddOtherProgramWindow(const Rect& screen, bool acceptsDrops, long xdndVersion = xdnd::kVersion);
     // What it took from our drops (type to bytes: text/uri-list when
     // offered, else UTF8_STRING), and how many it took.
     const std::map<std::string, std::string>& OtherProgramReceived() const { return mReceived; }
@@ -191,6 +197,7 @@ private:
     struct Owned {
         bool ours = false;
         std::optional<SelectionText> text;
+        std::string latin1;
     } mSelections[3];
     // Drags.
     void AfterDragEvent(const Event& e);
@@ -210,6 +217,7 @@ private:
     int mOtherStatuses = 0;
     std::optional<bool> mOtherFinished;
     struct OtherWindow {
+        std::vector<std::uint8_t> aware; // XdndAware's items as the display library hands them
         Rect screen;
         bool accepts = false;
     };

@@ -214,9 +214,14 @@ void OffscreenDisplay::FinishDrop(bool accepted)
     mOtherFinished = accepted;
 }
 
-void OffscreenDisplay::AddOtherProgramWindow(const Rect& screen, bool acceptsDrops)
+void OffscreenDisplay::AddOtherProgramWindow(const Rect& screen, bool acceptsDrops, long xdndVersion)
 {
-    mOtherWindows.push_back({screen, acceptsDrops});
+    std::vector<std::uint8_t> aware;
+    if (xdndVersion != 0) {
+        aware.resize(sizeof(long));
+        std::memcpy(aware.data(), &xdndVersion, sizeof xdndVersion);
+    }
+    mOtherWindows.push_back({std::move(aware), screen, acceptsDrops});
 }
 
 void OffscreenDisplay::BeginDrag(WindowId, const std::vector<DragOffer>& offers)
@@ -240,6 +245,11 @@ DragTargetState OffscreenDisplay::DragOver(std::int32_t x, std::int32_t y)
     for (std::size_t i = 0; i < mOtherWindows.size(); ++i) {
         const Rect& r = mOtherWindows[i].screen;
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+            const std::vector<std::uint8_t>& aware = mOtherWindows[i].aware;
+            const auto version = ReadXdndAware({32, aware.size() / sizeof(long), aware.data(), aware.size()},
+                                               Atom("ATOM"), Atom("ATOM"));
+            if (!version || *version == 0)
+                return DragTargetState::NoTarget;
             mOver = int(i);
             return mOtherWindows[i].accepts ? DragTargetState::Accepts : DragTargetState::Refuses;
         }

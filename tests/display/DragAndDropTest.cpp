@@ -457,3 +457,24 @@ TEST_F(DragAndDropTest, AReleaseThatNeverCameEndsTheDragWhereThePointerIs)
     tick = [] {};
     Pump();
 }
+
+TEST_F(DragAndDropTest, OtherProgramsWindowsTakeDragsByTheirXdndAware)
+{
+    using platform::display::DragTargetState;
+    struct Case {
+        long version;
+        bool accepts;
+        DragTargetState state;
+    } cases[] = {
+        {5, true, DragTargetState::Accepts}, {3, true, DragTargetState::Accepts},
+        {9, false, DragTargetState::Refuses}, {2, true, DragTargetState::NoTarget}, // too old to speak to
+        {0, true, DragTargetState::NoTarget},                                       // not aware at all
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        display.AddOtherProgramWindow({700, std::int32_t(100 * i), 900, std::int32_t(100 * i + 90)},
+                                      cases[i].accepts, cases[i].version);
+    display.BeginDrag(a->window, {{"UTF8_STRING", "x"}});
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(display.DragOver(800, std::int32_t(100 * i + 40)), cases[i].state) << cases[i].version;
+    display.EndDrag();
+}
