@@ -8,7 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   libjpeg-dev libjpeg62-turbo-dev libjpeg-turbo-progs giflib-tools media-types xvfb xauth xdotool
-  openbox wmctrl x11-utils
+  openbox wmctrl x11-utils libsecret-1-dev gnome-keyring dbus imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

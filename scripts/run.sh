@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the client and the test peer, starts the peer as a local demo server
-# on loopback and starts the client connected to it. Arguments replace the
+# and tracker on loopback and starts the client connected to it, with the
+# Servers window listing the tracker's servers. Arguments replace the
 # demo URL: a mirolan:// URL or a bookmark file, e.g.
 #   bash scripts/run.sh mirolan://guest:secret@server.example.org:5500/Files/Docs
 set -euo pipefail
@@ -21,10 +22,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
+program="$bin/mirolan"
 if [ $# -eq 0 ]; then
-  # The demo server: free loopback ports; what the client sends goes to its log.
+  # The demo runs from a folder of its own, so its preferences (which name
+  # the demo's tracker) never replace the user's.
+  demo="$build/demo"
+  mkdir -p "$demo/Data"
+  ln -f "$bin/mirolan" "$demo/mirolan"
+  cp -f "$bin/Data/mlc19.dat" "$demo/Data/mlc19.dat"
+  program="$demo/mirolan"
+  # The demo server and tracker: free loopback ports; what the client sends goes to its log.
   peer_log="$build/peer.log"
-  "$bin/mirolan-peer" > "$peer_log" 2>&1 &
+  "$bin/mirolan-peer" --prefs "$demo/Data/Mirolan Prefs" > "$peer_log" 2>&1 &
   peer_pid=$!
   port=
   for _ in $(seq 1 100); do
@@ -36,8 +45,10 @@ if [ $# -eq 0 ]; then
     echo "run.sh: the demo server did not start; see $peer_log" >&2
     exit 1
   fi
-  echo "Demo server on 127.0.0.1:$port (what the client sends: $peer_log)"
-  echo "Press Ctrl-C to quit the client; it saves its state in $bin/Data."
+  tracker=$(sed -n 's/^tracker *\(127\.0\.0\.1:[0-9]*\)$/\1/p' "$peer_log")
+  echo "Demo server on 127.0.0.1:$port, its tracker on $tracker (what the client sends: $peer_log)"
+  echo "The Servers window (Ctrl+R) lists the tracker's servers; double-click one to connect."
+  echo "Press Ctrl-C to quit the client; the demo keeps its state in $demo/Data."
   set -- "mirolan://guest@127.0.0.1:$port"
 fi
-"$bin/mirolan" "$@"
+"$program" "$@"

@@ -1,4 +1,5 @@
 #include "client/app/CMyApplication.h"
+#include "client/windows/servers/CMyServerList.h"
 
 #include "client/tasks/CMyTask.h"
 #include "framework/base/CUIServices.h"
@@ -95,6 +96,8 @@ CMyApplication::~CMyApplication()
     delete aboutWindow.Get(); // clears the field
     // A start-up that failed never reached Quit, which empties it otherwise.
     ClearDefaultTrackers();
+    delete serverList;
+    serverList = nullptr;
     DisposeDataHelpers();
     if (gApp == this)
         gApp = nullptr;

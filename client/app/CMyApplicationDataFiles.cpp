@@ -2,6 +2,7 @@
 // the tracker list data, the preferences, the cookies and the news read
 // history, through the data-file classes.
 #include "client/app/CMyApplication.h"
+#include "client/windows/servers/CMyServerList.h"
 
 #include "client/app/CHttpIDList.h"
 #include "client/app/CMyBuildData.h"
@@ -188,6 +189,19 @@ void SwitchChatLog(CMyChatLog* log, bool on)
     }
 }
 
+SMyPrefsTrackerHooks TrackerHooks(CMyServerList* list)
+{
+    SMyPrefsTrackerHooks hooks;
+    if (!list)
+        return hooks;
+    hooks.writeTrackers = [list](SFileRef* file, Uint32 offset) { return list->WriteTrackers(file, offset); };
+    hooks.readTrackers = [list](SFileRef* file, Uint32 offset, Uint16 column1, Uint16 column2) {
+        return list->ReadTrackers(file, offset, column1, column2);
+    };
+    hooks.addDefaultTrackers = [list] { list->AddDefaultTrackers(); };
+    return hooks;
+}
+
 } // namespace
 
 void CMyApplication::ReadPrefs(void* ioRecord784)
@@ -196,7 +210,8 @@ void CMyApplication::ReadPrefs(void* ioRecord784)
     // for the defaults of an unusable file) keeps the application's values.
     SMyPrefs p;
     CollectPrefs(*this, p);
-    bool taken = CMyPrefsFile::Read(p, static_cast<Uint8*>(ioRecord784), httpIDList, nullptr);
+    const SMyPrefsTrackerHooks hooks = TrackerHooks(serverList);
+    bool taken = CMyPrefsFile::Read(p, static_cast<Uint8*>(ioRecord784), httpIDList, serverList ? &hooks : nullptr);
     ApplyPrefs(p, *this);
     SetFirewall(*this);
 
@@ -228,7 +243,10 @@ void CMyApplication::WritePrefs()
         options.soundBits &= ~kSoundBitOn;
     SwitchChatLog(chatLog, options.logMessages != 0);
     CollectPrefs(*this, p);
-    CMyPrefsFile::Write(p, httpIDList, nullptr);
+    if (serverList)
+        serverList->GetColumnWidths(p.serverColumn1, p.serverColumn2);
+    const SMyPrefsTrackerHooks hooks = TrackerHooks(serverList);
+    CMyPrefsFile::Write(p, httpIDList, serverList ? &hooks : nullptr);
 }
 
 void CMyApplication::LoadCookies()

@@ -15,6 +15,8 @@
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
+#include "client/windows/servers/CMyServerList.h"
+#include "client/windows/servers/CMyServerWindow.h"
 #include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "client/windows/toolbar/CMyTasksWin.h"
 #include "framework/base/UApplication.h"
@@ -109,15 +111,42 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     }
 }
 
+// Connect, Refresh and Delete act on the Servers window while it is concerned.
+bool DoServersCommand(CMyApplication& app, Uint32 command, Uint16 modifiers)
+{
+    switch (command) {
+    case kCmdConnect:
+        app.ConnectToSelectedServer(1);
+        return true;
+    case kCmdRefresh:
+        app.serverList->RefreshSelected(modifiers);
+        return true;
+    case kCmdDelete:
+        app.serverList->DeleteSelected();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ServersInFront(const CMyApplication& app)
+{
+    return app.serverList && CWindow::GetFront(kWindowLayerDocument) == app.serverList->GetWindow();
+}
+
 } // namespace
 
 void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
 {
     if (toolbarWindow && toolbarWindow->IsCollapsed())
         return;
-    if (DoSharedCommand(*this, command))
+    if (serverList && serverList->HandleCommand(command, keyData))
         return;
     Uint16 modifiers = KeyModifiers(keyData);
+    if (ServersInFront(*this) && DoServersCommand(*this, command, modifiers))
+        return;
+    if (DoSharedCommand(*this, command))
+        return;
     switch (command) {
     case kCmdConnect:
         ShowConnectWin(nullptr, nullptr, nullptr, 0);
@@ -137,7 +166,11 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
 
 void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
 {
-    if (!hit || DoSharedCommand(*this, hit->id))
+    if (!hit || (serverList && serverList->HandleHit(window, hit)))
+        return;
+    if (serverList && window && window == serverList->GetWindow() && DoServersCommand(*this, hit->id, Uint16(hit->value)))
+        return;
+    if (DoSharedCommand(*this, hit->id))
         return;
     switch (hit->id) {
     case kCmdConnect:
@@ -344,6 +377,9 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         }
         break;
     case kMsgRefreshTracker:
+        if (serverList && data && dataSize >= 2)
+            serverList->RefreshTracker(Uint16(bytes[0] << 8 | bytes[1]));
+        break;
     case kMsgNoOp:
         break;
     case kMsgAutoConnect:
@@ -465,18 +501,28 @@ void CMyApplication::OpenURL(const void* text, Uint32 length)
 
 void CMyApplication::DoShowServers()
 {
-    // Nothing without the servers controller.
+    if (serverList)
+        serverList->ShowWindow();
 }
 
-void CMyApplication::DoRefreshSelectedTracker(Uint16)
+void CMyApplication::DoRefreshSelectedTracker(Uint16 modifiers)
 {
+    if (serverList)
+        serverList->RefreshSelected(modifiers);
 }
 
 void CMyApplication::ConnectToSelectedServer(Uint8 ask)
 {
-    // Without the servers controller there is no selection.
+    Uint8 name[256], address[256], serverLogin[256], serverPassword[256];
+    if (!serverList || !serverList->GetSelectedServer(name, address, serverLogin, serverPassword)) {
+        if (ask)
+            ShowConnectWin(nullptr, nullptr, nullptr, 0);
+        return;
+    }
     if (ask)
-        ShowConnectWin(nullptr, nullptr, nullptr, 0);
+        ShowConnectWin(address, serverLogin, serverPassword, 0);
+    else
+        Connect(address, name, serverLogin, serverPassword, 0, 1);
 }
 
 void CMyApplication::InviteToNewChat(Uint32 userID)

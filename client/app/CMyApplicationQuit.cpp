@@ -4,6 +4,7 @@
 
 #include "client/app/CMyQuitDialogs.h"
 #include "client/tasks/CMyTask.h"
+#include "client/windows/servers/CMyServerList.h"
 #include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UTimer.h"
@@ -144,6 +145,9 @@ void CMyApplication::Quit()
     } catch (...) {
         // the next start reads the previous file or the defaults
     }
+    // after the preferences, which asked it for the trackers
+    delete serverList;
+    serverList = nullptr;
     SaveCookies();
     FlushNewsHistory();
     CApplication::Quit();

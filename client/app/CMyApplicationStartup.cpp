@@ -5,6 +5,7 @@
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/app/MyAppFonts.h"
 #include "client/app/UMyUtilities.h"
+#include "client/windows/servers/CMyServerList.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UFileSys.h"
@@ -46,6 +47,10 @@ void CMyApplication::Startup()
     // The hidden main window, parent of every client window.
     if (!mainWindow)
         mainWindow = new CWindow();
+    // The servers controller comes before the default trackers and the
+    // preferences, which fill its tracker list.
+    if (!serverList)
+        serverList = new CMyServerList(mainWindow);
 
     ReadBuildData();
     // The record's window state is kept for the main windows; nothing here

@@ -227,11 +227,16 @@ void UWindow::Dispose(SWindowRecord* record)
     if (!record)
         return;
     SState& s = State();
+    const bool shown = s.display && s.display->IsShown(record->window);
     record->state = kStateDisposed;
     AbortDraw(record);
     if (s.display)
         s.display->DestroyWindow(record->window);
     Unlink(record);
+    // As after hiding: without a window manager nobody else tells the
+    // windows a modal blocked that it is gone.
+    if (shown && s.stateTimer)
+        UTimer::Start(s.stateTimer, 300, false);
     if (record->messageProc && UApplication::GetQueue())
         UApplication::FlushMessages(record->messageProc, record->messageObject, record);
     if (s.main == record)

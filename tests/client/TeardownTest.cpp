@@ -4,6 +4,7 @@
 // only for an unfinished listing; and destructors whose calls into windows
 // fail still do the rest of their part.
 #include "ClientFixture.h"
+#include "ServerListProbe.h"
 
 #include "client/app/CMyApplication.h"
 #include "client/tasks/CMyAgreedTask.h"
@@ -64,15 +65,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct StatusList : CMyServerList {
-    std::vector<std::string> statuses;
-    Uint32 AddTrackerServers(Uint16, const void*, Int32) override { return 0; }
-    void SetTrackerStatus(Uint16, CPstr text) override { statuses.push_back(Str(text)); }
-};
-
 struct TeardownTest : ClientTest {
     std::string local;
-    StatusList servers;
+    ServerListProbe servers{3};
 
     void SetUp() override
     {
@@ -82,7 +77,7 @@ struct TeardownTest : ClientTest {
         std::ofstream(local + "/up.txt") << "some bytes";
         fs::create_directories(local + "/upfolder");
         std::ofstream(local + "/upfolder/a.txt") << "a";
-        app->serverList = &servers;
+        app->serverList = &servers.list;
     }
     void TearDown() override
     {
@@ -191,7 +186,7 @@ TEST_F(TeardownTest, DeletedEarlyEveryTaskLeavesLastAndSendsNothingMore)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t before = server.Requests().size();
-        servers.statuses.clear();
+        servers.Clear();
         CMyTask* task = c.start();
         ASSERT_TRUE(app->IsTaskListed(task));
         if (c.sendsRequest) {
@@ -211,7 +206,7 @@ TEST_F(TeardownTest, DeletedEarlyEveryTaskLeavesLastAndSendsNothingMore)
         PumpFor(30ms);
         EXPECT_EQ(before + (c.sendsRequest ? 1 : 0), server.Requests().size()) << "nothing more after the delete";
         EXPECT_TRUE(alerts.shown.empty()) << alerts.shown[0].text;
-        EXPECT_EQ(isTracker ? std::vector<std::string>{"Closed"} : std::vector<std::string>{}, servers.statuses);
+        EXPECT_EQ(isTracker ? "Closed" : "", servers.TaskStatus());
     }
     EXPECT_FALSE(fs::exists(local + "/down.bin.mpf")) << "an empty partial file goes";
     EXPECT_TRUE(app->IsConnected());

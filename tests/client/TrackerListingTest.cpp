@@ -5,8 +5,7 @@
 #include "ClientFixture.h"
 
 #include "client/tasks/CMyGetTrackServListTask.h"
-#include "client/windows/servers/CMyServerList.h"
-#include "client/windows/servers/SMyTrackerServerEntry.h"
+#include "ServerListProbe.h"
 #include "framework/base/UErrorText.h"
 #include "framework/net/UTunnelTransport.h"
 #include "tests/peer/SocksProxy.h"
@@ -18,23 +17,6 @@ namespace {
 
 using peer::Bytes;
 using peer::TrackerRecord;
-
-// The servers window's controller: its rows come from the real record reader.
-struct FakeServerList : CMyServerList, CMyTrackerRecordSink {
-    Uint16 rowID = 0x1234;
-    std::vector<std::string> rows;
-    std::vector<std::string> statuses;
-    Uint32 AddTrackerServers(Uint16 id, const void* entries, Int32 length) override
-    {
-        return id == rowID ? MyTrackerRecords::Read(entries, length, *this) : 0;
-    }
-    void AddServer(const SMyTrackerServerEntry& e) override { rows.push_back(Str(e.name)); }
-    void SetTrackerStatus(Uint16 id, CPstr text) override
-    {
-        if (id == rowID)
-            statuses.push_back(Str(text));
-    }
-};
 
 TrackerRecord Server(int n) { return {{10, 0, 0, std::uint8_t(n)}, 5500, std::uint16_t(n), "S" + std::to_string(n), "about " + std::to_string(n)}; }
 
@@ -55,20 +37,21 @@ void CaptureErrorAlert(const char*, const Uint8* text, Uint32 length)
 
 struct TrackerListingTest : ClientTest {
     peer::TrackerServer tracker;
-    FakeServerList list;
+    ServerListProbe list;
     std::uint16_t trackerPort = 0;
 
     void SetUp() override
     {
         ClientTest::SetUp();
         trackerPort = tracker.Start();
-        app->serverList = &list;
+        app->serverList = &list.list;
         gErrorAlerts.clear();
         UError::SetAlertProc(&CaptureErrorAlert);
     }
     void TearDown() override
     {
         UError::SetAlertProc(nullptr);
+        app->serverList = nullptr;
         ClientTest::TearDown();
         tracker.Stop();
     }
@@ -127,8 +110,7 @@ TEST_F(TrackerListingTest, ScriptsOfBlocks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        list.rows.clear();
-        list.statuses.clear();
+        list.Clear();
         alerts.shown.clear();
         gErrorAlerts.clear();
         tracker.SetScript(c.script);
@@ -145,12 +127,12 @@ TEST_F(TrackerListingTest, ScriptsOfBlocks)
         }
         ASSERT_TRUE(RunToEnd(task));
         PumpFor(10ms);
-        EXPECT_EQ(Servers(1, int(c.rows)).size(), list.rows.size());
+        EXPECT_EQ(Servers(1, int(c.rows)).size(), list.Rows().size());
         if (c.complete) {
-            EXPECT_TRUE(list.statuses.empty());
+            EXPECT_EQ("", list.TaskStatus());
             EXPECT_TRUE(alerts.shown.empty()) << alerts.shown[0].text;
         } else {
-            EXPECT_EQ(std::vector<std::string>{"Closed"}, list.statuses);
+            EXPECT_EQ("Closed", list.TaskStatus());
             EXPECT_EQ(1u, alerts.shown.size() + gErrorAlerts.size());
             if (c.error) {
                 ASSERT_EQ(1u, gErrorAlerts.size());
@@ -175,10 +157,10 @@ TEST_F(TrackerListingTest, RefusalsShowNoAlert)
     EXPECT_EQ(0u, Row(task).done);
     EXPECT_EQ(2u, Row(task).total);
     ASSERT_TRUE(RunToEnd(task));
-    EXPECT_EQ(std::vector<std::string>{"Refused"}, list.statuses);
+    EXPECT_EQ("Refused", list.TaskStatus());
 
     // A SOCKS proxy that refuses.
-    list.statuses.clear();
+    list.Clear();
     peer::SocksProxy proxy;
     std::uint16_t socksPort = proxy.Start();
     proxy.Refuse();
@@ -187,7 +169,7 @@ TEST_F(TrackerListingTest, RefusalsShowNoAlert)
     task = StartListing();
     ASSERT_TRUE(PumpUntil([&] { return task->IsFinished(); }));
     ASSERT_TRUE(RunToEnd(task));
-    EXPECT_EQ(std::vector<std::string>{"Refused"}, list.statuses);
+    EXPECT_EQ("Refused", list.TaskStatus());
     ASSERT_EQ(1u, proxy.Requests().size());
     EXPECT_EQ(trackerPort, proxy.Requests()[0].port);
     EXPECT_TRUE(alerts.shown.empty()) << alerts.shown[0].text;
@@ -198,7 +180,7 @@ TEST_F(TrackerListingTest, RefusalsShowNoAlert)
     tracker.SetReply(peer::TrackerReply({peer::ListBlock(1, Servers(1, 1))}));
     task = StartListing();
     ASSERT_TRUE(RunToEnd(task));
-    EXPECT_EQ(1u, list.rows.size());
+    EXPECT_EQ(1u, list.Rows().size());
 }
 
 TEST_F(TrackerListingTest, SilenceEndsTheListingOnTheLoopsClock)
@@ -208,13 +190,13 @@ TEST_F(TrackerListingTest, SilenceEndsTheListingOnTheLoopsClock)
     silent.closeAfter = false;
     tracker.SetScript(silent);
     CMyGetTrackServListTask* task = StartListing();
-    ASSERT_TRUE(PumpUntil([&] { return list.rows.size() == 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return list.Rows().size() == 2; }));
     Advance(CMyGetTrackServListTask::kSilenceLimit - 1);
     PumpFor(20ms);
     EXPECT_TRUE(app->IsTrackerListing(0x1234));
     Advance(1);
     ASSERT_TRUE(RunToEnd(task));
-    EXPECT_EQ(std::vector<std::string>{"Closed"}, list.statuses);
+    EXPECT_EQ("Closed", list.TaskStatus());
     EXPECT_FALSE(app->IsTrackerListing(0x1234));
     ASSERT_TRUE(PumpUntil([&] { return !alerts.shown.empty(); }));
     EXPECT_EQ(kAlertNetworkError, alerts.shown[0].id);
@@ -235,7 +217,7 @@ TEST_F(TrackerListingTest, SixteenBitIdsAndOneListingPerTracker)
     char d[64];
     EXPECT_EQ("Listing tracker: Main...", std::string(d, task->GetDescription(d, sizeof d)));
     delete task;
-    EXPECT_EQ(std::vector<std::string>{"Closed"}, list.statuses);
+    EXPECT_EQ("Closed", list.TaskStatus());
     EXPECT_FALSE(app->IsTrackerListing(0x1234));
 }
 
@@ -251,7 +233,7 @@ TEST_F(TrackerListingTest, TrackerPortWhenTheAddressNamesNone)
     standard.SetReply(peer::TrackerReply({peer::ListBlock(2, Servers(1, 2))}));
     CMyGetTrackServListTask* task = StartListing("127.0.0.1");
     ASSERT_TRUE(RunToEnd(task));
-    EXPECT_EQ(2u, list.rows.size());
+    EXPECT_EQ(2u, list.Rows().size());
     EXPECT_EQ(1u, standard.ConnectionCount());
 }
 
@@ -269,8 +251,8 @@ TEST_F(TrackerListingTest, ServerDisconnectMeanwhile)
     EXPECT_FALSE(app->IsConnected());
     EXPECT_TRUE(app->IsTaskListed(task));
     ASSERT_TRUE(RunToEnd(task));
-    EXPECT_EQ(3u, list.rows.size());
-    EXPECT_TRUE(list.statuses.empty());
+    EXPECT_EQ(3u, list.Rows().size());
+    EXPECT_EQ("", list.TaskStatus());
 }
 
 // The whole listing and the tracker's close are waiting before the client
@@ -283,9 +265,9 @@ TEST_F(TrackerListingTest, AllThenCloseAtOnceListsCompletely)
     ASSERT_TRUE(tracker.WaitForClosed(0)); // the client's loop stands still meanwhile
     ASSERT_TRUE(PumpUntil([&] { return !app->IsTaskListed(task) || task->IsFinished(); }));
     ASSERT_TRUE(app->IsTaskListed(task));
-    EXPECT_EQ(6u, list.rows.size());
+    EXPECT_EQ(6u, list.Rows().size());
     ASSERT_TRUE(RunToEnd(task));
-    EXPECT_TRUE(list.statuses.empty());
+    EXPECT_EQ("", list.TaskStatus());
     EXPECT_TRUE(alerts.shown.empty() && gErrorAlerts.empty());
 }
 
@@ -302,8 +284,8 @@ TEST_F(TrackerListingTest, ThroughTheTunnel)
     tracker.SetReply(peer::TrackerReply({peer::ListBlock(2, Servers(1, 2))}));
     CMyGetTrackServListTask* task = StartListing("127.0.0.1:" + std::to_string(tunnelPort));
     ASSERT_TRUE(RunToEnd(task));
-    EXPECT_EQ(2u, list.rows.size());
-    EXPECT_TRUE(list.statuses.empty());
+    EXPECT_EQ(2u, list.Rows().size());
+    EXPECT_EQ("", list.TaskStatus());
     EXPECT_FALSE(tunnel.TunnelIds().empty());
     EXPECT_EQ(peer::ToBytes(std::string("MRRK\0\1", 6)), tracker.RawReceived(0));
     UTunnelTransport::QuitProc();

@@ -5,6 +5,7 @@
 // tunnel's server end listens on P + 2, as the client expects. SOCKS and HTTP
 // take ports of their own.
 #include "tests/peer/DemoScript.h"
+#include "tests/peer/DemoTracker.h"
 #include "tests/peer/SocksProxy.h"
 #include "tests/peer/TunnelServer.h"
 
@@ -21,7 +22,8 @@ volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
 struct Options {
-    std::uint16_t port = 0, socksPort = 0, httpPort = 0;
+    std::uint16_t port = 0, socksPort = 0, httpPort = 0, trackerPort = 0;
+    std::string prefs;
     bool quiet = false;
 };
 
@@ -31,6 +33,8 @@ void Usage()
                 "  --port N        the Mirolan server's port; the tunnel takes N + 2 (default: free ports)\n"
                 "  --socks-port N  the SOCKS 4 proxy's port (default: a free port)\n"
                 "  --http-port N   the HTTP server's port (default: a free port)\n"
+                "  --tracker-port N  the tracker's port (default: a free port)\n"
+                "  --prefs FILE    writes the client's preferences there, naming the tracker\n"
                 "  --quiet         print the ports only\n");
 }
 
@@ -76,6 +80,10 @@ int main(int argc, char** argv)
             ok = ParsePort(argv[++i], o.socksPort);
         else if (arg == "--http-port" && i + 1 < argc)
             ok = ParsePort(argv[++i], o.httpPort);
+        else if (arg == "--tracker-port" && i + 1 < argc)
+            ok = ParsePort(argv[++i], o.trackerPort);
+        else if (arg == "--prefs" && i + 1 < argc)
+            o.prefs = argv[++i];
         else if (arg == "--quiet")
             o.quiet = true;
         else if (arg == "--help") {
@@ -95,19 +103,25 @@ int main(int argc, char** argv)
         peer::TunnelServer tunnel;
         peer::SocksProxy socks;
         peer::HttpServer http;
+        peer::TrackerServer tracker;
         peer::InstallDemoScript(server);
         peer::InstallDemoPages(http);
         StartGroup(server, tunnel, o.port);
         socks.Start(o.socksPort);
         http.Start(o.httpPort);
+        tracker.SetReply(peer::DemoTrackerReply(server.Port()));
+        tracker.Start(o.trackerPort);
+        if (!o.prefs.empty())
+            peer::WriteDemoPrefs(o.prefs, tracker.Port());
         std::printf("mirolan server  127.0.0.1:%u\n", server.Port());
         std::printf("http tunnel     127.0.0.1:%u\n", tunnel.Port());
         std::printf("socks proxy     127.0.0.1:%u\n", socks.Port());
         std::printf("http server     127.0.0.1:%u\n", http.Port());
+        std::printf("tracker         127.0.0.1:%u\n", tracker.Port());
         std::fflush(stdout);
 
-        const peer::PeerServer* all[] = {&server, &tunnel, &socks, &http};
-        std::size_t seen = 0, seenHttp = 0, seenProblems[4] = {};
+        const peer::PeerServer* all[] = {&server, &tunnel, &socks, &http, &tracker};
+        std::size_t seen = 0, seenHttp = 0, seenProblems[5] = {};
         while (!gStop) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             if (o.quiet)
@@ -122,7 +136,7 @@ int main(int argc, char** argv)
             auto requests = http.Requests();
             for (; seenHttp < requests.size(); ++seenHttp)
                 std::printf("http: %s\n", requests[seenHttp].requestLine.c_str());
-            for (std::size_t i = 0; i < 4; ++i) {
+            for (std::size_t i = 0; i < 5; ++i) {
                 auto problems = all[i]->Problems();
                 for (; seenProblems[i] < problems.size(); ++seenProblems[i])
                     std::printf("problem: %s\n", problems[seenProblems[i]].c_str());

@@ -7,6 +7,7 @@
 #include "framework/ui/UClipboard.h"
 #include "framework/ui/UMouse.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -74,6 +75,24 @@ TEST_F(X11WindowTest, ADocumentAndAModal)
     UWindow::SetVisible(modal, 0);
     ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(doc) == kStateActive; }));
     EXPECT_EQ(UWindow::GetState(modal), kStateHidden);
+}
+
+// Without a window manager nobody focuses a window when a modal goes: the
+// document it blocked must still come back and take a click.
+TEST_F(X11WindowTest, AModalThatGoesReleasesTheDocumentOnABareServer)
+{
+    SWindowRecord* doc = Make(kLayerDocument, {100, 100, 300, 250});
+    SWindowRecord* modal = Make(kLayerModal, {150, 150, 250, 200});
+    UWindow::SetVisible(doc, 1);
+    UWindow::SetVisible(modal, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(modal) == kStateActive; }));
+    ASSERT_EQ(UWindow::GetState(doc), kStateBlocked);
+    windows.erase(std::find(windows.begin(), windows.end(), modal));
+    UWindow::Dispose(modal);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(doc) != kStateBlocked; }));
+    log.clear();
+    ASSERT_EQ(XDoTool({"mousemove", "120", "120", "click", "1"}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return Count(doc, kMsgMouseDown) > 0; }));
 }
 
 TEST_F(X11WindowTest, ADrawingReadsBackPixelForPixel)

@@ -1,0 +1,347 @@
+// The real program on a private Xvfb, driven by xdotool: preferences that
+// show the Servers window with a tracker at the peer's tracker; Refresh and
+// a search word (the window compared with its reference picture); "Add
+// Tracker" with an Account and a password; a double click that connects;
+// after SIGTERM the block holds both trackers without passwords and the file
+// store (no session bus) the password, mode 0600.
+#include "tests/peer/DemoTracker.h"
+#include "tests/peer/MirolanServer.h"
+#include "tests/support/TempFolder.h"
+#include "tests/x11/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Run on a bare server and under openbox.
+struct ServersProgramTest : ::testing::TestWithParam<bool> {
+    TempFolder temp{"mirolan-servers-"};
+    fs::path top, prog;
+    XvfbServer xvfb{{"1280x900x24"}};
+    peer::MirolanServer server;
+    peer::TrackerServer tracker;
+    std::uint16_t port = 0, trackerPort = 0;
+    pid_t client = 0;
+    pid_t windowManager = 0;
+
+    void SetUp() override
+    {
+        const char* build = std::getenv("MIROLAN_BINARY_DIR");
+        if (!build || !fs::exists(fs::path(build) / "bin" / "mirolan"))
+            GTEST_SKIP() << "the program is not built";
+        if (!Has("xdotool") || !Has("xwininfo") || !Has("import") || !Has("compare"))
+            GTEST_SKIP() << "xdotool, xwininfo and ImageMagick are needed";
+        if (GetParam() && !Has("openbox"))
+            GTEST_SKIP() << "openbox is needed";
+        top = temp.path;
+        ASSERT_FALSE(top.empty());
+        ASSERT_TRUE(xvfb.Start());
+        if (GetParam())
+            StartWindowManager();
+        prog = top / "prog";
+        fs::create_directories(prog / "Data");
+        fs::create_directories(top / "home");
+        fs::create_directories(top / "run");
+        fs::permissions(top / "run", fs::perms::owner_all);
+        fs::copy_file(fs::path(build) / "bin" / "mirolan", prog / "mirolan");
+        fs::copy_file(fs::path(build) / "bin" / "Data" / "mlc19.dat", prog / "Data" / "mlc19.dat");
+        port = server.Start();
+        tracker.SetReply(peer::DemoTrackerReply(port));
+        trackerPort = tracker.Start();
+        peer::WriteDemoPrefs((prog / "Data" / "Mirolan Prefs").string(), trackerPort);
+    }
+    void TearDown() override
+    {
+        if (client > 0 && ::waitpid(client, nullptr, WNOHANG) == 0) {
+            ::kill(client, SIGKILL);
+            ::waitpid(client, nullptr, 0);
+        }
+        if (windowManager > 0) {
+            ::kill(windowManager, SIGTERM);
+            ::waitpid(windowManager, nullptr, 0);
+        }
+        tracker.Stop();
+        server.Stop();
+        xvfb.Stop();
+    }
+
+    static bool Has(const std::string& program)
+    {
+        const char* path = std::getenv("PATH");
+        std::stringstream dirs(path ? path : "");
+        std::string dir;
+        while (std::getline(dirs, dir, ':'))
+            if (::access((dir + "/" + program).c_str(), X_OK) == 0)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> Environment(bool forProgram)
+    {
+        std::vector<std::string> env = {"DISPLAY=" + xvfb.Name()};
+        if (forProgram) {
+            // no session bus: the passwords go to the file store
+            env.push_back("HOME=" + (top / "home").string());
+            env.push_back("XDG_DATA_HOME=" + (top / "home" / "data").string());
+            env.push_back("XDG_CONFIG_HOME=" + (top / "home" / "config").string());
+            env.push_back("XDG_RUNTIME_DIR=" + (top / "run").string());
+        }
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("PATH=", 0) == 0 || (forProgram && (v.rfind("ASAN_OPTIONS=", 0) == 0 ||
+                                                            v.rfind("UBSAN_OPTIONS=", 0) == 0)))
+                env.push_back(v);
+        }
+        return env;
+    }
+
+    // Runs a tool against the private display; its output, and its status.
+    int Run(std::vector<std::string> args, std::string* output = nullptr)
+    {
+        const std::string out = (top / "tool.out").string();
+        std::vector<std::string> env = Environment(false);
+        std::vector<char*> a, e;
+        for (auto& s : args)
+            a.push_back(s.data());
+        a.push_back(nullptr);
+        for (auto& s : env)
+            e.push_back(s.data());
+        e.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int rc = posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0)
+            return -1;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (output) {
+            std::ifstream in(out);
+            *output = std::string((std::istreambuf_iterator<char>(in)), {});
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    void StartProgram()
+    {
+        std::vector<std::string> env = Environment(true);
+        const std::string binary = (prog / "mirolan").string();
+        std::vector<char*> a = {const_cast<char*>(binary.c_str()), nullptr}, e;
+        for (auto& s : env)
+            e.push_back(s.data());
+        e.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string log = (top / "client.log").string();
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        ASSERT_EQ(0, posix_spawn(&client, binary.c_str(), &actions, nullptr, a.data(), e.data()));
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    // openbox on the display, waited for until it manages the screen.
+    void StartWindowManager()
+    {
+        std::vector<std::string> env = Environment(false);
+        env.push_back("HOME=" + (top / "home").string());
+        std::vector<char*> a = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr}, e;
+        for (auto& v : env)
+            e.push_back(v.data());
+        e.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        ASSERT_EQ(0, posix_spawnp(&windowManager, "openbox", &actions, nullptr, a.data(), e.data()));
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_TRUE(WaitUntil([&] {
+            std::string out;
+            Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, &out);
+            return out.find("window id") != std::string::npos;
+        }));
+    }
+
+    // Waits (bounded) until the condition holds.
+    template <class F>
+    static bool WaitUntil(F done, std::chrono::milliseconds limit = 20000ms)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
+    std::string WindowNamed(const std::string& name)
+    {
+        std::string out;
+        Run({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}, &out);
+        return out.substr(0, out.find('\n'));
+    }
+    // The window's content origin on the screen (framed or not).
+    bool Origin(const std::string& window, int& x, int& y)
+    {
+        std::string out;
+        if (Run({"xwininfo", "-id", window}, &out) != 0)
+            return false;
+        std::istringstream in(out);
+        std::string line;
+        bool gotX = false, gotY = false;
+        while (std::getline(in, line)) {
+            const size_t colon = line.find(':');
+            if (colon == std::string::npos)
+                continue;
+            if (line.find("Absolute upper-left X") != std::string::npos)
+                x = std::stoi(line.substr(colon + 1)), gotX = true;
+            if (line.find("Absolute upper-left Y") != std::string::npos)
+                y = std::stoi(line.substr(colon + 1)), gotY = true;
+        }
+        return gotX && gotY;
+    }
+    // Under a window manager: until it has placed and focused the window.
+    bool Managed(const std::string& window)
+    {
+        if (!GetParam())
+            return true;
+        return WaitUntil([&] {
+            std::string out;
+            Run({"xdotool", "getactivewindow"}, &out);
+            return out.substr(0, out.find('\n')) == window;
+        });
+    }
+    void Click(int x, int y, int repeat = 1)
+    {
+        Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
+             std::to_string(repeat), "--delay", "60", "1"});
+    }
+    // How many pixels of the window differ from the reference picture.
+    long Difference(const std::string& window, const fs::path& reference)
+    {
+        const std::string shot = (top / "servers.png").string();
+        if (Run({"import", "-window", window, shot}) != 0)
+            return -1;
+        // compare writes the count to stderr
+        std::string out;
+        // the tracker's address holds a free port: masked on both sides
+        std::vector<std::string> args = {"sh", "-c",
+                                         "convert '" + shot + "' -fill black -draw 'rectangle 270,70 444,88' '" + shot +
+                                             "' && compare -metric AE -fuzz 8% '" + shot + "' '" + reference.string() +
+                                             "' null: 2>&1"};
+        Run(args, &out);
+        try {
+            return std::stol(out);
+        } catch (...) {
+            return -1;
+        }
+    }
+    std::vector<std::uint8_t> Prefs()
+    {
+        std::ifstream in(prog / "Data" / "Mirolan Prefs", std::ios::binary);
+        return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
+    }
+};
+
+} // namespace
+
+TEST_P(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
+{
+    StartProgram();
+    std::string servers;
+    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); }));
+    ASSERT_TRUE(Managed(servers));
+    int x = 0, y = 0;
+    ASSERT_TRUE(Origin(servers, x, y));
+
+    // Refresh lists the tracker's servers; "game" leaves one of them
+    Click(x + 69, y + 15);
+    ASSERT_TRUE(WaitUntil([&] { return tracker.ConnectionCount() >= 1; }));
+    Click(x + 240, y + 15);
+    Run({"xdotool", "type", "--delay", "40", "game"});
+    const char* source = std::getenv("MIROLAN_SOURCE_DIR");
+    ASSERT_NE(nullptr, source);
+    const fs::path reference = fs::path(source) / "tests" / "process" / "reference" / "servers-search.png";
+    long difference = -1;
+    const bool same = WaitUntil([&] { return (difference = Difference(servers, reference)) >= 0 && difference < 100; },
+                                10000ms);
+    if (!same)
+        fs::copy_file(top / "servers.png", fs::temp_directory_path() / "servers-search-actual.png",
+                      fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(same) << difference << " pixels differ; the picture is in the temporary folder";
+    Run({"xdotool", "key", "ctrl+a", "BackSpace", "Return"});
+
+    // Add Tracker: name, address, Account and a password, Save
+    Click(x + 42, y + 15);
+    std::string editor;
+    ASSERT_TRUE(WaitUntil([&] { return !(editor = WindowNamed("New Account")).empty(); }));
+    ASSERT_TRUE(Managed(editor));
+    int ex = 0, ey = 0;
+    ASSERT_TRUE(Origin(editor, ex, ey));
+    Click(ex + 170, ey + 34);
+    Run({"xdotool", "type", "--delay", "20", "Second"});
+    Click(ex + 170, ey + 64);
+    Run({"xdotool", "type", "--delay", "20", "second.example"});
+    Click(ex + 16, ey + 97);  // expand
+    Click(ex + 30, ey + 164); // Account
+    Click(ex + 170, ey + 196);
+    Run({"xdotool", "type", "--delay", "20", "me"});
+    Click(ex + 170, ey + 226);
+    Run({"xdotool", "type", "--delay", "20", "hunter2"});
+    Click(ex + 130, ey + 267); // Save
+    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("New Account").empty(); }));
+
+    // a double click on the demo server's row connects to it
+    Click(x + 100, y + 98, 2);
+    EXPECT_TRUE(server.WaitForRequest(107, 20000ms).has_value());
+
+    ::kill(client, SIGTERM);
+    int status = 0;
+    ASSERT_TRUE(WaitUntil([&] { return ::waitpid(client, &status, WNOHANG) == client; }));
+    client = 0;
+    const std::vector<std::uint8_t> prefs = Prefs();
+    ASSERT_GT(prefs.size(), 784u + 30);
+    const std::uint8_t* block = prefs.data() + 784;
+    EXPECT_EQ(3, block[3]);
+    EXPECT_EQ(2u, std::uint32_t(block[26] << 24 | block[27] << 16 | block[28] << 8 | block[29]));
+    const std::string text(prefs.begin() + 784, prefs.end());
+    EXPECT_NE(std::string::npos, text.find("second.example"));
+    EXPECT_EQ(std::string::npos, text.find("hunter2")) << "no password in the preferences";
+    const fs::path store = top / "home" / "data" / "mirolan" / "tracker-passwords";
+    ASSERT_TRUE(fs::exists(store));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(store.c_str(), &st));
+    EXPECT_EQ(0600u, unsigned(st.st_mode & 0777));
+    std::ifstream in(store, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(std::string::npos, kept.find("hunter2"));
+    EXPECT_NE(std::string::npos, kept.find("second.example"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Display, ServersProgramTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "UnderOpenbox" : "BareServer";
+                         });
