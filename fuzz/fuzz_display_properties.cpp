@@ -1,40 +1,101 @@
-// Properties other programs write (frame extents, work area, window state,
-// XSETTINGS) through their checked readers. Byte 0 picks the reader; for the
-// format-32 readers byte 1 is the format and byte 2 the item count the
-// property claims, the rest its items as the display library hands them.
+// What the X server hands the X11 backend from other programs, through the
+// readers the backend calls. Byte 0 picks the reader. The property readers
+// (0 frame extents, 1 work area, 2 window state, 4 window manager check,
+// 5 XdndAware, 6 XdndTypeList): byte 1 the format, byte 2 the item count
+// the reply claims, for 5 and 6 byte 3 its type (4 is ATOM), the rest its
+// items as the display library hands them, cut to what a reply of that
+// format and count holds. 3: XSETTINGS bytes. 7: a selection request, four
+// 32-bit words (selection, target, property, owner), whether it is ours, the
+// count of offered targets and their words. 8: a client message to the
+// root, its type word, format and five words (MANAGER is 1, _XSETTINGS_S0 2).
 #include "fuzz/FuzzReached.h"
 #include "platform/display_properties.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 using namespace platform::display;
+
+namespace {
+
+std::uint32_t Word(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+
+constexpr std::uint64_t kAtom = 4;
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
-    const std::uint8_t which = data[0] % 4;
+    const std::uint8_t which = data[0] % 9;
     if (which == 3) {
-        if (ReadXSettings(data + 1, size - 1))
+        if (ReadXSettings(PropertyData{8, size - 1, data + 1, size - 1}))
             FuzzReached();
         return 0;
     }
-    if (size < 3)
+    if (which == 7) {
+        if (size < 19)
+            return 0;
+        const SelectionRequest r{Word(data + 1), Word(data + 5), Word(data + 9), Word(data + 13)};
+        const bool ours = data[17] & 1;
+        std::vector<std::uint64_t> offered;
+        for (std::size_t at = 19; at + 4 <= size && offered.size() < data[18]; at += 4)
+            offered.push_back(Word(data + at));
+        const SelectionAnswer a = AnswerSelection(r, ours, 1, offered);
+        if (a.kind != SelectionAnswer::Kind::Refuse) {
+            FuzzReached();
+            if (!ours || (a.kind == SelectionAnswer::Kind::Offer && offered.at(a.offer) != r.target) ||
+                a.property == 0)
+                __builtin_trap(); // only our selection is answered, with what was asked, somewhere
+        }
+        return 0;
+    }
+    if (which == 8) {
+        if (size < 26)
+            return 0;
+        long words[5];
+        for (int i = 0; i < 5; ++i)
+            words[i] = long(Word(data + 6 + 4 * i));
+        if (IsManagerOf(Word(data + 1), data[5], words, 1, 2))
+            FuzzReached();
+        return 0;
+    }
+    const std::size_t head = which >= 5 ? 4 : 3;
+    if (size < head)
         return 0;
     PropertyData p;
     p.format = data[1];
     p.items = data[2];
-    p.bytes = data + 3;
-    p.size = size - 3;
+    p.bytes = data + head;
     p.itemBytes = 8;
+    p.size = std::min(size - head, PropertyReplyBytes(p.format, p.items, p.itemBytes));
+    const std::uint64_t type = which >= 5 ? data[3] : kAtom;
     bool read = false;
-    if (which == 0)
+    if (which == 0) {
         read = ReadFrameExtents(p).has_value();
-    else if (which == 1)
+    } else if (which == 1) {
         read = ReadWorkArea(p).has_value();
-    else
+    } else if (which == 2) {
         read = !ReadAtomList(p).empty();
+    } else if (which == 4) {
+        read = ReadWindowManagerCheck(p);
+    } else if (which == 5) {
+        const auto version = ReadXdndAware(p, type, kAtom);
+        if (version && (*version < 0 || *version > 5 || (*version > 0 && *version < 3)))
+            __builtin_trap(); // a version we do not speak
+        read = version.has_value();
+    } else {
+        const auto list = ReadTypeList(p, type, kAtom);
+        if (list.size() > 64)
+            __builtin_trap();
+        read = !list.empty();
+    }
     if (read)
         FuzzReached();
     return 0;

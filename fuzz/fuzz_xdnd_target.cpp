@@ -1,10 +1,15 @@
-// Sequences of XDND messages from another program into the drop targets of
-// the off-screen display, through the window layer to a window that reads
-// every flavour at the drop. Byte 0 picks the offered types (one bit each),
-// byte 1 the length of the uri-list data that follows, then that data, then
-// the text data up to the first 0xFF byte; the rest is messages of 22 bytes:
-// the type, the window (bit 0: the document, else the popup; bit 1: the
-// source's own window in word 0), and five 32-bit words.
+// Another program's client messages and XdndTypeList, as the server hands
+// them, into the drop targets of the off-screen display: through the readers
+// the X11 backend uses and the window layer to a window that reads every
+// flavour at the drop. Byte 0 picks the offered types (one bit each), byte 1
+// the length of the uri-list data that follows, then that data, then the
+// text data up to the first 0xFF byte. Then the type list: its type atom,
+// format and claimed item count (a byte each) and a count of 32-bit items
+// that follow. The rest is messages of 26 bytes: the message type (32-bit
+// atom), the format, the window (bit 0: the document, else the popup; bit 1:
+// the source's own window in word 0), and five 32-bit words. Atoms are
+// small numbers: 1 to 4 XdndEnter, XdndPosition, XdndLeave, XdndDrop, 5
+// ATOM, then the types.
 #include "framework/base/SFileRef.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UFileSys.h"
@@ -16,8 +21,10 @@
 #include "platform/display_offscreen.h"
 #include "platform/event_loop.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -42,6 +49,9 @@ void DropProc(void*, void*, Uint32 id, const void* data, Uint32)
     UDragAndDrop::SetAccepted(r);
 }
 
+const char* const kTypes[] = {"text/uri-list", "UTF8_STRING", "text/plain", "text/plain;charset=utf-8",
+                              "application/x-other", "STRING"};
+
 struct World {
     platform::clock::ManualClock clock{5000};
     std::unique_ptr<platform::EventLoop> loop = platform::CreatePollEventLoop(&clock);
@@ -64,6 +74,11 @@ struct World {
             UWindow::SetVisible(w, 2);
         }
         UApplication::ProcessMessages();
+        // Fixed numbers, whatever an input offers.
+        for (const char* name : {"XdndEnter", "XdndPosition", "XdndLeave", "XdndDrop", "ATOM"})
+            display.Atom(name);
+        for (const char* t : kTypes)
+            display.Atom(t);
     }
 };
 
@@ -79,8 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static World world;
     if (size < 2)
         return 0;
-    static const char* const kTypes[] = {"text/uri-list", "UTF8_STRING", "text/plain", "text/plain;charset=utf-8",
-                                         "application/x-other", "STRING"};
     std::vector<std::string> types;
     for (int i = 0; i < 6; ++i)
         if (data[0] & (1 << i))
@@ -99,19 +112,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at = textEnd < size ? textEnd + 1 : size;
     world.display.OtherProgramOffers(types, offered);
 
-    for (; at + 22 <= size; at += 22) {
-        xdnd::Message m;
-        m.type = xdnd::Message::Type(data[at] % 4);
-        const std::uint8_t how = data[at + 1];
+    if (at + 4 <= size) {
+        const unsigned long type = data[at];
+        const int format = data[at + 1];
+        const std::size_t items = data[at + 2];
+        const std::size_t words = std::min<std::size_t>(data[at + 3], (size - at - 4) / 4);
+        at += 4;
+        // 32-bit items arrive in longs.
+        std::vector<std::uint8_t> list(words * sizeof(long));
+        for (std::size_t i = 0; i < words; ++i) {
+            const long v = long(Word(data + at + 4 * i));
+            std::memcpy(list.data() + i * sizeof(long), &v, sizeof v);
+        }
+        at += words * 4;
+        world.display.OtherProgramSetsTypeList(type, format, items, std::move(list));
+    }
+
+    for (; at + 26 <= size; at += 26) {
+        const unsigned long type = Word(data + at);
+        const int format = data[at + 4];
+        const std::uint8_t how = data[at + 5];
+        long words[5];
         for (int i = 0; i < 5; ++i)
-            m.data[i] = long(Word(data + at + 2 + 4 * i));
+            words[i] = long(Word(data + at + 6 + 4 * i));
         if (how & 2)
-            m.data[0] = long(OffscreenDisplay::kOtherSource);
-        // Type atoms of the simulated display are small numbers.
-        if (m.type == xdnd::Message::Type::Enter)
-            for (int i = 2; i < 5; ++i)
-                m.data[i] &= 15;
-        world.display.OtherProgramSends((how & 1 ? world.document : world.popup)->window, m);
+            words[0] = long(OffscreenDisplay::kOtherSource);
+        world.display.OtherProgramSendsMessage((how & 1 ? world.document : world.popup)->window, type, format, words);
         UApplication::ProcessMessages();
     }
     // No drag outlives its input.

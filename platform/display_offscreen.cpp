@@ -1,4 +1,5 @@
 #include "platform/display_offscreen.h"
+#include "platform/display_properties.h"
 
 #include "platform/event_loop.h"
 
@@ -270,6 +271,12 @@ Insets OffscreenDisplay::GetFrameInsets(WindowId window) const
 void OffscreenDisplay::SetInsets(Kind kind, const Insets& insets)
 {
     mInsets[int(kind)] = insets;
+}
+
+void OffscreenDisplay::DesktopWritesSettings(int format, std::size_t items, const std::vector<std::uint8_t>& bytes)
+{
+    const auto s = ReadXSettings(PropertyData{format, items, bytes.data(), bytes.size()});
+    SetSettings(s ? s->doubleClickMs : 0, s ? s->caretBlinkMs : 0);
 }
 
 void OffscreenDisplay::SetSettings(std::uint32_t doubleClickMs, std::uint32_t caretBlinkMs)
@@ -665,15 +672,20 @@ void OffscreenDisplay::OwnSelection(Selection which, const std::string& utf8, co
     Owned& s = mSelections[int(which)];
     s.ours = true;
     s.text = SelectionText{SelectionText::Encoding::UTF8, utf8};
-    (void)latin1;
+    s.latin1 = latin1;
 }
 
 std::optional<SelectionText> OffscreenDisplay::ReadSelection(Selection which, std::uint32_t)
 {
     const Owned& s = mSelections[int(which)];
-    if (!s.text || s.text->bytes.size() > kMaxSelectionBytes)
+    if (!s.text)
         return std::nullopt;
-    return s.text;
+    if (s.ours)
+        return s.text;
+    auto bytes = Transferred(s.text->bytes);
+    if (!bytes)
+        return std::nullopt;
+    return SelectionText{s.text->encoding, std::move(*bytes)};
 }
 
 bool OffscreenDisplay::OwnsSelection(Selection which) const
@@ -686,6 +698,20 @@ void OffscreenDisplay::OtherProgramOwns(Selection which, const SelectionText& te
     Owned& s = mSelections[int(which)];
     s.ours = false;
     s.text = text;
+}
+
+std::optional<std::string> OffscreenDisplay::OtherProgramConverts(Selection which, const std::string& target)
+{
+    const Owned& s = mSelections[int(which)];
+    const std::vector<std::uint64_t> offered{Atom("UTF8_STRING"), Atom("STRING"), Atom("TEXT")};
+    const SelectionAnswer a = AnswerSelection({1 + std::uint64_t(which), Atom(target), Atom("MIROLAN_REPLY"), 1},
+                                              s.ours && s.text, Atom("TARGETS"), offered);
+    switch (a.kind) {
+    case SelectionAnswer::Kind::Refuse: return std::nullopt;
+    case SelectionAnswer::Kind::Targets: return std::string("TARGETS\nUTF8_STRING\nSTRING\nTEXT\n");
+    case SelectionAnswer::Kind::Offer: break;
+    }
+    return offered[a.offer] == Atom("STRING") ? s.latin1 : s.text->bytes;
 }
 
 void OffscreenDisplay::LoseConnection()

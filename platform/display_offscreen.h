@@ -76,6 +76,9 @@ public:
     void SetWorkArea(const Rect& area) { mWorkArea = area; }
     void SetInsets(Kind kind, const Insets& insets);
     void SetSettings(std::uint32_t doubleClickMs, std::uint32_t caretBlinkMs);
+    // The desktop's settings manager writes _XSETTINGS_SETTINGS (format, item
+    // count, bytes): read as the X11 backend reads it, nothing when it does not read.
+    void DesktopWritesSettings(int format, std::size_t items, const std::vector<std::uint8_t>& bytes);
 
     // Input, delivered on the next pump. Points are content coordinates.
     void KeyDown(WindowId window, std::uint16_t keyCode, char32_t character, unsigned modifiers,
@@ -100,6 +103,10 @@ public:
     // Another program takes the focus, or a selection with its text.
     void OtherProgramTakesFocus();
     void OtherProgramOwns(Selection which, const SelectionText& text);
+    // Another program converts a selection to a target, as the X11 backend
+    // answers it: the bytes (for TARGETS the names, each ended by a line
+    // feed), or nothing when refused.
+    std::optional<std::string> OtherProgramConverts(Selection which, const std::string& target);
     void LoseConnection();
 
     // Another program drags over our windows, speaking XDND as its source
@@ -112,6 +119,10 @@ public:
     static constexpr unsigned long kOtherSource = 0x600001;
     void OtherProgramOffers(const std::vector<std::string>& types, const std::map<std::string, std::string>& data);
     void OtherProgramSends(WindowId window, const xdnd::Message& message);
+    // The same as the client message a server delivers (type, format, the
+    // five words), and the source's XdndTypeList property as it reads.
+    void OtherProgramSendsMessage(WindowId window, unsigned long messageType, int format, const long words[5]);
+    void OtherProgramSetsTypeList(unsigned long type, int format, std::size_t items, std::vector<std::uint8_t> bytes);
     // The same by steps: enter (with the offered types) and position at a
     // content point, leave, drop.
     void OtherProgramDragsTo(WindowId window, std::int32_t x, std::int32_t y);
@@ -126,7 +137,9 @@ public:
     int OtherProgramStatusCount() const { return mOtherStatuses; }
     std::optional<bool> OtherProgramFinished() const { return mOtherFinished; }
     // Another program's window that our drags may cross, below all of ours.
-    void AddOtherProgramWindow(const Rect& screen, bool acceptsDrops);
+    // Its XdndAware is the version (a window of a version below 3, or 0 for
+    // none, is no target), read as the X11 backend reads it.
+    void AddOtherProgramWindow(const Rect& screen, bool acceptsDrops, long xdndVersion = xdnd::kVersion);
     // What it took from our drops (type to bytes: text/uri-list when
     // offered, else UTF8_STRING), and how many it took.
     const std::map<std::string, std::string>& OtherProgramReceived() const { return mReceived; }
@@ -184,19 +197,27 @@ private:
     struct Owned {
         bool ours = false;
         std::optional<SelectionText> text;
+        std::string latin1;
     } mSelections[3];
     // Drags.
     void AfterDragEvent(const Event& e);
     std::map<std::string, unsigned long> mAtoms;
     std::vector<std::string> mAtomNames;
-    xdnd::Target mTarget;
-    WindowId mTargetWindow = 0;
+    static std::optional<std::string> Transferred(const std::string& bytes);
+    xdnd::Drops mDrops;
+    struct {
+        unsigned long type = 0;
+        int format = 0;
+        std::size_t items = 0;
+        std::vector<std::uint8_t> bytes;
+    } mTypeList;
     std::map<std::string, std::string> mOtherData;
     std::vector<unsigned long> mOtherTypes;
     bool mAnswer = false, mOtherAccepted = false, mFinishCalled = false;
     int mOtherStatuses = 0;
     std::optional<bool> mOtherFinished;
     struct OtherWindow {
+        std::vector<std::uint8_t> aware; // XdndAware's items as the display library hands them
         Rect screen;
         bool accepts = false;
     };

@@ -1,5 +1,8 @@
 #include "platform/display_properties.h"
 
+#include "platform/xdnd.h"
+
+#include <cstdint>
 #include <cstring>
 
 namespace platform::display {
@@ -56,6 +59,69 @@ std::size_t Pad4(std::size_t n)
 }
 
 } // namespace
+
+std::size_t PropertyReplyBytes(int format, std::size_t items, std::size_t itemBytes)
+{
+    const std::size_t unit = format == 32 ? itemBytes : format == 16 ? 2 : format == 8 ? 1 : 0;
+    if (unit == 0 || items > SIZE_MAX / unit)
+        return 0;
+    return items * unit;
+}
+
+bool ReadWindowManagerCheck(const PropertyData& p)
+{
+    std::uint64_t window = 0;
+    return Items32(p, 1, &window);
+}
+
+bool IsManagerOf(std::uint64_t messageType, int format, const long words[5], std::uint64_t managerAtom,
+                 std::uint64_t selection)
+{
+    return messageType == managerAtom && format == 32 && selection != 0 &&
+           (static_cast<std::uint64_t>(words[1]) & 0xFFFFFFFFu) == selection;
+}
+
+std::vector<unsigned long> ReadTypeList(const PropertyData& p, std::uint64_t type, std::uint64_t atomType)
+{
+    if (type != atomType || p.items == 0)
+        return {};
+    const std::size_t n = p.items < xdnd::kMaxTypes ? p.items : xdnd::kMaxTypes;
+    std::uint64_t atoms[xdnd::kMaxTypes];
+    if (!Items32(p, n, atoms))
+        return {};
+    return std::vector<unsigned long>(atoms, atoms + n);
+}
+
+std::optional<long> ReadXdndAware(const PropertyData& p, std::uint64_t type, std::uint64_t atomType)
+{
+    std::uint64_t version = 0;
+    if (type != atomType || !Items32(p, 1, &version))
+        return std::nullopt;
+    const long v = std::int32_t(std::uint32_t(version));
+    if (v < xdnd::kOldestVersion)
+        return 0;
+    return v < xdnd::kVersion ? v : xdnd::kVersion;
+}
+
+SelectionAnswer AnswerSelection(const SelectionRequest& r, bool ours, std::uint64_t targetsAtom,
+                                const std::vector<std::uint64_t>& offered)
+{
+    SelectionAnswer a;
+    a.property = r.property == 0 ? r.target : r.property;
+    if (!ours || r.target == 0)
+        return a;
+    if (r.target == targetsAtom) {
+        a.kind = SelectionAnswer::Kind::Targets;
+        return a;
+    }
+    for (std::size_t i = 0; i < offered.size(); ++i)
+        if (offered[i] == r.target) {
+            a.kind = SelectionAnswer::Kind::Offer;
+            a.offer = i;
+            return a;
+        }
+    return a;
+}
 
 std::optional<Insets> ReadFrameExtents(const PropertyData& p)
 {
@@ -138,6 +204,13 @@ std::optional<DesktopSettings> ReadXSettings(const std::uint8_t* bytes, std::siz
         }
     }
     return out;
+}
+
+std::optional<DesktopSettings> ReadXSettings(const PropertyData& p)
+{
+    if (p.format != 8 || p.items > p.size)
+        return std::nullopt;
+    return ReadXSettings(p.bytes, p.items);
 }
 
 IncomingText::Step IncomingText::Append(const PropertyData& p)

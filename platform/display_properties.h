@@ -26,6 +26,17 @@ struct PropertyData {
     std::size_t itemBytes = sizeof(long);
 };
 
+// The bytes a property reply holds as the display library hands it: items
+// of 1, 2 or itemBytes bytes by format, 0 for a format it does not have.
+std::size_t PropertyReplyBytes(int format, std::size_t items, std::size_t itemBytes = sizeof(long));
+
+// _NET_SUPPORTING_WM_CHECK on the root: a window manager runs when it names a window.
+bool ReadWindowManagerCheck(const PropertyData& p);
+// The MANAGER client message on the root: whether it announces a new owner
+// of the selection (word 1), such as _XSETTINGS_S0.
+bool IsManagerOf(std::uint64_t messageType, int format, const long words[5], std::uint64_t managerAtom,
+                 std::uint64_t selection);
+
 // _NET_FRAME_EXTENTS: four CARDINALs left, right, top, bottom, each below 10000.
 std::optional<Insets> ReadFrameExtents(const PropertyData& p);
 // _NET_WORKAREA: the first desktop's x, y, width, height; an empty area is refused.
@@ -33,12 +44,36 @@ std::optional<Rect> ReadWorkArea(const PropertyData& p);
 // _NET_WM_STATE and other atom lists (at most 64 atoms are kept).
 std::vector<std::uint64_t> ReadAtomList(const PropertyData& p);
 
+// XdndTypeList and XdndAware: format-32 ATOM properties (type is the
+// property's type, atomType the display's ATOM).
+std::vector<unsigned long> ReadTypeList(const PropertyData& p, std::uint64_t type, std::uint64_t atomType);
+// The XDND version a window takes drags of: nullopt when it is not aware
+// (look further down), 0 when its version is too old (no target there).
+std::optional<long> ReadXdndAware(const PropertyData& p, std::uint64_t type, std::uint64_t atomType);
+
+// A request for a selection we may own, as numbers: what to answer.
+struct SelectionRequest {
+    std::uint64_t selection = 0, target = 0, property = 0, owner = 0;
+};
+struct SelectionAnswer {
+    enum class Kind { Refuse, Targets, Offer };
+    Kind kind = Kind::Refuse;
+    std::uint64_t property = 0; // where the answer goes (the target when the request named none)
+    std::size_t offer = 0;      // which of the offered targets (Offer)
+};
+// ours: the selection is ours and owner names our window; offered: the
+// targets we can convert to, besides TARGETS.
+SelectionAnswer AnswerSelection(const SelectionRequest& r, bool ours, std::uint64_t targetsAtom,
+                                const std::vector<std::uint64_t>& offered);
+
 // The XSETTINGS values the program uses, 0 when absent.
 struct DesktopSettings {
     std::uint32_t doubleClickMs = 0;
     std::uint32_t caretBlinkMs = 0;
 };
 std::optional<DesktopSettings> ReadXSettings(const std::uint8_t* bytes, std::size_t size);
+// The _XSETTINGS_SETTINGS property: format 8, its bytes as above.
+std::optional<DesktopSettings> ReadXSettings(const PropertyData& p);
 
 // Selection text as it arrives: one reply, or INCR's pieces ended by an
 // empty one. More than kMaxSelectionBytes fails.

@@ -201,7 +201,7 @@ bool X11Display::Start(std::string& error)
         int format;
         unsigned long items;
         auto check = ReadProperty(mRoot, A("_NET_SUPPORTING_WM_CHECK"), type, format, items, false);
-        mHasWM = check && format == 32 && items >= 1;
+        mHasWM = check && ReadWindowManagerCheck({format, items, check->data(), check->size()});
     }
     ReadSettings();
     {
@@ -268,11 +268,9 @@ std::optional<std::vector<std::uint8_t>> X11Display::ReadProperty(::Window xwind
     const bool ok = trap.Ok() && status == Success && type != None;
     std::optional<std::vector<std::uint8_t>> out;
     if (ok) {
-        std::size_t unit = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
-        if (format != 8 && format != 16 && format != 32)
-            unit = 0;
-        out.emplace(data, data + (unit ? items * unit : 0));
-        if (!unit)
+        const std::size_t size = data ? PropertyReplyBytes(format, items) : 0;
+        out.emplace(data, data + size);
+        if (size == 0)
             items = 0;
     }
     if (data)
@@ -298,9 +296,9 @@ void X11Display::ReadSettings()
     int format;
     unsigned long items;
     auto bytes = ReadProperty(owner, A("_XSETTINGS_SETTINGS"), type, format, items, false, kMaxSettingsBytes);
-    if (!bytes || format != 8)
+    if (!bytes)
         return;
-    if (auto s = ReadXSettings(bytes->data(), bytes->size()))
+    if (auto s = ReadXSettings({format, items, bytes->data(), bytes->size()}))
         mSettings = *s;
 }
 
@@ -1343,8 +1341,8 @@ void X11Display::Handle(XEvent& ev)
     }
     if (ev.type == ClientMessage && HandleXdnd(ev.xclient))
         return;
-    if (ev.type == ClientMessage && ev.xclient.window == mRoot && ev.xclient.message_type == A("MANAGER") &&
-        Atom(ev.xclient.data.l[1]) == A("_XSETTINGS_S0")) {
+    if (ev.type == ClientMessage && ev.xclient.window == mRoot &&
+        IsManagerOf(ev.xclient.message_type, ev.xclient.format, ev.xclient.data.l, A("MANAGER"), A("_XSETTINGS_S0"))) {
         SettingsMayHaveChanged();
         return;
     }

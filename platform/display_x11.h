@@ -167,6 +167,7 @@ private:
     std::optional<std::string> Convert(Atom selection, Atom target, Time time, std::uint64_t deadline,
                                        bool& refused);
     // Drags (display_x11_xdnd.cpp).
+    xdnd::Atoms XdndAtoms();
     bool HandleXdnd(const XClientMessageEvent& ev);
     void ReceiveXdnd(Window& window, const xdnd::Message& m);
     bool IsPositionBefore(const XEvent& ev, const XEvent& next);
@@ -216,8 +217,7 @@ private:
     bool mDrainPosted = false;
     bool mSettingsReadPosted = false;
     // Another program's drag over one of our windows.
-    xdnd::Target mDropTarget;
-    WindowId mDropWindow = 0;
+    xdnd::Drops mDrops;
     std::vector<std::string> mDropTypes;
     bool mDropAnswer = false, mDropFinished = false;
     Time mDropTime = CurrentTime;

@@ -73,41 +73,42 @@ void X11Display::HandleSelectionRequest(const XSelectionRequestEvent& ev)
     reply.target = ev.target;
     reply.time = ev.time;
     reply.property = None;
-    const Atom property = ev.property == None ? ev.target : ev.property;
     const Owned* owned = nullptr;
     for (Selection s : {Selection::Clipboard, Selection::Primary, Selection::DragAndDrop})
         if (SelectionAtom(s) == ev.selection && mOwned[int(s)].ours)
             owned = &mOwned[int(s)];
+    const Atom utf8 = A("UTF8_STRING");
+    const std::vector<std::uint64_t> offered{utf8, XA_STRING, A("TEXT")};
+    const SelectionAnswer answer = AnswerSelection({ev.selection, ev.target, ev.property, ev.owner},
+                                                   owned && ev.owner == mHelper, A("TARGETS"), offered);
+    const Atom property = Atom(answer.property);
     Trap trap(mDpy);
-    if (owned && ev.owner == mHelper) {
-        const Atom utf8 = A("UTF8_STRING");
-        if (ev.target == A("TARGETS")) {
-            const Atom targets[] = {A("TARGETS"), utf8, XA_STRING, A("TEXT")};
-            XChangeProperty(mDpy, ev.requestor, property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(targets), 4);
-            reply.property = property;
-        } else if (ev.target == utf8 || ev.target == XA_STRING || ev.target == A("TEXT")) {
-            const bool latin = ev.target == XA_STRING;
-            const std::string& data = latin ? owned->latin1 : owned->utf8;
-            const Atom type = latin ? XA_STRING : utf8;
-            if (data.size() > ChunkSize(mDpy)) {
-                // Too large for one request: INCR, one piece per deletion.
-                const long size = long(data.size());
-                XSelectInput(mDpy, ev.requestor, PropertyChangeMask);
-                XChangeProperty(mDpy, ev.requestor, property, A("INCR"), 32, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(&size), 1);
-                auto out = std::make_unique<Outgoing>();
-                out->requestor = ev.requestor;
-                out->property = property;
-                out->type = type;
-                out->data = data;
-                mOutgoing.push_back(std::move(out));
-            } else {
-                XChangeProperty(mDpy, ev.requestor, property, type, 8, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
-            }
-            reply.property = property;
+    if (answer.kind == SelectionAnswer::Kind::Targets) {
+        const Atom targets[] = {A("TARGETS"), utf8, XA_STRING, A("TEXT")};
+        XChangeProperty(mDpy, ev.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(targets), 4);
+        reply.property = property;
+    } else if (answer.kind == SelectionAnswer::Kind::Offer) {
+        const bool latin = offered[answer.offer] == XA_STRING;
+        const std::string& data = latin ? owned->latin1 : owned->utf8;
+        const Atom type = latin ? XA_STRING : utf8;
+        if (data.size() > ChunkSize(mDpy)) {
+            // Too large for one request: INCR, one piece per deletion.
+            const long size = long(data.size());
+            XSelectInput(mDpy, ev.requestor, PropertyChangeMask);
+            XChangeProperty(mDpy, ev.requestor, property, A("INCR"), 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&size), 1);
+            auto out = std::make_unique<Outgoing>();
+            out->requestor = ev.requestor;
+            out->property = property;
+            out->type = type;
+            out->data = data;
+            mOutgoing.push_back(std::move(out));
+        } else {
+            XChangeProperty(mDpy, ev.requestor, property, type, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
         }
+        reply.property = property;
     }
     XSendEvent(mDpy, ev.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
     if (!trap.Ok())

@@ -17,17 +17,6 @@ namespace {
 // Offers larger than one plain reply are not served (no INCR for drags).
 constexpr std::size_t kMaxDragReply = 256 * 1024;
 
-std::vector<unsigned long> Longs(const std::vector<std::uint8_t>& bytes, unsigned long items)
-{
-    std::vector<unsigned long> out(std::min<std::size_t>(items, bytes.size() / sizeof(long)));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        long v;
-        std::memcpy(&v, bytes.data() + i * sizeof(long), sizeof v);
-        out[i] = static_cast<unsigned long>(v);
-    }
-    return out;
-}
-
 } // namespace
 
 void X11Display::SendXdnd(::Window to, const char* type, long a, long b, long c, long d, long e)
@@ -45,6 +34,11 @@ void X11Display::SendXdnd(::Window to, const char* type, long a, long b, long c,
     // A source that went away makes this fail; the error is dropped, and no
     // round trip slows a burst of messages down.
     XSendEvent(mDpy, to, False, NoEventMask, &ev);
+}
+
+xdnd::Atoms X11Display::XdndAtoms()
+{
+    return {A("XdndEnter"), A("XdndPosition"), A("XdndLeave"), A("XdndDrop")};
 }
 
 bool X11Display::IsPositionBefore(const XEvent& ev, const XEvent& next)
@@ -66,21 +60,12 @@ bool X11Display::HandleXdnd(const XClientMessageEvent& ev)
     if (ev.window == mHelper && t == A("XdndFinished"))
         return true; // only DropOnOther waits for it
     xdnd::Message m;
-    if (t == A("XdndEnter"))
-        m.type = xdnd::Message::Type::Enter;
-    else if (t == A("XdndPosition"))
-        m.type = xdnd::Message::Type::Position;
-    else if (t == A("XdndLeave"))
-        m.type = xdnd::Message::Type::Leave;
-    else if (t == A("XdndDrop"))
-        m.type = xdnd::Message::Type::Drop;
-    else
+    const xdnd::Incoming in = xdnd::ReadMessage(t, ev.format, ev.data.l, XdndAtoms(), m);
+    if (in == xdnd::Incoming::NotXdnd)
         return false;
     Window* w = FindX(ev.window);
-    if (!w || w->spec.kind == Kind::Popup || ev.format != 32)
+    if (!w || w->spec.kind == Kind::Popup || in != xdnd::Incoming::Taken)
         return true;
-    for (int i = 0; i < 5; ++i)
-        m.data[i] = ev.data.l[i];
     if (mInXdnd) {
         // The framework is still answering a step of this drag: this one
         // waits until it has. Positions in a row keep only the last.
@@ -101,13 +86,7 @@ bool X11Display::HandleXdnd(const XClientMessageEvent& ev)
         if (!nw)
             continue;
         xdnd::Message nm;
-        const Atom nt = next.message_type;
-        nm.type = nt == A("XdndEnter")      ? xdnd::Message::Type::Enter
-                  : nt == A("XdndPosition") ? xdnd::Message::Type::Position
-                  : nt == A("XdndLeave")    ? xdnd::Message::Type::Leave
-                                            : xdnd::Message::Type::Drop;
-        for (int i = 0; i < 5; ++i)
-            nm.data[i] = next.data.l[i];
+        xdnd::ReadMessage(next.message_type, next.format, next.data.l, XdndAtoms(), nm);
         ReceiveXdnd(*nw, nm);
     }
     mInXdnd = false;
@@ -119,8 +98,7 @@ void X11Display::ReceiveXdnd(Window& window, const xdnd::Message& m)
     // The framework may destroy the window while it handles the step.
     const ::Window xw = window.xwindow;
     const WindowId id = mByX[xw];
-    // Another window of ours still has the drag: only a new enter moves it.
-    if (mDropTarget.Active() && id != mDropWindow && m.type != xdnd::Message::Type::Enter)
+    if (!mDrops.Takes(id, window.spec.kind == Kind::Popup, m))
         return;
     std::vector<unsigned long> list;
     if (xdnd::Target::HasTypeList(m)) {
@@ -130,15 +108,13 @@ void X11Display::ReceiveXdnd(Window& window, const xdnd::Message& m)
         // Only the first types are looked at: a list of any length costs one small read.
         auto bytes = ReadProperty(::Window(static_cast<unsigned long>(m.data[0])), A("XdndTypeList"), type, format,
                                   items, false, xdnd::kMaxTypes * 4);
-        if (bytes && format == 32 && type == XA_ATOM)
-            list = Longs(*bytes, items);
+        if (bytes)
+            list = ReadTypeList({format, items, bytes->data(), bytes->size()}, type, XA_ATOM);
     }
-    const WindowId previous = mDropWindow;
-    const xdnd::Step step = mDropTarget.Receive(m, list);
-    if (m.type == xdnd::Message::Type::Enter && mDropTarget.Active()) {
-        mDropWindow = id;
+    const xdnd::Step step = mDrops.Receive(id, m, list);
+    if (m.type == xdnd::Message::Type::Enter && mDrops.Active() && mDrops.Window() == id) {
         mDropTypes.clear();
-        for (unsigned long atom : mDropTarget.Types()) {
+        for (unsigned long atom : mDrops.GetTarget().Types()) {
             Trap trap(mDpy);
             char* name = XGetAtomName(mDpy, Atom(atom));
             if (trap.Ok() && name)
@@ -147,9 +123,10 @@ void X11Display::ReceiveXdnd(Window& window, const xdnd::Message& m)
                 XFree(name);
         }
     }
-    const ::Window source = ::Window(mDropTarget.Source() ? mDropTarget.Source() : static_cast<unsigned long>(m.data[0]));
+    const xdnd::Target& target = mDrops.GetTarget();
+    const ::Window source = ::Window(target.Source() ? target.Source() : static_cast<unsigned long>(m.data[0]));
     Event e;
-    e.window = id;
+    e.window = WindowId(step.window);
     e.time = std::uint32_t(mLastTime);
     e.x = step.x;
     e.y = step.y;
@@ -167,10 +144,7 @@ void X11Display::ReceiveXdnd(Window& window, const xdnd::Message& m)
         break;
     case xdnd::Step::Event::Leave:
         e.type = EventType::DragLeave;
-        e.window = previous;
         Emit(e);
-        if (!mDropTarget.Active())
-            mDropWindow = 0;
         break;
     case xdnd::Step::Event::Drop:
         e.type = EventType::Drop;
@@ -188,12 +162,12 @@ void X11Display::ReceiveXdnd(Window& window, const xdnd::Message& m)
 
 std::vector<std::string> X11Display::GetDropTypes() const
 {
-    return mDropTarget.Active() ? mDropTypes : std::vector<std::string>{};
+    return mDrops.Active() ? mDropTypes : std::vector<std::string>{};
 }
 
 std::optional<std::string> X11Display::ReadDropData(const std::string& type, std::uint32_t timeoutMs)
 {
-    if (mLost || !mDropTarget.Active())
+    if (mLost || !mDrops.Active())
         return std::nullopt;
     bool refused = false;
     return Convert(A("XdndSelection"), A(type.c_str()), mDropTime, clock::MonotonicMs() + timeoutMs, refused);
@@ -201,14 +175,13 @@ std::optional<std::string> X11Display::ReadDropData(const std::string& type, std
 
 void X11Display::FinishDrop(bool accepted)
 {
-    if (mDropFinished || !mDropTarget.Active())
+    if (mDropFinished || !mDrops.Active())
         return;
     mDropFinished = true;
-    const Window* w = Find(mDropWindow);
-    SendXdnd(::Window(mDropTarget.Source()), "XdndFinished", w ? long(w->xwindow) : 0, accepted ? 1 : 0,
+    const Window* w = Find(WindowId(mDrops.Window()));
+    SendXdnd(::Window(mDrops.GetTarget().Source()), "XdndFinished", w ? long(w->xwindow) : 0, accepted ? 1 : 0,
              accepted ? long(A("XdndActionCopy")) : 0, 0, 0);
-    mDropTarget.Reset();
-    mDropWindow = 0;
+    mDrops.Reset();
     Flush();
 }
 
@@ -224,23 +197,24 @@ bool X11Display::AnswerDragRequest(const XSelectionRequestEvent& ev)
     reply.target = ev.target;
     reply.time = ev.time;
     reply.property = None;
-    const Atom property = ev.property == None ? ev.target : ev.property;
+    std::vector<std::uint64_t> offered;
+    for (const DragOffer& o : mOffers)
+        offered.push_back(A(o.type.c_str()));
+    const SelectionAnswer answer =
+        AnswerSelection({ev.selection, ev.target, ev.property, ev.owner}, true, A("TARGETS"), offered);
+    const Atom property = Atom(answer.property);
     Trap trap(mDpy);
-    if (ev.target == A("TARGETS")) {
+    if (answer.kind == SelectionAnswer::Kind::Targets) {
         std::vector<Atom> targets{A("TARGETS")};
-        for (const DragOffer& o : mOffers)
-            targets.push_back(A(o.type.c_str()));
+        targets.insert(targets.end(), offered.begin(), offered.end());
         XChangeProperty(mDpy, ev.requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(targets.data()), int(targets.size()));
         reply.property = property;
-    } else {
-        for (const DragOffer& o : mOffers)
-            if (A(o.type.c_str()) == ev.target && o.bytes.size() <= kMaxDragReply) {
-                XChangeProperty(mDpy, ev.requestor, property, ev.target, 8, PropModeReplace,
-                                reinterpret_cast<const unsigned char*>(o.bytes.data()), int(o.bytes.size()));
-                reply.property = property;
-                break;
-            }
+    } else if (answer.kind == SelectionAnswer::Kind::Offer && mOffers[answer.offer].bytes.size() <= kMaxDragReply) {
+        const DragOffer& o = mOffers[answer.offer];
+        XChangeProperty(mDpy, ev.requestor, property, ev.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(o.bytes.data()), int(o.bytes.size()));
+        reply.property = property;
     }
     XSendEvent(mDpy, ev.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
     trap.Ok();
@@ -283,11 +257,12 @@ void X11Display::BeginDrag(WindowId, const std::vector<DragOffer>& offers)
         int format;
         unsigned long items;
         auto bytes = ReadProperty(w, A("XdndAware"), type, format, items, false);
-        if (bytes && format == 32 && type == XA_ATOM && items >= 1) {
-            const long v = long(Longs(*bytes, items)[0]);
-            if (v < xdnd::kOldestVersion)
+        if (!bytes)
+            continue;
+        if (const auto v = ReadXdndAware({format, items, bytes->data(), bytes->size()}, type, XA_ATOM)) {
+            if (*v == 0)
                 return 0;
-            version = std::min(v, xdnd::kVersion);
+            version = *v;
             return w;
         }
     }

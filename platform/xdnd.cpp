@@ -184,4 +184,40 @@ Step Target::Receive(const Message& m, const std::vector<unsigned long>& typeLis
     return step;
 }
 
+Incoming ReadMessage(std::uint64_t messageType, int format, const long words[5], const Atoms& atoms, Message& out)
+{
+    if (messageType == 0)
+        return Incoming::NotXdnd;
+    if (messageType == atoms.enter)
+        out.type = Message::Type::Enter;
+    else if (messageType == atoms.position)
+        out.type = Message::Type::Position;
+    else if (messageType == atoms.leave)
+        out.type = Message::Type::Leave;
+    else if (messageType == atoms.drop)
+        out.type = Message::Type::Drop;
+    else
+        return Incoming::NotXdnd;
+    if (format != 32)
+        return Incoming::Ignored;
+    for (int i = 0; i < 5; ++i)
+        out.data[i] = words[i];
+    return Incoming::Taken;
+}
+
+Step Drops::Receive(std::uint64_t window, const Message& m, const std::vector<unsigned long>& typeList)
+{
+    const std::uint64_t previous = mWindow;
+    Step step = mTarget.Receive(m, typeList);
+    if (m.type == Message::Type::Enter && mTarget.Active())
+        mWindow = window;
+    step.window = window;
+    if (step.event == Step::Event::Leave) {
+        step.window = previous;
+        if (!mTarget.Active())
+            mWindow = 0;
+    }
+    return step;
+}
+
 } // namespace platform::display::xdnd

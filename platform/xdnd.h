@@ -50,6 +50,15 @@ struct Message {
     long data[5] = {};
 };
 
+// The display's numbers of XDND's message types.
+struct Atoms {
+    std::uint64_t enter = 0, position = 0, leave = 0, drop = 0;
+};
+// What a client message is to a drop target: none of XDND's messages, one
+// that is dropped (not 32-bit words), or a message of its type.
+enum class Incoming { NotXdnd, Ignored, Taken };
+Incoming ReadMessage(std::uint64_t messageType, int format, const long words[5], const Atoms& atoms, Message& out);
+
 // What a target does with a message.
 struct Step {
     enum class Event { Nothing, Enter, Move, Leave, Drop };
@@ -58,6 +67,7 @@ struct Step {
     bool status = false;       // answer XdndStatus to the source
     bool finish = false;       // answer XdndFinished (refused) without an event
     unsigned long time = 0;    // the source's time of a Drop or Position
+    std::uint64_t window = 0;  // the window of ours the event is for (Drops)
 };
 
 // The target's side of the drag now over one window. Enter names the
@@ -83,6 +93,32 @@ private:
     long mVersion = 0;
     bool mEntered = false;
     std::vector<unsigned long> mTypes;
+};
+
+// Our windows' side of another program's drag: which window has it, and the
+// target's steps. A message to a window that is not ours or a popup is
+// dropped; while one window has the drag, only an enter moves it.
+class Drops {
+public:
+    // window: 0 when it is none of ours.
+    bool Takes(std::uint64_t window, bool popup, const Message& m) const
+    {
+        return window != 0 && !popup && (!mTarget.Active() || window == mWindow || m.type == Message::Type::Enter);
+    }
+    // For a message Takes took; typeList as for Target::Receive.
+    Step Receive(std::uint64_t window, const Message& m, const std::vector<unsigned long>& typeList);
+    const Target& GetTarget() const { return mTarget; }
+    bool Active() const { return mTarget.Active(); }
+    std::uint64_t Window() const { return mWindow; }
+    void Reset()
+    {
+        mTarget.Reset();
+        mWindow = 0;
+    }
+
+private:
+    Target mTarget;
+    std::uint64_t mWindow = 0;
 };
 
 } // namespace platform::display::xdnd

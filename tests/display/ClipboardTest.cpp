@@ -4,6 +4,9 @@
 #include "framework/ui/UClipboard.h"
 #include "framework/ui/UClipboardText.h"
 
+#include <optional>
+#include <string>
+
 namespace {
 
 using platform::display::Selection;
@@ -74,6 +77,24 @@ TEST_F(ClipboardTest, OursAndAnotherProgramsText)
     display.OtherProgramOwns(Selection::Clipboard, {SelectionText::Encoding::UTF8, "x\r\ny\n\xC3\xBC"});
     EXPECT_FALSE(display.OwnsSelection(Selection::Clipboard));
     EXPECT_EQ(Read(UClipboard::GetData("text/plain")), "x\ry\r\x9F");
+}
+
+TEST_F(ClipboardTest, AnotherProgramGetsOurTextInTheTargetItAsks)
+{
+    UClipboard::SetData("text/plain", "caf\x8E", 4);
+    struct Case {
+        const char* target;
+        std::optional<std::string> answer;
+    } cases[] = {
+        {"UTF8_STRING", "caf\xC3\xA9"}, {"TEXT", "caf\xC3\xA9"},           {"STRING", "caf\xE9"},
+        {"TARGETS", "TARGETS\nUTF8_STRING\nSTRING\nTEXT\n"}, {"image/png", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(display.OtherProgramConverts(Selection::Clipboard, c.target), c.answer) << c.target;
+    // Not ours: nothing, whatever is asked.
+    EXPECT_FALSE(display.OtherProgramConverts(Selection::Primary, "UTF8_STRING"));
+    display.OtherProgramOwns(Selection::Clipboard, {SelectionText::Encoding::UTF8, "x"});
+    EXPECT_FALSE(display.OtherProgramConverts(Selection::Clipboard, "TARGETS"));
 }
 
 TEST_F(ClipboardTest, AnEmptyClipboardGivesNothing)

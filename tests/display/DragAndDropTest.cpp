@@ -257,6 +257,43 @@ TEST_F(DragAndDropTest, OtherProgramDropsText)
     }
 }
 
+TEST_F(DragAndDropTest, ClientMessagesAndTheTypeListGoThroughTheServersReaders)
+{
+    // More than three types: the enter names none and the source's type list says them.
+    const std::vector<std::string> types{"application/x-a", "application/x-b", "text/plain", "application/x-c",
+                                         "UTF8_STRING"};
+    const std::string big(300 * 1024, 'a'); // more than one reply: in INCR pieces
+    display.OtherProgramOffers(types, {{"UTF8_STRING", big}});
+    const unsigned long source = platform::display::OffscreenDisplay::kOtherSource;
+    const long enter[5] = {long(source), (5L << 24) | 1, 0, 0, 0};
+    const long position[5] = {long(source), 0, platform::display::xdnd::PackPoint(150, 150), 1, 0};
+    const long drop[5] = {long(source), 0, 2, 0, 0};
+    display.OtherProgramSendsMessage(a->window, display.Atom("XdndEnter"), 32, enter);
+    display.OtherProgramSendsMessage(a->window, display.Atom("XdndPosition"), 8, position); // not 32-bit words
+    display.OtherProgramSendsMessage(a->window, display.Atom("XdndStatus"), 32, position); // not a target's message
+    display.OtherProgramSendsMessage(b->window, display.Atom("XdndPosition"), 32, position); // b has no drag
+    display.OtherProgramSendsMessage(a->window, display.Atom("XdndPosition"), 32, position);
+    Pump();
+    EXPECT_EQ(display.GetDropTypes(), types);
+    display.OtherProgramSendsMessage(a->window, display.Atom("XdndDrop"), 32, drop);
+    Pump();
+    EXPECT_EQ(DragIds(a), (std::vector<Uint32>{15, 19, 17}));
+    EXPECT_TRUE(DragIds(b).empty());
+    EXPECT_EQ(seen.text, big.substr(0, seen.text.size()));
+    EXPECT_FALSE(seen.text.empty());
+
+    // A type list that is not of ATOMs offers nothing.
+    seen = {};
+    display.OtherProgramOffers(types, {{"UTF8_STRING", "x"}});
+    display.OtherProgramSetsTypeList(display.Atom("CARDINAL"), 32, 0, {});
+    display.OtherProgramSendsMessage(a->window, display.Atom("XdndEnter"), 32, enter);
+    display.OtherProgramSendsMessage(a->window, display.Atom("XdndPosition"), 32, position);
+    Pump();
+    EXPECT_TRUE(display.GetDropTypes().empty());
+    display.OtherProgramLeaves();
+    Pump();
+}
+
 TEST_F(DragAndDropTest, RefusedDropsAnswerNone)
 {
     struct Case {
@@ -419,4 +456,25 @@ TEST_F(DragAndDropTest, AReleaseThatNeverCameEndsTheDragWhereThePointerIs)
     EXPECT_EQ(DragIds(b), (std::vector<Uint32>{15, 19, 17}));
     tick = [] {};
     Pump();
+}
+
+TEST_F(DragAndDropTest, OtherProgramsWindowsTakeDragsByTheirXdndAware)
+{
+    using platform::display::DragTargetState;
+    struct Case {
+        long version;
+        bool accepts;
+        DragTargetState state;
+    } cases[] = {
+        {5, true, DragTargetState::Accepts}, {3, true, DragTargetState::Accepts},
+        {9, false, DragTargetState::Refuses}, {2, true, DragTargetState::NoTarget}, // too old to speak to
+        {0, true, DragTargetState::NoTarget},                                       // not aware at all
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        display.AddOtherProgramWindow({700, std::int32_t(100 * i), 900, std::int32_t(100 * i + 90)},
+                                      cases[i].accepts, cases[i].version);
+    display.BeginDrag(a->window, {{"UTF8_STRING", "x"}});
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(display.DragOver(800, std::int32_t(100 * i + 40)), cases[i].state) << cases[i].version;
+    display.EndDrag();
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -82,6 +84,11 @@ TEST(PropertiesTest, XSettings)
         EXPECT_EQ(s->caretBlinkMs, 1000u);
         for (std::size_t cut = 0; cut < b.size(); ++cut)
             EXPECT_FALSE(ReadXSettings(b.data(), cut)) << cut;
+        // As the property: only format 8, and no more than its items.
+        EXPECT_TRUE(ReadXSettings(PropertyData{8, b.size(), b.data(), b.size()}));
+        EXPECT_FALSE(ReadXSettings(PropertyData{32, b.size(), b.data(), b.size()}));
+        EXPECT_FALSE(ReadXSettings(PropertyData{8, b.size() + 1, b.data(), b.size()}));
+        EXPECT_FALSE(ReadXSettings(PropertyData{8, b.size() - 1, b.data(), b.size()}));
     }
 }
 
@@ -117,6 +124,74 @@ TEST(PropertiesTest, IncomingTextWholeOrInPieces)
         step = over.Piece(Text(mib));
     EXPECT_EQ(step, IncomingText::Step::Failed);
     EXPECT_TRUE(over.Take().empty());
+}
+
+TEST(PropertiesTest, WhatTheServerHandsOver)
+{
+    // Reply sizes as the display library hands them; a format it has not is nothing.
+    EXPECT_EQ(PropertyReplyBytes(8, 5), 5u);
+    EXPECT_EQ(PropertyReplyBytes(16, 5), 10u);
+    EXPECT_EQ(PropertyReplyBytes(32, 5), 5 * sizeof(long));
+    EXPECT_EQ(PropertyReplyBytes(24, 5), 0u);
+    EXPECT_EQ(PropertyReplyBytes(32, SIZE_MAX / 2), 0u);
+
+    EXPECT_TRUE(ReadWindowManagerCheck(Longs({0x400001})));
+    EXPECT_FALSE(ReadWindowManagerCheck(Longs({0x400001}, 8)));
+    EXPECT_FALSE(ReadWindowManagerCheck(Longs({})));
+
+    const long manager[5] = {0, 2, 0x200001, 0, 0}, other[5] = {0, 3, 0, 0, 0};
+    EXPECT_TRUE(IsManagerOf(1, 32, manager, 1, 2));
+    EXPECT_FALSE(IsManagerOf(1, 32, other, 1, 2)); // another selection's owner
+    EXPECT_FALSE(IsManagerOf(1, 8, manager, 1, 2));
+    EXPECT_FALSE(IsManagerOf(9, 32, manager, 1, 2));
+
+    constexpr std::uint64_t kAtom = 4;
+    struct Aware {
+        std::vector<long> items;
+        int format;
+        std::uint64_t type;
+        std::optional<long> version;
+    } aware[] = {
+        {{5}, 32, kAtom, 5},  {{4}, 32, kAtom, 4}, {{9}, 32, kAtom, 5},      {{2}, 32, kAtom, 0},
+        {{-1}, 32, kAtom, 0}, {{5}, 32, 31, std::nullopt}, {{5}, 8, kAtom, std::nullopt}, {{}, 32, kAtom, std::nullopt},
+    };
+    for (const Aware& a : aware)
+        EXPECT_EQ(ReadXdndAware(Longs(a.items, a.format), a.type, kAtom), a.version) << a.items.size();
+
+    EXPECT_EQ(ReadTypeList(Longs({10, 11, 12}), kAtom, kAtom), (std::vector<unsigned long>{10, 11, 12}));
+    EXPECT_TRUE(ReadTypeList(Longs({10, 11, 12}), 31, kAtom).empty());
+    EXPECT_EQ(ReadTypeList(Longs(std::vector<long>(100, 7)), kAtom, kAtom).size(), 64u);
+    PropertyData cut = Longs({10, 11, 12});
+    cut.size = sizeof(long);
+    EXPECT_TRUE(ReadTypeList(cut, kAtom, kAtom).empty());
+}
+
+TEST(PropertiesTest, SelectionRequestsAnswerOnlyWhatWasOffered)
+{
+    const std::vector<std::uint64_t> offered{20, 21, 22};
+    using K = SelectionAnswer::Kind;
+    struct Case {
+        SelectionRequest request;
+        bool ours;
+        K kind;
+        std::uint64_t property;
+        std::size_t offer;
+    } cases[] = {
+        {{3, 1, 30, 9}, true, K::Targets, 30, 0},
+        {{3, 21, 30, 9}, true, K::Offer, 30, 1},
+        {{3, 22, 0, 9}, true, K::Offer, 22, 2}, // no property: the target's name
+        {{3, 23, 30, 9}, true, K::Refuse, 30, 0},
+        {{3, 21, 30, 9}, false, K::Refuse, 30, 0},
+        {{3, 0, 30, 9}, true, K::Refuse, 30, 0},
+    };
+    for (const Case& c : cases) {
+        const SelectionAnswer a = AnswerSelection(c.request, c.ours, 1, offered);
+        EXPECT_EQ(a.kind, c.kind) << c.request.target;
+        EXPECT_EQ(a.property, c.property) << c.request.target;
+        if (a.kind == K::Offer) {
+            EXPECT_EQ(a.offer, c.offer);
+        }
+    }
 }
 
 } // namespace
