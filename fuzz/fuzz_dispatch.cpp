@@ -10,6 +10,7 @@
 #include "platform/graphics/font.h"
 #include "tests/support/ClientFakes.h"
 #include "tests/support/OffscreenScreen.h"
+#include "tests/support/RecordingPrivMsgWin.h"
 
 #include <vector>
 
@@ -27,6 +28,13 @@ CMyChatInviteWin* MakeInvite(CWindow*)
 CMyPrivateChatWin* MakePrivateChat(CWindow*)
 {
     auto* win = new FakePrivateChat(0);
+    gMade.push_back(win);
+    return win;
+}
+
+CMyPrivMsgWin* MakePrivMsg(CWindow*, bool noReply)
+{
+    auto* win = new RecordingPrivMsgWin(noReply);
     gMade.push_back(win);
     return win;
 }
@@ -59,6 +67,7 @@ struct World : FixedFonts {
         CAlertServices::Install(&alerts);
         CMyChatInviteWin::SetMaker(MakeInvite);
         CMyPrivateChatWin::SetMaker(MakePrivateChat);
+        CMyPrivMsgWin::SetMaker(MakePrivMsg);
         app->toolbarWindow = &toolbar;
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
@@ -86,6 +95,7 @@ struct World : FixedFonts {
         UTransactSession::Dispose(app->session);
         app->session = nullptr;
         app->state &= Uint8(~kStateConnected);
+        app->agreementShown = 0;
         for (CWindow* win : gMade) {
             app->hiddenWindows.RemoveItem(win);
             delete win;

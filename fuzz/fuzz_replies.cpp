@@ -47,6 +47,7 @@
 
 #include <fstream>
 #include <string>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -76,6 +77,16 @@ struct AdminWin : CMyAdminWin {
         return true;
     }
     void SetStoredBounds(const SRect&) override {}
+    // the editing side: nothing a reply reaches
+    bool AddAccount(CPstr, CPstr, CPstr) override { return false; }
+    bool GetSelectedAccount(Pstr, Pstr, Pstr, bool*) override { return false; }
+    bool ModifySelectedAccount(CPstr, CPstr, CPstr) override { return false; }
+    bool DeleteSelectedAccounts() override { return false; }
+    bool IsModified() override { return false; }
+    UFieldData* BuildChanges() override { return nullptr; }
+    void ChangesSaved() override {}
+    void Revert() override {}
+    void SaveLayout(SRect&, Uint8&, Uint8*) override {}
 };
 
 struct EditUserWin : CMyEditUserWin {
@@ -84,6 +95,12 @@ struct EditUserWin : CMyEditUserWin {
         if (name[0] > 64 || login[0] > 64)
             __builtin_trap();
     }
+    void SetAccess(const Uint8*) override {}
+    void GetAccess(Uint8* out) override { std::memset(out, 0, 8); }
+    void SetFields(CPstr, CPstr, CPstr) override {}
+    bool GetFields(Pstr, Pstr, Pstr) override { return false; }
+    bool HasPasswordPlaceholder() override { return false; }
+    void HideDeleteButton() override {}
 };
 
 struct FileInfoWin : CMyFileInfoWin {

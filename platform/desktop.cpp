@@ -200,6 +200,8 @@ std::string EntryText(const std::string& programPath, const std::vector<std::str
         "Comment=Chat and file sharing on Mirolan servers\n"
         "Exec=" + exec + " %u\n"
         "Terminal=false\n"
+        // Its windows' WM_CLASS: task bars group them under this entry.
+        "StartupWMClass=Mirolan\n"
         "Categories=Network;Chat;FileTransfer;\n"
         "MimeType=";
     for (const std::string& m : mimeTypes)

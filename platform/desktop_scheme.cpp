@@ -66,19 +66,33 @@ std::string MimeAppsPath()
     return std::string(home && home[0] == '/' ? home : "") + "/.config/mimeapps.list";
 }
 
-bool IsDefaultApplication(const std::string& mimeType, const std::string& desktopId)
+std::string DefaultApplication(const std::string& mimeType)
 {
     std::vector<std::string> lines;
     std::size_t first, end;
     if (!ReadLines(MimeAppsPath(), lines) || !FindGroup(lines, first, end))
-        return false;
+        return std::string();
     std::string key = mimeType + "=";
     for (std::size_t i = first + 1; i < end; ++i)
         if (lines[i].compare(0, key.size(), key) == 0) {
             std::string value = lines[i].substr(key.size());
-            return value == desktopId || value.compare(0, desktopId.size() + 1, desktopId + ";") == 0;
+            // The first of the list is the one xdg-open takes.
+            return value.substr(0, value.find(';'));
         }
-    return false;
+    return std::string();
+}
+
+bool IsDefaultApplication(const std::string& mimeType, const std::string& desktopId)
+{
+    return !desktopId.empty() && DefaultApplication(mimeType) == desktopId;
+}
+
+bool SetDefaultApplicationIfNone(const std::string& mimeType, const std::string& desktopId)
+{
+    const std::string current = DefaultApplication(mimeType);
+    if (!current.empty())
+        return true;
+    return SetDefaultApplication(mimeType, desktopId);
 }
 
 bool SetDefaultApplication(const std::string& mimeType, const std::string& desktopId)

@@ -68,6 +68,7 @@ enum class EventType {
     ButtonDown,    // button 1 primary, 2 middle, 3 secondary
     ButtonUp,
     Motion,        // pointer moved inside the window (content coordinates)
+    PointerLeft,   // the pointer left the window (for its frame, the desktop, another window)
     SettingsChanged,
     DisplayLost,   // the connection to the display is gone
     // Another program's drag over a window; x, y are screen coordinates.
@@ -151,8 +152,14 @@ public:
     virtual Insets GetFrameInsets(WindowId window) const = 0;
     // Front to back: the program's visible windows in the order they stack.
     virtual void Restack(const std::vector<WindowId>& frontToBack) = 0;
-    // To the bottom of the whole screen's stacking.
+    // To the bottom of the whole screen's stacking; the focus stays where it is.
     virtual void Lower(WindowId window) = 0;
+    // Whether the window is the top of the whole screen's stacking, above
+    // every other program's window.
+    virtual bool IsAtFront(WindowId window) const = 0;
+    // Every window of the program below the other programs', and the focus
+    // to the next other program's window.
+    virtual void SendProgramBehind() = 0;
     virtual void Activate(WindowId window) = 0;
     // The program's window with the input focus, 0 when another program has it.
     virtual WindowId GetActiveWindow() const = 0;

@@ -300,16 +300,31 @@ void OffscreenDisplay::Lower(WindowId window)
         return;
     Unstack(window);
     mStacking.push_back(window);
-    // Below every other program's window, it can no longer hold the focus.
-    if (mActive == window)
-        Focus(0);
+    // As on X: lowering moves the window, not the focus.
+    if (mStacking.size() == 1)
+        mOtherOnTop = true;
+}
+
+bool OffscreenDisplay::IsAtFront(WindowId window) const
+{
+    return !mOtherOnTop && !mStacking.empty() && mStacking.front() == window;
+}
+
+void OffscreenDisplay::SendProgramBehind()
+{
+    // The other program's window comes up and takes the focus.
+    mOtherOnTop = true;
+    Focus(0);
 }
 
 void OffscreenDisplay::Activate(WindowId window)
 {
     const Window* w = Find(window);
-    if (w && w->shown && !w->minimised && w->spec.kind != Kind::Popup)
+    if (w && w->shown && !w->minimised && w->spec.kind != Kind::Popup) {
+        // The window manager brings the program up with what it activates.
+        mOtherOnTop = false;
         Focus(window);
+    }
 }
 
 WindowId OffscreenDisplay::GetActiveWindow() const
@@ -641,6 +656,7 @@ void OffscreenDisplay::UserSizes(WindowId window, const Rect& asked)
 
 void OffscreenDisplay::OtherProgramTakesFocus()
 {
+    mOtherOnTop = true;
     Focus(0);
 }
 

@@ -36,6 +36,8 @@ public:
     Insets GetFrameInsets(WindowId window) const override;
     void Restack(const std::vector<WindowId>& frontToBack) override;
     void Lower(WindowId window) override;
+    bool IsAtFront(WindowId window) const override;
+    void SendProgramBehind() override;
     void Activate(WindowId window) override;
     WindowId GetActiveWindow() const override;
     void Minimise(WindowId window) override;
@@ -171,6 +173,7 @@ private:
     std::function<void(const Event&)> mHandler;
     WindowId mNextId = 1;
     WindowId mActive = 0, mGrab = 0;
+    bool mOtherOnTop = false; // another program's window lies above ours
     Rect mWorkArea{0, 0, 1024, 740};
     Insets mInsets[4];
     std::uint32_t mDoubleClickTime = 0, mCaretBlinkTime = 0;

@@ -5,6 +5,7 @@
 #include <X11/cursorfont.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -39,8 +40,14 @@ void OnIOErrorExit(::Display*, void*)
         gOpen->MarkLost();
 }
 
+// Pixels an image may hold beyond what its window needs before it is made smaller.
+constexpr std::int64_t kSpareImagePixels = 512 * 1024;
+
+// The desktop's settings are a few hundred bytes; more is not read.
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+
 constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
+                            PointerMotionMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
 
 } // namespace
 
@@ -78,6 +85,8 @@ X11Display::~X11Display()
             XCloseIM(mIM);
         if (mHelper)
             XDestroyWindow(mDpy, mHelper);
+        if (mColormap)
+            XFreeColormap(mDpy, mColormap);
     }
     // Client-side memory too; after a lost connection Xlib sends nothing.
     if (mGC)
@@ -118,6 +127,9 @@ void X11Display::MarkLost()
             MainLoop().RemoveNotifier(mNotifier);
             mNotifier = 0;
         }
+        // The shared images go now, not when the program ends.
+        for (auto& [id, w] : mWindows)
+            FreeImage(w->image);
         Event e;
         e.type = EventType::DisplayLost;
         Emit(e);
@@ -132,18 +144,49 @@ bool X11Display::Start(std::string& error)
     XSetIOErrorExitHandler(mDpy, &OnIOErrorExit, nullptr);
     mScreen = DefaultScreen(mDpy);
     mRoot = RootWindow(mDpy, mScreen);
+    // Our pixels are 8 bits a channel: the default visual when it is so,
+    // else any 24- or 32-bit true-colour one the server offers (a 30-bit
+    // desktop still has them), with a colormap of its own.
+    auto fits = [](const Visual* v, int depth) {
+        return v && v->c_class == TrueColor && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 &&
+               v->blue_mask == 0xFF && (depth == 24 || depth == 32);
+    };
     mVisual = DefaultVisual(mDpy, mScreen);
     mDepth = DefaultDepth(mDpy, mScreen);
-    if (mVisual->c_class != TrueColor || mVisual->red_mask != 0xFF0000 || mVisual->green_mask != 0xFF00 ||
-        mVisual->blue_mask != 0xFF || (mDepth != 24 && mDepth != 32)) {
-        error = "The X display needs a 24-bit true-colour visual.";
-        return false;
+    if (!fits(mVisual, mDepth)) {
+        mVisual = nullptr;
+        for (int depth : {24, 32}) {
+            XVisualInfo info{};
+            if (XMatchVisualInfo(mDpy, mScreen, depth, TrueColor, &info) && fits(info.visual, info.depth)) {
+                mVisual = info.visual;
+                mDepth = info.depth;
+                break;
+            }
+        }
+        if (!mVisual) {
+            error = "The X display offers no 24-bit true-colour visual.";
+            return false;
+        }
+        mColormap = XCreateColormap(mDpy, mRoot, mVisual, AllocNone);
     }
-    mGC = XCreateGC(mDpy, mRoot, 0, nullptr);
+    {
+        // A GC for drawables of our depth, which the root may not have.
+        const Pixmap probe = XCreatePixmap(mDpy, mRoot, 1, 1, unsigned(mDepth));
+        mGC = XCreateGC(mDpy, probe, 0, nullptr);
+        XFreePixmap(mDpy, probe);
+    }
     XSetWindowAttributes attrs{};
     attrs.event_mask = PropertyChangeMask;
     mHelper = XCreateWindow(mDpy, mRoot, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,
                             &attrs);
+    {
+        XClassHint cls{};
+        char name[] = "mirolan", klass[] = "Mirolan";
+        cls.res_name = name;
+        cls.res_class = klass;
+        XSetClassHint(mDpy, mHelper, &cls);
+        SetClientProperties(mHelper);
+    }
     // StructureNotify on the root brings the MANAGER message of a new XSETTINGS owner.
     XSelectInput(mDpy, mRoot, PropertyChangeMask | StructureNotifyMask);
     int major, minor;
@@ -161,6 +204,16 @@ bool X11Display::Start(std::string& error)
         mHasWM = check && format == 32 && items >= 1;
     }
     ReadSettings();
+    {
+        // The server's time now, so the first window's map and activation
+        // carry a real user time before any input came.
+        const Atom stamp = A("_MIROLAN_TIME");
+        XChangeProperty(mDpy, mHelper, stamp, XA_STRING, 8, PropModeAppend, nullptr, 0);
+        XFlush(mDpy);
+        XEvent ev;
+        if (WaitForEvent(PropertyNotify, clock::MonotonicMs() + 1000, ev, mHelper, stamp))
+            mLastTime = ev.xproperty.time;
+    }
     mNotifier = MainLoop().AddNotifier(ConnectionNumber(mDpy), kNotifyRead, [this](unsigned events) {
         if (events & kNotifyError) {
             MarkLost();
@@ -201,15 +254,16 @@ X11Display::Window* X11Display::FindX(::Window xwindow)
 }
 
 std::optional<std::vector<std::uint8_t>> X11Display::ReadProperty(::Window xwindow, Atom property, Atom& type,
-                                                                  int& format, unsigned long& items, bool remove)
+                                                                  int& format, unsigned long& items, bool remove,
+                                                                  std::size_t maxBytes)
 {
     if (mLost)
         return std::nullopt;
     unsigned char* data = nullptr;
     unsigned long after = 0;
     Trap trap(mDpy);
-    // At most the selection cap in one reply (the length counts 32-bit units).
-    const int status = XGetWindowProperty(mDpy, xwindow, property, 0, long(kMaxSelectionBytes / 4), remove ? True : False,
+    // At most maxBytes in one reply (the length counts 32-bit units).
+    const int status = XGetWindowProperty(mDpy, xwindow, property, 0, long((maxBytes + 3) / 4), remove ? True : False,
                                           AnyPropertyType, &type, &format, &items, &after, &data);
     const bool ok = trap.Ok() && status == Success && type != None;
     std::optional<std::vector<std::uint8_t>> out;
@@ -243,11 +297,71 @@ void X11Display::ReadSettings()
     Atom type;
     int format;
     unsigned long items;
-    auto bytes = ReadProperty(owner, A("_XSETTINGS_SETTINGS"), type, format, items, false);
+    auto bytes = ReadProperty(owner, A("_XSETTINGS_SETTINGS"), type, format, items, false, kMaxSettingsBytes);
     if (!bytes || format != 8)
         return;
     if (auto s = ReadXSettings(bytes->data(), bytes->size()))
         mSettings = *s;
+}
+
+void X11Display::SetWMHints(Window& w, bool urgent)
+{
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint | WindowGroupHint | (urgent ? XUrgencyHint : 0);
+    hints.input = w.spec.kind == Kind::Popup ? False : True;
+    hints.initial_state = NormalState;
+    hints.window_group = mHelper; // every window of the program is one group
+    XSetWMHints(mDpy, w.xwindow, &hints);
+}
+
+void X11Display::SetClientProperties(::Window xwindow)
+{
+    // What a desktop needs to tell the program's windows apart from others.
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0]) {
+        XTextProperty machine{};
+        machine.value = reinterpret_cast<unsigned char*>(host);
+        machine.encoding = XA_STRING;
+        machine.format = 8;
+        machine.nitems = std::strlen(host);
+        XSetWMClientMachine(mDpy, xwindow, &machine);
+    }
+    const long pid = long(getpid());
+    XChangeProperty(mDpy, xwindow, A("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XChangeProperty(mDpy, xwindow, A("WM_CLIENT_LEADER"), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&mHelper), 1);
+}
+
+void X11Display::SetUserTime(const Window& w, Time time)
+{
+    const long value = long(time);
+    XChangeProperty(mDpy, w.xwindow, A("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+}
+
+void X11Display::SettingsMayHaveChanged()
+{
+    // However often the desktop rewrites its settings, they are read once a
+    // loop pass, after the events that came together.
+    if (mSettingsReadPosted)
+        return;
+    mSettingsReadPosted = true;
+    std::weak_ptr<bool> alive = mAlive;
+    MainLoop().Post([this, alive] {
+        if (!alive.lock())
+            return;
+        mSettingsReadPosted = false;
+        if (mLost)
+            return;
+        const DesktopSettings before = mSettings;
+        ReadSettings();
+        if (mSettings.doubleClickMs == before.doubleClickMs && mSettings.caretBlinkMs == before.caretBlinkMs)
+            return;
+        Event e;
+        e.type = EventType::SettingsChanged;
+        Emit(e);
+    });
 }
 
 WindowId X11Display::CreateWindow(const WindowSpec& spec)
@@ -258,26 +372,28 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
     w->spec = spec;
     w->content = w->requested = spec.content;
     const unsigned border = spec.kind == Kind::Normal ? 1 : 0;
+    w->border = int(border);
     const int width = std::max(1, spec.content.right - spec.content.left);
     const int height = std::max(1, spec.content.bottom - spec.content.top);
     XSetWindowAttributes attrs{};
     attrs.event_mask = kEventMask;
-    attrs.border_pixel = BlackPixel(mDpy, mScreen);
+    attrs.border_pixel = 0; // black in every visual we take
+    attrs.colormap = mColormap;
     attrs.background_pixmap = None; // the program paints every pixel itself
     attrs.override_redirect = spec.kind == Kind::Popup ? True : False;
     attrs.bit_gravity = NorthWestGravity;
     w->xwindow = XCreateWindow(mDpy, mRoot, spec.content.left - int(border), spec.content.top - int(border),
-                               unsigned(width), unsigned(height), border, CopyFromParent, InputOutput, CopyFromParent,
-                               CWEventMask | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWBitGravity, &attrs);
-    Atom protocols[] = {A("WM_DELETE_WINDOW")};
-    XSetWMProtocols(mDpy, w->xwindow, protocols, 1);
-    XWMHints hints{};
-    hints.flags = InputHint | StateHint;
-    hints.input = spec.kind == Kind::Popup ? False : True;
-    hints.initial_state = NormalState;
-    XSetWMHints(mDpy, w->xwindow, &hints);
-    // Static gravity: the positions we give are the content's own.
-    w->hints.flags = PPosition | USPosition | PWinGravity;
+                               unsigned(width), unsigned(height), border, mDepth, InputOutput, mVisual,
+                               CWEventMask | CWBorderPixel | CWBackPixmap | CWOverrideRedirect | CWBitGravity |
+                                   (mColormap ? CWColormap : 0),
+                               &attrs);
+    Atom protocols[] = {A("WM_DELETE_WINDOW"), A("WM_TAKE_FOCUS"), A("_NET_WM_PING")};
+    XSetWMProtocols(mDpy, w->xwindow, protocols, 3);
+    SetWMHints(*w, false);
+    SetClientProperties(w->xwindow);
+    // Static gravity: the positions we give are the content's own. The
+    // program chose them, not the user (PPosition alone).
+    w->hints.flags = PPosition | PWinGravity;
     w->hints.win_gravity = StaticGravity;
     if (!spec.resizable) {
         w->hints.flags |= PMinSize | PMaxSize;
@@ -292,6 +408,12 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
     const Atom type = A(typeName);
     XChangeProperty(mDpy, w->xwindow, A("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
+    if (spec.kind == Kind::Dialog) {
+        // Dialogs are the modal layer: modal for as long as they live.
+        const Atom modal = A("_NET_WM_STATE_MODAL");
+        XChangeProperty(mDpy, w->xwindow, A("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&modal), 1);
+    }
     XClassHint cls{};
     char name[] = "mirolan", klass[] = "Mirolan";
     cls.res_name = name;
@@ -361,6 +483,12 @@ void X11Display::Show(WindowId window, bool activate)
         return;
     if (!w->shown) {
         w->shown = true;
+        // A window shown without the user asking (the program in the
+        // background) must not take the focus from another program.
+        if (!activate)
+            SetUserTime(*w, 0);
+        else if (mLastTime != CurrentTime)
+            SetUserTime(*w, mLastTime);
         XMapWindow(mDpy, w->xwindow);
     }
     if (activate && w->spec.kind != Kind::Popup)
@@ -399,6 +527,11 @@ void X11Display::SetTitle(WindowId window, const std::string& utf8)
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     XChangeProperty(mDpy, w->xwindow, A("_NET_WM_NAME"), A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
     XChangeProperty(mDpy, w->xwindow, XA_WM_NAME, A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
+    // A minimised window or a task bar shows the same name.
+    XChangeProperty(mDpy, w->xwindow, A("_NET_WM_ICON_NAME"), A("UTF8_STRING"), 8, PropModeReplace, bytes,
+                    int(utf8.size()));
+    XChangeProperty(mDpy, w->xwindow, XA_WM_ICON_NAME, A("UTF8_STRING"), 8, PropModeReplace, bytes,
+                    int(utf8.size()));
     Flush();
 }
 
@@ -413,13 +546,19 @@ void X11Display::SetIcon(WindowId window, int width, int height, const std::vect
     Window* w = Find(window);
     if (!w || mLost || width <= 0 || height <= 0 || argb.size() != std::size_t(width) * std::size_t(height))
         return;
-    // CARDINALs are longs to Xlib.
+    // CARDINALs are longs to Xlib. Task bars, switchers and frames each
+    // pick a size: 16, 32 and 48 pixels, scaled from the one given.
     std::vector<long> data;
-    data.reserve(argb.size() + 2);
-    data.push_back(width);
-    data.push_back(height);
-    for (std::uint32_t p : argb)
-        data.push_back(long(p));
+    for (int side : {16, 32, 48}) {
+        data.push_back(side);
+        data.push_back(side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const std::size_t sx = std::size_t(x) * std::size_t(width) / std::size_t(side);
+                const std::size_t sy = std::size_t(y) * std::size_t(height) / std::size_t(side);
+                data.push_back(long(argb[sy * std::size_t(width) + sx]));
+            }
+    }
     XChangeProperty(mDpy, w->xwindow, A("_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
     Flush();
@@ -430,6 +569,8 @@ void X11Display::SetContentRect(WindowId window, const Rect& content)
     Window* w = Find(window);
     if (!w || mLost)
         return;
+    // Window managers keep the border the window was made with as the
+    // reference of its static gravity, after taking the border away.
     const int border = w->spec.kind == Kind::Normal ? 1 : 0;
     const int width = std::max(1, content.right - content.left);
     const int height = std::max(1, content.bottom - content.top);
@@ -470,7 +611,7 @@ Insets X11Display::GetFrameInsets(WindowId window) const
     const Window* w = Find(window);
     if (!w)
         return {};
-    const int border = w->spec.kind == Kind::Normal ? 1 : 0;
+    const int border = w->border;
     return {w->frame.left + border, w->frame.top + border, w->frame.right + border, w->frame.bottom + border};
 }
 
@@ -509,13 +650,118 @@ void X11Display::Lower(WindowId window)
     Flush();
 }
 
+std::vector<::Window> X11Display::ScreenStacking()
+{
+    std::vector<::Window> out;
+    if (mLost)
+        return out;
+    Atom type;
+    int format;
+    unsigned long items;
+    if (mHasWM) {
+        if (auto bytes = ReadProperty(mRoot, A("_NET_CLIENT_LIST_STACKING"), type, format, items, false)) {
+            PropertyData p{format, items, bytes->data(), bytes->size()};
+            for (std::uint64_t w : ReadAtomList(p))
+                out.push_back(::Window(w));
+            if (!out.empty())
+                return out;
+        }
+    }
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    Trap trap(mDpy);
+    if (XQueryTree(mDpy, mRoot, &root, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n; ++i) {
+            XWindowAttributes a{};
+            if (children[i] != mHelper && XGetWindowAttributes(mDpy, children[i], &a) && a.map_state == IsViewable &&
+                !a.override_redirect && a.c_class == InputOutput)
+                out.push_back(children[i]);
+        }
+    }
+    if (children)
+        XFree(children);
+    trap.Ok();
+    return out;
+}
+
+::Window X11Display::TopLevelOf(::Window xwindow)
+{
+    ::Window at = xwindow;
+    Trap trap(mDpy);
+    for (int depth = 0; depth < 8; ++depth) {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        const Status ok = XQueryTree(mDpy, at, &root, &parent, &children, &n);
+        if (children)
+            XFree(children);
+        if (!ok || parent == 0 || parent == mRoot)
+            break;
+        at = parent;
+    }
+    trap.Ok();
+    return at;
+}
+
+bool X11Display::IsAtFront(WindowId window) const
+{
+    auto* self = const_cast<X11Display*>(this);
+    const Window* w = Find(window);
+    if (!w || mLost || !w->shown)
+        return false;
+    const std::vector<::Window> stacking = self->ScreenStacking();
+    if (stacking.empty())
+        return false;
+    // The window manager's list names client windows; the root's children are frames.
+    return stacking.back() == w->xwindow || stacking.back() == self->TopLevelOf(w->xwindow);
+}
+
+void X11Display::SendProgramBehind()
+{
+    if (mLost)
+        return;
+    std::set<::Window> ours;
+    for (auto& [id, w] : mWindows)
+        if (w->shown) {
+            ours.insert(w->xwindow);
+            ours.insert(TopLevelOf(w->xwindow));
+        }
+    const std::vector<::Window> before = ScreenStacking();
+    // Ours to the bottom, the back one first so the order stays.
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (ours.count(*it))
+            XLowerWindow(mDpy, *it);
+    // The next other program's window comes up with the focus.
+    ::Window next = 0;
+    for (auto it = before.rbegin(); it != before.rend() && !next; ++it)
+        if (!ours.count(*it))
+            next = *it;
+    if (next) {
+        if (mHasWM) {
+            // Source 2: a request on the user's behalf, as a pager makes.
+            SendClientMessage(next, A("_NET_ACTIVE_WINDOW"), 2, long(mLastTime), 0, 0);
+        } else {
+            XRaiseWindow(mDpy, next);
+            Trap trap(mDpy);
+            XSetInputFocus(mDpy, next, RevertToPointerRoot, CurrentTime);
+            trap.Ok();
+        }
+    }
+    Flush();
+}
+
 void X11Display::Activate(WindowId window)
 {
     Window* w = Find(window);
     if (!w || mLost || !w->shown || w->spec.kind == Kind::Popup)
         return;
-    if (mHasWM)
-        SendClientMessage(w->xwindow, A("_NET_ACTIVE_WINDOW"), 1, long(mLastTime), 0, 0);
+    if (mHasWM) {
+        // The window manager raises and focuses (source 1: an application).
+        const Window* active = Find(mActive);
+        SendClientMessage(w->xwindow, A("_NET_ACTIVE_WINDOW"), 1, long(mLastTime), active ? long(active->xwindow) : 0,
+                          0);
+    } else {
+        XRaiseWindow(mDpy, w->xwindow);
+    }
     // Focus can go only to a mapped window: wait for the map when needed.
     XWindowAttributes attrs{};
     Trap trap(mDpy);
@@ -569,10 +815,7 @@ void X11Display::SetUrgent(WindowId window, bool urgent)
     const Window* w = Find(window);
     if (!w || mLost)
         return;
-    XWMHints hints{};
-    hints.flags = InputHint | (urgent ? XUrgencyHint : 0);
-    hints.input = w->spec.kind == Kind::Popup ? False : True;
-    XSetWMHints(mDpy, w->xwindow, &hints);
+    SetWMHints(*const_cast<Window*>(w), urgent);
     Flush();
 }
 
@@ -668,8 +911,16 @@ graphics::Surface* X11Display::AcquireBuffer(WindowId window, std::int32_t width
         XSync(mDpy, False);
         image.pending = false;
     }
-    if (!image.image || image.width < width || image.height < height) {
-        if (!CreateImage(image, std::max(width, image.width), std::max(height, image.height)))
+    // Grown as the window grows; made again at the size asked for once it
+    // holds far more than the window needs, so a window that shrank gives
+    // the memory back.
+    const std::int64_t held = std::int64_t(image.width) * image.height;
+    const std::int64_t needed = std::int64_t(width) * height;
+    const bool tooLarge = held > 2 * needed && held - needed > kSpareImagePixels;
+    if (!image.image || image.width < width || image.height < height || tooLarge) {
+        const std::int32_t newWidth = tooLarge ? width : std::max(width, image.width);
+        const std::int32_t newHeight = tooLarge ? height : std::max(height, image.height);
+        if (!CreateImage(image, newWidth, newHeight))
             return nullptr;
     }
     image.surface = graphics::Surface::Wrap(reinterpret_cast<graphics::Pixel*>(image.image->data), width, height,
@@ -871,6 +1122,12 @@ void X11Display::Drain()
         }
         if (XFilterEvent(&ev, None))
             continue;
+        if (mDeferred.empty() && XEventsQueued(mDpy, QueuedAlready) > 0) {
+            XEvent next;
+            XPeekEvent(mDpy, &next);
+            if (IsPositionBefore(ev, next))
+                continue;
+        }
         Handle(ev);
     }
     if (!mLost)
@@ -896,15 +1153,24 @@ unsigned long X11Display::ModifiersOf(unsigned int state) const
 void X11Display::HandleConfigure(Window& w, const XConfigureEvent& ev)
 {
     int x = ev.x, y = ev.y;
+    // Any program can send a configure: only the server's own events tell
+    // the size. A sent one (the window manager's word on a move) gives the
+    // position alone.
+    std::int32_t width = w.content.right - w.content.left, height = w.content.bottom - w.content.top;
     if (!ev.send_event) {
         // Relative to a window manager's frame: ask where the content is.
         ::Window child;
         XTranslateCoordinates(mDpy, w.xwindow, mRoot, 0, 0, &x, &y, &child);
+        width = ev.width;
+        height = ev.height;
+        // A window manager that frames the window takes its border away.
+        w.border = ev.border_width;
     } else if (w.spec.kind == Kind::Normal) {
+        // The sender's point is the corner of the border the window was made with.
         x += 1;
         y += 1;
     }
-    const Rect now{x, y, x + ev.width, y + ev.height};
+    const Rect now{x, y, x + width, y + height};
     if (now == w.content)
         return;
     w.content = now;
@@ -1039,10 +1305,7 @@ void X11Display::Handle(XEvent& ev)
         return;
     if (ev.type == ClientMessage && ev.xclient.window == mRoot && ev.xclient.message_type == A("MANAGER") &&
         Atom(ev.xclient.data.l[1]) == A("_XSETTINGS_S0")) {
-        ReadSettings();
-        Event e;
-        e.type = EventType::SettingsChanged;
-        Emit(e);
+        SettingsMayHaveChanged();
         return;
     }
     if (ev.type == PropertyNotify && (ev.xproperty.window == mHelper || !FindX(ev.xproperty.window))) {
@@ -1050,10 +1313,7 @@ void X11Display::Handle(XEvent& ev)
             return;
         if (ev.xproperty.window == mSettingsOwner && mSettingsOwner != None &&
             ev.xproperty.atom == A("_XSETTINGS_SETTINGS")) {
-            ReadSettings();
-            Event e;
-            e.type = EventType::SettingsChanged;
-            Emit(e);
+            SettingsMayHaveChanged();
             return;
         }
         ContinueOutgoing(ev.xproperty);
@@ -1095,9 +1355,21 @@ void X11Display::Handle(XEvent& ev)
         HandleProperty(*w, ev.xproperty);
         break;
     case ClientMessage:
-        if (ev.xclient.message_type == A("WM_PROTOCOLS") && Atom(ev.xclient.data.l[0]) == A("WM_DELETE_WINDOW")) {
+        if (ev.xclient.message_type != A("WM_PROTOCOLS") || ev.xclient.format != 32)
+            break;
+        if (Atom(ev.xclient.data.l[0]) == A("WM_DELETE_WINDOW")) {
             e.type = EventType::CloseRequest;
             Emit(e);
+        } else if (Atom(ev.xclient.data.l[0]) == A("_NET_WM_PING")) {
+            // Alive: the same message back to the root.
+            XEvent pong = ev;
+            pong.xclient.window = mRoot;
+            XSendEvent(mDpy, mRoot, False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
+            Flush();
+        } else if (Atom(ev.xclient.data.l[0]) == A("WM_TAKE_FOCUS") && w->shown) {
+            Trap trap(mDpy);
+            XSetInputFocus(mDpy, w->xwindow, RevertToParent, Time(ev.xclient.data.l[1]));
+            trap.Ok();
         }
         break;
     case FocusIn:
@@ -1124,10 +1396,14 @@ void X11Display::Handle(XEvent& ev)
         break;
     case KeyPress:
     case KeyRelease:
+        if (ev.type == KeyPress)
+            SetUserTime(*w, ev.xkey.time);
         HandleKey(*w, ev.xkey);
         break;
     case ButtonPress:
     case ButtonRelease:
+        if (ev.type == ButtonPress)
+            SetUserTime(*w, ev.xbutton.time);
         if (ev.xbutton.button < 1 || ev.xbutton.button > 3)
             break; // the wheel has no part here
         e.type = ev.type == ButtonPress ? EventType::ButtonDown : EventType::ButtonUp;
@@ -1135,6 +1411,15 @@ void X11Display::Handle(XEvent& ev)
         e.y = ev.xbutton.y;
         e.button = int(ev.xbutton.button);
         e.modifiers = unsigned(ModifiersOf(ev.xbutton.state));
+        Emit(e);
+        break;
+    case LeaveNotify:
+        // Grabs move the pointer's owner, not the pointer.
+        if (ev.xcrossing.mode != NotifyNormal || ev.xcrossing.detail == NotifyInferior)
+            break;
+        e.type = EventType::PointerLeft;
+        e.x = ev.xcrossing.x;
+        e.y = ev.xcrossing.y;
         Emit(e);
         break;
     case MotionNotify:

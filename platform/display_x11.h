@@ -52,6 +52,8 @@ public:
     Insets GetFrameInsets(WindowId window) const override;
     void Restack(const std::vector<WindowId>& frontToBack) override;
     void Lower(WindowId window) override;
+    bool IsAtFront(WindowId window) const override;
+    void SendProgramBehind() override;
     void Activate(WindowId window) override;
     WindowId GetActiveWindow() const override { return mActive; }
     void Minimise(WindowId window) override;
@@ -111,6 +113,7 @@ private:
         Rect content;
         Rect requested;
         Insets frame; // the window manager's extents
+        int border = 0; // the X border: 1 on normal windows until a window manager frames them
         bool shown = false, minimised = false, maximised = false;
         std::string title;
         XIC ic = nullptr;
@@ -137,8 +140,18 @@ private:
     void ReadFrameExtentsOf(Window& w);
     void ReadWindowState(Window& w, bool tell);
     std::optional<std::vector<std::uint8_t>> ReadProperty(::Window xwindow, Atom property, Atom& type, int& format,
-                                                          unsigned long& items, bool remove);
+                                                          unsigned long& items, bool remove,
+                                                          std::size_t maxBytes = kMaxSelectionBytes);
     void ReadSettings();
+    void SettingsMayHaveChanged();
+    // Top-level windows of every program, bottom first: the window
+    // manager's list, else the root's children that are mapped.
+    std::vector<::Window> ScreenStacking();
+    // The root's child that holds the window (its frame under a window manager).
+    ::Window TopLevelOf(::Window xwindow);
+    void SetWMHints(Window& w, bool urgent);
+    void SetClientProperties(::Window xwindow);
+    void SetUserTime(const Window& w, Time time);
     void FreeImage(Image& image);
     bool CreateImage(Image& image, std::int32_t width, std::int32_t height);
     void SendClientMessage(::Window xwindow, Atom type, long a, long b, long c, long d);
@@ -154,6 +167,8 @@ private:
                                        bool& refused);
     // Drags (display_x11_xdnd.cpp).
     bool HandleXdnd(const XClientMessageEvent& ev);
+    void ReceiveXdnd(Window& window, const xdnd::Message& m);
+    bool IsPositionBefore(const XEvent& ev, const XEvent& next);
     bool AnswerDragRequest(const XSelectionRequestEvent& ev);
     void SendXdnd(::Window to, const char* type, long a, long b, long c, long d, long e);
     ::Window FindDragTarget(std::int32_t x, std::int32_t y, long& version);
@@ -167,6 +182,7 @@ private:
     ::Window mSettingsOwner = 0; // the desktop's XSETTINGS window
     Visual* mVisual = nullptr;
     int mDepth = 0;
+    Colormap mColormap = 0; // ours when the visual is not the default
     GC mGC = nullptr;
     XIM mIM = nullptr;
     bool mShm = false;
@@ -195,12 +211,17 @@ private:
     std::deque<XEvent> mDeferred;
     std::vector<std::unique_ptr<Outgoing>> mOutgoing;
     bool mDrainPosted = false;
+    bool mSettingsReadPosted = false;
     // Another program's drag over one of our windows.
     xdnd::Target mDropTarget;
     WindowId mDropWindow = 0;
     std::vector<std::string> mDropTypes;
     bool mDropAnswer = false, mDropFinished = false;
     Time mDropTime = CurrentTime;
+    // Drag messages that came while the framework answered another.
+    static constexpr std::size_t kMaxXdndBacklog = 64;
+    bool mInXdnd = false;
+    std::deque<XClientMessageEvent> mXdndBacklog;
     // Our drag over another program's window.
     bool mDragging = false;
     std::vector<DragOffer> mOffers;

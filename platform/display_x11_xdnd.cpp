@@ -42,9 +42,18 @@ void X11Display::SendXdnd(::Window to, const char* type, long a, long b, long c,
     ev.xclient.data.l[2] = c;
     ev.xclient.data.l[3] = d;
     ev.xclient.data.l[4] = e;
-    Trap trap(mDpy);
+    // A source that went away makes this fail; the error is dropped, and no
+    // round trip slows a burst of messages down.
     XSendEvent(mDpy, to, False, NoEventMask, &ev);
-    trap.Ok();
+}
+
+bool X11Display::IsPositionBefore(const XEvent& ev, const XEvent& next)
+{
+    // A source that does not wait for our answers: only its last position
+    // of a run needs one.
+    return ev.type == ClientMessage && next.type == ClientMessage && ev.xclient.window != mHelper &&
+           ev.xclient.message_type == A("XdndPosition") && next.xclient.message_type == ev.xclient.message_type &&
+           next.xclient.window == ev.xclient.window && next.xclient.data.l[0] == ev.xclient.data.l[0];
 }
 
 bool X11Display::HandleXdnd(const XClientMessageEvent& ev)
@@ -70,19 +79,57 @@ bool X11Display::HandleXdnd(const XClientMessageEvent& ev)
     Window* w = FindX(ev.window);
     if (!w || w->spec.kind == Kind::Popup || ev.format != 32)
         return true;
-    const WindowId id = mByX[w->xwindow];
     for (int i = 0; i < 5; ++i)
         m.data[i] = ev.data.l[i];
+    if (mInXdnd) {
+        // The framework is still answering a step of this drag: this one
+        // waits until it has. Positions in a row keep only the last.
+        if (m.type == xdnd::Message::Type::Position && !mXdndBacklog.empty() &&
+            mXdndBacklog.back().message_type == t && mXdndBacklog.back().window == ev.window &&
+            mXdndBacklog.back().data.l[0] == ev.data.l[0])
+            mXdndBacklog.back() = ev;
+        else if (mXdndBacklog.size() < kMaxXdndBacklog)
+            mXdndBacklog.push_back(ev);
+        return true;
+    }
+    mInXdnd = true;
+    ReceiveXdnd(*w, m);
+    while (!mXdndBacklog.empty() && !mLost) {
+        const XClientMessageEvent next = mXdndBacklog.front();
+        mXdndBacklog.pop_front();
+        Window* nw = FindX(next.window);
+        if (!nw)
+            continue;
+        xdnd::Message nm;
+        const Atom nt = next.message_type;
+        nm.type = nt == A("XdndEnter")      ? xdnd::Message::Type::Enter
+                  : nt == A("XdndPosition") ? xdnd::Message::Type::Position
+                  : nt == A("XdndLeave")    ? xdnd::Message::Type::Leave
+                                            : xdnd::Message::Type::Drop;
+        for (int i = 0; i < 5; ++i)
+            nm.data[i] = next.data.l[i];
+        ReceiveXdnd(*nw, nm);
+    }
+    mInXdnd = false;
+    return true;
+}
+
+void X11Display::ReceiveXdnd(Window& window, const xdnd::Message& m)
+{
+    // The framework may destroy the window while it handles the step.
+    const ::Window xw = window.xwindow;
+    const WindowId id = mByX[xw];
     // Another window of ours still has the drag: only a new enter moves it.
     if (mDropTarget.Active() && id != mDropWindow && m.type != xdnd::Message::Type::Enter)
-        return true;
+        return;
     std::vector<unsigned long> list;
     if (xdnd::Target::HasTypeList(m)) {
         Atom type;
         int format;
         unsigned long items;
+        // Only the first types are looked at: a list of any length costs one small read.
         auto bytes = ReadProperty(::Window(static_cast<unsigned long>(m.data[0])), A("XdndTypeList"), type, format,
-                                  items, false);
+                                  items, false, xdnd::kMaxTypes * 4);
         if (bytes && format == 32 && type == XA_ATOM)
             list = Longs(*bytes, items);
     }
@@ -115,7 +162,7 @@ bool X11Display::HandleXdnd(const XClientMessageEvent& ev)
         mDropAnswer = false;
         Emit(e);
         // No rectangle: every position is answered.
-        SendXdnd(source, "XdndStatus", long(w->xwindow), mDropAnswer ? 3 : 2, 0, 0,
+        SendXdnd(source, "XdndStatus", long(xw), mDropAnswer ? 3 : 2, 0, 0,
                  mDropAnswer ? long(A("XdndActionCopy")) : 0);
         break;
     case xdnd::Step::Event::Leave:
@@ -135,9 +182,8 @@ bool X11Display::HandleXdnd(const XClientMessageEvent& ev)
         break;
     }
     if (step.finish)
-        SendXdnd(::Window(static_cast<unsigned long>(m.data[0])), "XdndFinished", long(w->xwindow), 0, 0, 0, 0);
+        SendXdnd(::Window(static_cast<unsigned long>(m.data[0])), "XdndFinished", long(xw), 0, 0, 0, 0);
     Flush();
-    return true;
 }
 
 std::vector<std::string> X11Display::GetDropTypes() const

@@ -7,9 +7,6 @@ namespace platform::display::xdnd {
 
 namespace {
 
-// More types than this in one drag are not looked at.
-constexpr std::size_t kMaxTypes = 64;
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')

@@ -16,6 +16,8 @@ constexpr long kVersion = 5;
 constexpr long kOldestVersion = 3;
 // Local paths longer than this (bytes, NUL excluded) are not taken.
 constexpr std::size_t kMaxPath = 2047;
+// More types than this in one drag are not looked at.
+constexpr std::size_t kMaxTypes = 64;
 
 // The local paths of a text/uri-list: lines end in CR LF (a lone LF is
 // taken too), '#' lines are comments, only file: URIs whose host is empty or

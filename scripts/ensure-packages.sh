@@ -7,7 +7,7 @@ packages=(
   libasound2-dev libx11-dev libxext-dev libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libjpeg-dev libjpeg62-turbo-dev libjpeg-turbo-progs giflib-tools media-types xvfb xauth xdotool
-  libsecret-1-dev gnome-keyring dbus imagemagick openbox x11-utils
+  libsecret-1-dev gnome-keyring dbus imagemagick openbox wmctrl x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

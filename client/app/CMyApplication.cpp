@@ -93,6 +93,9 @@ CMyApplication::~CMyApplication()
     UMemory::Dispose(startupPath);
     delete serverList;
     serverList = nullptr;
+    if (aboutWindow && CWindow::IsValid(aboutWindow))
+        delete aboutWindow;
+    aboutWindow = nullptr;
     DisposeDataHelpers();
     if (gApp == this)
         gApp = nullptr;

@@ -13,8 +13,8 @@
 //   CMyApplicationErrors.cpp    errors, timers, documents, alerts, access
 //   CMyApplicationWindows.cpp   window bookkeeping and toolbar states
 //   CMyApplicationReplies.cpp   reply services, banner, automatic responses
-//   CMyApplicationConnect.cpp   connect and disconnect commands
-//   CMyApplicationChat.cpp      sending chat lines
+//   commands/                   the user commands, one file per group (see
+//                               docs/architecture.md: the command pattern)
 //   CMyApplicationPrivateChat.cpp  joining, declining, subject, leaving
 //   CMyApplicationAccounts.cpp  the administrator window and account editors
 // and, by other parts: preferences, bookmarks and data folder, chat log.
@@ -35,11 +35,13 @@ class CMyAdminWin;
 class CMyApplication;
 class CMyBannerToolbarWin;
 class CMyCacheList;
+class CMyEditUserWin;
 class CMyChatInviteWin;
 class CMyChatLog;
 class CMyNewsReadHistory;
 class CMyOldNewsWin;
 class CMyPrivateChatWin;
+class CMyPrivMsgWin;
 class CMyPublicChatWin;
 class CMyServerList;
 class CMyTask;
@@ -254,14 +256,59 @@ public:
     void DoSetChatSubject(CMyPrivateChatWin* window);
     void LeaveChat(CMyPrivateChatWin* window);
 
+    // Single accounts in the editor: New (Ctrl-M), Open (Ctrl-O, 352), and
+    // the editor's Save (350/353), Cancel and Delete (351).
+    void DoNewAccount();
+    void DoOpenAccount();
+    void DoSaveAccount(CMyEditUserWin* editor);
+    void DoCloseAccountWin(CMyEditUserWin* editor);
+    void DoDeleteAccount(CMyEditUserWin* editor);
+
+    // The administrator window: opened (Ctrl-L, 348), its New, Open,
+    // Delete, Save (349), Revert and Close; the reply of 349.
+    void DoAdministerAccounts();
+    void DoAdminNewAccount();
+    void DoAdminOpenAccount();
+    void DoAdminDeleteAccounts();
+    void DoSaveAccounts();
+    void DoRevertAccounts();
+    void DoCloseAdminWin();
+    void AccountListSaved(bool accepted, bool closing);
+
+    // The hidden commands (Ctrl-F12): statistics, icons, the leech rating.
+    void DoSecretWin();
+
+    // Texts typed in a modal window: a broadcast (355), a board post (103).
+    void DoBroadcast();
+    void DoPostMsgBoard();
+
     // Connection commands.
     void Connect(CPstr address, CPstr serverName, CPstr login, CPstr password, Uint8 keepStartupPath, Uint8 ask);
     void Disconnect();
     void ShowConnectWin(CPstr address, CPstr login, CPstr password, Uint8 flag);
     void DoShowAgreement();
     void ClearBannerIfAny();
+    // The About window until it is clicked (hit 1013, message 1110).
+    void DoShowAbout();
+    // The tasks window's Kill Task and Begin Task.
     void DoKillSelectedTask();
+    void DoStartSelectedTask();
+    // Private messages: a new one (108) to a user, a reply from a received
+    // window, the notice that takes over an undelivered text, F9, and the
+    // display of a delivered one (104).
+    void DoSendPrivateMessage(Uint16 userID, CPstr name);
+    void DoReplyPrivateMessage(CMyPrivMsgWin* received);
+    void ShowCouldNotSendWin(CPstr name, SHandle text);
+    void DoShowFirstPrivMsgWin();
     void ReceivePrivateMessage(UFieldData* fields);
+    // Another online user: disconnected (110; Alt asks 149 and bans,
+    // Control asks 151 and sends a message), their client information (303),
+    // their account opened from their information window (352).
+    void DoDisconnectUser(Uint16 modifiers);
+    void DoDisconnectShownUser(CMyUserInfoWin* window, Uint16 modifiers);
+    void DoGetClientInfo(Uint16 userID, CPstr userName);
+    void DoRefreshClientInfo(CMyUserInfoWin* window);
+    void DoOpenUserAccount(CMyUserInfoWin* window);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();
@@ -370,6 +417,7 @@ public:
     Uint8* startupPath = nullptr;
     Uint32 startupPathLength = 0;
     Uint8 noAgreement = 0;           // the server has no agreement to show
+    Uint8 agreementShown = 0;        // this session's agreement was acted on
     SHandle agreementText = nullptr;
     SHandle bannerData = nullptr;
     Uint32 bannerKind = 0;           // 'URL ', 'JPEG', 'GIFf', 'BMP ', 'PICT' or 0
@@ -405,6 +453,8 @@ public:
     CMyAdminWin* adminWindow = nullptr;
     CMyServerList* serverList = nullptr;  // the servers window's controller
     CMyBannerToolbarWin* toolbarWindow = nullptr;
+    CWindow* aboutWindow = nullptr;      // made by the first About, then kept
+    bool aboutShowing = false;
 
     // Helpers of the data files (owned).
     CMyCacheList* cacheList = nullptr;
@@ -426,4 +476,5 @@ private:
     void DeleteServerWindows();
     void AppendPublicChat(const void* data, Uint32 length);
     void AppendDisconnectedAt();
+    void CloseAdminWin();
 };

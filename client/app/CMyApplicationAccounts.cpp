@@ -16,7 +16,8 @@ void CMyApplication::ShowAccountList(UFieldData* reply)
         return;
     bool read = false;
     try {
-        read = reply && UFieldData::GetFieldCount(reply) > 0 && win->SetAccountList(reply);
+        // Without a list (a user who may only create): the root alone.
+        read = (!reply || UFieldData::GetFieldCount(reply) > 0) && win->SetAccountList(reply);
         if (read) {
             win->SetStoredBounds(options.adminWinRect);
             win->SetVisible(1);
@@ -26,7 +27,7 @@ void CMyApplication::ShowAccountList(UFieldData* reply)
     }
     if (!read) {
         delete win;
-        ShowAlert(reinterpret_cast<CPstr>("\x08" "Accounts"),
+        ShowAlert(reinterpret_cast<CPstr>("\x0E" "Server Message"),
                   reinterpret_cast<CPstr>("\x19" "Cannot read account list."), 1002, 1);
         return;
     }

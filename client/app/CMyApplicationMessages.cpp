@@ -7,7 +7,11 @@
 #include "client/tasks/CMyKillDownloadTask.h"
 #include "client/tasks/MyTaskKinds.h"
 #include "client/views/CMyConnectedInfoView.h"
+#include "client/views/CMyUserListView.h"
+#include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyChatInviteWin.h"
+#include "client/windows/chat/CMyPrivMsgWin.h"
+#include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
@@ -81,6 +85,27 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     case kCmdServers:
         app.DoShowServers();
         return true;
+    case kCmdBroadcast:
+        app.DoBroadcast();
+        return true;
+    case kCmdShowPrivMsg:
+        app.DoShowFirstPrivMsgWin();
+        return true;
+    case kCmdSecret:
+        app.DoSecretWin();
+        return true;
+    case kCmdAbout:
+        app.DoShowAbout();
+        return true;
+    case kCmdNewAccount:
+        app.DoNewAccount();
+        return true;
+    case kCmdAdminAccounts:
+        app.DoAdministerAccounts();
+        return true;
+    case kCmdOpenAccount:
+        app.DoOpenAccount();
+        return true;
     default:
         return false;
     }
@@ -148,12 +173,99 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
     if (DoSharedCommand(*this, hit->id))
         return;
     switch (hit->id) {
+    case kCmdConnect:
+        ShowConnectWin(nullptr, nullptr, nullptr, 0);
+        break;
     case kCmdDisconnect:
-        if (ConfirmDisconnect(nullptr))
+        // With Alt: the connect window, the connection left as it is.
+        if (hit->type == kHitAltAction)
+            ShowConnectWin(nullptr, nullptr, nullptr, 0);
+        else if (ConfirmDisconnect(nullptr))
             Disconnect();
+        break;
+    case kCmdPostMessage:
+        DoPostMsgBoard();
+        break;
+    case kCmdDelete: {
+        // A hit carries Alt as its kind; Control reaches the command by key only.
+        const Uint16 modifiers = hit->type == kHitAltAction ? kModifierAlt : 0;
+        if (window && window == userListWindow)
+            DoDisconnectUser(modifiers);
+        else if (auto* info = dynamic_cast<CMyUserInfoWin*>(window))
+            DoDisconnectShownUser(info, modifiers);
+        break;
+    }
+    case kCmdRefresh:
+        if (auto* info = dynamic_cast<CMyUserInfoWin*>(window))
+            DoRefreshClientInfo(info);
+        break;
+    case kCmdUserOpenAccount:
+        DoOpenUserAccount(dynamic_cast<CMyUserInfoWin*>(window));
+        break;
+    case kCmdGetInfo:
+        // The user-window operation: a list's selected user, a received message's sender.
+        if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window)) {
+            Uint8 name[64];
+            received->GetUserName(name);
+            DoGetClientInfo(received->GetUserID(), name);
+        } else if (CMyUserListView* users = window == userListWindow && userListWindow
+                                                ? userListWindow->GetUserList()
+                                            : dynamic_cast<CMyPrivateChatWin*>(window)
+                                                ? static_cast<CMyPrivateChatWin*>(window)->GetUserList()
+                                                : nullptr) {
+            Uint8 name[256] = {};
+            if (Uint16 id = users->GetSelectedUser(name))
+                DoGetClientInfo(id, name);
+        }
+        break;
+    case kCmdAdminNewAccount:
+        DoAdminNewAccount();
+        break;
+    case kCmdAdminOpenAccount:
+    case kCmdAdminTreeHit:
+        DoAdminOpenAccount();
+        break;
+    case kCmdAdminDeleteAccounts:
+        DoAdminDeleteAccounts();
+        break;
+    case kCmdAdminSave:
+        DoSaveAccounts();
+        break;
+    case kCmdAdminRevert:
+        DoRevertAccounts();
+        break;
+    case kCmdAdminClose:
+        DoCloseAdminWin();
+        break;
+    case kCmdSaveAccount:
+        DoSaveAccount(dynamic_cast<CMyEditUserWin*>(window));
+        break;
+    case kCmdCancelAccount:
+        DoCloseAccountWin(dynamic_cast<CMyEditUserWin*>(window));
+        break;
+    case kCmdDeleteAccount:
+        DoDeleteAccount(dynamic_cast<CMyEditUserWin*>(window));
+        break;
+    case kCmdReplyPrivateMessage:
+        if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window))
+            DoReplyPrivateMessage(received);
+        break;
+    case kCmdPrivateMessage:
+        // The selected user of the Online Users window or of a private chat.
+        if (CMyUserListView* users = window == userListWindow && userListWindow ? userListWindow->GetUserList()
+                                     : dynamic_cast<CMyPrivateChatWin*>(window)
+                                         ? static_cast<CMyPrivateChatWin*>(window)->GetUserList()
+                                         : nullptr) {
+            Uint8 name[256] = {};
+            if (Uint16 id = users->GetSelectedUser(name))
+                DoSendPrivateMessage(id, name);
+        }
         break;
     case kCmdKillTask:
         DoKillSelectedTask();
+        break;
+    case kCmdBeginTask:
+        DoStartSelectedTask();
         break;
     case kCmdDismiss:
         if (window) {
@@ -238,6 +350,9 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         break;
     case kMsgShowAgreement:
         DoShowAgreement();
+        break;
+    case kMsgAbout:
+        DoShowAbout();
         break;
     case kMsgServerDisconnect: {
         Uint8 text[256] = {};

@@ -12,6 +12,7 @@
 #include "client/views/CMyUserListView.h"
 #include "client/windows/chat/CMyChatInviteWin.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
+#include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/chat/CMyOldNewsWin.h"
@@ -136,6 +137,7 @@ void CMyApplication::ResetSession()
     state &= Uint8(~(kStateConnected | kStateLoggedIn));
     UMemory::DisposeHandle(deferredAgreement);
     deferredAgreement = nullptr;
+    agreementShown = 0;
     ClearBanner();
     UMemory::Clear(accessBits, sizeof(accessBits));
 
@@ -183,6 +185,12 @@ void CMyApplication::DeleteServerWindows()
     }
     delete msgBoardWindow;
     msgBoardWindow = nullptr;
+    // The state bits are clear by now: no question, unsaved changes dropped.
+    DoCloseAdminWin();
+    ForEachWindow<CMyEditUserWin>([this](CMyEditUserWin* w) {
+        hiddenWindows.RemoveItem(w);
+        delete w;
+    });
 }
 
 void CMyApplication::SavePendingConnect(CPstr address, CPstr name, CPstr loginText, CPstr passwordText, Uint8 keep)

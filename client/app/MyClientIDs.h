@@ -103,6 +103,7 @@ enum : Uint32 {
     kMsgBannerDone = 1114,
     kMsgDisconnect = 1115,
     kMsgKillDownload = 1116,
+    kMsgAbout = 1110,
     kMsgRefreshTracker = 1120,
     kMsgAutoConnect = 1121,
     kMsgNoOp = 1122,

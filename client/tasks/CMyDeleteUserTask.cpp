@@ -1,18 +1,29 @@
 #include "client/tasks/CMyDeleteUserTask.h"
 
 #include "client/tasks/MyAccountFields.h"
+#include "client/tasks/MyEditorLink.h"
 #include "framework/net/UTransactIDs.h"
 
-CMyDeleteUserTask::CMyDeleteUserTask(CPstr inLogin) : CMyNamedTask(inLogin, "Deleting account \xD2%#s\xD3", 1, 2)
+#include <utility>
+
+CMyDeleteUserTask::CMyDeleteUserTask(CPstr inLogin, CWindow* inEditor)
+    : CMyNamedTask(inLogin, "Deleting account \xD2%#s\xD3", 1, 2), editor(inEditor)
 {
     MyAccountFields::AddInverted(fields, kFieldUserLogin, name);
     SendRequest(kTranDeleteUser);
 }
 
+CMyDeleteUserTask::~CMyDeleteUserTask()
+{
+    MyEditorLink::ReplyArrived(editor, false);
+}
+
 void CMyDeleteUserTask::Process()
 {
-    if (TakeReply())
-        Done();
+    if (!TakeReply())
+        return;
+    MyEditorLink::ReplyArrived(std::exchange(editor, nullptr), replyError == 0);
+    Done();
 }
 
 Uint32 CMyDeleteUserTask::GetDescription(char* buffer, Uint32 max)

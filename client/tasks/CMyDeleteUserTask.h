@@ -3,9 +3,17 @@
 
 #include "client/tasks/CMyNamedTask.h"
 
+class CWindow;
+
 class CMyDeleteUserTask : public CMyNamedTask {
 public:
-    explicit CMyDeleteUserTask(CPstr login);
+    explicit CMyDeleteUserTask(CPstr login, CWindow* editor = nullptr);
+    // A request that ends without its reply shows its editor again.
+    ~CMyDeleteUserTask() override;
     void Process() override;
     Uint32 GetDescription(char* buffer, Uint32 max) override;
+
+private:
+    // The editor waiting hidden for the reply, or null.
+    CWindow* editor = nullptr;
 };

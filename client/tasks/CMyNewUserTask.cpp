@@ -1,19 +1,29 @@
 #include "client/tasks/CMyNewUserTask.h"
 
 #include "client/tasks/MyAccountFields.h"
+#include "client/tasks/MyEditorLink.h"
 #include "framework/net/UTransactIDs.h"
 
-CMyNewUserTask::CMyNewUserTask(CPstr name, CPstr inLogin, CPstr password, const Uint8* access)
-    : CMyNamedTask(inLogin, "Creating account \xD2%#s\xD3", 1, 2)
+#include <utility>
+
+CMyNewUserTask::CMyNewUserTask(CPstr name, CPstr inLogin, CPstr password, const Uint8* access, CWindow* inEditor)
+    : CMyNamedTask(inLogin, "Creating account \xD2%#s\xD3", 1, 2), editor(inEditor)
 {
     MyAccountFields::AddAccount(fields, name, inLogin, password, access, false);
     SendRequest(kTranNewUser);
 }
 
+CMyNewUserTask::~CMyNewUserTask()
+{
+    MyEditorLink::ReplyArrived(editor, false);
+}
+
 void CMyNewUserTask::Process()
 {
-    if (TakeReply())
-        Done();
+    if (!TakeReply())
+        return;
+    MyEditorLink::ReplyArrived(std::exchange(editor, nullptr), replyError == 0);
+    Done();
 }
 
 Uint32 CMyNewUserTask::GetDescription(char* buffer, Uint32 max)

@@ -1,9 +1,11 @@
 #include "client/tasks/CMySetUserListTask.h"
 
+#include "client/app/CMyApplication.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 
-CMySetUserListTask::CMySetUserListTask(UFieldData* changes) : CMyTransactTask("Saving list of accounts...")
+CMySetUserListTask::CMySetUserListTask(UFieldData* changes, bool inClosing)
+    : CMyTransactTask("Saving list of accounts..."), closing(inClosing)
 {
     if (changes) {
         UFieldData::SetHandle(fields, UFieldData::DetachHandle(changes), 0);
@@ -14,10 +16,12 @@ CMySetUserListTask::CMySetUserListTask(UFieldData* changes) : CMyTransactTask("S
 
 void CMySetUserListTask::Process()
 {
-    if (!TakeReply())
+    if (!TakeReply(false))
         return;
     SetProgress(2, 2);
     Finish();
+    gApp->AccountListSaved(replyError == 0, closing);
+    gApp->CheckReply(replyError, fields);
 }
 
 Uint32 CMySetUserListTask::GetDescription(char* buffer, Uint32 max)

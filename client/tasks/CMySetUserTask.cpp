@@ -1,19 +1,29 @@
 #include "client/tasks/CMySetUserTask.h"
 
 #include "client/tasks/MyAccountFields.h"
+#include "client/tasks/MyEditorLink.h"
 #include "framework/net/UTransactIDs.h"
 
-CMySetUserTask::CMySetUserTask(CPstr name, CPstr inLogin, CPstr password, const Uint8* access)
-    : CMyNamedTask(inLogin, "Modifying account \xD2%#s\xD3", 1, 2)
+#include <utility>
+
+CMySetUserTask::CMySetUserTask(CPstr name, CPstr inLogin, CPstr password, const Uint8* access, CWindow* inEditor)
+    : CMyNamedTask(inLogin, "Modifying account \xD2%#s\xD3", 1, 2), editor(inEditor)
 {
     MyAccountFields::AddAccount(fields, name, inLogin, password, access, true);
     SendRequest(kTranSetUser);
 }
 
+CMySetUserTask::~CMySetUserTask()
+{
+    MyEditorLink::ReplyArrived(editor, false);
+}
+
 void CMySetUserTask::Process()
 {
-    if (TakeReply())
-        Done();
+    if (!TakeReply())
+        return;
+    MyEditorLink::ReplyArrived(std::exchange(editor, nullptr), replyError == 0);
+    Done();
 }
 
 Uint32 CMySetUserTask::GetDescription(char* buffer, Uint32 max)

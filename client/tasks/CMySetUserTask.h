@@ -4,9 +4,17 @@
 
 #include "client/tasks/CMyNamedTask.h"
 
+class CWindow;
+
 class CMySetUserTask : public CMyNamedTask {
 public:
-    CMySetUserTask(CPstr name, CPstr login, CPstr password, const Uint8* access);
+    CMySetUserTask(CPstr name, CPstr login, CPstr password, const Uint8* access, CWindow* editor = nullptr);
+    // A request that ends without its reply shows its editor again.
+    ~CMySetUserTask() override;
     void Process() override;
     Uint32 GetDescription(char* buffer, Uint32 max) override;
+
+private:
+    // The editor waiting hidden for the reply, or null.
+    CWindow* editor = nullptr;
 };

@@ -37,8 +37,8 @@ bool UUrlScheme::IsSchemeRegistered(CPstr scheme, const std::string& programPath
     if (!SchemeText(scheme, name))
         return false;
     std::string type = platform::desktop::SchemeMimeType(name);
-    return platform::desktop::IsHandlerRegistered(Program(programPath), type)
-        && platform::desktop::IsDefaultApplication(type, kDesktopId);
+    const std::string chosen = platform::desktop::DefaultApplication(type);
+    return platform::desktop::IsHandlerRegistered(Program(programPath), type) && !chosen.empty();
 }
 
 bool UUrlScheme::RegisterScheme(CPstr scheme, const std::string& programPath)
@@ -47,8 +47,10 @@ bool UUrlScheme::RegisterScheme(CPstr scheme, const std::string& programPath)
     if (!SchemeText(scheme, name))
         return false;
     std::string type = platform::desktop::SchemeMimeType(name);
+    // The entry is kept current; the default is set only where the user has
+    // none, so a choice of another program stays.
     return platform::desktop::RegisterHandler(Program(programPath), type)
-        && platform::desktop::SetDefaultApplication(type, kDesktopId);
+        && platform::desktop::SetDefaultApplicationIfNone(type, kDesktopId);
 }
 
 bool UUrlScheme::IsBrowserSchemeRegistered(CPstr, const char*)

@@ -57,6 +57,9 @@ struct SDropTarget {
     Int32 x = 0, y = 0;
     Uint16 modifiers = 0;
     Uint16 effect = kDragActionNone; // what the views offer now
+    // Which drag this is: a step whose views let another step run (a new
+    // enter, a leave) sees that its own drag ended and touches nothing more.
+    Uint32 serial = 0;
 };
 // Takes over data (deleted with the record).
 void TargetEnter(SDropTarget& t, SWindowRecord* window, CDragData* data, Int32 x, Int32 y, Uint16 modifiers);

@@ -1,6 +1,9 @@
 // One of our windows under a drag. The messages are posted to the window and
 // run at once (UWindow::PostDragMessage), so the views have answered by the
 // time a step returns; a window that went away meanwhile gets nothing more.
+// A view may let other steps run while it answers (a wait of its own): each
+// step checks afterwards that the drag it started with is still the one
+// held, and otherwise leaves the record to the step that replaced it.
 #include "framework/base/UError.h"
 #include "framework/ui/UDragAndDropPrivate.h"
 
@@ -21,19 +24,33 @@ Uint16 EffectOf(Uint16 action)
     return action <= kDragActionLink ? action : Uint16(kDragActionCopy);
 }
 
+Uint32 gNextSerial = 0;
+
 void Forget(SDropTarget& t)
 {
     UDragAndDrop::DisposeDrag(t.incoming);
     t = SDropTarget{};
 }
 
-bool Post(SDropTarget& t, Uint32 id)
+// Forgets the drag only while it is still the one the step began with.
+void ForgetIf(SDropTarget& t, Uint32 serial)
 {
-    if (!IsLive(t))
-        return false;
+    if (t.serial == serial && t.incoming)
+        Forget(t);
+}
+
+enum class EPosted { Answered, WindowGone, Replaced };
+
+EPosted Post(SDropTarget& t, Uint32 id)
+{
+    if (!t.incoming || !IsLive(t))
+        return EPosted::WindowGone;
+    const Uint32 serial = t.serial;
     UWindow::PostDragMessage(t.window, t.incoming, id, t.modifiers, t.x, t.y);
+    if (t.serial != serial || !t.incoming)
+        return EPosted::Replaced;
     t.effect = EffectOf(t.incoming->action);
-    return true;
+    return EPosted::Answered;
 }
 
 } // namespace
@@ -49,12 +66,16 @@ void TargetEnter(SDropTarget& t, SWindowRecord* window, CDragData* data, Int32 x
     t.x = x;
     t.y = y;
     t.modifiers = modifiers;
+    t.serial = ++gNextSerial;
+    if (!t.serial)
+        t.serial = ++gNextSerial;
+    const Uint32 serial = t.serial;
     try {
-        if (!Post(t, kMsgDragEnter))
-            Forget(t);
+        if (Post(t, kMsgDragEnter) == EPosted::WindowGone)
+            ForgetIf(t, serial);
     } catch (const SError&) {
         // The target is left without a drag.
-        Forget(t);
+        ForgetIf(t, serial);
     }
 }
 
@@ -65,11 +86,12 @@ void TargetMove(SDropTarget& t, Int32 x, Int32 y, Uint16 modifiers)
     t.x = x;
     t.y = y;
     t.modifiers = modifiers;
+    const Uint32 serial = t.serial;
     try {
-        if (!Post(t, kMsgDragMove))
-            Forget(t);
+        if (Post(t, kMsgDragMove) == EPosted::WindowGone)
+            ForgetIf(t, serial);
     } catch (const SError&) {
-        Forget(t);
+        ForgetIf(t, serial);
     }
 }
 
@@ -78,11 +100,12 @@ void TargetLeave(SDropTarget& t)
     if (!t.window)
         return;
     t.modifiers = 0;
+    const Uint32 serial = t.serial;
     try {
         Post(t, kMsgDragLeave);
     } catch (const SError&) {
     }
-    Forget(t);
+    ForgetIf(t, serial);
 }
 
 bool TargetDrop(SDropTarget& t, Int32 x, Int32 y, Uint16 modifiers)
@@ -93,14 +116,15 @@ bool TargetDrop(SDropTarget& t, Int32 x, Int32 y, Uint16 modifiers)
     t.y = y;
     t.modifiers = modifiers;
     bool accepted = false;
+    const Uint32 serial = t.serial;
     try {
-        if (Post(t, kMsgDrop)) {
+        if (Post(t, kMsgDrop) == EPosted::Answered) {
             accepted = t.incoming->accepted != 0;
             Post(t, kMsgDragLeave);
         }
     } catch (const SError&) {
     }
-    Forget(t);
+    ForgetIf(t, serial);
     return accepted;
 }
 

@@ -470,7 +470,9 @@ bool UWindow::BringToFront(SWindowRecord* record, bool activate)
     for (SWindowRecord* r = State().head; r && !top; r = r->next)
         if (display.IsShown(r->window))
             top = r;
-    if (top == record)
+    // In front of our own windows is not yet in front: another program's
+    // window may lie above it.
+    if (top == record && display.IsAtFront(record->window))
         return false;
     Unlink(record);
     LinkAtFront(record);

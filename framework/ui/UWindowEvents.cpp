@@ -6,6 +6,7 @@
 #include "framework/base/UApplication.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UMacRoman.h"
+#include "framework/base/UMessageQueue.h"
 #include "framework/ui/CWindowSnapper.h"
 #include "framework/ui/UCursor.h"
 #include "framework/ui/UDragAndDrop.h"
@@ -128,6 +129,19 @@ void HandleMotion(SWindowRecord* record, const Event& e)
     Send(record, kMsgMouseEnter, &m, sizeof m);
 }
 
+// The pointer went to the frame, the desktop or another program's window:
+// hover states and tips end there, unless the window holds the capture.
+void HandlePointerLeft(SWindowRecord* record, const Event& e)
+{
+    SState& s = State();
+    if (record != s.mouseWindow || record == s.captureHolder)
+        return;
+    s.mouseWindow = nullptr;
+    SMouseEvent m = MouseEvent(e);
+    m.button = 0;
+    Send(record, kMsgMouseLeave, &m, sizeof m);
+}
+
 void HandleConfigured(SWindowRecord* record, const Event& e)
 {
     const SRect now{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom};
@@ -198,7 +212,9 @@ void UWindow::HandleEvent(const Event& e)
             CWindowSnapper::Get().UserMoveEnded(record);
             break;
         case EventType::CloseRequest:
-            if (!IsModalUp()) {
+            // The frame's close is the only one a framed modal has: the
+            // front modal hears it too, a window it blocks does not.
+            if (!IsModalUp() || (record == GetFrontModal() && !State().suspended)) {
                 SMouseEvent m;
                 m.time = e.time;
                 Send(record, kMsgClose, &m, sizeof m);
@@ -225,6 +241,9 @@ void UWindow::HandleEvent(const Event& e)
         }
         case EventType::Motion:
             HandleMotion(record, e);
+            break;
+        case EventType::PointerLeft:
+            HandlePointerLeft(record, e);
             break;
         default:
             break;
@@ -303,7 +322,11 @@ void UWindow::PostDragMessage(SWindowRecord* record, void* dragRecord, Uint32 id
     m.modifiers = Uint16(modifiers & (kModifierControl | kModifierAlt | kModifierShift));
     m.extra = reinterpret_cast<std::uintptr_t>(dragRecord);
     PostMessage(record, id, &m, sizeof m, 10);
-    // The drop target runs inside a loop of its own, where the main loop does not.
+    // The drop target runs inside a loop of its own, where the main loop does
+    // not. Only what is queued runs here: reading the display now would hand
+    // the next drag step to the drop target while it still handles this one.
     static const Uint32 kIds[] = {kMsgDraw, kMsgDragEnter, kMsgDragMove, kMsgDragLeave, kMsgDrop, 0};
-    UApplication::ProcessMessagesOf(kIds);
+    if (SMessageQueue* queue = UApplication::GetQueue())
+        while (UMessageQueue::DispatchNext(queue, kIds)) {
+        }
 }

@@ -189,9 +189,7 @@ void UWindow::SendAppBehind()
     SState& s = State();
     if (!s.main || !s.display || Display().GetActiveWindow() != s.main->window)
         return;
-    // Lowered front first, the program's windows keep their order beneath
-    // every other program's.
-    for (SWindowRecord* r = s.head; r; r = r->next)
-        if (Display().IsShown(r->window))
-            Display().Lower(r->window);
+    // The program's windows keep their order beneath every other program's,
+    // and the next other program's window takes the focus.
+    Display().SendProgramBehind();
 }

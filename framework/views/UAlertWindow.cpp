@@ -154,6 +154,9 @@ Uint16 UAlert::WaitForButton(CWindow* window)
         const Uint32 id = window->NextHitID();
         if (id >= kAlertButton1 && id <= kAlertButton3)
             return Uint16(id);
+        // The frame's close answers as Escape does (a lone OK is its own cancel).
+        if (id == kCloseHitID)
+            return cancel;
     }
 }
 

@@ -127,12 +127,12 @@ TEST_F(ChatSendTest, RefusedAndDiscardedLines)
     EXPECT_EQ("hi", chat->entry.Text());
     app->accessBits[1] |= 0x20;
 
-    // Too long: alert 132, and the line is gone.
+    // Too long: alert 132, and the line stays to be shortened.
     alerts.shown.clear();
     TypePublic(std::string(2049, 'y'));
     ASSERT_EQ(1u, alerts.shown.size());
     EXPECT_EQ(kAlertChatTooLong, alerts.shown[0].id);
-    EXPECT_TRUE(publicChat.entry.Text().empty());
+    EXPECT_EQ(std::string(2049, 'y'), publicChat.entry.Text());
     // An empty field sends nothing and shows nothing.
     TypePublic("");
     EXPECT_EQ(1u, alerts.shown.size());

@@ -94,10 +94,13 @@ TEST_F(DispatchTest, ServerMessagesBecomeAlertsByTheirKind)
     EXPECT_EQ("Administrator Message", alerts.shown[0].title);
     EXPECT_EQ("Broadcast!", alerts.shown[0].text);
     EXPECT_EQ(132, alerts.shown[0].sound);
-    // A private message (user id set) is no alert.
+    // A private message (user id set) is no server message: without its
+    // window it is the private message's own alert.
     alerts.shown.clear();
-    DeliverAndSettle(104, peer::FieldList().AddInteger(103, 9).AddText(102, "Bob").AddText(101, "psst"));
-    EXPECT_TRUE(alerts.shown.empty());
+    Deliver(104, peer::FieldList().AddInteger(103, 9).AddText(102, "Bob").AddText(101, "psst"),
+            [&] { return AlertShown(); });
+    EXPECT_EQ("Private message from: Bob", alerts.shown[0].title);
+    EXPECT_EQ("psst", alerts.shown[0].text);
 }
 
 TEST_F(DispatchTest, AgreementKeepsItsTextAndBanner)

@@ -160,12 +160,13 @@ TEST_F(LoginRoadTest, KillingThePlaceholderDisconnects)
     Connect("guest", "pw");
     ASSERT_TRUE(PumpUntil([this] { return app->serverVersion == 150; }));
 
-    // A placeholder without the marker is only a row: killing it leaves the connection.
+    // A placeholder without the marker is only a row: killing it leaves it and the connection.
     CMyDummyTask* other = new CMyDummyTask("Something else", false);
     tasksWin.selected = other;
     app->DoKillSelectedTask();
-    EXPECT_FALSE(app->IsTaskListed(other));
+    EXPECT_TRUE(app->IsTaskListed(other));
     EXPECT_TRUE(app->IsConnected());
+    delete other;
 
     CMyTask* wait = nullptr;
     for (const auto& r : tasksWin.list.history)

@@ -58,6 +58,15 @@ struct FakeAdminWin : CMyAdminWin {
         return readable;
     }
     void SetStoredBounds(const SRect&) override { placed = true; }
+    bool AddAccount(CPstr, CPstr, CPstr) override { return false; }
+    bool GetSelectedAccount(Pstr, Pstr, Pstr, bool*) override { return false; }
+    bool ModifySelectedAccount(CPstr, CPstr, CPstr) override { return false; }
+    bool DeleteSelectedAccounts() override { return false; }
+    bool IsModified() override { return false; }
+    UFieldData* BuildChanges() override { return nullptr; }
+    void ChangesSaved() override {}
+    void Revert() override {}
+    void SaveLayout(SRect&, Uint8&, Uint8*) override {}
 };
 
 struct FakeEditUserWin : CMyEditUserWin {
@@ -72,6 +81,18 @@ struct FakeEditUserWin : CMyEditUserWin {
         name = Str(n), login = Str(l), hasPassword = p;
         std::copy_n(a, 8, access.begin());
     }
+    void SetAccess(const Uint8* a) override { std::copy_n(a, 8, access.begin()); }
+    void GetAccess(Uint8* out) override { std::copy_n(access.begin(), 8, out); }
+    void SetFields(CPstr, CPstr, CPstr) override {}
+    bool GetFields(Pstr n, Pstr l, Pstr p) override
+    {
+        SetPstr(n, name);
+        SetPstr(l, login);
+        p[0] = 0;
+        return true;
+    }
+    bool HasPasswordPlaceholder() override { return hasPassword; }
+    void HideDeleteButton() override {}
 };
 
 struct FakeFileInfoWin : CMyFileInfoWin {

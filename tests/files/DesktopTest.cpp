@@ -37,6 +37,7 @@ TEST_F(Desktop, EntryAndPackagesHaveTheirExactContents)
               "Comment=Chat and file sharing on Mirolan servers\n"
               "Exec=\"/opt/Mirolan Client/mirolan\" %u\n"
               "Terminal=false\n"
+              "StartupWMClass=Mirolan\n"
               "Categories=Network;Chat;FileTransfer;\n"
               "MimeType=x-scheme-handler/mirolan;application/x-mirolan-mbm;\n");
     EXPECT_EQ(ReadFile(d::MimePackagePath("mbm")),

@@ -77,18 +77,39 @@ TEST_F(UrlSchemeTest, RegistersTheDesktopEntryAndTheDefault)
     EXPECT_EQ(Read(folder + "/data/applications/mirolan.desktop"), entry);
 }
 
-TEST_F(UrlSchemeTest, KeepsTheOtherDefaults)
+TEST_F(UrlSchemeTest, KeepsTheUsersChoiceAndTheOtherDefaults)
 {
     ASSERT_EQ(system(("mkdir -p '" + folder + "/config'").c_str()), 0);
-    std::ofstream(folder + "/config/mimeapps.list")
-        << "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
-           "x-scheme-handler/mirolan=other.desktop;\ntext/html=browser.desktop;\n";
-    EXPECT_FALSE(platform::desktop::IsDefaultApplication("x-scheme-handler/mirolan", "mirolan.desktop"));
-    EXPECT_TRUE(UUrlScheme::RegisterScheme(kScheme, kProgram));
-    EXPECT_EQ(Read(folder + "/config/mimeapps.list"),
-              "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
-              "x-scheme-handler/mirolan=mirolan.desktop;\ntext/html=browser.desktop;\n");
-    EXPECT_TRUE(UUrlScheme::IsSchemeRegistered(kScheme, kProgram));
+    const std::string path = folder + "/config/mimeapps.list";
+    struct SCase {
+        const char* name;
+        std::string before, after;
+    } cases[] = {
+        {"another program chosen: it stays",
+         "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+         "x-scheme-handler/mirolan=other.desktop;\ntext/html=browser.desktop;\n",
+         "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+         "x-scheme-handler/mirolan=other.desktop;\ntext/html=browser.desktop;\n"},
+        {"no choice for the scheme: ours is added, the others stay",
+         "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\ntext/html=browser.desktop;\n",
+         "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+         "x-scheme-handler/mirolan=mirolan.desktop;\ntext/html=browser.desktop;\n"},
+        {"an empty choice counts as none",
+         "[Default Applications]\nx-scheme-handler/mirolan=\n",
+         "[Default Applications]\nx-scheme-handler/mirolan=mirolan.desktop;\n"},
+    };
+    for (const SCase& c : cases) {
+        std::ofstream(path, std::ios::trunc) << c.before;
+        EXPECT_TRUE(UUrlScheme::RegisterScheme(kScheme, kProgram)) << c.name;
+        EXPECT_EQ(Read(path), c.after) << c.name;
+        // Registered: the entry is current and some program handles the scheme.
+        EXPECT_TRUE(UUrlScheme::IsSchemeRegistered(kScheme, kProgram)) << c.name;
+        // Every start registers again: nothing changes.
+        EXPECT_TRUE(UUrlScheme::RegisterURLScheme(kScheme, kProgram)) << c.name;
+        EXPECT_EQ(Read(path), c.after) << c.name;
+    }
+    EXPECT_NE(Read(folder + "/data/applications/mirolan.desktop").find("StartupWMClass=Mirolan\n"),
+              std::string::npos);
 }
 
 TEST_F(UrlSchemeTest, LeavesADefaultsFileItCannotReadWhole)

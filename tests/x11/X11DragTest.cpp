@@ -1,5 +1,6 @@
 // Drags with another program on a real X server over XDND: it drops a file
-// list or text on one of our windows, and takes our text drag as its target.
+// list or text on one of our windows, and takes our text drag as its target; a
+// hostile one sends messages in any order, from windows that are gone.
 #include "XvfbFixture.h"
 #include "XdndPeer.h"
 
@@ -182,6 +183,97 @@ TEST_F(X11TextDropTest, TextArrivesOnceAndLinksAreNoFiles)
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(files, c.files);
         EXPECT_EQ(other.finishedAccepted, !c.text.empty() || !c.files.empty());
+    }
+}
+
+// A source that does not wait for answers, on a connection of the test's own.
+struct HostileSource {
+    ::Display* dpy;
+    explicit HostileSource(::Display* d) : dpy(d) {}
+    Atom A(const char* name) { return XInternAtom(dpy, name, False); }
+    Window NewWindow() { return XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0); }
+    void Send(Window to, const char* type, long a, long b = 0, long c = 0, long d = 0, long e = 0)
+    {
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = to;
+        ev.xclient.message_type = A(type);
+        ev.xclient.format = 32;
+        long words[5] = {a, b, c, d, e};
+        for (int i = 0; i < 5; ++i)
+            ev.xclient.data.l[i] = words[i];
+        XSendEvent(dpy, to, False, NoEventMask, &ev);
+    }
+    void Enter(Window to, Window from, bool typeList = false)
+    {
+        Send(to, "XdndEnter", long(from), (5L << 24) | (typeList ? 1 : 0), long(A("text/uri-list")));
+    }
+    void Position(Window to, Window from, int x, int y)
+    {
+        Send(to, "XdndPosition", long(from), 0, long((unsigned(x) << 16) | unsigned(y)), CurrentTime,
+             long(A("XdndActionCopy")));
+    }
+};
+
+TEST_F(X11DragTest, BurstsOfAnotherProgramLeaveTheWindowAnswering)
+{
+    SWindowRecord* w = Shown({100, 100, 300, 250}, "Target");
+    const Window target = FindByTitle("Target");
+    ASSERT_NE(target, 0u);
+    HostileSource h(peer);
+    const Window a = h.NewWindow(), b = h.NewWindow();
+    // 100,000 types in the list of a source.
+    std::vector<long> many(100000, long(h.A("text/uri-list")));
+    XChangeProperty(peer, a, h.A("XdndTypeList"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(many.data()), int(many.size()));
+    struct SCase {
+        const char* name;
+        std::function<void()> send;
+    } cases[] = {
+        {"enter, position, leave", [&] { h.Enter(target, a), h.Position(target, a, 150, 150), h.Send(target, "XdndLeave", long(a)); }},
+        {"enter, position, drop", [&] { h.Enter(target, a), h.Position(target, a, 150, 150), h.Send(target, "XdndDrop", long(a), 0, CurrentTime); }},
+        {"two enters from two sources", [&] {
+             h.Enter(target, a), h.Position(target, a, 150, 150), h.Enter(target, b), h.Position(target, b, 160, 160);
+             h.Send(target, "XdndLeave", long(a)), h.Send(target, "XdndDrop", long(b), 0, CurrentTime);
+         }},
+        {"a source that is gone", [&] {
+             const Window gone = h.NewWindow();
+             h.Enter(target, gone), XDestroyWindow(peer, gone), h.Position(target, gone, 150, 150);
+             h.Send(target, "XdndDrop", long(gone), 0, CurrentTime);
+         }},
+        {"a drop without an enter", [&] { h.Send(target, "XdndDrop", long(b), 0, CurrentTime), h.Position(target, b, 1, 1); }},
+        {"100,000 types", [&] { h.Enter(target, a, true), h.Position(target, a, 150, 150), h.Send(target, "XdndLeave", long(a)); }},
+        {"100,000 positions", [&] {
+             h.Enter(target, a);
+             for (int i = 0; i < 100000; ++i)
+                 h.Position(target, a, 110 + i % 150, 110 + i % 120);
+             h.Send(target, "XdndLeave", long(a));
+         }},
+    };
+    for (const SCase& c : cases) {
+        for (int round = 0; round < 20; ++round)
+            c.send();
+        // Once a last position of a probe is answered, the window has seen the burst.
+        const Window probe = h.NewWindow();
+        h.Enter(target, probe), h.Position(target, probe, 120, 120);
+        XSync(peer, False);
+        XEvent answer;
+        ASSERT_TRUE(PumpUntil([&] { return XCheckTypedWindowEvent(peer, probe, ClientMessage, &answer) == True; },
+                              20000))
+            << c.name;
+        h.Send(target, "XdndLeave", long(probe));
+        XDestroyWindow(peer, probe);
+        XSync(peer, False);
+        // The window still answers: a well-behaved drop afterwards goes through.
+        files.clear();
+        dropped = false;
+        XdndPeer other(server.Name());
+        ASSERT_TRUE(other.Ok());
+        other.StartDropping(target, 150, 150, "file:///tmp/after\r\n");
+        ASSERT_TRUE(PumpUntil([&] { return other.done.load(); }, 20000)) << c.name;
+        EXPECT_TRUE(other.finishedAccepted) << c.name;
+        EXPECT_EQ(files, std::vector<std::string>{"/tmp/after"}) << c.name;
+        EXPECT_EQ(UWindow::GetState(w) >= kStateInactive, true) << c.name;
     }
 }
 

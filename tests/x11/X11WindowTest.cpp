@@ -48,14 +48,14 @@ TEST_F(X11WindowTest, ADocumentAndAModal)
     XTranslateCoordinates(peer, docX, DefaultRootWindow(peer), 0, 0, &x, &y, &child);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 100);
-    // The program's icon 101, 32 x 32.
+    // The program's icon 101 at 16, 32 and 48 pixels.
     Atom type;
     int format;
     unsigned long items = 0, after;
     unsigned char* icon = nullptr;
     XGetWindowProperty(peer, docX, XInternAtom(peer, "_NET_WM_ICON", False), 0, 4096, False, XA_CARDINAL, &type,
                        &format, &items, &after, &icon);
-    EXPECT_EQ(items, 2u + 32 * 32);
+    EXPECT_EQ(items, 2u + 16 * 16 + 2 + 32 * 32 + 2 + 48 * 48);
     if (icon)
         XFree(icon);
     URez::Close(data);
@@ -468,6 +468,39 @@ TEST_F(X11WindowTest, DesktopSettingsAsTheyChange)
     publish(250, 2);
     EXPECT_TRUE(PumpUntil([] { return UMouse::GetDoubleClickTime() == 250; }));
     EXPECT_EQ(UCaret::GetBlinkTime(), 530u);
+}
+
+} // namespace
+
+namespace {
+
+// A desktop whose default visual has 30 bits still offers 8 bits a channel.
+struct X11DeepTest : XvfbFixture {
+    X11DeepTest() { server = XvfbServer({"640x480x30"}); }
+};
+
+TEST_F(X11DeepTest, AThirtyBitServerGetsATrueColourWindow)
+{
+    SWindowRecord* doc = Make(kLayerDocument, {40, 40, 140, 120});
+    const Uint8 title[] = {4, 'D', 'e', 'e', 'p'};
+    UWindow::SetTitle(doc, title);
+    UWindow::SetVisible(doc, 1);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > 0; }));
+    SGraphicsContext* ctx = UWindow::BeginDraw(doc, {0, 0, 100, 80});
+    UGraphics::SetColor(ctx, {0xFFFF, 0x8080, 0});
+    UGraphics::FillRect(ctx, {0, 0, 100, 80});
+    UWindow::EndDraw(doc);
+    display->Sync();
+    XSync(peer, False);
+    const Window docX = FindByTitle("Deep");
+    ASSERT_NE(docX, 0u);
+    XWindowAttributes a{};
+    XGetWindowAttributes(peer, docX, &a);
+    EXPECT_TRUE(a.depth == 24 || a.depth == 32) << a.depth;
+    XImage* image = XGetImage(peer, docX, 10, 10, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFF, 0xFF8000u);
+    XDestroyImage(image);
 }
 
 } // namespace

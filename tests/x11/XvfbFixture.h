@@ -16,6 +16,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -43,10 +44,17 @@ struct XvfbFixture : ::testing::Test {
     };
     std::vector<SLogged> log;
 
+    // Set before SetUp: run openbox on the test's own server first.
+    bool withWindowManager = false;
+    pid_t windowManager = 0;
+
     void SetUp() override
     {
         if (!server.Start())
             GTEST_SKIP() << "Xvfb is not installed";
+        if (withWindowManager) {
+            ASSERT_TRUE(StartWindowManager()) << "openbox did not start";
+        }
         platform::SetMainLoop(loop.get());
         UApplication::Init();
         UApplication::SetMessageHandler(&AppProc, this);
@@ -77,7 +85,119 @@ struct XvfbFixture : ::testing::Test {
         while (UMessageQueue::DispatchNext(UApplication::GetQueue(), nullptr)) {
         }
         platform::SetMainLoop(nullptr);
+        if (windowManager > 0) {
+            kill(windowManager, SIGTERM);
+            waitpid(windowManager, nullptr, 0);
+            windowManager = 0;
+        }
         server.Stop();
+    }
+
+    // The environment of the tools the test starts: PATH, HOME and the private display.
+    std::vector<std::string> ToolEnvironment() const
+    {
+        std::vector<std::string> env = {"DISPLAY=" + server.Name()};
+        for (char** e = environ; *e; ++e) {
+            const std::string v(*e);
+            if (v.rfind("PATH=", 0) == 0 || v.rfind("HOME=", 0) == 0)
+                env.push_back(v);
+        }
+        return env;
+    }
+    // Starts a tool; its output goes to outFd (or /dev/null).
+    pid_t Spawn(std::vector<std::string> args, int outFd = -1)
+    {
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        auto envStrings = ToolEnvironment();
+        std::vector<char*> env;
+        for (auto& e : envStrings)
+            env.push_back(e.data());
+        env.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (outFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+        else
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : 0;
+    }
+    // Runs a tool to its end and gives what it printed.
+    std::string Output(std::vector<std::string> args)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return {};
+        const pid_t pid = Spawn(std::move(args), fds[1]);
+        close(fds[1]);
+        std::string out;
+        char buffer[4096];
+        ssize_t n;
+        while (pid && (n = read(fds[0], buffer, sizeof buffer)) > 0)
+            out.append(buffer, std::size_t(n));
+        close(fds[0]);
+        if (pid)
+            waitpid(pid, nullptr, 0);
+        return out;
+    }
+    // openbox on the private server, ready once it names itself on the root.
+    bool StartWindowManager()
+    {
+        windowManager = Spawn({"openbox", "--sm-disable"});
+        if (!windowManager)
+            return false;
+        ::Display* d = XOpenDisplay(server.Name().c_str());
+        if (!d)
+            return false;
+        const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        bool ready = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!ready && std::chrono::steady_clock::now() < end) {
+            Atom type;
+            int format;
+            unsigned long items = 0, after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                                   &after, &data) == Success &&
+                items == 1)
+                ready = true;
+            if (data)
+                XFree(data);
+            if (!ready)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        // Named is not yet managing (a map in its start-up can go unseen):
+        // ready once a new window of ours gets a frame, tried again as needed.
+        bool framed = false;
+        while (ready && !framed && std::chrono::steady_clock::now() < end) {
+            const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+            XMapWindow(d, probe);
+            XSync(d, False);
+            const auto tryEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            while (!framed && std::chrono::steady_clock::now() < tryEnd) {
+                Window root, parent = 0, *children = nullptr;
+                unsigned n = 0;
+                if (XQueryTree(d, probe, &root, &parent, &children, &n) && parent != DefaultRootWindow(d)) {
+                    XWindowAttributes a{};
+                    XGetWindowAttributes(d, probe, &a);
+                    framed = a.map_state == IsViewable;
+                }
+                if (children)
+                    XFree(children);
+                if (!framed)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            XDestroyWindow(d, probe);
+            XSync(d, False);
+        }
+        XCloseDisplay(d);
+        return ready && framed;
     }
 
     static void WindowProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size)
@@ -155,16 +275,22 @@ struct XvfbFixture : ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // The peer's view: the top-level window whose _NET_WM_NAME is the title.
-    Window FindByTitle(const std::string& title)
+    // The peer's view: the program's window whose _NET_WM_NAME is the
+    // title, a child of the root or, under a window manager, of its frame.
+    Window FindByTitle(const std::string& title, Window under = 0, int depth = 0)
     {
+        if (!under)
+            under = DefaultRootWindow(peer);
         Window root, parent, *children = nullptr;
         unsigned n = 0;
-        XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &n);
+        if (!XQueryTree(peer, under, &root, &parent, &children, &n))
+            return 0;
         Window found = 0;
         for (unsigned i = 0; i < n && !found; ++i)
             if (TitleOf(children[i]) == title)
                 found = children[i];
+        for (unsigned i = 0; i < n && !found && depth < 3; ++i)
+            found = FindByTitle(title, children[i], depth + 1);
         if (children)
             XFree(children);
         return found;

@@ -2,6 +2,7 @@
 // appear in a chat window only when the server sends them back.
 #include "client/app/CMyApplication.h"
 
+#include "client/app/commands/MyCommandGates.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "framework/base/UMemory.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr Uint32 kAccessSendChat = 10;
 constexpr Uint32 kMaxChatLine = 2048;
-constexpr Uint8 kTitle[] = "\x0E" "Server Message";
 constexpr Uint8 kNotAllowed[] = "\x2B" "You are not allowed to participate in chat.";
 
 // Keeps printable ASCII and the white-space controls (tab to CR); every
@@ -46,12 +46,15 @@ void CMyApplication::DoSendPrivateChat(CMyPrivateChatWin* window, bool emote)
 
 void CMyApplication::SendChatLine(CTextView* entry, bool privateChat, Uint32 chatID, bool emote)
 {
-    if (!HasAccess(kAccessSendChat)) {
-        ShowAlert(kTitle, kNotAllowed, kAlertIconCaution, kAlertSoundBeep);
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessSendChat, kNotAllowed))
         return;
-    }
     if (!entry || entry->GetTextLength() == 0 || !session)
         return;
+    // Tested while the line is still in the field: a long line stays to be cut.
+    if (entry->GetTextLength() > kMaxChatLine) {
+        RunAlertResource(kAlertChatTooLong, nullptr);
+        return;
+    }
 
     StFieldData fields;
     if (emote)
@@ -64,11 +67,6 @@ void CMyApplication::SendChatLine(CTextView* entry, bool privateChat, Uint32 cha
     if (!text.Get())
         return;
     Uint32 length = UMemory::GetHandleSize(text.Get());
-    if (length > kMaxChatLine) {
-        text.Reset(nullptr);
-        RunAlertResource(kAlertChatTooLong, nullptr);
-        return;
-    }
     {
         StHandleLocker lock(text.Get());
         Uint8* p = lock.Data();

@@ -1,0 +1,143 @@
+// Starting and ending connections: the connect window, Connect (through
+// which every way of connecting passes) and Disconnect.
+#include "client/app/CMyApplication.h"
+
+#include "client/app/commands/MyCommandGates.h"
+#include "client/app/commands/MyConnectAddress.h"
+#include "client/app/commands/StMyCommandDialog.h"
+#include "client/tasks/CMyConnectTask.h"
+#include "client/windows/chat/CMyPublicChatWin.h"
+#include "client/windows/options/CMyLoginWin.h"
+#include "framework/base/UDateTime.h"
+#include "framework/base/UError.h"
+#include "framework/base/UPString.h"
+#include "framework/base/UText.h"
+#include "framework/views/CScrollerView.h"
+#include "framework/views/CTextView.h"
+
+namespace {
+
+bool ParseAddress(const CMyApplication& app, CPstr address, SMyConnectAddress& out)
+{
+    return MyConnectAddress::Parse(address + 1, address[0], (app.options.optMore & kOptMoreTunnel) != 0,
+                                   UTransport::GetLocalAddress(), out);
+}
+
+// An address that names no usable server: "The server could not be found."
+void RefuseAddress(CMyApplication& app)
+{
+    SError error;
+    error.Init(kErrorClassNetwork, 101);
+    app.HandleError(&error);
+}
+
+} // namespace
+
+void CMyApplication::ShowConnectWin(CPstr address, CPstr loginText, CPstr passwordText, Uint8 keepStartupPath)
+{
+    if (MyCommandGates::DialogAlreadyOpen<CMyLoginWin>())
+        return;
+    StMyCommandDialog<CMyLoginWin> dialog(CMyLoginWin::New());
+    if (!dialog)
+        return;
+    if (address)
+        dialog->SetFields(address, loginText, passwordText);
+    dialog.Show();
+    for (;;) {
+        const Uint32 hit = dialog.NextHit(EMyLinkTest::kNone);
+        if (hit == kDialogEnded || hit == CMyLoginWin::kHitCancel)
+            return;
+        if (hit == CMyLoginWin::kHitEdited) {
+            dialog->UpdateButtons();
+            continue;
+        }
+        if (hit != CMyLoginWin::kHitConnect)
+            continue;
+        Uint8 server[256] = {}, typedLogin[256] = {}, typedPassword[256] = {};
+        dialog->GetFields(server, typedLogin, typedPassword);
+        SMyConnectAddress parsed;
+        if (server[0] && !ParseAddress(*this, server, parsed)) {
+            // The window stays for the address to be mended.
+            RefuseAddress(*this);
+            continue;
+        }
+        Connect(server, nullptr, typedLogin, typedPassword, keepStartupPath, 1);
+        return;
+    }
+}
+
+void CMyApplication::Connect(CPstr address, CPstr name, CPstr loginText, CPstr passwordText, Uint8 keepStartupPath,
+                             Uint8 ask)
+{
+    if (!keepStartupPath)
+        ClearStartupPath();
+    if (!address || address[0] == 0)
+        return;
+    // Before any confirmation: an unusable address cuts no connection.
+    SMyConnectAddress parsed;
+    if (!ParseAddress(*this, address, parsed)) {
+        RefuseAddress(*this);
+        return;
+    }
+    if (ask) {
+        Uint8 later = 0;
+        if (!ConfirmDisconnect(&later)) {
+            if (later)
+                SavePendingConnect(address, name, loginText, passwordText, keepStartupPath);
+            return;
+        }
+    }
+    // Copies first: the texts may be the application's own fields.
+    Uint8 n[256] = {}, l[33] = {}, p[33] = {};
+    if (name)
+        UPString::CopyMax(n, name, 255);
+    if (loginText)
+        UPString::CopyMax(l, loginText, 32);
+    if (passwordText)
+        UPString::CopyMax(p, passwordText, 32);
+    Disconnect();
+    UPString::Copy(login, l);
+    UPString::Copy(password, p);
+
+    serverPort = parsed.port;
+    serverAddress = STransportAddress{};
+    serverAddress.type = kAddressTypeText;
+    serverAddress.port = parsed.wirePort;
+    serverAddress.host.length = parsed.host[0];
+    UMemory::Copy(serverAddress.host.text, parsed.host + 1, parsed.host[0]);
+
+    Uint8 shown[256];
+    UPString::CopyMax(shown, n[0] ? n : parsed.host, 63);
+    SetServerName(shown);
+    new CMyConnectTask();
+    serverVersion = 0;
+    if (publicChatWindow)
+        if (CTextView* text = publicChatWindow->GetChatText())
+            text->SetText(nullptr, 0);
+}
+
+void CMyApplication::AppendDisconnectedAt()
+{
+    char text[64];
+    Uint8 date[64];
+    const Uint32 dateLength = UDateTime::NowToText(text, sizeof(text), 0x21);
+    date[0] = Uint8(dateLength > 63 ? 63 : dateLength);
+    UMemory::Copy(date + 1, text, date[0]);
+    char line[128];
+    const Uint32 n = UText::Format(line, sizeof(line), "\rDisconnected at %#s", date);
+    if (publicChatWindow)
+        if (CTextView* text = publicChatWindow->GetChatText()) {
+            text->InsertText(-1, line, n, 0);
+            if (text->GetState() != kViewStateActive)
+                if (CScrollerView* s = publicChatWindow->GetChatScroller())
+                    s->ScrollToBottom();
+        }
+}
+
+void CMyApplication::Disconnect()
+{
+    if (!IsConnected() && !session)
+        return;
+    AppendDisconnectedAt();
+    ResetSession();
+}

@@ -1,0 +1,125 @@
+// Acting on another online user: disconnecting them (110), their client
+// information (303) in a window reused per user, and opening their
+// account (352) from that window.
+#include "client/app/CMyApplication.h"
+
+#include "client/app/commands/MyCommandGates.h"
+#include "client/tasks/CMyDisconnectUserTask.h"
+#include "client/tasks/CMyGetClientInfoTask.h"
+#include "client/tasks/CMyOpenUserTask.h"
+#include "client/views/CMyUserListView.h"
+#include "client/windows/chat/CMyUserInfoWin.h"
+#include "client/windows/chat/CMyUserListWin.h"
+#include "framework/ui/UWindow.h"
+
+namespace {
+
+constexpr Uint32 kAccessDisconnectUsers = 22;
+constexpr Uint32 kAccessGetClientInfo = 24;
+constexpr Uint8 kNoDisconnect[] = "\x28" "You are not allowed to disconnect users.";
+constexpr Uint8 kNoClientInfo[] = "\x2E" "You are not allowed to get client information.";
+// The confirmations, each with the user's name.
+constexpr Int16 kAlertDisconnectBan = 149;
+constexpr Int16 kAlertDisconnectMessage = 151;
+constexpr Uint16 kPlaceCentred = 2;
+
+// Alt (with or without Control) asks 149 and sends 1; Control alone asks
+// 151 and sends 2; neither sends 0 at once. Answers whether to go on.
+bool ChooseOption(CMyApplication& app, Uint16 modifiers, CPstr name, Uint8& outOption)
+{
+    outOption = 0;
+    if (modifiers & kModifierAlt)
+        outOption = 1;
+    else if (modifiers & kModifierControl)
+        outOption = 2;
+    if (outOption == 0)
+        return true;
+    return app.RunAlertResource(outOption == 1 ? kAlertDisconnectBan : kAlertDisconnectMessage, name) == 1;
+}
+
+void DisconnectUser(CMyApplication& app, Uint16 userID, CPstr name, Uint16 modifiers)
+{
+    Uint8 option;
+    if (userID == 0 || !ChooseOption(app, modifiers, name, option))
+        return;
+    new CMyDisconnectUserTask(userID, name, option);
+}
+
+} // namespace
+
+void CMyApplication::DoDisconnectUser(Uint16 modifiers)
+{
+    if (!IsLoggedIn())
+        return;
+    // Refused before the selection is looked at.
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessDisconnectUsers, kNoDisconnect))
+        return;
+    CMyUserListView* users = userListWindow ? userListWindow->GetUserList() : nullptr;
+    if (!users)
+        return;
+    Uint8 name[256] = {};
+    const Uint16 userID = users->GetSelectedUser(name);
+    DisconnectUser(*this, userID, name, modifiers);
+}
+
+void CMyApplication::DoDisconnectShownUser(CMyUserInfoWin* window, Uint16 modifiers)
+{
+    if (!window || !IsLoggedIn())
+        return;
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessDisconnectUsers, kNoDisconnect))
+        return;
+    Uint8 name[64];
+    window->GetUserName(name);
+    DisconnectUser(*this, window->GetUserID(), name, modifiers);
+}
+
+void CMyApplication::DoGetClientInfo(Uint16 userID, CPstr userName)
+{
+    if (!IsLoggedIn() || userID == 0)
+        return;
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessGetClientInfo, kNoClientInfo))
+        return;
+    Uint8 name[64] = {};
+    if (userName) {
+        name[0] = Uint8(userName[0] > 63 ? 63 : userName[0]);
+        UMemory::Copy(name + 1, userName + 1, name[0]);
+    }
+    if (CMyUserInfoWin* open = FindUserInfoWin(userID)) {
+        open->BringToFront(true);
+    } else if (CMyUserInfoWin* w = CMyUserInfoWin::New(mainWindow)) {
+        try {
+            w->UpdateButtons();
+            w->SetInfo(userID, name, nullptr);
+            w->SetAutoBounds(kPlaceCentred, 0);
+            w->SetVisible(1);
+        } catch (...) {
+            delete w;
+            throw;
+        }
+    }
+    new CMyGetClientInfoTask(userID, name);
+}
+
+void CMyApplication::DoRefreshClientInfo(CMyUserInfoWin* window)
+{
+    if (!window || !IsLoggedIn())
+        return;
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessGetClientInfo, kNoClientInfo))
+        return;
+    if (window->GetUserID() == 0)
+        return;
+    Uint8 name[64];
+    window->GetUserName(name);
+    new CMyGetClientInfoTask(window->GetUserID(), name);
+}
+
+void CMyApplication::DoOpenUserAccount(CMyUserInfoWin* window)
+{
+    if (!window || !IsLoggedIn())
+        return;
+    // No right of its own: the window offers the button only with bit 16.
+    Uint8 accountLogin[64];
+    accountLogin[0] = Uint8(window->GetAccountName(accountLogin + 1, 63));
+    if (accountLogin[0])
+        new CMyOpenUserTask(accountLogin);
+}

@@ -1,0 +1,193 @@
+// The command tests' fixture: the client against the test peer, with the
+// command dialogs as real off-screen windows that a script answers, and
+// the bell, the flash and the alerts recorded in the order they came.
+#pragma once
+
+#include "ClientFixture.h"
+
+#include "client/app/commands/MyCommandGates.h"
+#include "client/app/commands/StMyCommandDialog.h"
+#include "client/windows/chat/CMyBroadcastWin.h"
+#include "client/windows/chat/CMyEnterMsgWin.h"
+#include "client/windows/options/CMyLoginWin.h"
+#include "framework/base/CUIServices.h"
+#include "tests/support/DialogScript.h"
+
+#include <memory>
+
+// What the user heard and saw, in order: "beep", "flash", "alert:<text>".
+inline std::vector<std::string>& Events()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+// The display's bell, counted by the off-screen display.
+inline int Bells()
+{
+    return static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay())->Bells();
+}
+
+struct FlashRecorder : CUIServices {
+    void FlashMain() override { Events().push_back("flash"); }
+};
+
+// Alerts that, held while the toolbar is minimised, are real hidden
+// windows, so the restore runs them in turn.
+struct OrderedAlerts : FakeAlerts {
+    std::vector<std::string> waited; // texts, in the order they were run after a restore
+    std::map<CWindow*, std::string> held;
+    // Runs while a modal alert is up, as the loop would.
+    std::function<void()> whileUp;
+    Int16 RunCustom(CPstr t, const void* m, Uint16 n, Uint32 s, Int16 kind, Int16 sound, Uint8 f) override
+    {
+        Events().push_back("alert:" + std::string(static_cast<const char*>(m), n));
+        const Int16 answer = FakeAlerts::RunCustom(t, m, n, s, kind, sound, f);
+        if (auto run = std::move(whileUp)) {
+            whileUp = nullptr;
+            run();
+        }
+        return answer;
+    }
+    CWindow* ShowCustom(CPstr t, const void* m, Uint16 n, Uint32 s, Int16 kind, Int16 sound, Uint8 f) override
+    {
+        FakeAlerts::ShowCustom(t, m, n, s, kind, sound, f);
+        Events().push_back("held:" + std::string(static_cast<const char*>(m), n));
+        auto* w = new CWindow({100, 100, 300, 200}, kWindowLayerModal);
+        held[w] = std::string(static_cast<const char*>(m), n);
+        return w;
+    }
+    Int16 WaitForButton(CWindow* w) override
+    {
+        waited.push_back(held[w]);
+        return 1;
+    }
+    Int16 RunResource(Int16 id, CPstr p) override
+    {
+        Events().push_back("alert:" + std::to_string(id));
+        return FakeAlerts::RunResource(id, p);
+    }
+};
+
+// A text field of a dialog, as the user fills it.
+inline void Type(CTextView* field, const std::string& text)
+{
+    field->SetText(text.data(), Uint32(text.size()));
+}
+
+struct FakeLoginWin : CMyLoginWin {
+    static inline DialogScript script;
+    static inline int made = 0;
+    std::string server, login, password;
+    std::vector<std::string> filled; // what SetFields was given, "server|login|password"
+    int buttonUpdates = 0;
+    void SetFields(CPstr a, CPstr l, CPstr p) override
+    {
+        server = Str(a);
+        login = Str(l);
+        password = Str(p);
+        filled.push_back(server + "|" + login + "|" + password);
+    }
+    void GetFields(Pstr a, Pstr l, Pstr p) override
+    {
+        SetPstr(a, server);
+        if (l)
+            SetPstr(l, login.substr(0, 31));
+        if (p)
+            SetPstr(p, password.substr(0, 31));
+    }
+    void UpdateButtons() override { ++buttonUpdates; }
+    static CMyLoginWin* Make()
+    {
+        ++made;
+        auto* w = new FakeLoginWin;
+        script.Play(w);
+        return w;
+    }
+};
+
+struct FakeBroadcastWin : CMyBroadcastWin {
+    static inline DialogScript script;
+    static inline int made = 0;
+    TestTextView entry;
+    CTextView* GetEntryText() override { return &entry; }
+    static CMyBroadcastWin* Make()
+    {
+        ++made;
+        auto* w = new FakeBroadcastWin;
+        script.Play(w);
+        return w;
+    }
+};
+
+struct FakeEnterMsgWin : CMyEnterMsgWin {
+    static inline DialogScript script;
+    static inline int made = 0;
+    TestTextView entry;
+    CTextView* GetEntryText() override { return &entry; }
+    static CMyEnterMsgWin* Make()
+    {
+        ++made;
+        auto* w = new FakeEnterMsgWin;
+        script.Play(w);
+        return w;
+    }
+};
+
+struct CommandTest : ClientTest {
+    OrderedAlerts ordered;
+    FlashRecorder flash;
+
+    void SetUp() override
+    {
+        ClientTest::SetUp();
+        CAlertServices::Install(&ordered);
+        CUIServices::Install(&flash);
+        Events().clear();
+        for (DialogScript* s : {&FakeLoginWin::script, &FakeBroadcastWin::script, &FakeEnterMsgWin::script})
+            s->Clear();
+        FakeLoginWin::made = FakeBroadcastWin::made = FakeEnterMsgWin::made = 0;
+        CMyLoginWin::SetMaker(FakeLoginWin::Make);
+        CMyBroadcastWin::SetMaker(FakeBroadcastWin::Make);
+        CMyEnterMsgWin::SetMaker(FakeEnterMsgWin::Make);
+    }
+    void TearDown() override
+    {
+        CMyLoginWin::SetMaker(nullptr);
+        CMyBroadcastWin::SetMaker(nullptr);
+        CMyEnterMsgWin::SetMaker(nullptr);
+        for (auto& [w, text] : ordered.held)
+            if (CWindow::IsValid(w))
+                delete w;
+        CUIServices::Install(nullptr);
+        ClientTest::TearDown();
+    }
+
+    void Hit(CWindow* window, Uint32 id, Uint32 type = kHitAction)
+    {
+        SHitRecord hit;
+        hit.id = id;
+        hit.type = type;
+        app->HandleViewHit(window, &hit);
+    }
+    void GrantAll() { std::fill(std::begin(app->accessBits), std::end(app->accessBits), 0xFF); }
+    void Revoke(Uint32 bit) { app->accessBits[bit / 8] &= Uint8(~(0x80 >> (bit % 8))); }
+
+    // Every request of the type the peer saw up to a marker chat line sent after it.
+    std::vector<peer::Transaction> RequestsThroughMarker(std::uint16_t type)
+    {
+        static const Uint8 kMarker[] = "#marker";
+        auto markers = [&] {
+            size_t n = 0;
+            for (auto& t : server.RequestsOfType(105))
+                n += t.data == peer::FieldList().AddText(101, "#marker").Encode();
+            return n;
+        };
+        const size_t before = markers();
+        StFieldData fields;
+        UFieldData::AddField(fields, kFieldData, kMarker, 7);
+        UTransactSession::SendTransaction(app->session, kTranChatSend, fields);
+        EXPECT_TRUE(PumpUntil([&] { return markers() > before; }));
+        return server.RequestsOfType(type);
+    }
+};

@@ -1,0 +1,78 @@
+// Plays the user at a modal window: each step waits until the window waits
+// for a hit with none queued (and the step's condition holds), then acts,
+// typing into it or pressing one of its buttons. Steps run from the loop
+// the window's command turns, so a step may wait on the peer or the clock.
+#pragma once
+
+#include "framework/ui/CWindow.h"
+#include "framework/ui/SHitRecord.h"
+#include "platform/event_loop.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class DialogScript {
+public:
+    using Act = std::function<void(CWindow&)>;
+    using Ready = std::function<bool()>;
+
+    // Another step, run once ready holds (always, when none is given).
+    DialogScript& Then(Act act, Ready ready = {})
+    {
+        mState->steps.push_back({std::move(ready), std::move(act)});
+        return *this;
+    }
+    DialogScript& Press(Uint32 id, Ready ready = {}, Uint32 type = kHitAction)
+    {
+        return Then([id, type](CWindow& w) { Hit(w, id, type); }, std::move(ready));
+    }
+    // A hit as the window's button or field reports it.
+    static void Hit(CWindow& w, Uint32 id, Uint32 type = kHitAction)
+    {
+        SHitRecord hit;
+        hit.id = id;
+        hit.type = type;
+        w.Hit(hit);
+    }
+
+    // Starts playing at window (a dialog's maker calls this). When the
+    // steps are used up and the window still waits, the script presses
+    // fallback (Cancel), so a test that scripted too little ends.
+    void Play(CWindow* window, Uint32 fallback = 2)
+    {
+        mState->window = window;
+        mState->fallback = fallback;
+        Poll(mState);
+    }
+    bool Finished() const { return mState->steps.empty(); }
+    void Clear() { mState->steps.clear(); }
+
+private:
+    struct Step {
+        Ready ready;
+        Act act;
+    };
+    struct State {
+        std::deque<Step> steps;
+        CWindow* window = nullptr;
+        Uint32 fallback = 2;
+    };
+    static void Poll(std::shared_ptr<State> s)
+    {
+        if (!s->window || !CWindow::IsValid(s->window))
+            return;
+        if (s->window->IsWaiting() && s->window->CountQueuedHits() == 0) {
+            if (s->steps.empty()) {
+                Hit(*s->window, s->fallback);
+            } else if (!s->steps.front().ready || s->steps.front().ready()) {
+                Step step = std::move(s->steps.front());
+                s->steps.pop_front();
+                step.act(*s->window);
+            }
+        }
+        platform::MainLoop().Post([s] { Poll(s); });
+    }
+
+    std::shared_ptr<State> mState = std::make_shared<State>();
+};

@@ -1,0 +1,282 @@
+// The window layer on a real desktop: each test runs on a bare X server and
+// again under a real window manager (openbox on the test's own server),
+// which frames, focuses and closes the windows.
+#include "XvfbFixture.h"
+
+#include "framework/base/URez.h"
+
+#include <unistd.h>
+
+namespace {
+
+struct X11DesktopTest : XvfbFixture, ::testing::WithParamInterface<bool> {
+    void SetUp() override
+    {
+        withWindowManager = GetParam();
+        XvfbFixture::SetUp();
+    }
+    SWindowRecord* Shown(Uint16 layer, SRect r, const char* title, SWindowRecord* parent = nullptr)
+    {
+        SWindowRecord* w = Make(layer, r, parent);
+        Uint8 pstr[64] = {Uint8(std::strlen(title))};
+        std::memcpy(pstr + 1, title, pstr[0]);
+        UWindow::SetTitle(w, pstr);
+        UWindow::SetVisible(w, 1);
+        EXPECT_TRUE(PumpUntil([&] { return UWindow::GetState(w) == kStateActive; }, 10000)) << title;
+        XSync(peer, False);
+        return w;
+    }
+    std::string Xprop(Window w, const char* property)
+    {
+        return Output({"xprop", "-id", std::to_string(w), property});
+    }
+};
+
+std::string Name(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "UnderOpenbox" : "OnABareServer";
+}
+
+TEST_P(X11DesktopTest, ThePropertiesADesktopExpects)
+{
+    static const Uint8 kDataFile[] = "\x0F" "Data//mlc19.dat";
+    SRezFile* data = URez::OpenFromPath(kDataFile);
+    SWindowRecord* doc = Shown(kLayerDocument, {100, 100, 300, 250}, "Document");
+    SWindowRecord* modal = Shown(kLayerModal, {150, 150, 250, 200}, "Question", doc);
+    URez::Close(data);
+    const Window docX = FindByTitle("Document"), modalX = FindByTitle("Question");
+    ASSERT_NE(docX, 0u);
+    ASSERT_NE(modalX, 0u);
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    struct SCase {
+        Window window;
+        const char* property;
+        std::string expected; // a part of xprop's line
+    } cases[] = {
+        {docX, "WM_CLASS", "\"mirolan\", \"Mirolan\""},
+        {docX, "WM_CLIENT_MACHINE", std::string("\"") + host + "\""},
+        {docX, "_NET_WM_PID", "= " + std::to_string(getpid())},
+        {docX, "WM_PROTOCOLS", "WM_DELETE_WINDOW, WM_TAKE_FOCUS, _NET_WM_PING"},
+        {docX, "_NET_WM_ICON_NAME", "\"Document\""},
+        {docX, "WM_ICON_NAME", "\"Document\""},
+        {docX, "_NET_WM_USER_TIME", "_NET_WM_USER_TIME(CARDINAL) = "},
+        {docX, "WM_CLIENT_LEADER", "window id # 0x"},
+        {docX, "WM_HINTS", "window id # of group leader: 0x"},
+        {docX, "_NET_WM_ICON", "Icon (16 x 16)"},
+        {docX, "_NET_WM_ICON", "Icon (32 x 32)"},
+        {docX, "_NET_WM_ICON", "Icon (48 x 48)"},
+        {modalX, "_NET_WM_STATE", "_NET_WM_STATE_MODAL"},
+        {modalX, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG"},
+        {modalX, "WM_TRANSIENT_FOR", "window id # 0x"},
+    };
+    for (const SCase& c : cases)
+        EXPECT_NE(Xprop(c.window, c.property).find(c.expected), std::string::npos)
+            << c.property << ": " << Xprop(c.window, c.property);
+    // The program places its windows itself: a program position, not the user's.
+    EXPECT_NE(Xprop(docX, "WM_NORMAL_HINTS").find("program specified location"), std::string::npos);
+    EXPECT_EQ(Xprop(docX, "WM_NORMAL_HINTS").find("user specified location"), std::string::npos);
+    // Both windows name one leader.
+    const std::string leader = Xprop(docX, "WM_CLIENT_LEADER");
+    EXPECT_EQ(Xprop(modalX, "WM_CLIENT_LEADER"), std::string(leader).replace(leader.find("0x"), 0, ""));
+    (void)modal;
+}
+
+TEST_P(X11DesktopTest, AModalTakesTheFocusAndGivesItBack)
+{
+    SWindowRecord* doc = Shown(kLayerDocument, {100, 100, 300, 250}, "Document");
+    SWindowRecord* modal = Shown(kLayerModal, {150, 150, 250, 200}, "Modal", doc);
+    EXPECT_EQ(UWindow::GetState(doc), kStateBlocked);
+    Window focus;
+    int revert;
+    XGetInputFocus(peer, &focus, &revert);
+    EXPECT_EQ(focus, FindByTitle("Modal"));
+    UWindow::SetVisible(modal, 0);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(doc) == kStateActive; }, 10000));
+}
+
+TEST_P(X11DesktopTest, TheFramesCloseReachesTheFrontModalOnly)
+{
+    SWindowRecord* doc = Shown(kLayerDocument, {100, 100, 300, 250}, "Document");
+    SWindowRecord* modal = Shown(kLayerModal, {150, 150, 280, 220}, "Alert", doc);
+    auto close = [&](const char* title) {
+        if (GetParam()) {
+            // As the user's click on the frame's close button would.
+            EXPECT_EQ(Output({"wmctrl", "-c", title}), "");
+            return;
+        }
+        // A bare server has no frame: the message a window manager sends.
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = FindByTitle(title);
+        ev.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = long(XInternAtom(peer, "WM_DELETE_WINDOW", False));
+        ev.xclient.data.l[1] = CurrentTime;
+        XSendEvent(peer, ev.xclient.window, False, NoEventMask, &ev);
+        XSync(peer, False);
+    };
+    close("Alert");
+    ASSERT_TRUE(PumpUntil([&] { return Count(modal, kMsgClose) > 0; }, 10000));
+    close("Document");
+    // The document is blocked: its close is not heard while the modal is up.
+    close("Alert");
+    ASSERT_TRUE(PumpUntil([&] { return Count(modal, kMsgClose) > 1; }, 10000));
+    EXPECT_EQ(Count(doc, kMsgClose), 0);
+}
+
+TEST_P(X11DesktopTest, LeavingForTheFrameOrTheDesktopEndsTheHover)
+{
+    SWindowRecord* doc = Shown(kLayerDocument, {200, 200, 400, 350}, "Hover");
+    ASSERT_EQ(XDoTool({"mousemove", "300", "280"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgMouseEnter) > 0; }));
+    EXPECT_EQ(UWindow::GetMouseWindow(), doc);
+    // Just above the content: the frame's title bar under openbox, the desktop on a bare server.
+    ASSERT_EQ(XDoTool({"mousemove", "300", "195"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgMouseLeave) > 0; }));
+    EXPECT_EQ(UWindow::GetMouseWindow(), nullptr);
+    log.clear();
+    ASSERT_EQ(XDoTool({"mousemove", "300", "280"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgMouseEnter) > 0; }));
+    ASSERT_EQ(XDoTool({"mousemove", "5", "900"}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgMouseLeave) > 0; }));
+}
+
+TEST_P(X11DesktopTest, AWindowManagersPingIsAnswered)
+{
+    Shown(kLayerDocument, {100, 100, 300, 250}, "Pinged");
+    const Window w = FindByTitle("Pinged");
+    ASSERT_NE(w, 0u);
+    // The test listens on the root as a window manager does.
+    ::Display* listener = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(listener, nullptr);
+    XSelectInput(listener, DefaultRootWindow(listener), SubstructureNotifyMask);
+    XSync(listener, False);
+    const Atom protocols = XInternAtom(peer, "WM_PROTOCOLS", False), ping = XInternAtom(peer, "_NET_WM_PING", False);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = protocols;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(ping);
+    ev.xclient.data.l[1] = 4242;
+    ev.xclient.data.l[2] = long(w);
+    XSendEvent(peer, w, False, NoEventMask, &ev);
+    XSync(peer, False);
+    bool answered = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        while (XPending(listener)) {
+            XEvent got;
+            XNextEvent(listener, &got);
+            answered = answered || (got.type == ClientMessage && got.xclient.message_type == protocols &&
+                                    Atom(got.xclient.data.l[0]) == ping && got.xclient.data.l[1] == 4242 &&
+                                    got.xclient.window == DefaultRootWindow(listener));
+        }
+        return answered;
+    }));
+    XCloseDisplay(listener);
+}
+
+
+} // namespace
+
+namespace {
+
+TEST_P(X11DesktopTest, AFramedWindowSitsWhereAskedWithTheFramesInsets)
+{
+    SWindowRecord* doc = Shown(kLayerDocument, {120, 110, 320, 260}, "Placed");
+    const Window w = FindByTitle("Placed");
+    ASSERT_NE(w, 0u);
+    auto at = [&] {
+        XSync(peer, False);
+        Window child;
+        int x = 0, y = 0;
+        XTranslateCoordinates(peer, w, DefaultRootWindow(peer), 0, 0, &x, &y, &child);
+        return std::make_pair(x, y);
+    };
+    EXPECT_EQ(at(), std::make_pair(120, 110));
+    platform::display::Insets expected{1, 1, 1, 1};
+    if (GetParam()) {
+        // openbox's frame, as it tells every client; the border is gone.
+        Atom type;
+        int format;
+        unsigned long items = 0, after;
+        unsigned char* data = nullptr;
+        ASSERT_TRUE(PumpUntil([&] {
+            XGetWindowProperty(peer, w, XInternAtom(peer, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                               &type, &format, &items, &after, &data);
+            const bool got = items == 4;
+            if (got) {
+                const long* v = reinterpret_cast<const long*>(data);
+                expected = {Int32(v[0]), Int32(v[2]), Int32(v[1]), Int32(v[3])};
+            }
+            if (data)
+                XFree(data);
+            data = nullptr;
+            return got && display->GetFrameInsets(doc->window) == expected;
+        }, 10000));
+    }
+    EXPECT_EQ(display->GetFrameInsets(doc->window), expected);
+    UWindow::SetBounds(doc, {200, 150, 400, 300});
+    ASSERT_TRUE(PumpUntil([&] { return at() == std::make_pair(200, 150); }, 10000)) << at().first << "," << at().second;
+    SRect bounds;
+    UWindow::GetBounds(doc, bounds);
+    EXPECT_EQ(bounds.left, 200);
+    EXPECT_EQ(bounds.top, 150);
+}
+
+} // namespace
+
+namespace {
+
+// Another program's ordinary window, mapped on top of everything.
+Window OtherProgramsWindow(::Display* dpy, int x, int y)
+{
+    const Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), x, y, 300, 300, 0, 0, 0xFFFFFF);
+    const char* name = "Other";
+    XChangeProperty(dpy, w, XInternAtom(dpy, "_NET_WM_NAME", False), XInternAtom(dpy, "UTF8_STRING", False), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(name), 5);
+    XMapRaised(dpy, w);
+    XSync(dpy, False);
+    return w;
+}
+
+TEST_P(X11DesktopTest, BringToFrontComesUpAboveAnotherProgramAndSendAppBehindGoesUnder)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "another program's focus reaches us through the window manager";
+    SWindowRecord* doc = Shown(kLayerDocument, {100, 100, 300, 250}, "Ours");
+    UWindow::SetMainWindow(doc);
+    ::Display* other = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(other, nullptr);
+    const Window otherX = OtherProgramsWindow(other, 50, 50);
+    // Give it the focus, as a click on it would.
+    ASSERT_TRUE(PumpUntil([&] {
+        XSetInputFocus(other, otherX, RevertToPointerRoot, CurrentTime);
+        XRaiseWindow(other, otherX);
+        XSync(other, False);
+        return !display->IsAtFront(doc->window) && UWindow::GetState(doc) == kStateInactive;
+    }, 10000));
+    // First of our own windows, yet under the other program's: it comes up.
+    EXPECT_TRUE(UWindow::BringToFront(doc, true));
+    ASSERT_TRUE(PumpUntil([&] { return display->IsAtFront(doc->window) && UWindow::GetState(doc) == kStateActive; },
+                          10000));
+    EXPECT_FALSE(UWindow::BringToFront(doc, true)); // already in front of everything
+
+    UWindow::SendAppBehind();
+    ASSERT_TRUE(PumpUntil([&] {
+        Window focus;
+        int revert;
+        XGetInputFocus(peer, &focus, &revert);
+        return focus == otherX && UWindow::GetState(doc) == kStateInactive;
+    }, 10000));
+    EXPECT_FALSE(display->IsAtFront(doc->window));
+    UWindow::SetMainWindow(nullptr);
+    XCloseDisplay(other);
+}
+
+} // namespace
+
+namespace {
+INSTANTIATE_TEST_SUITE_P(Desktops, X11DesktopTest, ::testing::Values(false, true), Name);
+} // namespace
