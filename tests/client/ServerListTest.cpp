@@ -104,8 +104,9 @@ TEST_F(ServerListTest, ListingRecordsBecomeRows)
         list->RemoveTrackerRows(id, false);
         EXPECT_EQ(c.taken, list->AddTrackerServers(id, c.bytes.data(), Int32(c.bytes.size())));
         EXPECT_EQ(c.names, StoredChildren(id));
-        if (c.taken == 0)
+        if (c.taken == 0) {
             EXPECT_EQ("0/0", Status(id));
+        }
     }
     const SMyServerInfo* row = list->GetRow(list->FindTrackerEntry(id) + 1);
     EXPECT_EQ(0x0A000001u, row->addressOrCount);
