@@ -374,6 +374,9 @@ TEST_P(ServersProgramTest, CtrlDSavesTheServerAsABookmark)
     std::string dialog;
     ASSERT_TRUE(WaitUntil([&] { return !(dialog = WindowNamed("Save Bookmark As:")).empty(); }));
     ASSERT_TRUE(Managed(dialog));
+    const char* keep = std::getenv("MIROLAN_KEEP_SHOTS");
+    if (keep)
+        Run({"import", "-window", dialog, (fs::path(keep) / "bookmark-dialog.png").string()});
     Run({"xdotool", "key", "Return"});
     const fs::path saved = prog / "Bookmarks" / "Mirolan Peer.mbm";
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) == 460; }));
@@ -387,7 +390,7 @@ TEST_P(ServersProgramTest, CtrlDSavesTheServerAsABookmark)
     EXPECT_EQ(address.size(), size_t(std::uint8_t(bytes[202]) << 8 | std::uint8_t(bytes[203])));
     EXPECT_EQ(address, bytes.substr(204, address.size()));
     ASSERT_TRUE(WaitUntil([&] { return WindowNamed("Save Bookmark As:").empty(); }));
-    if (const char* keep = std::getenv("MIROLAN_KEEP_SHOTS"))
+    if (keep)
         Run({"import", "-window", servers, (fs::path(keep) / (std::string("bookmarks-") +
                                                                (GetParam() ? "openbox" : "bare") + ".png")).string()});
 }
