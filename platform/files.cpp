@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -288,6 +289,23 @@ Error OpenFolder(const std::string& path, int& outFd)
     int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return LastErrno();
+    outFd = fd;
+    return 0;
+}
+
+Error LockFolder(const std::string& path, int& outFd, bool& outHeldElsewhere)
+{
+    outHeldElsewhere = false;
+    int fd = kNoFile;
+    if (Error e = OpenFolder(path, fd))
+        return e;
+    // flock belongs to the open file, so the lock ends with the process too.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        Error e = LastErrno();
+        ::close(fd);
+        outHeldElsewhere = e == EWOULDBLOCK;
+        return e;
+    }
     outFd = fd;
     return 0;
 }

@@ -69,6 +69,9 @@ Error RenameAt(int fromFolderFd, const std::string& fromName, int toFolderFd, co
 
 // Opens a folder for use with the *At calls.
 Error OpenFolder(const std::string& path, int& outFd);
+// Opens a folder and takes the one exclusive lock on it, held until Close.
+// outHeldElsewhere tells a folder another process holds from any other failure.
+Error LockFolder(const std::string& path, int& outFd, bool& outHeldElsewhere);
 // Opens base/c1/c2/... one component at a time, refusing links, ".", ".."
 // and empty components, so the result always lies inside base.
 Error OpenFolderBeneath(const std::string& base, const std::vector<std::string>& components, int& outFd);

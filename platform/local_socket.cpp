@@ -1,14 +1,14 @@
 #include "platform/local_socket.h"
 
-#include "platform/event_loop.h"
-
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
+#include <thread>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -53,26 +53,55 @@ bool SameUser(int fd)
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::getuid();
 }
 
-class PollListener final : public Listener {
+// Serves on a thread of its own, so a second start is answered from the
+// moment the socket listens, also while the program is still starting up or
+// busy in a handler.
+class ThreadListener final : public Listener {
 public:
-    PollListener(int fd, std::string path, RequestHandler handler)
-        : mFd(fd), mPath(std::move(path)), mHandler(std::move(handler))
+    ThreadListener(int fd, int stopFd, std::string path, RequestHandler handler)
+        : mFd(fd), mStopFd(stopFd), mPath(std::move(path)), mHandler(std::move(handler))
     {
-        mNotifier = MainLoop().AddNotifier(mFd, kNotifyRead, [this](unsigned) { Accept(); });
+        mThread = std::thread([this] { Serve(); });
     }
 
-    ~PollListener() override
+    ~ThreadListener() override
     {
-        for (auto& [fd, id] : mConnections) {
-            MainLoop().RemoveNotifier(id);
-            ::close(fd);
+        const std::uint64_t one = 1;
+        while (::write(mStopFd, &one, sizeof(one)) < 0 && errno == EINTR) {
         }
-        MainLoop().RemoveNotifier(mNotifier);
+        mThread.join();
+        for (int fd : mConnections)
+            ::close(fd);
+        ::close(mStopFd);
         ::close(mFd);
         ::unlink(mPath.c_str());
     }
 
 private:
+    void Serve()
+    {
+        std::vector<pollfd> fds;
+        for (;;) {
+            fds.clear();
+            fds.push_back({mStopFd, POLLIN, 0});
+            fds.push_back({mFd, POLLIN, 0});
+            for (int fd : mConnections)
+                fds.push_back({fd, POLLIN, 0});
+            if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            if (fds[0].revents)
+                return;
+            for (std::size_t i = 2; i < fds.size(); ++i)
+                if (fds[i].revents)
+                    Answer(fds[i].fd);
+            if (fds[1].revents & POLLIN)
+                Accept();
+        }
+    }
+
     void Accept()
     {
         int fd = ::accept4(mFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -82,21 +111,19 @@ private:
             ::close(fd);
             return;
         }
-        NotifierId id = MainLoop().AddNotifier(fd, kNotifyRead, [this, fd](unsigned) { Serve(fd); });
-        mConnections[fd] = id;
+        mConnections.push_back(fd);
     }
 
     void Drop(int fd)
     {
-        auto it = mConnections.find(fd);
+        auto it = std::find(mConnections.begin(), mConnections.end(), fd);
         if (it == mConnections.end())
             return;
-        MainLoop().RemoveNotifier(it->second);
         mConnections.erase(it);
         ::close(fd);
     }
 
-    void Serve(int fd)
+    void Answer(int fd)
     {
         std::uint8_t packet[kMaxPacket];
         ssize_t n = ::recv(fd, packet, sizeof(packet), MSG_DONTWAIT | MSG_TRUNC);
@@ -112,10 +139,11 @@ private:
     }
 
     int mFd;
+    int mStopFd;
     std::string mPath;
     RequestHandler mHandler;
-    NotifierId mNotifier = 0;
-    std::map<int, NotifierId> mConnections;
+    std::vector<int> mConnections; // touched by the thread only
+    std::thread mThread;
 };
 
 } // namespace
@@ -177,15 +205,22 @@ std::unique_ptr<Listener> Listener::Open(const std::string& path, RequestHandler
         ::close(fd);
         return nullptr;
     }
-    return std::make_unique<PollListener>(fd, path, std::move(handler));
+    int stopFd = ::eventfd(0, EFD_CLOEXEC);
+    if (stopFd < 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return nullptr;
+    }
+    return std::make_unique<ThreadListener>(fd, stopFd, path, std::move(handler));
 }
 
-bool Exchange(const std::string& path, const std::vector<Bytes>& requests, std::vector<Bytes>& outReplies, int timeoutMs)
+ExchangeResult Exchange(const std::string& path, const std::vector<Bytes>& requests, std::vector<Bytes>& outReplies,
+                        int timeoutMs)
 {
     outReplies.clear();
     int fd = ConnectTo(path);
     if (fd < 0)
-        return false;
+        return ExchangeResult::NoListener;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     bool ok = true;
     for (const Bytes& request : requests) {
@@ -210,7 +245,7 @@ bool Exchange(const std::string& path, const std::vector<Bytes>& requests, std::
         outReplies.push_back(std::move(reply));
     }
     ::close(fd);
-    return ok;
+    return ok ? ExchangeResult::Answered : ExchangeResult::NoAnswer;
 }
 
 } // namespace platform::local_socket

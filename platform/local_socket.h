@@ -25,17 +25,19 @@ std::string RuntimePath(const std::string& name);
 
 class Listener {
 public:
-    // Listens on path through the main event loop. A socket file nobody
+    // Listens on path; the handler runs on the listener's own thread. A socket file nobody
     // answers on is replaced; one that answers belongs to a running program
     // and makes Open fail. Null on failure.
     static std::unique_ptr<Listener> Open(const std::string& path, RequestHandler handler);
     virtual ~Listener() = default; // stops listening and removes the socket file
 };
 
+enum class ExchangeResult { Answered, NoListener, NoAnswer };
+
 // Connects to path, sends the requests in turn and collects one reply for
-// each; at most timeoutMs in all. False when nobody listens or a reply does
-// not come.
-bool Exchange(const std::string& path, const std::vector<Bytes>& requests, std::vector<Bytes>& outReplies,
-              int timeoutMs);
+// each; at most timeoutMs in all. NoListener when nothing listens at path,
+// NoAnswer when a listener did not answer every request in time.
+ExchangeResult Exchange(const std::string& path, const std::vector<Bytes>& requests, std::vector<Bytes>& outReplies,
+                        int timeoutMs);
 
 } // namespace platform::local_socket

@@ -1,23 +1,28 @@
 // The program's entry point. The command line goes to the framework's
 // start-up, which keeps a mirolan:// link or a bookmark file to open. A link
-// for a client that already runs is handed to it, and this start ends. Else
-// the client runs until it quits; SIGINT and SIGTERM ask it to quit as its
-// frame window's close would, so that it saves its state on the way out.
+// for a client that already runs is handed to it, and this start ends. One
+// client at a time owns the "Data" folder. Else the client runs until it
+// quits; SIGINT and SIGTERM ask it to quit as its frame window's close
+// would, so that it saves its state on the way out.
 #include "client/app/CMyApplication.h"
+#include "client/app/UMyDataFolder.h"
 #include "framework/base/UApplication.h"
+#include "framework/base/UMacRoman.h"
 #include "framework/net/UProtocolObject.h"
 #include "framework/ui/CWindowServices.h"
-#include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CColorChooser.h"
 #include "framework/views/CFileDialog.h"
+#include "framework/views/UAlertWindow.h"
 #include "platform/display_offscreen.h"
 #include "platform/signals.h"
 #include "streaming/datahandler/UQuickTime.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -43,10 +48,57 @@ std::unique_ptr<platform::display::Display> OpenDisplay()
     return display;
 }
 
+void Say(const std::string& text)
+{
+    UApplication::ShowStartupMessage("Mirolan", text.data(), Uint32(text.size()));
+}
+
+// A client that holds "Data" listens a moment after it took the folder:
+// a link waits for it, within a bound, rather than being lost.
+UProtocolObject::EHandOff HandOffToTheHolder()
+{
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds(10);
+    for (;;) {
+        UProtocolObject::EHandOff result = UProtocolObject::HandOffCommandLine();
+        if (result != UProtocolObject::kHandOffNone || steady_clock::now() >= deadline)
+            return result;
+        std::this_thread::sleep_for(milliseconds(50));
+    }
+}
+
+// False when this start must end: its link went to the running client, or
+// it could not. gExitCode says which.
+bool ClaimTheStart()
+{
+    UProtocolObject::EHandOff handOff = UProtocolObject::HandOffCommandLine();
+    if (handOff == UProtocolObject::kHandOffNone && !UMyDataFolder::LockDataFolder()) {
+        if (!UProtocolObject::CommandLineIsLink()) {
+            Say("Another Mirolan client is already running with the folder \""
+                + UMacRoman::FromUTF8(UMyDataFolder::GetDataFolderPath()) + "\". Only one client at a time can use it.");
+            gExitCode = 1;
+            return false;
+        }
+        handOff = HandOffToTheHolder();
+        if (handOff == UProtocolObject::kHandOffNone)
+            handOff = UProtocolObject::kHandOffFailed;
+    }
+    if (handOff == UProtocolObject::kHandOffFailed) {
+        Say("The Mirolan client that is already running did not take the link. Try again once it has started, "
+            "or quit it first.");
+        gExitCode = 1;
+        return false;
+    }
+    return handOff == UProtocolObject::kHandOffNone;
+}
+
 void RunClient()
 {
-    if (UProtocolObject::HandOffCommandLine())
+    if (!ClaimTheStart())
         return;
+    struct StUnlock {
+        ~StUnlock() { UMyDataFolder::UnlockDataFolder(); }
+    } unlock;
     auto display = OpenDisplay();
     if (!display) {
         gExitCode = 1;

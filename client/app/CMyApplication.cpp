@@ -74,11 +74,13 @@ CMyApplication::CMyApplication()
     keepAliveTimer = UTimer::New(&CApplication::AppMessageProc, this);
 
     CreateDataHelpers();
+    CWindow::AddGoneProc(&CMyApplication::WindowGone, this);
     CUIServices::Get().SetKeyCommands(kKeyCommands, Uint32(std::size(kKeyCommands)), &CApplication::AppMessageProc, this);
 }
 
 CMyApplication::~CMyApplication()
 {
+    CWindow::RemoveGoneProc(&CMyApplication::WindowGone, this);
     // Quit has ended the connection by now; what is left of it goes here so
     // that nothing outlives the object that owns it.
     while (tasks.GetCount() > 0)
@@ -97,9 +99,9 @@ CMyApplication::~CMyApplication()
     UMemory::Dispose(startupPath);
     delete serverList;
     serverList = nullptr;
-    if (aboutWindow && CWindow::IsValid(aboutWindow))
-        delete aboutWindow;
-    aboutWindow = nullptr;
+    delete aboutWindow.Get(); // clears the field
+    // A start-up that failed never reached Quit, which empties it otherwise.
+    ClearDefaultTrackers();
     DisposeDataHelpers();
     if (gApp == this)
         gApp = nullptr;

@@ -22,6 +22,7 @@
 
 #include "client/app/MyClientIDs.h"
 #include "client/app/SMyFontInfo.h"
+#include "client/app/TMyWindowField.h"
 #include "framework/base/CApplication.h"
 #include "framework/base/CUIServices.h"
 #include "framework/base/CPtrList.h"
@@ -449,17 +450,19 @@ public:
     // An agreement received before the login reply, acted on by LoginFinished.
     SHandle deferredAgreement = nullptr;
 
-    // Windows (null while there is none).
-    CWindow* mainWindow = nullptr;
+    // Windows (null while there is none). A window's destruction clears
+    // the field that holds it and takes it off its list (ForgetWindow).
+    TMyWindowField<CWindow> mainWindow;
     CPtrList hiddenWindows;          // CWindow*
-    CMyOldNewsWin* msgBoardWindow = nullptr;
-    CMyPublicChatWin* publicChatWindow = nullptr;
-    CMyTasksWin* tasksWindow = nullptr;
-    CMyUserListWin* userListWindow = nullptr;
-    CMyAdminWin* adminWindow = nullptr;
+    TMyWindowField<CWindow> aboutWindow;
+    TMyWindowField<CMyOldNewsWin> msgBoardWindow;
+    TMyWindowField<CMyPublicChatWin> publicChatWindow;
+    TMyWindowField<CMyTasksWin> tasksWindow;
+    TMyWindowField<CMyUserListWin> userListWindow;
+    TMyWindowField<CMyAdminWin> adminWindow;
     CMyServerList* serverList = nullptr;  // the servers window's controller
-    CMyBannerToolbarWin* toolbarWindow = nullptr;
-    CWindow* aboutWindow = nullptr;      // made by the first About, then kept
+    TMyWindowField<CMyBannerToolbarWin> toolbarWindow;
+    CPtrList userInfoWindows;        // CWindow* of the CMyUserInfoWin made here
     bool aboutShowing = false;
 
     // Helpers of the data files (owned).
@@ -474,7 +477,11 @@ public:
     // Writes the news read history; a failure is shown, the file keeps what it held.
     void FlushNewsHistory();
 
+    // What every window's destruction tells the application.
+    void ForgetWindow(CWindow* window);
+
 private:
+    static void WindowGone(void* object, CWindow* window);
     void SendChatLine(CTextView* entry, bool privateChat, Uint32 chatID, bool emote);
     void CreateDataHelpers();
     void DisposeDataHelpers();

@@ -8,9 +8,8 @@
 
 void CMyApplication::ShowAccountList(UFieldData* reply)
 {
-    if (adminWindow && CWindow::IsValid(adminWindow))
+    if (adminWindow)
         return;
-    adminWindow = nullptr;
     CMyAdminWin* win = CMyAdminWin::New(mainWindow);
     if (!win)
         return;

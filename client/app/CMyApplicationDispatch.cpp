@@ -334,7 +334,6 @@ void CMyApplication::HandleChatInvite(UFieldData* fields)
         else
             win->SetVisible(1);
     } catch (...) {
-        hiddenWindows.RemoveItem(win);
         delete win;
         throw;
     }

@@ -274,10 +274,7 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         DoStartSelectedTask();
         break;
     case kCmdDismiss:
-        if (window) {
-            hiddenWindows.RemoveItem(window);
-            delete window;
-        }
+        delete window; // leaves the hidden windows too
         break;
     case kCmdSendPublicChat:
         // The entry field's first edit (kind 3) and other kinds send nothing.

@@ -20,10 +20,9 @@ enum : Uint16 {
 };
 
 // Takes the invitation's chat id and deletes the window.
-Uint32 TakeInvitation(CMyApplication* app, CMyChatInviteWin* invite)
+Uint32 TakeInvitation(CMyChatInviteWin* invite)
 {
     const Uint32 chatID = invite->GetChatID();
-    app->hiddenWindows.RemoveItem(invite);
     delete invite;
     return chatID;
 }
@@ -47,7 +46,7 @@ void CMyApplication::DoJoinChat(CMyChatInviteWin* invite)
 {
     if (!invite)
         return;
-    const Uint32 chatID = TakeInvitation(this, invite);
+    const Uint32 chatID = TakeInvitation(invite);
     if (FindPrivateChatWin(chatID))
         return;
     // Without a window to show it, a joined chat could be neither seen nor left.
@@ -76,7 +75,7 @@ void CMyApplication::DoDeclineChat(CMyChatInviteWin* invite)
 {
     if (!invite)
         return;
-    const Uint32 chatID = TakeInvitation(this, invite);
+    const Uint32 chatID = TakeInvitation(invite);
     SendChatID(session, kTranRejectChatInvite, chatID);
 }
 
@@ -85,7 +84,6 @@ void CMyApplication::LeaveChat(CMyPrivateChatWin* window)
     if (!window)
         return;
     const Uint32 chatID = window->GetChatID();
-    hiddenWindows.RemoveItem(window);
     delete window;
     SendChatID(session, kTranLeaveChat, chatID);
 }

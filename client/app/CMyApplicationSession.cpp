@@ -171,26 +171,22 @@ void CMyApplication::DeleteServerWindows()
         layoutWin->SaveLayout();
     // Deleting a window takes it off the list of all windows.
     ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { delete w; });
-    ForEachWindow<CMyUserInfoWin>([](CMyUserInfoWin* w) { delete w; });
+    while (userInfoWindows.GetCount() > 0)
+        delete static_cast<CWindow*>(userInfoWindows.GetItem(1)); // leaves the list
     for (bool found = true; found;) {
         found = false;
         for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow()) {
             if (dynamic_cast<CMyChatInviteWin*>(w) || dynamic_cast<CMyPrivateChatWin*>(w)) {
-                hiddenWindows.RemoveItem(w);
-                delete w;
+                delete w; // leaves the hidden windows too
                 found = true;
                 break;
             }
         }
     }
-    delete msgBoardWindow;
-    msgBoardWindow = nullptr;
+    delete msgBoardWindow.Get(); // clears the field
     // The state bits are clear by now: no question, unsaved changes dropped.
     DoCloseAdminWin();
-    ForEachWindow<CMyEditUserWin>([this](CMyEditUserWin* w) {
-        hiddenWindows.RemoveItem(w);
-        delete w;
-    });
+    ForEachWindow<CMyEditUserWin>([](CMyEditUserWin* w) { delete w; }); // a window's end takes it off the lists
 }
 
 void CMyApplication::SavePendingConnect(CPstr address, CPstr name, CPstr loginText, CPstr passwordText, Uint8 keep)

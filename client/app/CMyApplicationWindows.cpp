@@ -60,6 +60,27 @@ void CMyApplication::SetServerName(CPstr name)
     }
 }
 
+void CMyApplication::WindowGone(void* object, CWindow* window)
+{
+    static_cast<CMyApplication*>(object)->ForgetWindow(window);
+}
+
+void CMyApplication::ForgetWindow(CWindow* window)
+{
+    if (!window)
+        return;
+    mainWindow.Forget(window);
+    aboutWindow.Forget(window);
+    msgBoardWindow.Forget(window);
+    publicChatWindow.Forget(window);
+    tasksWindow.Forget(window);
+    userListWindow.Forget(window);
+    adminWindow.Forget(window);
+    toolbarWindow.Forget(window);
+    hiddenWindows.RemoveItem(window);
+    userInfoWindows.RemoveItem(window);
+}
+
 void CMyApplication::HideWindowsWhileMinimised()
 {
     if (!toolbarWindow || !toolbarWindow->IsCollapsed() || hiddenWindows.GetCount() > 0)
@@ -78,19 +99,23 @@ void CMyApplication::RestoreHiddenWindows()
 {
     if (!toolbarWindow || toolbarWindow->IsCollapsed() || hiddenWindows.GetCount() == 0)
         return;
-    for (Uint32 i = 1; i <= hiddenWindows.GetCount(); ++i) {
-        CWindow* w = static_cast<CWindow*>(hiddenWindows.GetItem(i));
-        if (!CWindow::IsValid(w) || w->IsVisible())
+    // A window that goes meanwhile (an alert answered, a window the wait's
+    // messages close) leaves the list itself, so the list is taken apart
+    // from its front rather than walked by index.
+    while (hiddenWindows.GetCount() > 0) {
+        CWindow* w = static_cast<CWindow*>(hiddenWindows.RemoveItemAt(1));
+        if (w->IsVisible())
             continue;
         if (w->GetLayer() == kWindowLayerModal) {
+            const Uint64 serial = w->GetSerial();
             if (CAlertServices* alerts = CAlertServices::Get())
                 alerts->WaitForButton(w);
-            delete w;
+            if (CWindow::IsLive(w, serial))
+                delete w;
         } else {
             w->SetVisible(1);
         }
     }
-    hiddenWindows.Clear();
 }
 
 void CMyApplication::UpdateToolbarDisconnected()
@@ -151,9 +176,11 @@ void CMyApplication::SetUserList(UFieldData* reply)
 
 CMyUserInfoWin* CMyApplication::FindUserInfoWin(Uint16 userID) const
 {
-    for (auto* w = FirstWindowOf<CMyUserInfoWin>(); w; w = FirstWindowFrom<CMyUserInfoWin>(w->GetNextWindow()))
-        if (w->GetUserID() == userID)
+    for (Uint32 i = 1; i <= userInfoWindows.GetCount(); ++i) {
+        auto* w = dynamic_cast<CMyUserInfoWin*>(static_cast<CWindow*>(userInfoWindows.GetItem(i)));
+        if (w && w->GetUserID() == userID)
             return w;
+    }
     return nullptr;
 }
 
@@ -168,6 +195,7 @@ void CMyApplication::ShowUserInfo(Uint16 userID, CPstr userName, UFieldData* rep
     if (!w)
         return;
     try {
+        userInfoWindows.AddItem(static_cast<CWindow*>(w));
         w->UpdateButtons();
         w->SetInfo(userID, userName, reply);
         w->SetAutoBounds(2, 4);

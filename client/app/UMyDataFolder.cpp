@@ -6,11 +6,14 @@
 #include "framework/base/URez.h"
 #include "framework/net/UHttp.h"
 
+#include "platform/files.h"
+
 #include <cstring>
 
 namespace {
 
 std::string gProgramFolder;
+int gDataLock = platform::files::kNoFile;
 
 SFileRef* NewIn(SBaseFolder base, const char* name)
 {
@@ -69,6 +72,37 @@ SFileRef* UMyDataFolder::NewProgramItemRef(const char* name)
 SFileRef* UMyDataFolder::NewDataFolderRef()
 {
     return NewFolder("Data");
+}
+
+std::string UMyDataFolder::GetDataFolderPath()
+{
+    std::string folder = GetProgramFolder();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + "Data";
+}
+
+bool UMyDataFolder::LockDataFolder()
+{
+    if (gDataLock != platform::files::kNoFile)
+        return true;
+    try {
+        StFileRef data(NewDataFolderRef());
+    } catch (const SError&) {
+        return true; // the start reports what it cannot read or write
+    }
+    bool heldElsewhere = false;
+    int fd = platform::files::kNoFile;
+    if (platform::files::LockFolder(GetDataFolderPath(), fd, heldElsewhere) != 0)
+        return !heldElsewhere;
+    gDataLock = fd;
+    return true;
+}
+
+void UMyDataFolder::UnlockDataFolder()
+{
+    platform::files::Close(gDataLock);
+    gDataLock = platform::files::kNoFile;
 }
 
 SFileRef* UMyDataFolder::NewBookmarksFolderRef()

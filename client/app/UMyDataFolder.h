@@ -26,6 +26,14 @@ SFileRef* NewDataFileRef(const char* name);
 // folder, the older file is moved into "Data" first.
 SFileRef* NewMigratedDataFileRef(const char* name);
 
+// Keeps every other client out of "Data" while this one runs (the folder is
+// created when missing). False only when another client holds it; a folder
+// that cannot be locked at all does not stop the start. Unlock lets it go.
+bool LockDataFolder();
+void UnlockDataFolder();
+// The host path of "Data", for messages.
+std::string GetDataFolderPath();
+
 // "Bookmarks" in the program folder, where saved bookmarks go; created when missing.
 SFileRef* NewBookmarksFolderRef();
 

@@ -2,12 +2,13 @@
 
 #include "client/tasks/MyAccountFields.h"
 #include "client/tasks/MyEditorLink.h"
+#include "framework/ui/CWindow.h"
 #include "framework/net/UTransactIDs.h"
 
 #include <utility>
 
 CMyDeleteUserTask::CMyDeleteUserTask(CPstr inLogin, CWindow* inEditor)
-    : CMyNamedTask(inLogin, "Deleting account \xD2%#s\xD3", 1, 2), editor(inEditor)
+    : CMyNamedTask(inLogin, "Deleting account \xD2%#s\xD3", 1, 2), editor(inEditor), editorSerial(inEditor ? inEditor->GetSerial() : 0)
 {
     MyAccountFields::AddInverted(fields, kFieldUserLogin, name);
     SendRequest(kTranDeleteUser);
@@ -15,14 +16,14 @@ CMyDeleteUserTask::CMyDeleteUserTask(CPstr inLogin, CWindow* inEditor)
 
 CMyDeleteUserTask::~CMyDeleteUserTask()
 {
-    MyEditorLink::ReplyArrived(editor, false);
+    MyEditorLink::ReplyArrived(editor, editorSerial, false);
 }
 
 void CMyDeleteUserTask::Process()
 {
     if (!TakeReply())
         return;
-    MyEditorLink::ReplyArrived(std::exchange(editor, nullptr), replyError == 0);
+    MyEditorLink::ReplyArrived(std::exchange(editor, nullptr), editorSerial, replyError == 0);
     Done();
 }
 

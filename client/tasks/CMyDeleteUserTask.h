@@ -16,4 +16,5 @@ public:
 private:
     // The editor waiting hidden for the reply, or null.
     CWindow* editor = nullptr;
+    Uint64 editorSerial = 0; // the editor is asked for by it, never by its address alone
 };

@@ -20,7 +20,6 @@ void CMyJoinChatTask::Process()
     // A window closed while the reply was on its way: the reply is dropped.
     if (CMyPrivateChatWin* win = gApp->FindPrivateChatWin(mChatID)) {
         if (replyError) {
-            gApp->hiddenWindows.RemoveItem(win);
             delete win;
             gApp->CheckReply(replyError, fields);
         } else {

@@ -2,12 +2,13 @@
 
 #include "client/tasks/MyAccountFields.h"
 #include "client/tasks/MyEditorLink.h"
+#include "framework/ui/CWindow.h"
 #include "framework/net/UTransactIDs.h"
 
 #include <utility>
 
 CMyNewUserTask::CMyNewUserTask(CPstr name, CPstr inLogin, CPstr password, const Uint8* access, CWindow* inEditor)
-    : CMyNamedTask(inLogin, "Creating account \xD2%#s\xD3", 1, 2), editor(inEditor)
+    : CMyNamedTask(inLogin, "Creating account \xD2%#s\xD3", 1, 2), editor(inEditor), editorSerial(inEditor ? inEditor->GetSerial() : 0)
 {
     MyAccountFields::AddAccount(fields, name, inLogin, password, access, false);
     SendRequest(kTranNewUser);
@@ -15,14 +16,14 @@ CMyNewUserTask::CMyNewUserTask(CPstr name, CPstr inLogin, CPstr password, const 
 
 CMyNewUserTask::~CMyNewUserTask()
 {
-    MyEditorLink::ReplyArrived(editor, false);
+    MyEditorLink::ReplyArrived(editor, editorSerial, false);
 }
 
 void CMyNewUserTask::Process()
 {
     if (!TakeReply())
         return;
-    MyEditorLink::ReplyArrived(std::exchange(editor, nullptr), replyError == 0);
+    MyEditorLink::ReplyArrived(std::exchange(editor, nullptr), editorSerial, replyError == 0);
     Done();
 }
 

@@ -4,10 +4,10 @@
 
 namespace MyEditorLink {
 
-void ReplyArrived(CWindow* editor, bool accepted)
+void ReplyArrived(CWindow* editor, Uint64 serial, bool accepted)
 {
     // The end of the connection deletes every editor: it may be gone.
-    if (!editor || !CWindow::IsValid(editor) || !dynamic_cast<CMyEditUserWin*>(editor))
+    if (!editor || !CWindow::IsLive(editor, serial) || !dynamic_cast<CMyEditUserWin*>(editor))
         return;
     if (accepted)
         delete editor;

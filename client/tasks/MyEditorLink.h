@@ -3,10 +3,13 @@
 // what was typed, when the server refused.
 #pragma once
 
+#include "framework/base/UTypes.h"
+
 class CWindow;
 
 namespace MyEditorLink {
 
-void ReplyArrived(CWindow* editor, bool accepted);
+// serial: the editor's, taken when the request left.
+void ReplyArrived(CWindow* editor, Uint64 serial, bool accepted);
 
 } // namespace MyEditorLink

@@ -2,6 +2,7 @@
 
 #include "framework/base/UApplication.h"
 #include "framework/net/UTransport.h"
+#include "platform/event_loop.h"
 #include "platform/local_socket.h"
 
 #include <cstring>
@@ -16,7 +17,9 @@ enum : Uint8 {
     kMethodOpen = 2,
 };
 
-constexpr int kHandOffTimeoutMs = 3000;
+// A listener answers on its own thread, so this bounds a dead or hung one,
+// not a busy one.
+constexpr int kHandOffTimeoutMs = 10000;
 
 std::unique_ptr<platform::local_socket::Listener> gListener;
 std::string gSocketPath;
@@ -48,7 +51,64 @@ Bytes Reply(Uint16 result)
     return Bytes{Uint8(result >> 8), Uint8(result)};
 }
 
-Bytes HandleRequest(const Uint8* data, std::size_t size)
+// How Open's link reaches the stored command line: at once, or on the
+// loop's thread when the request came from the listener's.
+using TStore = bool (*)(const Uint8* url, Uint32 length);
+
+// What Open refuses: nothing, too long, or a zero byte (the stored command
+// line is text).
+bool AcceptableUrl(const void* url, Uint32 length)
+{
+    if (!url || length == 0 || length > UProtocolObject::kMaxUrlLength)
+        return false;
+    return std::memchr(url, 0, length) == nullptr;
+}
+
+bool StoreNow(const Uint8* url, Uint32 length)
+{
+    return UProtocolObject::Open(url, length);
+}
+
+platform::EventLoop* gLoop = nullptr;
+
+// How often a link waits for the command line before it to be read.
+constexpr Uint8 kMaxWaits = 100;
+
+// A link handed over, as a framework message: {u8 waits so far, url}. It
+// waits behind the open request of a command line not read yet (the
+// running client's own, or the link before it), so that no link replaces
+// another unread; if nobody reads, it goes in after a bounded wait.
+void StoreProc(void*, void*, Uint32, const void* data, Uint32 size)
+{
+    if (!data || size < 2)
+        return;
+    const auto* bytes = static_cast<const Uint8*>(data);
+    const Uint8* text = nullptr;
+    Uint32 length = 0, position = 0;
+    const bool unread = UApplication::GetCommandLine(text, length, position) && text && position < length;
+    if (unread && bytes[0] < kMaxWaits) {
+        std::vector<Uint8> again(bytes, bytes + size);
+        ++again[0];
+        UApplication::PostMessage(kMsgOpenRequest, again.data(), size, 0, &StoreProc);
+        return;
+    }
+    UProtocolObject::Open(bytes + 1, size - 1);
+}
+
+bool StoreOnLoop(const Uint8* url, Uint32 length)
+{
+    if (!AcceptableUrl(url, length) || !gLoop)
+        return false;
+    std::vector<Uint8> message(1, 0);
+    message.insert(message.end(), url, url + length);
+    gLoop->Post([message] {
+        if (UApplication::GetQueue())
+            UApplication::PostMessage(kMsgOpenRequest, message.data(), Uint32(message.size()), 0, &StoreProc);
+    });
+    return true;
+}
+
+Bytes HandleRequest(const Uint8* data, std::size_t size, TStore store)
 {
     if (size < 1)
         return Reply(0);
@@ -64,7 +124,7 @@ Bytes HandleRequest(const Uint8* data, std::size_t size)
     case kMethodOpen:
         if (!GetText(data, size, pos, a, aLength) || pos != size)
             return Reply(0);
-        return Reply(UProtocolObject::Open(a, aLength) ? 1 : 0);
+        return Reply(store(a, aLength) ? 1 : 0);
     default:
         return Reply(0);
     }
@@ -74,7 +134,7 @@ Bytes HandleRequest(const Uint8* data, std::size_t size)
 
 std::vector<Uint8> UProtocolObject::HandlePacket(const void* data, Uint32 size)
 {
-    return HandleRequest(static_cast<const Uint8*>(data), size);
+    return HandleRequest(static_cast<const Uint8*>(data), size, StoreNow);
 }
 
 std::string UProtocolObject::GetSocketPath()
@@ -94,13 +154,16 @@ bool UProtocolObject::Register()
     std::string path = GetSocketPath();
     if (path.empty())
         return false;
-    gListener = platform::local_socket::Listener::Open(path, HandleRequest);
+    gLoop = &platform::MainLoop();
+    gListener = platform::local_socket::Listener::Open(
+        path, [](const Uint8* data, std::size_t size) { return HandleRequest(data, size, StoreOnLoop); });
     return gListener != nullptr;
 }
 
 void UProtocolObject::Revoke()
 {
-    gListener.reset();
+    gListener.reset(); // joins the listener's thread: nothing posts after this
+    gLoop = nullptr;
 }
 
 bool UProtocolObject::IsRegistered()
@@ -118,51 +181,74 @@ Int16 UProtocolObject::Initialize(const void* protocol, Uint32 protocolLength, c
 
 bool UProtocolObject::Open(const void* url, Uint32 length)
 {
-    if (!url || length == 0 || length > kMaxUrlLength)
+    if (!AcceptableUrl(url, length))
         return false;
-    const Uint8* p = static_cast<const Uint8*>(url);
-    for (Uint32 i = 0; i < length; ++i)
-        if (p[i] == 0)
-            return false; // the stored command line is text
     UApplication::SetCommandLine(url, length);
     UApplication::PostMessage(kMsgOpenRequest, nullptr, 0, 0);
     return true;
 }
 
-bool UProtocolObject::HandOff(const void* url, Uint32 length)
+UProtocolObject::EHandOff UProtocolObject::HandOff(const void* url, Uint32 length)
 {
     if (!url || length == 0 || length > kMaxUrlLength)
-        return false;
+        return kHandOffNone;
     std::string path = GetSocketPath();
     if (path.empty())
-        return false;
+        return kHandOffNone;
     Bytes initialize{kMethodInitialize};
     PutText(initialize, "mirolan", 7);
     PutText(initialize, url, length);
     Bytes open{kMethodOpen};
     PutText(open, url, length);
     std::vector<Bytes> replies;
-    if (!platform::local_socket::Exchange(path, {initialize, open}, replies, kHandOffTimeoutMs) || replies.size() != 2)
-        return false;
-    return replies[0] == Reply(1) && replies[1] == Reply(1);
+    switch (platform::local_socket::Exchange(path, {initialize, open}, replies, kHandOffTimeoutMs)) {
+    case platform::local_socket::ExchangeResult::NoListener:
+        return kHandOffNone;
+    case platform::local_socket::ExchangeResult::NoAnswer:
+        return kHandOffFailed;
+    case platform::local_socket::ExchangeResult::Answered:
+        break;
+    }
+    return replies.size() == 2 && replies[0] == Reply(1) && replies[1] == Reply(1) ? kHandOffTaken : kHandOffFailed;
 }
 
-bool UProtocolObject::HandOffCommandLine()
+namespace {
+
+// The stored command line as one link, without the double quotes around it.
+bool CommandLineLink(const Uint8*& outText, Uint32& outLength)
 {
     const Uint8* text = nullptr;
     Uint32 length = 0, position = 0;
     if (!UApplication::GetCommandLine(text, length, position) || !text || position != 0)
         return false;
-    // one item, maybe between double quotes, that names a host after a scheme
     if (length >= 2 && text[0] == '"' && text[length - 1] == '"') {
         ++text;
         length -= 2;
     }
+    if (std::memchr(text, ' ', length))
+        return false;
     Uint32 hostOffset, hostLength;
-    for (Uint32 i = 0; i < length; ++i)
-        if (text[i] == ' ')
-            return false;
     if (!UTransport::FindURLHost(text, length, hostOffset, hostLength))
         return false;
+    outText = text;
+    outLength = length;
+    return true;
+}
+
+} // namespace
+
+bool UProtocolObject::CommandLineIsLink()
+{
+    const Uint8* text = nullptr;
+    Uint32 length = 0;
+    return CommandLineLink(text, length);
+}
+
+UProtocolObject::EHandOff UProtocolObject::HandOffCommandLine()
+{
+    const Uint8* text = nullptr;
+    Uint32 length = 0;
+    if (!CommandLineLink(text, length))
+        return kHandOffNone;
     return HandOff(text, length);
 }

@@ -27,12 +27,19 @@ bool Register();
 void Revoke();
 bool IsRegistered();
 
-// The second start's side: hands the link to the running client; true when
-// it took it (the caller then exits).
-bool HandOff(const void* url, Uint32 length);
+enum EHandOff : Uint8 {
+    kHandOffNone,   // not a link, or no client listens: this start goes on
+    kHandOffTaken,  // the running client took it: this start ends
+    kHandOffFailed, // a client listens but did not take it
+};
+
+// The second start's side: hands the link to the running client.
+EHandOff HandOff(const void* url, Uint32 length);
 // The same for the stored command line (UApplication::StartUp) when it is one
-// link; false when it is not a link or nobody took it.
-bool HandOffCommandLine();
+// link.
+EHandOff HandOffCommandLine();
+// The stored command line is one link that a running client could take.
+bool CommandLineIsLink();
 
 // The object's two methods as the socket calls them.
 Int16 Initialize(const void* protocol, Uint32 protocolLength, const void* url, Uint32 urlLength);

@@ -196,19 +196,6 @@ void CView::MouseLeave(const SMouseEvent&)
     }
 }
 
-void CView::TrackPointerIn(CView& child, bool inside, const SMouseEvent& local)
-{
-    const bool over = child.GetFlags() & kViewMouseInside;
-    if (inside) {
-        if (over)
-            child.MouseMove(local);
-        else
-            child.MouseEnter(local);
-    } else if (over) {
-        child.MouseLeave(local);
-    }
-}
-
 void CView::CaptureLost()
 {
     if (TipBusy())

@@ -71,9 +71,6 @@ public:
     virtual void MouseEnter(const SMouseEvent& event);
     virtual void MouseMove(const SMouseEvent& event);
     virtual void MouseLeave(const SMouseEvent& event);
-    // A container passing the pointer on to one child: enter, move or
-    // leave, as the child's inside flag and where the pointer is say.
-    static void TrackPointerIn(CView& child, bool inside, const SMouseEvent& local);
     virtual void CaptureLost();
     virtual bool KeyDown(const SKeyEvent& event);
     virtual void KeyUp(const SKeyEvent& event);

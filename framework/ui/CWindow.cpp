@@ -19,6 +19,17 @@ CPtrList& AllWindows()
     return list;
 }
 
+struct SGoneProc {
+    CWindow::TGoneProc proc;
+    void* object;
+};
+
+std::vector<SGoneProc>& GoneProcs()
+{
+    static std::vector<SGoneProc> procs;
+    return procs;
+}
+
 // The window layer's placement, cycling and snapping walk our list.
 std::vector<SWindowRecord*> AllRecords()
 {
@@ -61,6 +72,10 @@ CWindow::CWindow() : CWindow(SRect{0, 0, 1, 1}, kLayerDocument)
 
 CWindow::~CWindow()
 {
+    // A copy: a proc may remove itself, or another, while it runs.
+    const std::vector<SGoneProc> procs = GoneProcs();
+    for (const SGoneProc& p : procs)
+        p.proc(p.object, this);
     if (UApplication::GetQueue())
         UApplication::FlushMessages(&CWindow::ApplicationHitProc, this, nullptr);
     AllWindows().RemoveItem(this);
@@ -77,18 +92,39 @@ CWindow* CWindow::FromRecord(SWindowRecord* record)
     if (!record)
         return nullptr;
     auto* window = static_cast<CWindow*>(record->ref);
-    return IsValid(window) && window->mRecord == record ? window : nullptr;
+    const CPtrList& list = AllWindows();
+    for (Uint32 i = 1; i <= list.GetCount(); ++i)
+        if (list.GetItem(i) == window)
+            return window->mRecord == record ? window : nullptr;
+    return nullptr;
 }
 
-bool CWindow::IsValid(const CWindow* window)
+bool CWindow::IsLive(const CWindow* window, Uint64 serial)
 {
-    if (!window)
+    if (!window || serial == 0)
         return false;
     const CPtrList& list = AllWindows();
     for (Uint32 i = 1; i <= list.GetCount(); ++i)
         if (list.GetItem(i) == window)
-            return true;
+            return window->mSerial == serial; // listed, so it may be read
     return false;
+}
+
+void CWindow::AddGoneProc(TGoneProc proc, void* object)
+{
+    if (proc)
+        GoneProcs().push_back({proc, object});
+}
+
+void CWindow::RemoveGoneProc(TGoneProc proc, void* object)
+{
+    auto& procs = GoneProcs();
+    for (auto it = procs.begin(); it != procs.end(); ++it) {
+        if (it->proc == proc && it->object == object) {
+            procs.erase(it);
+            return;
+        }
+    }
 }
 
 CWindow* CWindow::GetFirstWindow()

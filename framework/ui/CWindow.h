@@ -116,8 +116,19 @@ public:
     // The window object of a record, or null.
     static CWindow* FromRecord(SWindowRecord* record);
 
+    // Every window gets a serial number never used again. Whoever keeps a
+    // window across messages keeps its serial too and asks IsLive: a new
+    // window at a freed address is never taken for the old one.
+    Uint64 GetSerial() const { return mSerial; }
+    static bool IsLive(const CWindow* window, Uint64 serial);
+
+    // Called with each window as its destruction begins (its own class is
+    // gone by then, its CWindow part not yet), so that every holder forgets it.
+    using TGoneProc = void (*)(void* object, CWindow* window);
+    static void AddGoneProc(TGoneProc proc, void* object);
+    static void RemoveGoneProc(TGoneProc proc, void* object);
+
     // The list of all windows, in order of construction.
-    static bool IsValid(const CWindow* window);
     static CWindow* GetFirstWindow();
     CWindow* GetNextWindow() const;
     static const CPtrList& GetAllWindows();

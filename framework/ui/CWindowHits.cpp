@@ -96,7 +96,7 @@ bool CWindow::WaitForHit()
     // address: only a listed window with our serial is still us.
     CWindow* const self = this;
     const Uint64 serial = mSerial;
-    auto alive = [self, serial] { return IsValid(self) && self->mSerial == serial; };
+    auto alive = [self, serial] { return IsLive(self, serial); };
     ++mWaiting;
     bool got = false;
     try {

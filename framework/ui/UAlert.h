@@ -5,7 +5,7 @@
 //
 // This library holds the bell, the 'MSGB' reader and the layout's
 // arithmetic; the window itself is made of views, so building and running
-// alerts (UAlertWindow.cpp) lives in framework/views.
+// alerts is framework/views/UAlertWindow.h.
 //
 //   'MSGB' (big-endian): s16 icon, s16 picture, s16 sound, 3 x u16 unused,
 //   then the length-prefixed title, message (a format string) and up to
@@ -13,7 +13,6 @@
 //   is every string after it.
 #pragma once
 
-#include "framework/base/UText.h"
 #include "framework/base/UTypes.h"
 #include "framework/ui/URect.h"
 
@@ -92,37 +91,6 @@ void GetLayout(const SAlertRecord& record, Int32 measuredHeight, SAlertLayout& o
 // The display's bell.
 void Beep();
 void Idle();
-
-// Built in framework/views (UAlertWindow.cpp). Each Run answers the button
-// (1 to 3); the window is gone when it returns.
-Uint16 RunResource(Int16 id, const SFormatArgList& args);
-template <typename... A>
-Uint16 RunResource(Int16 id, const A&... args)
-{
-    const SFormatArg list[sizeof...(A) + 1] = {SFormatArg(args)..., SFormatArg()};
-    return RunResource(id, SFormatArgList{list, Uint32(sizeof...(A))});
-}
-Uint16 RunRecord(const SAlertRecord& record);
-// Title and message length-prefixed; one "OK" button.
-Uint16 Run(CPstr title, CPstr message, Int16 iconID, Int16 sound, Uint8 scroll);
-Uint16 RunCustom(CPstr title, const void* message, Uint16 length, Uint32 textSize, Int16 iconID, Int16 sound,
-                 Uint8 scroll);
-// Built, its sound started, but hidden: the caller runs it later with
-// WaitForButton, or deletes it.
-CWindow* Show(CPstr title, CPstr message, Int16 iconID, Int16 sound, Uint8 scroll);
-CWindow* ShowCustom(CPstr title, const void* message, Uint16 length, Uint32 textSize, Int16 iconID, Int16 sound,
-                    Uint8 scroll);
-// Shows the window and answers the first of its buttons hit; when the
-// program quits or the window dies first, the cancel button's id (1 for a
-// lone OK), so a quit confirms nothing. Null fails with 1/2.
-Uint16 WaitForButton(CWindow* window);
-// The hidden alert window.
-CWindow* Build(const SAlertRecord& record);
-// Once the display is open: the client's alert services and the error
-// alert become alert windows. Remove puts the terminal back.
-void Install();
-void Remove();
-
 } // namespace UAlert
 
 // The alerts as the client core reaches them, so its tests can record them

@@ -403,18 +403,20 @@ bool CColorChooser::Choose(Uint32& ioColor, Uint32 custom[16])
         return false;
     gChooserUp = true;
     CColorChooser* chooser = nullptr;
+    Uint64 serial = 0; // the run may see it destroyed and a new window at its address
     try {
         chooser = new CColorChooser(ioColor, custom);
+        serial = chooser->GetSerial();
         Uint32 color = ioColor;
         const bool chosen = chooser->Run(color);
-        if (CWindow::IsValid(chooser))
+        if (CWindow::IsLive(chooser, serial))
             delete chooser;
         gChooserUp = false;
         if (chosen)
             ioColor = color;
         return chosen;
     } catch (...) {
-        if (chooser && CWindow::IsValid(chooser))
+        if (CWindow::IsLive(chooser, serial))
             delete chooser;
         gChooserUp = false;
         throw;

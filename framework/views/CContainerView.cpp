@@ -4,6 +4,7 @@
 #include "framework/ui/CPressableView.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UKeyboard.h"
+#include "framework/views/UChildViews.h"
 
 #include <algorithm>
 #include <new>
@@ -85,6 +86,11 @@ void CContainerView::ForgetFirst(std::vector<SPressed>& list, CView* child)
         list.erase(it);
 }
 
+SPoint CContainerView::ChildOrigin() const
+{
+    return {GetBounds().left, GetBounds().top};
+}
+
 SMouseEvent CContainerView::Local(const SMouseEvent& event) const
 {
     SMouseEvent local = event;
@@ -133,22 +139,8 @@ bool CContainerView::SetBounds(const SRect& bounds)
     const Int32 dh = bounds.Height() - oldHeight;
     if (dw == 0 && dh == 0)
         return true;
-    for (Uint32 i = 1; i <= Count(); ++i) {
-        CView* child = At(i);
-        const Uint8 sizing = child->GetSizing();
-        if (!sizing)
-            continue;
-        SRect r = child->GetBounds();
-        if (sizing & kSizeLeftFollowsRight)
-            r.left += dw;
-        if (sizing & kSizeRightFollowsRight)
-            r.right += dw;
-        if (sizing & kSizeTopFollowsBottom)
-            r.top += dh;
-        if (sizing & kSizeBottomFollowsBottom)
-            r.bottom += dh;
-        child->SetBounds(r);
-    }
+    for (Uint32 i = 1; i <= Count(); ++i)
+        UChildViews::Resize(*At(i), dw, dh);
     return true;
 }
 
@@ -237,19 +229,16 @@ void CContainerView::MouseMove(const SMouseEvent& event)
 void CContainerView::MouseLeave(const SMouseEvent& event)
 {
     CView::MouseLeave(event);
-    if (CView* old = mHover) {
-        mHover = nullptr;
+    CView* old = mHover;
+    mHover = nullptr;
+    if (old)
         old->MouseLeave(Local(event));
-    }
 }
 
 void CContainerView::CaptureLost()
 {
     CView::CaptureLost();
-    if (CView* child = mCapture) {
-        mCapture = nullptr;
-        child->CaptureLost();
-    }
+    UChildViews::LoseCapture(mCapture);
 }
 
 bool CContainerView::PassKey(CView* child, const SKeyEvent& event)
@@ -360,15 +349,13 @@ bool CContainerView::Drop(const SMouseEvent& event)
 void CContainerView::AfterDraw()
 {
     for (Uint32 i = 1; i <= Count(); ++i)
-        if (At(i)->IsVisible())
-            At(i)->AfterDraw();
+        UChildViews::AfterDraw(At(i));
 }
 
 void CContainerView::MovieEvent(const void* event)
 {
     for (Uint32 i = 1; i <= Count(); ++i)
-        if (At(i)->IsVisible())
-            At(i)->MovieEvent(event);
+        UChildViews::MovieEvent(At(i), event);
 }
 
 bool CContainerView::SetState(Uint16 state)
@@ -377,18 +364,17 @@ bool CContainerView::SetState(Uint16 state)
     if (state == old)
         return false;
     SetOwnState(static_cast<Uint8>(state));
+    // Only the focus child is active; the others wait inactive.
     if (state == kViewActive && old == kViewInactive) {
-        if (mFocus)
-            mFocus->SetState(kViewActive);
+        UChildViews::PassState(mFocus, kViewActive);
     } else if (state == kViewActive) {
         for (Uint32 i = 1; i <= Count(); ++i)
-            At(i)->SetState(At(i) == mFocus ? kViewActive : kViewInactive);
+            UChildViews::PassState(At(i), At(i) == mFocus ? kViewActive : kViewInactive);
     } else if (old == kViewActive && state == kViewInactive) {
-        if (mFocus)
-            mFocus->SetState(kViewInactive);
+        UChildViews::PassState(mFocus, kViewInactive);
     } else {
         for (Uint32 i = 1; i <= Count(); ++i)
-            At(i)->SetState(state);
+            UChildViews::PassState(At(i), state);
     }
     return true;
 }
@@ -496,22 +482,17 @@ void CContainerView::RefreshView(CView*, const SRect& rect)
 
 void CContainerView::HandleViewHit(CView* child, const SHitRecord* hit)
 {
-    if (GetHandler())
-        GetHandler()->HandleViewHit(child, hit);
+    UChildViews::PassHit(*this, child, hit);
 }
 
 void CContainerView::GetViewOrigin(CView*, Int32& h, Int32& v)
 {
-    GetScreenOrigin(h, v);
-    h += GetBounds().left;
-    v += GetBounds().top;
+    UChildViews::GetOrigin(*this, ChildOrigin(), h, v);
 }
 
 void CContainerView::GetViewVisibleBounds(CView*, SRect& out)
 {
-    SRect visible;
-    GetVisibleRect(visible);
-    out = Offset(visible, -GetBounds().left, -GetBounds().top);
+    UChildViews::GetVisibleBounds(*this, nullptr, ChildOrigin(), out);
 }
 
 void CContainerView::CaptureMouse(CView* child)
@@ -529,9 +510,5 @@ void CContainerView::ReleaseMouse(CView* child)
 
 void CContainerView::GetWindowOffset(SPoint& out)
 {
-    out = kZeroPoint;
-    if (GetHandler())
-        GetHandler()->GetWindowOffset(out);
-    out.x += GetBounds().left;
-    out.y += GetBounds().top;
+    UChildViews::GetWindowOffset(*this, ChildOrigin(), out);
 }

@@ -74,6 +74,8 @@ private:
     Uint32 Count() const { return GetViews().GetCount(); }
     CView* At(Uint32 index) const { return static_cast<CView*>(GetViews().GetItem(index)); }
     SMouseEvent Local(const SMouseEvent& event) const;
+    // Where the children's coordinates start: the container's top left.
+    SPoint ChildOrigin() const;
     CView* ChildAt(const SMouseEvent& local, bool useCapture);
     void Hover(CView* target, const SMouseEvent& local, bool move);
     bool TabWalk(bool forward);

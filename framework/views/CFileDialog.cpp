@@ -4,7 +4,6 @@
 #include "framework/base/UErrorText.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMacRoman.h"
-#include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -12,6 +11,7 @@
 #include "framework/views/CLabelView.h"
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
+#include "framework/views/UAlertWindow.h"
 #include "framework/views/UEditText.h"
 #include "platform/files.h"
 
@@ -298,13 +298,15 @@ SFileRef* RunDialog(CFileDialog::EMode mode, const SFileRef* folder, CPstr name,
     if (UWindow::Suspend(0))
         return nullptr;
     auto* dialog = new CFileDialog(mode, folder, name, prompt);
+    // The run may see the dialog destroyed and a new window at its address.
+    const Uint64 serial = dialog->GetSerial();
     try {
         SFileRef* chosen = dialog->Run();
-        if (CWindow::IsValid(dialog))
+        if (CWindow::IsLive(dialog, serial))
             delete dialog;
         return chosen;
     } catch (...) {
-        if (CWindow::IsValid(dialog))
+        if (CWindow::IsLive(dialog, serial))
             delete dialog;
         throw;
     }

@@ -6,6 +6,7 @@
 #include "framework/ui/UDragAndDrop.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/ui/UWindow.h"
+#include "framework/views/UChildViews.h"
 
 #include <algorithm>
 
@@ -299,15 +300,7 @@ bool CScrollerView::SetBounds(const SRect& bounds)
     const Int32 dw = bounds.Width() - old.Width(), dh = bounds.Height() - old.Height();
     if (view && (dw || dh) && view->GetSizing()) {
         const Uint8 sizing = view->GetSizing();
-        SRect r = view->GetBounds();
-        if (sizing & kSizeLeftFollowsRight)
-            r.left += dw;
-        if (sizing & kSizeRightFollowsRight)
-            r.right += dw;
-        if (sizing & kSizeTopFollowsBottom)
-            r.top += dh;
-        if (sizing & kSizeBottomFollowsBottom)
-            r.bottom += dh;
+        SRect r = UChildViews::Resized(*view, dw, dh);
         // Twice: the full height can depend on the new width.
         for (int pass = 0; pass < 2; ++pass) {
             const bool followH = sizing & kSizeHeightFollowsContent, followW = sizing & kSizeWidthFollowsContent;
@@ -474,7 +467,8 @@ void CScrollerView::TrackPointer(const SMouseEvent& event)
     CView* view = GetView();
     if (!view)
         return;
-    TrackPointerIn(*view, URect::ContainsPoint(mVisible, p) || (mScrollFlags & kViewCaptured), ToDocument(event));
+    UChildViews::TrackPointer(*view, URect::ContainsPoint(mVisible, p) || (mScrollFlags & kViewCaptured),
+                              ToDocument(event));
 }
 
 void CScrollerView::MouseMove(const SMouseEvent& event)
@@ -494,9 +488,7 @@ void CScrollerView::MouseEnter(const SMouseEvent& event)
 void CScrollerView::MouseLeave(const SMouseEvent& event)
 {
     CView::MouseLeave(event);
-    CView* view = GetView();
-    if (view && (view->GetFlags() & kViewMouseInside))
-        view->MouseLeave(ToDocument(event));
+    UChildViews::LeavePointer(GetView(), ToDocument(event));
 }
 
 void CScrollerView::CaptureLost()
@@ -504,8 +496,8 @@ void CScrollerView::CaptureLost()
     CView::CaptureLost();
     if (mScrollFlags & kViewCaptured) {
         mScrollFlags &= Uint8(~kViewCaptured);
-        if (CView* view = GetView())
-            view->CaptureLost();
+        CView* view = GetView();
+        UChildViews::LoseCapture(view);
     }
 }
 
@@ -610,16 +602,12 @@ bool CScrollerView::Drop(const SMouseEvent& event)
 
 void CScrollerView::AfterDraw()
 {
-    CView* view = GetView();
-    if (view && view->IsVisible())
-        view->AfterDraw();
+    UChildViews::AfterDraw(GetView());
 }
 
 void CScrollerView::MovieEvent(const void* event)
 {
-    CView* view = GetView();
-    if (view && view->IsVisible())
-        view->MovieEvent(event);
+    UChildViews::MovieEvent(GetView(), event);
 }
 
 void CScrollerView::DrawDocument(SGraphicsContext& context, const SRect& update, Uint32 depth)
@@ -712,8 +700,7 @@ bool CScrollerView::SetEnabled(bool enabled)
 {
     if (!CView::SetEnabled(enabled))
         return false;
-    if (CView* view = GetView())
-        view->SetEnabled(enabled);
+    UChildViews::PassEnabled(GetView(), enabled);
     UpdateActiveLook();
     return true;
 }
@@ -723,23 +710,20 @@ bool CScrollerView::SetState(Uint16 state)
     if (!CView::SetState(state))
         return false;
     UpdateActiveLook();
-    if (CView* view = GetView())
-        view->SetState(state);
+    UChildViews::PassState(GetView(), state);
     return true;
 }
 
 bool CScrollerView::TabFocusNext()
 {
-    CView* view = GetView();
-    if (view && view->TabFocusNext() && GetState() == kViewActive)
+    if (UChildViews::StepFocus(GetView(), true) && GetState() == kViewActive)
         return true;
     return CView::TabFocusNext();
 }
 
 bool CScrollerView::TabFocusPrev()
 {
-    CView* view = GetView();
-    if (view && view->TabFocusPrev() && GetState() == kViewActive)
+    if (UChildViews::StepFocus(GetView(), false) && GetState() == kViewActive)
         return true;
     return CView::TabFocusPrev();
 }
@@ -782,35 +766,25 @@ void CScrollerView::RefreshView(CView*, const SRect& rect)
 
 void CScrollerView::HandleViewHit(CView* view, const SHitRecord* hit)
 {
-    if (CViewHandler* owner = GetHandler())
-        owner->HandleViewHit(view, hit);
+    UChildViews::PassHit(*this, view, hit);
 }
 
 void CScrollerView::GetViewOrigin(CView*, Int32& h, Int32& v)
 {
     EnsureLayout();
-    GetScreenOrigin(h, v);
-    h += mContent.left;
-    v += mContent.top;
+    UChildViews::GetOrigin(*this, {mContent.left, mContent.top}, h, v);
 }
 
 void CScrollerView::GetWindowOffset(SPoint& out)
 {
     EnsureLayout();
-    out = kZeroPoint;
-    if (CViewHandler* owner = GetHandler())
-        owner->GetWindowOffset(out);
-    out.x += mContent.left;
-    out.y += mContent.top;
+    UChildViews::GetWindowOffset(*this, {mContent.left, mContent.top}, out);
 }
 
 void CScrollerView::GetViewVisibleBounds(CView*, SRect& out)
 {
     EnsureLayout();
-    SRect mine;
-    GetVisibleRect(mine);
-    URect::Intersect(mine, mVisible, out);
-    URect::Offset(out, -mContent.left, -mContent.top);
+    UChildViews::GetVisibleBounds(*this, &mVisible, {mContent.left, mContent.top}, out);
 }
 
 void CScrollerView::RevealViewRect(const SRect& rect, Uint16 options) { RevealRect(rect, options); }

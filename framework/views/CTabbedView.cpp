@@ -2,6 +2,7 @@
 
 #include "framework/base/UError.h"
 #include "framework/ui/UWindow.h"
+#include "framework/views/UChildViews.h"
 
 #include <algorithm>
 #include <new>
@@ -220,8 +221,7 @@ bool CTabbedView::SetState(Uint16 state)
     if (!CView::SetState(state))
         return false;
     UpdateDimmed();
-    if (CView* page = CurrentView())
-        page->SetState(state);
+    UChildViews::PassState(CurrentView(), state);
     return true;
 }
 
@@ -233,21 +233,8 @@ bool CTabbedView::SetBounds(const SRect& bounds)
     const Int32 dw = bounds.Width() - old.Width(), dh = bounds.Height() - old.Height();
     if (dw || dh) {
         CView* child = nullptr;
-        for (Uint32 i = 0; GetNextView(child, i);) {
-            const Uint8 sizing = child->GetSizing();
-            if (!sizing)
-                continue;
-            SRect r = child->GetBounds();
-            if (sizing & kSizeLeftFollowsRight)
-                r.left += dw;
-            if (sizing & kSizeRightFollowsRight)
-                r.right += dw;
-            if (sizing & kSizeTopFollowsBottom)
-                r.top += dh;
-            if (sizing & kSizeBottomFollowsBottom)
-                r.bottom += dh;
-            child->SetBounds(r);
-        }
+        for (Uint32 i = 0; GetNextView(child, i);)
+            UChildViews::Resize(*child, dw, dh);
     }
     return true;
 }
@@ -299,7 +286,7 @@ void CTabbedView::MouseMove(const SMouseEvent& event)
     CView* page = CurrentView();
     if (!page)
         return;
-    TrackPointerIn(*page, InPage(page, event), ToPage(event));
+    UChildViews::TrackPointer(*page, InPage(page, event), ToPage(event));
 }
 
 void CTabbedView::MouseEnter(const SMouseEvent& event)
@@ -316,9 +303,7 @@ void CTabbedView::MouseLeave(const SMouseEvent& event)
         mPressed = 0;
         RefreshTab(old);
     }
-    CView* page = CurrentView();
-    if (page && (page->GetFlags() & kViewMouseInside))
-        page->MouseLeave(ToPage(event));
+    UChildViews::LeavePointer(CurrentView(), ToPage(event));
 }
 
 void CTabbedView::MouseUp(const SMouseEvent& event)
@@ -347,10 +332,7 @@ void CTabbedView::CaptureLost()
 {
     CView::CaptureLost();
     mCaptureTab = 0;
-    if (CView* view = mCaptureView) {
-        mCaptureView = nullptr;
-        view->CaptureLost();
-    }
+    UChildViews::LoseCapture(mCaptureView);
 }
 
 bool CTabbedView::KeyDown(const SKeyEvent& event)
@@ -412,16 +394,14 @@ void CTabbedView::AfterDraw()
 {
     CView* child = nullptr;
     for (Uint32 i = 0; GetNextView(child, i);)
-        if (child->IsVisible())
-            child->AfterDraw();
+        UChildViews::AfterDraw(child);
 }
 
 void CTabbedView::MovieEvent(const void* event)
 {
     CView* child = nullptr;
     for (Uint32 i = 0; GetNextView(child, i);)
-        if (child->IsVisible())
-            child->MovieEvent(event);
+        UChildViews::MovieEvent(child, event);
 }
 
 // The tabbed view holds the focus exactly while its current page does. One
@@ -430,8 +410,7 @@ bool CTabbedView::PassFocus(bool next)
 {
     if (!CanFocus() || !IsVisible() || !IsEnabled() || !mCurrent)
         return false;
-    CView* page = CurrentView();
-    if (page && (next ? page->TabFocusNext() : page->TabFocusPrev())) {
+    if (UChildViews::StepFocus(CurrentView(), next)) {
         if (GetState() == kViewInactive)
             SetState(kViewActive);
         return true;
@@ -468,25 +447,18 @@ void CTabbedView::RefreshView(CView* view, const SRect& rect)
 
 void CTabbedView::HandleViewHit(CView* view, const SHitRecord* hit)
 {
-    if (CViewHandler* owner = GetHandler())
-        owner->HandleViewHit(view, hit);
+    UChildViews::PassHit(*this, view, hit);
 }
 
 void CTabbedView::GetViewOrigin(CView*, Int32& h, Int32& v)
 {
-    GetScreenOrigin(h, v);
-    const SPoint o = ContentOrigin();
-    h += o.x;
-    v += o.y;
+    UChildViews::GetOrigin(*this, ContentOrigin(), h, v);
 }
 
 void CTabbedView::GetViewVisibleBounds(CView*, SRect& out)
 {
-    SRect mine;
-    GetVisibleRect(mine);
-    URect::Intersect(mine, GetContentRect(), out);
-    const SPoint o = ContentOrigin();
-    URect::Offset(out, -o.x, -o.y);
+    const SRect content = GetContentRect();
+    UChildViews::GetVisibleBounds(*this, &content, ContentOrigin(), out);
 }
 
 void CTabbedView::CaptureMouse(CView* view)
@@ -511,11 +483,7 @@ void CTabbedView::ReleaseMouse(CView* view)
 
 void CTabbedView::GetWindowOffset(SPoint& out)
 {
-    if (CViewHandler* owner = GetHandler())
-        owner->GetWindowOffset(out);
-    const SPoint o = ContentOrigin();
-    out.x += o.x;
-    out.y += o.y;
+    UChildViews::GetWindowOffset(*this, ContentOrigin(), out);
 }
 
 CView* CTabbedView::GetMouseCaptureView() { return mCaptureView; }

@@ -1,6 +1,6 @@
 // The alert as a window: the layout of UAlert built from views, its sound,
 // the modal wait for a button, and the entry points over them.
-#include "framework/ui/UAlert.h"
+#include "framework/views/UAlertWindow.h"
 
 #include "framework/base/UError.h"
 #include "framework/base/UErrorText.h"
@@ -90,16 +90,19 @@ Uint16 CancelID(CWindow* window)
 }
 
 // Sound, the wait and the window's end, also when an error passes through.
+// The wait may see the window destroyed and another made at its address:
+// only the window of the serial is deleted.
 Uint16 RunWindow(CWindow* window, Int16 sound)
 {
+    const Uint64 serial = window ? window->GetSerial() : 0;
     try {
         PlaySound(sound);
         const Uint16 button = UAlert::WaitForButton(window);
-        if (CWindow::IsValid(window))
+        if (CWindow::IsLive(window, serial))
             delete window;
         return button;
     } catch (...) {
-        if (CWindow::IsValid(window))
+        if (CWindow::IsLive(window, serial))
             delete window;
         throw;
     }

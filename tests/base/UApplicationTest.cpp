@@ -5,6 +5,7 @@
 #include "platform/system.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -106,9 +107,16 @@ TEST_F(AppTest, ProcessAndWaitReturnsAfterOneEvent)
     UApplication::SetMessageHandler(&Handler::Proc, &h);
     // A wake that lands before the wait is taken by the first, non-waiting
     // pass: keep waking until the wait has returned.
+    // A wait that never returns fails here at once rather than hanging the
+    // suite until its time-out.
     std::atomic<bool> returned{false};
     std::thread waker([this, &returned] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!returned) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                std::fprintf(stderr, "ProcessAndWait did not return after a minute of wake-ups\n");
+                std::abort();
+            }
             loop->Wake();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -116,7 +124,7 @@ TEST_F(AppTest, ProcessAndWaitReturnsAfterOneEvent)
     UApplication::ProcessAndWait();
     returned = true;
     waker.join();
-    SUCCEED();
+    EXPECT_TRUE(h.ids.empty()); // a bare wake dispatches no framework message
 }
 
 TEST_F(AppTest, ProcessAndWaitDoesNotWaitAfterWorkItRan)

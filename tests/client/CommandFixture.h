@@ -37,6 +37,7 @@ struct FlashRecorder : CUIServices {
 struct OrderedAlerts : FakeAlerts {
     std::vector<std::string> waited; // texts, in the order they were run after a restore
     std::map<CWindow*, std::string> held;
+    std::map<CWindow*, Uint64> serials; // of the held windows, which the restore may delete
     // Runs while a modal alert is up, as the loop would.
     std::function<void()> whileUp;
     Int16 RunCustom(CPstr t, const void* m, Uint16 n, Uint32 s, Int16 kind, Int16 sound, Uint8 f) override
@@ -55,6 +56,7 @@ struct OrderedAlerts : FakeAlerts {
         Events().push_back("held:" + std::string(static_cast<const char*>(m), n));
         auto* w = new CWindow({100, 100, 300, 200}, kWindowLayerModal);
         held[w] = std::string(static_cast<const char*>(m), n);
+        serials[w] = w->GetSerial();
         return w;
     }
     Int16 WaitForButton(CWindow* w) override
@@ -157,7 +159,7 @@ struct CommandTest : ClientTest {
         CMyBroadcastWin::SetMaker(nullptr);
         CMyEnterMsgWin::SetMaker(nullptr);
         for (auto& [w, text] : ordered.held)
-            if (CWindow::IsValid(w))
+            if (CWindow::IsLive(w, ordered.serials[w]))
                 delete w;
         CUIServices::Install(nullptr);
         ClientTest::TearDown();

@@ -4,6 +4,7 @@
 #include "framework/base/CUIServices.h"
 #include "framework/base/UTimer.h"
 #include "framework/ui/SHitRecord.h"
+#include "tests/support/RefusingPort.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ TEST_F(ClientTest, RefusedHandshakeShowsOnlyTheRefusal)
 
 TEST_F(ClientTest, FailedConnectShowsTheNetworkAlertAndDropsTheSession)
 {
-    server.Stop(); // nothing listens on the port any more
-    auto address = P("127.0.0.1:" + std::to_string(port));
+    RefusingPort nobody; // nothing listens there
+    auto address = P("127.0.0.1:" + std::to_string(nobody.port));
     app->Connect(address.data(), nullptr, nullptr, nullptr, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return !alerts.shown.empty(); }));
     EXPECT_EQ(kAlertNetworkError, alerts.shown[0].id);

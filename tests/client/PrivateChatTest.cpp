@@ -8,6 +8,7 @@
 #include "framework/ui/SHitRecord.h"
 
 #include <deque>
+#include <map>
 
 namespace {
 
@@ -107,6 +108,7 @@ struct PrivateChatTest : ClientTest {
     {
         auto* w = new FakeInvite;
         w->SetChatID(chatID);
+        serials[w] = w->GetSerial();
         return w;
     }
     // Leaves a marker chat (116 with 0xFFFF) and returns the requests before it.
@@ -126,7 +128,8 @@ struct PrivateChatTest : ClientTest {
                 chat.push_back(t);
         return chat;
     }
-    static bool InWindowList(CWindow* w) { return CWindow::IsValid(w); }
+    bool InWindowList(CWindow* w) { return CWindow::IsLive(w, serials[w]); }
+    std::map<CWindow*, Uint64> serials; // of the invitations made
 };
 
 } // namespace

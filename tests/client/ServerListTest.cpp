@@ -348,6 +348,7 @@ TEST_F(ServerListTest, TheTrackerWindow)
     EXPECT_TRUE(list->HandleCommand(kTagAddTracker, nullptr));
     auto* w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
     ASSERT_NE(nullptr, w);
+    Uint64 serial = w->GetSerial();
     ASSERT_TRUE(PumpUntil([&] { return w->GetState() == kStateActive; }));
     EXPECT_EQ(0, w->GetTrackerID());
     SRect r;
@@ -391,18 +392,18 @@ TEST_F(ServerListTest, TheTrackerWindow)
     // the window's tags mean nothing from another window
     EXPECT_FALSE(Hit(list->GetWindow(), kTagTrackerCancel));
     EXPECT_FALSE(Hit(list->GetWindow(), kTagTrackerSave));
-    EXPECT_TRUE(CWindow::IsValid(w));
+    EXPECT_TRUE(CWindow::IsLive(w, serial));
 
     EXPECT_TRUE(Hit(w, kTagTrackerSave));
     ASSERT_EQ(1u, alerts.shown.size());
-    EXPECT_TRUE(CWindow::IsValid(w)) << "an empty address keeps the window";
+    EXPECT_TRUE(CWindow::IsLive(w, serial)) << "an empty address keeps the window";
     EXPECT_EQ(0u, list->GetTrackers().GetCount());
 
     const std::string longName(300, 'n');
     w->GetNameField()->SetText(longName.data(), Uint32(longName.size()));
     w->GetAddressField()->SetText("t.example", 9);
     EXPECT_TRUE(Hit(w, kTagTrackerSave));
-    EXPECT_FALSE(CWindow::IsValid(w));
+    EXPECT_FALSE(CWindow::IsLive(w, serial));
     ASSERT_EQ(1u, list->GetTrackers().GetCount());
     const auto* t = static_cast<const SMyTrackerInfo*>(list->GetTrackers().GetItem(1));
     EXPECT_EQ(255, t->name[0]);
@@ -413,13 +414,14 @@ TEST_F(ServerListTest, TheTrackerWindow)
     list->HandleCommand(kTagAddTracker, nullptr);
     w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
     ASSERT_NE(nullptr, w);
+    serial = w->GetSerial();
     ASSERT_TRUE(PumpUntil([&] { return w->GetState() == kStateActive; }));
     SKeyEvent escape;
     escape.keyCode = kKeyCodeEscape;
     w->HandleKeyDown(escape);
-    for (int i = 0; i < 100 && CWindow::IsValid(w); i++)
+    for (int i = 0; i < 100 && CWindow::IsLive(w, serial); i++)
         Advance(20);
-    EXPECT_FALSE(CWindow::IsValid(w));
+    EXPECT_FALSE(CWindow::IsLive(w, serial));
     EXPECT_EQ(1u, list->GetTrackers().GetCount());
 }
 

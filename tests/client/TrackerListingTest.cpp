@@ -11,6 +11,7 @@
 #include "tests/peer/SocksProxy.h"
 #include "tests/peer/TunnelServer.h"
 #include "tests/peer/TrackerServer.h"
+#include "tests/support/RefusingPort.h"
 
 namespace {
 
@@ -148,9 +149,8 @@ TEST_F(TrackerListingTest, ScriptsOfBlocks)
 TEST_F(TrackerListingTest, RefusalsShowNoAlert)
 {
     // A closed port.
-    peer::TrackerServer closed;
-    std::uint16_t closedPort = closed.Start();
-    closed.Stop();
+    RefusingPort closed;
+    const std::uint16_t closedPort = closed.port;
     CMyGetTrackServListTask* task = StartListing("127.0.0.1:" + std::to_string(closedPort));
     ASSERT_TRUE(PumpUntil([&] { return task->IsFinished(); }));
     EXPECT_EQ("Tracker Main refused connection", Row(task).text);

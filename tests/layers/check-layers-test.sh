@@ -27,6 +27,10 @@ cases=(
   'tests/peer/a.cpp|#include "framework/base/UTypes.h"|fail'
   'tests/peer/a.cpp|#include "platform/net.h"|fail'
   'tests/peer/a.cpp|#include "client/app/a.h"|fail'
+  'framework/views/a.cpp|#include "framework/media/b.h"\n#include "framework/ui/c.h"|pass'
+  'framework/ui/a.cpp|#include "framework/views/b.h"|fail'
+  'framework/net/a.h|#include "framework/ui/b.h"|fail'
+  'streaming/library/a.cpp|#include "streaming/datahandler/b.h"|fail'
 )
 
 failed=0
@@ -44,4 +48,33 @@ for c in "${cases[@]}"; do
     failed=1
   fi
 done
+# The link: archives of a tiny build, one function in each library.
+# lib | source (\n between) ... then: expected
+link_cases=(
+  'framework/ui:int UiThing() { return 1; }|framework/views:int UiThing();\nint ViewsThing() { return UiThing(); }|pass'
+  'framework/ui:int ViewsThing();\nint UiThing() { return ViewsThing(); }|framework/views:int ViewsThing() { return 2; }|fail'
+  'framework/base:int Lower();\ninline int Both() { return 3; }\nint Base() { return Lower() + Both(); }|framework/net:int Lower() { return 4; }|fail'
+)
+compiler=${CXX:-c++}
+if command -v "$compiler" >/dev/null && command -v ar >/dev/null && command -v nm >/dev/null; then
+  for c in "${link_cases[@]}"; do
+    IFS='|' read -r first second want <<<"$c"
+    tree="$scratch/tree"
+    rm -rf "$tree"
+    mkdir -p "$tree/scripts" "$tree/build"
+    cp "$check" "$tree/scripts/check-layers.sh"
+    for part in "$first" "$second"; do
+      lib=${part%%:*}
+      mkdir -p "$tree/build/$lib"
+      printf "${part#*:}\n" > "$tree/build/$lib/s.cpp"
+      "$compiler" -c -o "$tree/build/$lib/s.o" "$tree/build/$lib/s.cpp"
+      ar rcs "$tree/build/$lib/lib${lib//\//_}.a" "$tree/build/$lib/s.o"
+    done
+    if bash "$tree/scripts/check-layers.sh" "$tree/build" 2>/dev/null; then got=pass; else got=fail; fi
+    if [ "$got" != "$want" ]; then
+      echo "link of $first with $second: expected $want, got $got"
+      failed=1
+    fi
+  done
+fi
 exit $failed

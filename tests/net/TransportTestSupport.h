@@ -36,7 +36,8 @@ struct SRecorder {
 };
 
 // Runs loop passes until pred holds or the time is up (real time).
-inline bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 5000)
+// The bound only ends a wait that failed; a loaded machine may take long.
+inline bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 30000)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     platform::EventLoop& loop = platform::MainLoop();

@@ -7,6 +7,7 @@
 #include "tests/net/TransportTestSupport.h"
 #include "tests/support/TempFolder.h"
 #include "tests/peer/HttpServer.h"
+#include "tests/support/RefusingPort.h"
 
 #include <gtest/gtest.h>
 
@@ -268,9 +269,8 @@ TEST_F(HttpTest, RefusedRequestsAndFailedConnections)
     UHttp::Dispose(silent);
 
     // nobody listens
-    peer::HttpServer gone;
-    Uint16 closed = gone.Start();
-    gone.Stop();
+    RefusingPort gone;
+    const Uint16 closed = gone.port;
     p = P("http://127.0.0.1:" + std::to_string(closed) + "/");
     ASSERT_TRUE(UHttp::Request(ctx, U(p), 2, true, false, 0));
     EXPECT_TRUE(PumpUntil([&] { return record.Has(kMsgTransportConnectFailed); }));

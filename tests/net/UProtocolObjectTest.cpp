@@ -1,6 +1,7 @@
 #include "framework/net/UProtocolObject.h"
 
 #include "framework/base/UApplication.h"
+#include "framework/base/UFileSys.h"
 #include "platform/local_socket.h"
 #include "tests/base/AppFixture.h"
 #include "tests/support/TempFolder.h"
@@ -23,6 +24,21 @@ namespace {
 struct Recorder {
     std::vector<Uint32> ids;
     static void Proc(void* object, void*, Uint32 id, const void*, Uint32) { static_cast<Recorder*>(object)->ids.push_back(id); }
+};
+
+// Reads open requests as the application does and keeps the links they give.
+struct Opener {
+    std::vector<std::string> links;
+    static void Proc(void* object, void*, Uint32 id, const void* data, Uint32 size)
+    {
+        auto* self = static_cast<Opener*>(object);
+        if (id == kMsgOpenRequest) {
+            while (SFileRef* ref = UApplication::NextOpenRequest())
+                UFileSys::Dispose(ref);
+        } else if (id == kMsgOpenURL) {
+            self->links.emplace_back(static_cast<const char*>(data), size);
+        }
+    }
 };
 
 std::string StoredCommandLine()
@@ -60,25 +76,16 @@ protected:
         AppFixture::TearDown();
     }
 
-    // Serves the other end, on its thread, until it is done: its own timeout
-    // bounds the wait, the deadline only guards against a hang. A count of
-    // passes would end early on a busy machine, the other end still waiting.
-    template <class Pred>
-    void ServeWhile(const Pred& waiting)
+    // The second start runs on its own thread; this one is the running
+    // client, which answers on the listener's thread without running its
+    // loop. The link reaches the stored command line once the loop runs.
+    UProtocolObject::EHandOff HandOffFromAnotherStart(const std::string& url)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (waiting() && std::chrono::steady_clock::now() < deadline)
-            loop->Pump(platform::PumpMode::DontWait), usleep(1000);
-    }
-
-    // The second start runs on its own thread; this one is the running client.
-    bool HandOffFromAnotherStart(const std::string& url)
-    {
-        std::atomic<int> result{-1};
-        std::thread second([&] { result = UProtocolObject::HandOff(url.data(), Uint32(url.size())) ? 1 : 0; });
-        ServeWhile([&] { return result < 0; });
+        UProtocolObject::EHandOff result = UProtocolObject::kHandOffNone;
+        std::thread second([&] { result = UProtocolObject::HandOff(url.data(), Uint32(url.size())); });
         second.join();
-        return result == 1;
+        loop->Pump(platform::PumpMode::DontWait);
+        return result;
     }
 
     TempFolder temp{"runtime"};
@@ -95,18 +102,30 @@ TEST_F(ProtocolObjectTest, ASecondStartHandsItsLinkToTheRunningClient)
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u);
 
+    // The client's own link is not read yet when two more arrive: each
+    // waits for the one before it, none replaces another.
+    Opener opener;
+    UApplication::SetMessageHandler(&Opener::Proc, &opener);
+    const std::string own = "mirolan://own.example/";
+    UApplication::SetCommandLine(own.data(), Uint32(own.size()));
+    UApplication::PostMessage(kMsgOpenRequest, nullptr, 0, 0);
+    EXPECT_EQ(UProtocolObject::kHandOffTaken, HandOffFromAnotherStart("mirolan://first.example:5500/"));
+    EXPECT_EQ(UProtocolObject::kHandOffTaken, HandOffFromAnotherStart("mirolan://second.example/"));
+    UApplication::ProcessMessages();
+    EXPECT_EQ(opener.links, (std::vector<std::string>{own, "mirolan://first.example:5500/", "mirolan://second.example/"}));
+
+    // Nobody reading the command line: the link still goes in, after a bounded wait.
     Recorder rec;
     UApplication::SetMessageHandler(&Recorder::Proc, &rec);
-    EXPECT_TRUE(HandOffFromAnotherStart("mirolan://first.example:5500/"));
-    EXPECT_TRUE(HandOffFromAnotherStart("mirolan://second.example/"));
-    // both stored in turn before the messages are handled: the second remains
-    EXPECT_EQ(StoredCommandLine(), "mirolan://second.example/");
+    UApplication::SetCommandLine(own.data(), Uint32(own.size()));
+    EXPECT_EQ(UProtocolObject::kHandOffTaken, HandOffFromAnotherStart("mirolan://late.example/"));
     UApplication::ProcessMessages();
-    EXPECT_EQ(rec.ids, (std::vector<Uint32>{kMsgOpenRequest, kMsgOpenRequest}));
+    EXPECT_EQ(StoredCommandLine(), "mirolan://late.example/");
+    EXPECT_EQ(rec.ids, (std::vector<Uint32>{kMsgOpenRequest}));
 
     UProtocolObject::Revoke();
     EXPECT_NE(stat((folder + "/mirolan.sock").c_str(), &st), 0);
-    EXPECT_FALSE(HandOffFromAnotherStart("mirolan://third.example/"));
+    EXPECT_EQ(UProtocolObject::kHandOffNone, HandOffFromAnotherStart("mirolan://third.example/"));
 }
 
 TEST_F(ProtocolObjectTest, TheCommandLineOfASecondStart)
@@ -120,21 +139,20 @@ TEST_F(ProtocolObjectTest, TheCommandLineOfASecondStart)
     };
     for (auto& c : cases) {
         std::string line = c.line;
-        std::atomic<int> result{-1};
-        // what the second start's StartUp would have stored; the thread
-        // copies it into its packets before the first one goes out
+        // what the second start's StartUp would have stored
         UApplication::SetCommandLine(line.data(), Uint32(line.size()));
-        std::thread second([&] { result = UProtocolObject::HandOffCommandLine() ? 1 : 0; });
-        ServeWhile([&] { return result < 0; });
-        second.join();
-        EXPECT_EQ(result == 1, c.handed) << c.line;
+        EXPECT_EQ(UProtocolObject::CommandLineIsLink(), c.handed) << c.line;
+        EXPECT_EQ(UProtocolObject::HandOffCommandLine(),
+                  c.handed ? UProtocolObject::kHandOffTaken : UProtocolObject::kHandOffNone)
+            << c.line;
+        loop->Pump(platform::PumpMode::DontWait);
     }
 }
 
 TEST_F(ProtocolObjectTest, OneListenerAndStaleSockets)
 {
     // nobody listens: a hand-off fails and the caller starts as usual
-    EXPECT_FALSE(UProtocolObject::HandOff("mirolan://x/", 12));
+    EXPECT_EQ(UProtocolObject::kHandOffNone, UProtocolObject::HandOff("mirolan://x/", 12));
     ASSERT_TRUE(UProtocolObject::Register());
     // the socket file is put in place only once it listens: nothing else is left beside it
     {
@@ -201,30 +219,42 @@ TEST_F(ProtocolObjectTest, MalformedPacketsAreRefused)
         Bytes{2, 0, 1, 'a', 'b'},                  // bytes after the last text
         Bytes{1, 0, 7, 'm', 'i', 'r', 'o', 'l', 'a', 'n'}, // Initialize without its url
     };
-    std::atomic<bool> done{false};
+    using platform::local_socket::ExchangeResult;
     std::vector<Bytes> replies;
-    bool ok = false;
-    std::thread client([&] {
-        ok = platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 3000);
-        done = true;
-    });
-    ServeWhile([&] { return !done; });
-    client.join();
     // an empty packet reads as the end of the conversation
-    EXPECT_FALSE(ok);
+    EXPECT_EQ(ExchangeResult::NoAnswer,
+              platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 10000));
+    loop->Pump(platform::PumpMode::DontWait);
     EXPECT_TRUE(StoredCommandLine().empty());
 
     requests.erase(requests.begin());
-    done = false;
-    std::thread again([&] {
-        ok = platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 3000);
-        done = true;
-    });
-    ServeWhile([&] { return !done; });
-    again.join();
-    ASSERT_TRUE(ok);
+    ASSERT_EQ(ExchangeResult::Answered,
+              platform::local_socket::Exchange(UProtocolObject::GetSocketPath(), requests, replies, 10000));
     for (const Bytes& reply : replies)
         EXPECT_EQ(reply, (Bytes{0, 0}));
+    loop->Pump(platform::PumpMode::DontWait);
+    EXPECT_TRUE(StoredCommandLine().empty());
+}
+
+TEST_F(ProtocolObjectTest, AHandOffThatIsRefusedOrUnansweredFails)
+{
+    // a listener of the same path that refuses the link, and one that never answers
+    struct {
+        const char* what;
+        platform::local_socket::RequestHandler handler;
+    } cases[] = {
+        {"refuses", [](const Uint8*, std::size_t) { return platform::local_socket::Bytes{0, 0}; }},
+        {"answers once only",
+         [n = 0](const Uint8*, std::size_t) mutable {
+             return ++n == 1 ? platform::local_socket::Bytes{0, 1} : platform::local_socket::Bytes{};
+         }},
+    };
+    for (auto& c : cases) {
+        auto other = platform::local_socket::Listener::Open(UProtocolObject::GetSocketPath(), c.handler);
+        ASSERT_NE(other, nullptr) << c.what;
+        EXPECT_EQ(UProtocolObject::kHandOffFailed, UProtocolObject::HandOff("mirolan://x/", 12)) << c.what;
+    }
+    loop->Pump(platform::PumpMode::DontWait);
     EXPECT_TRUE(StoredCommandLine().empty());
 }
 

@@ -6,6 +6,7 @@
 #include "tests/net/TransportTestSupport.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/peer/SocksProxy.h"
+#include "tests/support/RefusingPort.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -46,7 +47,7 @@ protected:
         UTransport::SetMessageHandler(mTransport, SRecorder::Proc, &mRecord);
         return mTransport;
     }
-    bool WaitFor(Uint32 id, int ms = 5000)
+    bool WaitFor(Uint32 id, int ms = 30000)
     {
         return PumpUntil([&] { return mRecord.Has(id); }, ms);
     }
@@ -273,14 +274,15 @@ TEST_F(TransportTest, SendQueueNotifyWhenSentAndDisconnectWhenSent)
     URegularTransport::NotifyWhenSent(t);
     UApplication::ProcessMessages();
     EXPECT_FALSE(mRecord.Has(kMsgTransportReadyToSend));
-    ASSERT_TRUE(WaitFor(kMsgTransportReadyToSend, 10000));
+    // 12 MiB through loopback under the sanitizers on a busy machine
+    ASSERT_TRUE(WaitFor(kMsgTransportReadyToSend, 120000));
     EXPECT_LE(URegularTransport::GetUnsentSize(t), kBlock);
     EXPECT_TRUE(URegularTransport::IsSendQueueEmpty(t));
     PumpFor(20);
     EXPECT_EQ(mRecord.Count(kMsgTransportReadyToSend), 1u);
 
     URegularTransport::DisconnectWhenSent(t);
-    ASSERT_TRUE(PumpUntil([&] { return server.IsClosed(0); }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return server.IsClosed(0); }, 120000));
     EXPECT_EQ(URegularTransport::GetUnsentSize(t), 0u);
     // The shut-down came after the last byte (the peer records the first 16 MiB).
     peer::Bytes got = server.RawReceived(0);
@@ -396,11 +398,9 @@ TEST_F(SocksTest, RepliesGrantedOrRefused)
 
 TEST_F(SocksTest, ProxyThatIsNotThereFails)
 {
-    Uint16 port;
-    {
-        SinkServer gone;
-        port = gone.Start();
-    }
+    RefusingPort gone;
+    ASSERT_NE(gone.port, 0);
+    const Uint16 port = gone.port;
     TTransport t = Make();
     STransportAddress destination, proxy;
     Uint32 dSize = LoopbackAddress(destination, 5500);

@@ -1,6 +1,7 @@
 #include "tests/peer/HttpServer.h"
 #include "tests/peer/RawClient.h"
 #include "tests/peer/SocksProxy.h"
+#include "tests/support/RefusingPort.h"
 
 #include <gtest/gtest.h>
 
@@ -92,11 +93,8 @@ TEST_F(SocksProxyTest, RefusalsAndSilence)
         EXPECT_FALSE(c.Read(1, 200ms));
     }
     // Nobody listening onward: refused although the proxy grants.
-    std::uint16_t deadPort;
-    {
-        HttpServer gone;
-        deadPort = gone.Start();
-    }
+    RefusingPort gone;
+    const std::uint16_t deadPort = gone.port;
     proxy.Grant();
     {
         RawClient c(proxyPort);

@@ -72,12 +72,12 @@ struct ProgramTest : ::testing::Test {
     }
 
     // Starts the program with its own home, desktop data and runtime folder.
-    pid_t Start(const std::vector<std::string>& args, const std::string& logName)
+    pid_t Start(const std::vector<std::string>& args, const std::string& logName, const std::string& runtime = "run")
     {
         std::vector<std::string> env = {"HOME=" + (top / "home").string(),
                                         "XDG_DATA_HOME=" + (top / "home" / "data").string(),
                                         "XDG_CONFIG_HOME=" + (top / "home" / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (top / "run").string(),
+                                        "XDG_RUNTIME_DIR=" + (top / runtime).string(),
                                         "MIROLAN_DISPLAY=offscreen"};
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
@@ -129,6 +129,15 @@ struct ProgramTest : ::testing::Test {
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
+    // The first start listens once it has taken its folder.
+    bool WaitForListener(const std::string& runtime = "run")
+    {
+        auto deadline = std::chrono::steady_clock::now() + 60000ms;
+        while (!fs::exists(top / runtime / "mirolan.sock") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(10ms);
+        return fs::exists(top / runtime / "mirolan.sock");
+    }
+
     std::string Url() const { return "mirolan://127.0.0.1:" + std::to_string(port); }
 };
 
@@ -158,19 +167,79 @@ TEST_F(ProgramTest, StartsWithAUrlLogsInAndSavesItsStateOnSigterm)
 TEST_F(ProgramTest, SecondStartHandsItsUrlToTheRunningClient)
 {
     pid_t first = Start({}, "first.log");
-    // The first one listens once it has started up.
-    auto deadline = std::chrono::steady_clock::now() + 20000ms;
-    while (!fs::exists(top / "run" / "mirolan.sock") && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(fs::exists(top / "run" / "mirolan.sock")) << Log("first.log");
+    ASSERT_TRUE(WaitForListener()) << Log("first.log");
 
     pid_t second = Start({Url()}, "second.log");
-    EXPECT_EQ(0, WaitExit(second, 20000ms)) << Log("second.log");
+    EXPECT_EQ(0, WaitExit(second, 60000ms)) << Log("second.log");
     ASSERT_TRUE(server.WaitForRequest(107, 20000ms)) << "the running client connected\n" << Log("first.log");
     EXPECT_EQ(1u, server.Handshakes().size());
 
     ASSERT_EQ(0, ::kill(first, SIGINT));
     EXPECT_EQ(0, WaitExit(first, 20000ms)) << Log("first.log");
+}
+
+// Two starts at once, the second with a link: whichever takes the folder
+// runs, the other hands its link over or ends; the link is opened once.
+TEST_F(ProgramTest, TwoStartsAtOnceLeaveOneClientThatOpensTheLinkOnce)
+{
+    pid_t plain = Start({}, "plain.log");
+    pid_t linked = Start({Url()}, "linked.log");
+    ASSERT_TRUE(server.WaitForRequest(107, 60000ms)) << Log("plain.log") << Log("linked.log");
+    int plainExit = -1, linkedExit = -1;
+    auto deadline = std::chrono::steady_clock::now() + 60000ms;
+    while (plainExit < 0 && linkedExit < 0 && std::chrono::steady_clock::now() < deadline) {
+        plainExit = WaitExit(plain, 0ms);
+        linkedExit = WaitExit(linked, 0ms);
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(plainExit >= 0 || linkedExit >= 0) << Log("plain.log") << Log("linked.log");
+    pid_t runs = plainExit >= 0 ? linked : plain;
+    if (plainExit >= 0)
+        EXPECT_EQ(1, plainExit) << "no link, and the folder taken\n" << Log("plain.log");
+    else
+        EXPECT_EQ(0, linkedExit) << "the link handed over\n" << Log("linked.log");
+    EXPECT_EQ(-1, WaitExit(runs, 0ms));
+    EXPECT_EQ(1u, server.Handshakes().size());
+
+    ASSERT_EQ(0, ::kill(runs, SIGTERM));
+    EXPECT_EQ(0, WaitExit(runs, 20000ms)) << Log("plain.log") << Log("linked.log");
+    EXPECT_EQ(1u, server.Handshakes().size());
+}
+
+// One client owns the "Data" folder; a start that cannot hand its link over
+// or finds the folder taken says so and ends with status 1, the folder untouched.
+TEST_F(ProgramTest, ASecondClientNeverSharesTheDataFolder)
+{
+    pid_t first = Start({}, "first.log");
+    ASSERT_TRUE(WaitForListener()) << Log("first.log");
+
+    struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string runtime; // where the second start looks for a running client
+        std::string message;
+    } cases[] = {
+        {"no link", {}, "run", "Another Mirolan client is already running with the folder"},
+        // the holder listens elsewhere: the link waits its bounded time, then gives up
+        {"nobody to take the link", {Url()}, "elsewhere", "did not take the link"},
+    };
+    fs::create_directories(top / "elsewhere");
+    fs::permissions(top / "elsewhere", fs::perms::owner_all);
+    for (auto& c : cases) {
+        pid_t second = Start(c.args, "second.log", c.runtime);
+        EXPECT_EQ(1, WaitExit(second, 60000ms)) << c.what << "\n" << Log("second.log");
+        EXPECT_NE(std::string::npos, Log("second.log").find(c.message)) << c.what << "\n" << Log("second.log");
+    }
+    EXPECT_TRUE(server.Handshakes().empty());
+    EXPECT_EQ(-1, WaitExit(first, 0ms)) << "the first client runs on\n" << Log("first.log");
+
+    ASSERT_EQ(0, ::kill(first, SIGTERM));
+    EXPECT_EQ(0, WaitExit(first, 20000ms)) << Log("first.log");
+    // the folder is free again
+    pid_t again = Start({}, "again.log");
+    ASSERT_TRUE(WaitForListener()) << Log("again.log");
+    ASSERT_EQ(0, ::kill(again, SIGTERM));
+    EXPECT_EQ(0, WaitExit(again, 20000ms)) << Log("again.log");
 }
 
 TEST_F(ProgramTest, ALostConnectionIsReportedInWordsOnTheTerminal)

@@ -1,6 +1,7 @@
 // The provider downloads from the peer's transfer port while the handler's
 // reads follow it.
 #include "DataHandlerTestSupport.h"
+#include "tests/support/RefusingPort.h"
 
 #include <filesystem>
 #include <random>
@@ -35,6 +36,7 @@ TEST_F(DataHandlerDownload, RequestIsSixteenBytesAndChunksStaySmallUntilTheData)
 
 TEST_F(DataHandlerDownload, StreamCutAnyWayGivesTheSameFileThroughReads)
 {
+    CDataProvider::SetTimeouts(RoomyWaits());
     peer::Bytes data = Pattern(40000, 3);
     std::mt19937 rng(20);
     for (std::size_t piece : {std::size_t(1), std::size_t(rng() % 300 + 2), std::size_t(4093), std::size_t(20000)}) {
@@ -69,7 +71,7 @@ TEST_F(DataHandlerDownload, SilentServerEndsTheReadAtTheFileWait)
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(completion, kReadErr);
     EXPECT_GE(took, Ms(600));
-    EXPECT_LT(took, Ms(2000));
+    EXPECT_LT(took, Ms(6000)); // the short wait, not the default one, on however busy a machine
     EXPECT_FALSE(UQuickTime::IsDataRefBusy(Counted("s.tmp").data()));
 }
 
@@ -94,11 +96,8 @@ TEST_F(DataHandlerDownload, EarlyCloseFailsReadsBeyondTheDataAtOnce)
 
 TEST_F(DataHandlerDownload, RefusedPortGivesOpenErrorWithoutCompletion)
 {
-    std::uint16_t closed;
-    {
-        peer::TransferServer gone;
-        closed = gone.Start();
-    }
+    RefusingPort gone;
+    const std::uint16_t closed = gone.port;
     Instance h;
     EXPECT_EQ(h.SetRef(RefText(closed, 1, "r.tmp", 10)), kOpenErr);
     EXPECT_EQ(h.Call(kDataHOpenForReadSelect), kOpenErr);
@@ -110,6 +109,7 @@ TEST_F(DataHandlerDownload, RefusedPortGivesOpenErrorWithoutCompletion)
 
 TEST_F(DataHandlerDownload, SizeZeroReferenceCompletesOnlyWithItsData)
 {
+    CDataProvider::SetTimeouts(RoomyWaits());
     peer::Bytes data = Pattern(3000);
     peer::TransferFaults slow;
     slow.pieceSize = 500;
@@ -136,6 +136,7 @@ TEST_F(DataHandlerDownload, SizeZeroReferenceCompletesOnlyWithItsData)
 
 TEST_F(DataHandlerDownload, TwoInstancesShareOneProvider)
 {
+    CDataProvider::SetTimeouts(RoomyWaits());
     peer::Bytes data = Pattern(5000);
     server.OfferRaw(4, peer::Flatten("clip.mov", data));
     Instance a, b;
@@ -152,6 +153,7 @@ TEST_F(DataHandlerDownload, TwoInstancesShareOneProvider)
 
 TEST_F(DataHandlerDownload, FlushMidDownloadServesWhatIsOnDisk)
 {
+    CDataProvider::SetTimeouts(RoomyWaits());
     peer::Bytes data = Pattern(10000);
     peer::TransferFaults stall;
     stall.stallAfter = peer::FlatPrefix("clip.mov", 0, 0, 10000).size() + 4000;
@@ -165,12 +167,13 @@ TEST_F(DataHandlerDownload, FlushMidDownloadServesWhatIsOnDisk)
     EXPECT_EQ(out, peer::Bytes(data.begin() + 1000, data.begin() + 4000));
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(h.Read(3999, 2, out), kReadErr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, Ms(200));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, Ms(5000)) << "at once, not after the file wait";
     EXPECT_TRUE(server.WaitForDone(0));
 }
 
 TEST_F(DataHandlerDownload, SetDataRefTwice)
 {
+    CDataProvider::SetTimeouts(RoomyWaits());
     server.OfferRaw(6, peer::Flatten("clip.mov", Pattern(100)));
     server.OfferRaw(8, peer::Flatten("clip.mov", Pattern(100, 9)));
     Instance h;

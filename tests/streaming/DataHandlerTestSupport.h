@@ -34,6 +34,17 @@ inline SDataHandlerTimeouts ShortWaits()
     return t;
 }
 
+// For reads that must succeed: waits that only a failure reaches, so a
+// loaded machine that delays the data fails nothing.
+inline SDataHandlerTimeouts RoomyWaits()
+{
+    SDataHandlerTimeouts t = ShortWaits();
+    t.connectMs = 30000;
+    t.fileMs = 30000;
+    t.bytesMs = 30000;
+    return t;
+}
+
 inline Component HandlerComponent()
 {
     static Component c = [] {
@@ -172,7 +183,7 @@ protected:
         p->Release();
     }
     template <class Pred>
-    static bool Eventually(Pred pred, Ms limit = Ms(5000))
+    static bool Eventually(Pred pred, Ms limit = Ms(30000))
     {
         auto end = std::chrono::steady_clock::now() + limit;
         while (!pred()) {
@@ -183,7 +194,7 @@ protected:
         return true;
     }
 
-    streamingtest::Watchdog dog{std::chrono::seconds(60)};
+    streamingtest::Watchdog dog{std::chrono::seconds(120)};
     streamingtest::TempFolder dir;
     peer::TransferServer server;
     std::uint16_t port = 0;

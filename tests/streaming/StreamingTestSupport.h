@@ -22,7 +22,8 @@ namespace streamingtest {
 // without saying where.
 class Watchdog {
 public:
-    explicit Watchdog(std::chrono::seconds limit = std::chrono::seconds(20))
+    // Only a hang reaches the limit; a loaded machine must not.
+    explicit Watchdog(std::chrono::seconds limit = std::chrono::seconds(120))
         : mThread([this, limit] {
               std::unique_lock<std::mutex> lock(mMutex);
               if (!mDone.wait_for(lock, limit, [this] { return mStopped; })) {

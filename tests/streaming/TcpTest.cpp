@@ -7,6 +7,7 @@
 #include "streaming/library/CSyncTCPStreamBuffer.h"
 
 #include "tests/peer/RawServer.h"
+#include "tests/support/RefusingPort.h"
 
 #include <chrono>
 #include <cstring>
@@ -77,11 +78,10 @@ TEST(CNetAddress, TheBroadcastAddressCannotBeResolved)
 
 TEST_F(Tcp, ARefusedPortAnswersFalse)
 {
-    peer::RawServer gone;
-    std::uint16_t closedPort = gone.Start();
-    gone.Stop();
+    RefusingPort refusing;
+    ASSERT_NE(refusing.port, 0);
     CNetTCPConnection c;
-    CNetAddress a = Loopback(closedPort);
+    CNetAddress a = Loopback(refusing.port);
     EXPECT_FALSE(c.Connect(a));
     EXPECT_FALSE(c.IsConnected());
     CNetAddress none(CString(""), port);
@@ -253,11 +253,10 @@ TEST_F(Tcp, WriteToAPeerThatStoppedReadingTimesOut)
 
 TEST_F(Tcp, OpenFailuresLeaveTheBufferClosed)
 {
-    peer::RawServer gone;
-    std::uint16_t closedPort = gone.Start();
-    gone.Stop();
+    RefusingPort gone;
+    ASSERT_NE(gone.port, 0);
     CSyncTCPStreamBuffer buffer(2);
-    CNetAddress refused = Loopback(closedPort);
+    CNetAddress refused = Loopback(gone.port);
     CStreamException e = StreamFailure([&] { buffer.Open(refused); });
     EXPECT_EQ(e.Code(), 3u);
     EXPECT_EQ(e.Operation(), 5);

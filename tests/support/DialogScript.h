@@ -42,6 +42,7 @@ public:
     void Play(CWindow* window, Uint32 fallback = 2)
     {
         mState->window = window;
+        mState->serial = window ? window->GetSerial() : 0;
         mState->fallback = fallback;
         Poll(mState);
     }
@@ -56,11 +57,12 @@ private:
     struct State {
         std::deque<Step> steps;
         CWindow* window = nullptr;
+        Uint64 serial = 0;
         Uint32 fallback = 2;
     };
     static void Poll(std::shared_ptr<State> s)
     {
-        if (!s->window || !CWindow::IsValid(s->window))
+        if (!s->window || !CWindow::IsLive(s->window, s->serial))
             return;
         if (s->window->IsWaiting() && s->window->CountQueuedHits() == 0) {
             if (s->steps.empty()) {

@@ -100,7 +100,7 @@ TEST_F(WindowHitTest, TheCloseBoxSendsTheWindHitAndTheWindowStays)
     EXPECT_EQ(hit.part, 1u);
     EXPECT_EQ(hit.value, 0u);
     EXPECT_EQ(hit.dataLength, 0);
-    EXPECT_TRUE(CWindow::IsValid(w));
+    EXPECT_TRUE(CWindow::IsLive(w, w->GetSerial()));
     EXPECT_TRUE(w->IsVisible());
 
     // While a dialog waits, the close box is its answer.
@@ -193,9 +193,10 @@ TEST_F(WindowHitTest, TheWaitEndsWhenTheProgramQuitsOrItsWindowGoes)
     UApplication::ResetQuitFlag();
 
     CWindow* doomed = Shown({300, 300, 340, 340});
+    const Uint64 serial = doomed->GetSerial();
     Later([&] { delete doomed; });
     EXPECT_FALSE(doomed->WaitForHit()) << "returns without touching the dead window";
-    EXPECT_FALSE(CWindow::IsValid(doomed));
+    EXPECT_FALSE(CWindow::IsLive(doomed, serial));
 }
 
 TEST_F(WindowHitTest, AViewDestroyedBeforeALegArrivesTurnsNull)

@@ -28,10 +28,13 @@ TEST_F(WindowTest, TheListOfAllWindowsIsInOrderOfConstructionAndFeedsTheWindowLa
     EXPECT_EQ(owned.GetCount(), 1u);
     EXPECT_EQ(owned.GetItem(1), c);
 
+    const Uint64 aSerial = a->GetSerial(), bSerial = b->GetSerial();
+    EXPECT_NE(aSerial, bSerial);
     delete b;
-    EXPECT_FALSE(CWindow::IsValid(b));
-    EXPECT_TRUE(CWindow::IsValid(a));
-    EXPECT_FALSE(CWindow::IsValid(nullptr));
+    EXPECT_FALSE(CWindow::IsLive(b, bSerial));
+    EXPECT_TRUE(CWindow::IsLive(a, aSerial));
+    EXPECT_FALSE(CWindow::IsLive(a, bSerial)) << "another window's serial";
+    EXPECT_FALSE(CWindow::IsLive(nullptr, aSerial));
     EXPECT_EQ(a->GetNextWindow(), c);
     EXPECT_EQ(UWindow::GetAllWindows(), (std::vector<SWindowRecord*>{a->GetRecord(), c->GetRecord()}));
 

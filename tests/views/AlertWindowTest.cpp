@@ -6,7 +6,7 @@
 #include "framework/base/URez.h"
 #include "framework/base/USound.h"
 #include "framework/ui/CWindow.h"
-#include "framework/ui/UAlert.h"
+#include "framework/views/UAlertWindow.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -86,6 +86,7 @@ struct AlertFixture : ::testing::Test {
     Uint32 channelsWhenShown = 0;
     bool visibleWhenShown = false;
     CWindow* shown = nullptr;
+    Uint64 shownSerial = 0;
 
     void SetUp() override
     {
@@ -116,6 +117,7 @@ struct AlertFixture : ::testing::Test {
     {
         loop.loop->Post([this, input] {
             shown = CWindow::GetFront(kWindowLayerModal);
+            shownSerial = shown ? shown->GetSerial() : 0;
             bellsWhenShown = display().Bells();
             channelsWhenShown = USound::CountChannels();
             visibleWhenShown = shown && shown->IsVisible();
@@ -134,7 +136,7 @@ struct AlertFixture : ::testing::Test {
         loop.loop->Post([this, input, turns] {
             loop.clock.Advance(10);
             std::function<void(CWindow*)> pending = input;
-            if (pending && CWindow::IsValid(shown) && PanelOf(shown)->GetState() == kViewActive) {
+            if (pending && CWindow::IsLive(shown, shownSerial) && PanelOf(shown)->GetState() == kViewActive) {
                 pending(shown);
                 pending = nullptr;
             }
@@ -180,7 +182,7 @@ TEST_F(AlertFixture, IconAndOneLineTakeTheLayoutsNumbers)
     Answer([this](CWindow* a) { Key(a, kKeyCodeReturn, '\r'); });
     EXPECT_EQ(UAlert::WaitForButton(w), 1);
     EXPECT_TRUE(visibleWhenShown);
-    EXPECT_TRUE(CWindow::IsValid(w)); // the caller deletes a shown alert
+    EXPECT_TRUE(CWindow::IsLive(w, w->GetSerial())); // the caller deletes a shown alert
     delete w;
 }
 
@@ -223,7 +225,7 @@ TEST_F(AlertFixture, DeleteAndCancelAnswerByKeyAndClick)
             c.input(*this, w);
         });
         EXPECT_EQ(UAlert::RunResource(144, kLogin), c.expect);
-        EXPECT_FALSE(CWindow::IsValid(shown)); // gone when the run returns
+        EXPECT_FALSE(CWindow::IsLive(shown, shownSerial)); // gone when the run returns
         ManualLoop::Drain();
     }
 }
@@ -299,6 +301,7 @@ TEST_F(AlertFixture, AWaitEndedWithoutAnAnswerTakesTheCancelButton)
             r.buttons[1] = kCancel;
         }
         CWindow* w = UAlert::Build(r);
+        const Uint64 serial = w->GetSerial();
         Answer([&c](CWindow* a) {
             if (c.quit)
                 UApplication::Quit();
@@ -306,7 +309,7 @@ TEST_F(AlertFixture, AWaitEndedWithoutAnAnswerTakesTheCancelButton)
                 delete a;
         });
         EXPECT_EQ(UAlert::WaitForButton(w), c.expect);
-        if (CWindow::IsValid(w))
+        if (CWindow::IsLive(w, serial))
             delete w;
         // a new run after the quit, which ended the window layer's frame
         UApplication::ResetQuitFlag();

@@ -23,7 +23,7 @@ void CMyApplication::DoShowAbout()
         bool& flag;
         ~StClearFlag() { flag = false; }
     } clear{aboutShowing};
-    if (aboutWindow && CWindow::IsValid(aboutWindow)) {
+    if (aboutWindow) {
         // The click that hid it last time is still queued.
         SHitRecord stale;
         while (aboutWindow->GetNextHit(stale, 0)) {
@@ -34,8 +34,9 @@ void CMyApplication::DoShowAbout()
             return;
     }
     CWindow* const about = aboutWindow;
+    const Uint64 serial = about->GetSerial();
     about->SetAutoBounds(kPlaceCentred, 0);
     about->SetVisible(1);
-    if (about->WaitForHit() && CWindow::IsValid(about))
+    if (about->WaitForHit() && CWindow::IsLive(about, serial))
         about->SetVisible(0);
 }

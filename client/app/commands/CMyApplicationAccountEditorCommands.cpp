@@ -155,10 +155,11 @@ void CMyApplication::DoDeleteAccount(CMyEditUserWin* editor)
     Uint8 name[32] = {}, accountLogin[32] = {}, accountPassword[32] = {};
     if (!editor->GetFields(name, accountLogin, accountPassword))
         return;
+    const Uint64 serial = editor->GetSerial();
     if (RunAlertResource(kAlertDeleteAccount, accountLogin) != 1)
         return;
     // The end of the connection deletes every editor while the question is up.
-    if (!CWindow::IsValid(editor) || !IsLoggedIn())
+    if (!CWindow::IsLive(editor, serial) || !IsLoggedIn())
         return;
     new CMyDeleteUserTask(accountLogin, editor);
     editor->SetVisible(0);

@@ -33,9 +33,7 @@ constexpr Uint32 kNewPasswordLength = 20;
 // it inside any modal step), else null.
 CMyAdminWin* OpenAdminWin(CMyApplication& app)
 {
-    if (app.adminWindow && !CWindow::IsValid(app.adminWindow))
-        app.adminWindow = nullptr;
-    return app.adminWindow;
+    return app.adminWindow; // a window's end clears the field
 }
 
 bool MaySave(const CMyApplication& app)

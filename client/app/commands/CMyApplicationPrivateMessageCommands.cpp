@@ -76,12 +76,10 @@ SHandle SendableText(CMySendPrivMsgWin& dialog)
     return size == 0 || size > kMaxFieldSize ? nullptr : text;
 }
 
-void DeleteIfOpen(CMyApplication& app, CWindow* window)
+void DeleteIfOpen(CWindow* window, Uint64 serial)
 {
-    if (!CWindow::IsValid(window))
-        return;
-    app.hiddenWindows.RemoveItem(window);
-    delete window;
+    if (CWindow::IsLive(window, serial))
+        delete window; // its end takes it off the hidden list too
 }
 
 } // namespace
@@ -140,6 +138,7 @@ void CMyApplication::DoReplyPrivateMessage(CMyPrivMsgWin* received)
     if (!MaySendMessages(*this))
         return;
     const Uint16 userID = received->GetUserID();
+    const Uint64 receivedSerial = received->GetSerial();
     Uint8 name[64];
     received->GetUserName(name);
     if (!IsOnline(*this, userID)) {
@@ -170,7 +169,7 @@ void CMyApplication::DoReplyPrivateMessage(CMyPrivMsgWin* received)
         if (!IsOnline(*this, userID)) {
             SHandle copy = CopyHandle(text);
             dialog.Destroy();
-            DeleteIfOpen(*this, received);
+            DeleteIfOpen(received, receivedSerial);
             ShowCouldNotSendWin(name, copy);
             return;
         }
@@ -181,7 +180,7 @@ void CMyApplication::DoReplyPrivateMessage(CMyPrivMsgWin* received)
             new CMySendPrivMsgTask(userID, lock.Data(), size, kPrivMsgTyped, quoted.Data(), quoteSize);
         }
         dialog.Destroy();
-        DeleteIfOpen(*this, received);
+        DeleteIfOpen(received, receivedSerial);
         return;
     }
 }

@@ -88,6 +88,7 @@ void CMyApplication::DoGetClientInfo(Uint16 userID, CPstr userName)
         open->BringToFront(true);
     } else if (CMyUserInfoWin* w = CMyUserInfoWin::New(mainWindow)) {
         try {
+            userInfoWindows.AddItem(static_cast<CWindow*>(w)); // its end takes it off again
             w->UpdateButtons();
             w->SetInfo(userID, name, nullptr);
             w->SetAutoBounds(kPlaceCentred, 0);

@@ -29,7 +29,7 @@ enum : Uint32 {
 template <class T>
 class StMyCommandDialog {
 public:
-    explicit StMyCommandDialog(T* dialog) : mDialog(dialog) {}
+    explicit StMyCommandDialog(T* dialog) : mDialog(dialog), mSerial(dialog ? dialog->GetSerial() : 0) {}
     ~StMyCommandDialog() { Destroy(); }
     StMyCommandDialog(const StMyCommandDialog&) = delete;
     StMyCommandDialog& operator=(const StMyCommandDialog&) = delete;
@@ -80,7 +80,8 @@ public:
     }
 
 private:
-    bool Alive() const { return mDialog && CWindow::IsValid(mDialog); }
+    bool Alive() const { return mDialog && CWindow::IsLive(mDialog, mSerial); }
 
     T* mDialog;
+    Uint64 mSerial;
 };

@@ -119,7 +119,7 @@ bool CMyServerList::HandleCommand(Uint32 command, const void*)
     if (command != kTagAddTracker)
         return false;
     mTree->DeselectAll();
-    auto* window = new CMyTrackServWindow(gApp ? gApp->mainWindow : nullptr, 0);
+    auto* window = new CMyTrackServWindow(gApp ? gApp->mainWindow.Get() : nullptr, 0);
     window->SetVisible(1);
     return true;
 }
@@ -309,7 +309,7 @@ bool CMyServerList::EditSelectedTracker()
     if (!t)
         return true;
     LoadPassword(t);
-    auto* window = new CMyTrackServWindow(gApp ? gApp->mainWindow : nullptr, id);
+    auto* window = new CMyTrackServWindow(gApp ? gApp->mainWindow.Get() : nullptr, id);
     window->SetTitle(t->name);
     window->SetTexts(t->name, t->address, t->login, t->password);
     if (t->useLogin)
