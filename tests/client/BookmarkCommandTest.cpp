@@ -244,3 +244,23 @@ TEST_F(BookmarkCommandTest, ReturnInTheSaveDialogSavesInBookmarks)
     EXPECT_EQ("127.0.0.1:" + std::to_string(port), b.address);
     EXPECT_EQ((std::vector<std::string>{"Bookmarks", "  Demo"}), Shown());
 }
+
+// A bookmark that cannot be written ends the connect window with the error.
+TEST_F(BookmarkCommandTest, AFailedWriteEndsTheConnectWindowWithItsError)
+{
+    FakeLoginWin::script
+        .Then([&](CWindow& w) {
+            static_cast<FakeLoginWin&>(w).server = "10.0.0.9";
+            gSave.answer = programFolder.path + "/missing/Nine.mbm";
+        })
+        .Press(CMyLoginWin::kHitSave);
+    bool failed = false;
+    try {
+        app->ShowConnectWin(nullptr, nullptr, nullptr, 0);
+    } catch (const SError&) {
+        failed = true;
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(IsWindowOpen<CMyLoginWin>());
+    EXPECT_FALSE(fs::exists(programFolder.path + "/missing"));
+}
