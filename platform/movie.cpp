@@ -1,4 +1,5 @@
 #include "platform/movie.h"
+#include "platform/movie_player.h"
 
 #include <atomic>
 
@@ -6,7 +7,11 @@ namespace platform::movie {
 
 namespace {
 
+#ifdef MIROLAN_HAVE_MOVIE
+std::atomic<Backend> gBackend{Backend::FFmpeg};
+#else
 std::atomic<Backend> gBackend{Backend::None};
+#endif
 std::atomic<bool> gRunning{false};
 
 } // namespace
@@ -27,6 +32,11 @@ bool Start()
     case Backend::Test:
         gRunning.store(true);
         return true;
+    case Backend::FFmpeg:
+        if (!HaveMovieLibrary())
+            break;
+        gRunning.store(true);
+        return true;
     case Backend::None:
         break;
     }
@@ -35,6 +45,7 @@ bool Start()
 
 void Stop()
 {
+    CloseAllPlayers();
     gRunning.store(false);
 }
 

@@ -4,6 +4,7 @@
 // never a crash: the framework then plays nothing.
 #pragma once
 
+#include "platform/clock.h"
 #include "platform/event_loop.h"
 
 #include <cstddef>
@@ -27,6 +28,8 @@ public:
     virtual void Write(const void* data, std::size_t size, std::function<void()> done) = 0;
     // Stops at once and drops what is still queued; waits for the worker.
     virtual void Close() = 0;
+    // Frames heard so far (any thread): what a movie keeps its pictures to.
+    virtual std::uint64_t FramesPlayed() const = 0;
 };
 
 enum class Backend {
@@ -39,6 +42,10 @@ enum class Backend {
 // has no ALSA).
 void SetBackend(Backend backend);
 Backend GetBackend();
+
+// With a clock, discard outputs opened afterwards play in the clock's time
+// (a test's manual clock paces them); null: in no time.
+void SetDiscardClock(const clock::Clock* clock);
 
 // Opens an output; null with a host error number (errno meaning) when
 // there is no device or it refuses the format.

@@ -42,15 +42,27 @@ protected:
             }
             data += std::size_t(n) * mFrameBytes;
             frames -= snd_pcm_uframes_t(n);
+            mWritten += std::uint64_t(n);
+            snd_pcm_sframes_t delay = 0;
+            if (snd_pcm_delay(mPcm, &delay) < 0 || delay < 0)
+                delay = 0;
+            std::uint64_t queued = std::uint64_t(delay) < mWritten ? std::uint64_t(delay) : mWritten;
+            SetFramesPlayed(mWritten - queued);
         }
     }
-    void Drain() override { snd_pcm_drain(mPcm); snd_pcm_prepare(mPcm); }
+    void Drain() override
+    {
+        snd_pcm_drain(mPcm);
+        snd_pcm_prepare(mPcm);
+        SetFramesPlayed(mWritten);
+    }
     void Finish() override { snd_pcm_drop(mPcm); }
 
 private:
     snd_pcm_t* mPcm;
     std::size_t mFrameBytes;
     std::size_t mSliceFrames;
+    std::uint64_t mWritten = 0; // worker thread only
 };
 
 } // namespace

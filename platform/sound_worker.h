@@ -20,6 +20,7 @@ public:
 
     void Write(const void* data, std::size_t size, std::function<void()> done) override;
     void Close() override;
+    std::uint64_t FramesPlayed() const override { return mPlayed; }
 
 protected:
     // Plays the bytes; returns early when Stopping() turns true.
@@ -29,6 +30,8 @@ protected:
     // Runs on the worker as it ends (after the last buffer or a Close).
     virtual void Finish() {}
     bool Stopping() const { return mStop; }
+    // Backends report what has been heard as they play.
+    void SetFramesPlayed(std::uint64_t frames) { mPlayed = frames; }
     void Start();
 
 private:
@@ -44,6 +47,7 @@ private:
     std::condition_variable mChanged;
     std::deque<Buffer> mQueue;
     std::atomic<bool> mStop{false};
+    std::atomic<std::uint64_t> mPlayed{0};
     std::thread mThread;
     // Set by Close: done callbacks already posted check it before running.
     std::shared_ptr<std::atomic<bool>> mClosed = std::make_shared<std::atomic<bool>>(false);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Keeps the layers apart: platform <- framework <- streaming <- client <- program.
+# Keeps the layers apart: platform <- framework <- streaming <- streaming/movie
+# (the movie toolbox and view, which call the data handler) <- client <- program.
 #  - Only platform/ includes host headers; the layers above it include the
 #    C++ standard library, their own headers and the few libraries listed in
 #    "allowed" below.
@@ -82,9 +83,10 @@ rank() {
   case "$1" in
     platform/*) echo 0 ;;
     framework/*) echo 1 ;;
+    streaming/movie/*) echo 3 ;;
     streaming/*) echo 2 ;;
-    client/*) echo 3 ;;
-    program/*) echo 4 ;;
+    client/*) echo 4 ;;
+    program/*) echo 5 ;;
     *) echo "" ;;
   esac
 }

@@ -6,8 +6,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libasound2-dev libx11-dev libxext-dev libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   libjpeg-dev libjpeg62-turbo-dev libjpeg-turbo-progs giflib-tools media-types xvfb xauth xdotool
-  libsecret-1-dev gnome-keyring dbus imagemagick openbox wmctrl x11-utils
+  openbox wmctrl x11-utils libsecret-1-dev gnome-keyring dbus imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -15,11 +15,20 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROLAN_SANITIZE=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300
 
-# The streaming library's threads under ThreadSanitizer: a small build of its
-# test program alone.
+# A build without the movie library: the none backend, the program does
+# without movies (the platform and movie tests only).
+cmake -S . -B build/nomovie -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROLAN_MOVIE=OFF
+cmake --build build/nomovie -j "$jobs" --target test_platform test_movie
+build/nomovie/bin/test_platform --gtest_brief=1
+build/nomovie/bin/test_movie --gtest_brief=1
+
+# The streaming library's and the movie players' threads under
+# ThreadSanitizer: a small build of their test programs alone.
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROLAN_TSAN=ON
-cmake --build build/tsan -j "$jobs" --target test_streaming
+cmake --build build/tsan -j "$jobs" --target test_streaming test_movie
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build/tsan/bin/test_streaming --gtest_brief=1
+# The movie players' threads beside the interface thread.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 build/tsan/bin/test_movie --gtest_brief=1
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROLAN_FUZZ=ON
 cmake --build build/fuzz -j "$jobs"

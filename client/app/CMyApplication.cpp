@@ -97,11 +97,11 @@ CMyApplication::~CMyApplication()
     UMemory::DisposeHandle(deferredAgreement);
     UMemory::DisposeHandle(bannerData);
     UMemory::Dispose(startupPath);
-    delete serverList;
-    serverList = nullptr;
     delete aboutWindow.Get(); // clears the field
     // A start-up that failed never reached Quit, which empties it otherwise.
     ClearDefaultTrackers();
+    delete serverList;
+    serverList = nullptr;
     DisposeDataHelpers();
     if (gApp == this)
         gApp = nullptr;

@@ -84,6 +84,12 @@ public:
     virtual bool Drop(const SMouseEvent& event);
     // After the window copied its drawing to the screen.
     virtual void AfterDraw();
+    // A movie view draws itself into the window: the window neither draws
+    // it off screen nor gives it the window's state before drawing.
+    virtual bool IsMovieView() const { return false; }
+    // A movie view places its movie in window coordinates again; containers
+    // call it on their children after a resize. Nothing for other views.
+    virtual bool UpdateMovieBounds() { return false; }
     virtual void MovieEvent(const void* event);
     virtual void Timer(STimer* timer);
     virtual void GetFullSize(Int32& width, Int32& height);

@@ -259,6 +259,10 @@ void CWindow::Draw(const SRect& update)
     CView* view = GetView();
     if (!view || !UWindow::IsVisible(mRecord))
         return;
+    if (view->IsMovieView()) {
+        view->AfterDraw();
+        return;
+    }
     SGraphicsContext* context = UWindow::BeginDraw(mRecord, update);
     try {
         view->Draw(*context, update, UWindow::GetDepth(mRecord));
@@ -404,8 +408,8 @@ void CWindow::HandleMessage(void*, Uint32 id, const void* data, Uint32 size)
         std::memcpy(&key, data, sizeof key);
     switch (id) {
     case kMsgDraw: {
-        // Subsystem 16's movie view is not built: every view is drawn off screen.
-        if (CView* view = GetView())
+        CView* view = GetView();
+        if (view && !view->IsMovieView())
             view->SetState(UWindow::GetState(mRecord));
         SRect update;
         while (UWindow::GetUpdateRect(mRecord, update))

@@ -107,6 +107,18 @@ struct SMouseEvent {
     std::uintptr_t extra = 0;
 };
 
+// Message 997's record: an input event as a movie view's controller reads
+// it. what is the framework message the event also becomes (9, 10, 13, 5...).
+struct SMovieEvent {
+    Uint32 what = 0;
+    Uint32 time = 0;
+    Int32 x = 0, y = 0; // window content coordinates
+    Uint16 button = 0;
+    Uint16 modifiers = 0;
+    Uint16 character = 0;
+    Uint16 keyCode = 0;
+};
+
 struct SKeyEvent {
     Uint32 time = 0;
     Uint16 character = 0;
@@ -152,6 +164,8 @@ struct SWindowRecord {
     bool paintPosted = false;
     // Inside the send of message 4.
     bool drawing4 = false;
+    // Associated with the movie player: input also arrives as message 997.
+    bool movieAttached = false;
 };
 
 // The records of the live window objects, in the order of the list of all
@@ -234,6 +248,14 @@ void PostDragMessage(SWindowRecord* record, void* dragRecord, Uint32 id, Uint16 
 void SetInputFilter(std::function<bool(const platform::display::Event&)> filter);
 
 // Drawing.
+// Movies: AttachMovie once per window makes input arrive as message 997 as
+// well; DetachMovie ends it. PostMovieEvent sends 997 for an input event
+// while attached, visible and not minimised; true when sent.
+void AttachMovie(SWindowRecord* record);
+void DetachMovie(SWindowRecord* record);
+bool IsMovieAttached(SWindowRecord* record);
+bool PostMovieEvent(SWindowRecord* record, const SMovieEvent& event);
+
 bool GetUpdateRect(SWindowRecord* record, SRect& out);
 void Invalidate(SWindowRecord* record);
 void InvalidateRect(SWindowRecord* record, const SRect& rect);

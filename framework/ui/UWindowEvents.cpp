@@ -154,7 +154,59 @@ void HandleConfigured(SWindowRecord* record, const Event& e)
     Send(record, kMsgBoundsChanged);
 }
 
+// The movie player sees input before the views do: its controller bar takes
+// the clicks that land on it.
+void SendMovieEvent(SWindowRecord* record, const Event& e)
+{
+    SMovieEvent m;
+    switch (e.type) {
+    case EventType::ButtonDown: m.what = kMsgMouseDown; break;
+    case EventType::ButtonUp: m.what = kMsgMouseUp; break;
+    case EventType::Motion: m.what = kMsgMouseMove; break;
+    case EventType::KeyDown: m.what = e.repeat > 1 ? kMsgKeyRepeat : kMsgKeyDown; break;
+    case EventType::KeyUp: m.what = kMsgKeyUp; break;
+    default: return;
+    }
+    if (record->state == kStateHidden || record->state == kStateBlocked)
+        return;
+    m.time = e.time;
+    m.x = e.x;
+    m.y = e.y;
+    m.button = ButtonCode(e.button);
+    m.modifiers = Uint16(e.modifiers & (kModifierControl | kModifierAlt | kModifierShift));
+    m.keyCode = e.keyCode;
+    Uint8 byte = 0;
+    if (e.character != 0 && UMacRoman::FromUnicode(e.character, byte))
+        m.character = byte;
+    UWindow::PostMovieEvent(record, m);
+}
+
 } // namespace
+
+void UWindow::AttachMovie(SWindowRecord* record)
+{
+    if (record)
+        record->movieAttached = true;
+}
+
+void UWindow::DetachMovie(SWindowRecord* record)
+{
+    if (record)
+        record->movieAttached = false;
+}
+
+bool UWindow::IsMovieAttached(SWindowRecord* record)
+{
+    return record && record->movieAttached;
+}
+
+bool UWindow::PostMovieEvent(SWindowRecord* record, const SMovieEvent& event)
+{
+    if (!record || !record->movieAttached || !IsVisible(record) || IsCollapsed(record))
+        return false;
+    Send(record, kMsgMovieEvent, &event, sizeof event);
+    return true;
+}
 
 namespace {
 std::function<bool(const Event&)> gInputFilter;
@@ -225,6 +277,16 @@ void UWindow::HandleEvent(const Event& e)
             ReplaceStateMessage(record);
             UpdateStates();
             break;
+        default:
+            break;
+        }
+        if (record->movieAttached) {
+            SendMovieEvent(record, e);
+            record = FindRecord(e.window); // the movie's handling may have closed it
+            if (!record || record->state == kStateDisposed)
+                return;
+        }
+        switch (e.type) {
         case EventType::KeyDown:
         case EventType::KeyUp:
             HandleKey(record, e);

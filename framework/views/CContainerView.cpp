@@ -141,6 +141,9 @@ bool CContainerView::SetBounds(const SRect& bounds)
         return true;
     for (Uint32 i = 1; i <= Count(); ++i)
         UChildViews::Resize(*At(i), dw, dh);
+    // Movies sit in window coordinates: placed again whether or not they moved.
+    for (Uint32 i = 1; i <= Count(); ++i)
+        At(i)->UpdateMovieBounds();
     return true;
 }
 

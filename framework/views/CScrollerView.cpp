@@ -319,6 +319,8 @@ bool CScrollerView::SetBounds(const SRect& bounds)
                 break;
         }
     }
+    if (view)
+        view->UpdateMovieBounds();
     UpdateScrollBars();
     return true;
 }

@@ -235,6 +235,10 @@ bool CTabbedView::SetBounds(const SRect& bounds)
         CView* child = nullptr;
         for (Uint32 i = 0; GetNextView(child, i);)
             UChildViews::Resize(*child, dw, dh);
+        // Movies sit in window coordinates: placed again whether or not they moved.
+        child = nullptr;
+        for (Uint32 i = 0; GetNextView(child, i);)
+            child->UpdateMovieBounds();
     }
     return true;
 }

@@ -111,4 +111,14 @@ std::uint32_t CountComponents(const SComponentDescription& d)
     return n;
 }
 
+Component FindNextComponent(Component after, const SComponentDescription& d)
+{
+    std::lock_guard<std::mutex> lock(gMutex);
+    for (auto it = gComponents.upper_bound(after); it != gComponents.end(); ++it)
+        if (Matches(d.type, it->second.description.type) && Matches(d.subType, it->second.description.subType) &&
+            Matches(d.manufacturer, it->second.description.manufacturer))
+            return it->first;
+    return 0;
+}
+
 } // namespace Orvix

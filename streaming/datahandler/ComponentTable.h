@@ -82,5 +82,8 @@ void* GetComponentInstanceStorage(ComponentInstance instance);
 ComponentResult CallComponent(ComponentInstance instance, SComponentCall call);
 // Registered components matching the description (0 fields match anything).
 std::uint32_t CountComponents(const SComponentDescription& description);
+// The first matching component registered after the given one (0: from the
+// start); 0 when there is none.
+Component FindNextComponent(Component after, const SComponentDescription& description);
 
 } // namespace Orvix

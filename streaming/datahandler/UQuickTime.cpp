@@ -54,6 +54,9 @@ void UQuickTime::Cleanup()
     if (gCleanedUp || !sPresent)
         return;
     gCleanedUp = true;
+    // Players read through the providers: they stop (reads cancelled,
+    // threads joined) before the providers go.
+    platform::movie::CloseAllPlayers();
     {
         Orvix::CDataHandlerComponent& component = Orvix::CDataHandlerComponent::GetInstance();
         Orvix::CMutexLocker lock(&component.Mutex());

@@ -347,8 +347,8 @@ TEST_F(ServerListTest, TheTrackerWindow)
     MakeList();
     EXPECT_TRUE(list->HandleCommand(kTagAddTracker, nullptr));
     auto* w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
+    Uint64 serial = w ? w->GetSerial() : 0;
     ASSERT_NE(nullptr, w);
-    Uint64 serial = w->GetSerial();
     ASSERT_TRUE(PumpUntil([&] { return w->GetState() == kStateActive; }));
     EXPECT_EQ(0, w->GetTrackerID());
     SRect r;
@@ -413,8 +413,8 @@ TEST_F(ServerListTest, TheTrackerWindow)
     // Escape presses Cancel
     list->HandleCommand(kTagAddTracker, nullptr);
     w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
+    serial = w ? w->GetSerial() : 0;
     ASSERT_NE(nullptr, w);
-    serial = w->GetSerial();
     ASSERT_TRUE(PumpUntil([&] { return w->GetState() == kStateActive; }));
     SKeyEvent escape;
     escape.keyCode = kKeyCodeEscape;

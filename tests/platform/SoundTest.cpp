@@ -21,11 +21,13 @@ TEST(PlatformSound, DefaultDevicePlaysOrRefusesQuietly)
     for (unsigned char& b : silence)
         b = 0x80;
     bool done = false;
+    EXPECT_EQ(0u, out->FramesPlayed());
     out->Write(silence, sizeof(silence), [&] { done = true; });
     auto start = std::chrono::steady_clock::now();
     while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
         loop->Pump(PumpMode::WaitForEvents);
     EXPECT_TRUE(done);
+    EXPECT_EQ(400u, out->FramesPlayed()); // all of it heard once done
     out->Close();
 }
 
@@ -47,5 +49,33 @@ TEST(PlatformSound, RefusesFormatsItCannotPlayAndCloseDropsDoneCallbacks)
     out->Close(); // whatever was posted for it is not called any more
     loop->Pump(PumpMode::DontWait);
     EXPECT_EQ(0, calls);
+    sound::SetBackend(was);
+}
+
+TEST(PlatformSound, DiscardOnAClockHearsFramesAsTheClockMoves)
+{
+    auto loop = CreatePollEventLoop();
+    clock::ManualClock clock;
+    sound::Backend was = sound::GetBackend();
+    sound::SetBackend(sound::Backend::Discard);
+    sound::SetDiscardClock(&clock);
+    std::int32_t error = 0;
+    auto out = sound::Open({2, 8000, 2}, *loop, error);
+    ASSERT_NE(nullptr, out);
+    static unsigned char data[8000 * 4]; // 1 s of stereo
+    bool done = false;
+    out->Write(data, sizeof(data), [&] { done = true; });
+    auto start = std::chrono::steady_clock::now();
+    while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        loop->Pump(PumpMode::WaitForEvents);
+    ASSERT_TRUE(done);
+    // Written is not heard: the clock says how much has played, never more than was written.
+    EXPECT_EQ(0u, out->FramesPlayed());
+    clock.Advance(250);
+    EXPECT_EQ(2000u, out->FramesPlayed());
+    clock.Advance(5000);
+    EXPECT_EQ(8000u, out->FramesPlayed());
+    out->Close();
+    sound::SetDiscardClock(nullptr);
     sound::SetBackend(was);
 }
