@@ -115,16 +115,6 @@ void RunClient()
         CFileDialog::Install();
         CColorChooser::Install();
     }
-    const Uint8* text = nullptr;
-    Uint32 length = 0, position = 0;
-    if (!UApplication::GetCommandLine(text, length, position) || length == 0) {
-        // Without windows there is nothing to click yet: say how to connect
-        // instead of waiting in silence.
-        static const char kNotice[] =
-            "This client has no windows yet. Start it with a mirolan:// address or a bookmark file, "
-            "for example: mirolan mirolan://guest@127.0.0.1:5500. Ctrl-C quits.";
-        UApplication::ShowStartupMessage("Mirolan", kNotice, sizeof(kNotice) - 1);
-    }
     // Called on the loop's thread, never inside the signal handler.
     platform::signals::WatchTermination(platform::MainLoop(), [](int) {
         if (UApplication::GetQueue())

@@ -47,8 +47,8 @@ if [ $# -eq 0 ]; then
   fi
   tracker=$(sed -n 's/^tracker *\(127\.0\.0\.1:[0-9]*\)$/\1/p' "$peer_log")
   echo "Demo server on 127.0.0.1:$port, its tracker on $tracker (what the client sends: $peer_log)"
-  echo "The Servers window (Ctrl+R) lists the tracker's servers; double-click one to connect."
-  echo "Press Ctrl-C to quit the client; the demo keeps its state in $demo/Data."
+  echo "The toolbar \"Mirolan Connect\" comes up connected; the Servers window (Ctrl+R) lists the tracker's servers, and a double click on one connects."
+  echo "Quit on the toolbar or Ctrl-C here ends the client; the demo keeps its state in $demo/Data."
   set -- "mirolan://guest@127.0.0.1:$port"
 fi
 "$program" "$@"

@@ -336,6 +336,11 @@ public:
     void PlaySound(Uint32 soundID, Uint32 soundBit);
 
     // ---- Windows and toolbar states ---------------------------------------
+    // Makes the toolbar once, at the stored rectangle when it is valid, keeps
+    // it on the work area, writes the bounds back and shows it.
+    void OpenToolbarWindow(SRect& ioRect);
+    // Makes the hidden Tasks window once, placed as the stored rectangle says.
+    void OpenTasksWindow(const SRect& stored, bool show);
     void SetServerName(CPstr name);
     void HideWindowsWhileMinimised();
     void RestoreHiddenWindows();

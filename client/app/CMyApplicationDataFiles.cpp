@@ -3,6 +3,8 @@
 // history, through the data-file classes.
 #include "client/app/CMyApplication.h"
 #include "client/windows/servers/CMyServerList.h"
+#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/small/CMyTasksWin.h"
 
 #include "client/app/CHttpIDList.h"
 #include "client/app/CMyBuildData.h"
@@ -121,6 +123,21 @@ void CollectPrefs(const CMyApplication& app, SMyPrefs& p)
     p.fonts[kPrefsFontPrivateChat] = app.privateChatFont;
     p.fonts[kPrefsFontNews] = app.newsFont;
     p.fonts[kPrefsFontViewText] = app.viewFileFont;
+}
+
+// The main windows that exist: shown or not, and where.
+void CollectWindowPlaces(const CMyApplication& app, SMyPrefs& p)
+{
+    auto take = [&p](CWindow* w, Uint8 bit, SMyPrefsRect& rect) {
+        if (!w)
+            return;
+        p.windowBits = Uint8(w->IsVisible() ? (p.windowBits | bit) : (p.windowBits & ~bit));
+        SRect r;
+        w->GetBounds(r);
+        rect = ToPrefs(r);
+    };
+    take(app.toolbarWindow, kPrefsToolbarShown, p.toolbarRect);
+    take(app.tasksWindow, kPrefsTasksShown, p.tasksRect);
 }
 
 void ApplyPrefs(const SMyPrefs& p, CMyApplication& app)
@@ -245,6 +262,7 @@ void CMyApplication::WritePrefs()
     CollectPrefs(*this, p);
     if (serverList)
         serverList->GetColumnWidths(p.serverColumn1, p.serverColumn2);
+    CollectWindowPlaces(*this, p);
     const SMyPrefsTrackerHooks hooks = TrackerHooks(serverList);
     CMyPrefsFile::Write(p, httpIDList, serverList ? &hooks : nullptr);
 }

@@ -15,7 +15,7 @@
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/files/CMyItemsWin.h"
-#include "client/windows/toolbar/CMyBannerToolbarWin.h"
+#include "client/windows/small/CMyBannerToolbarWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UPString.h"

@@ -3,6 +3,7 @@
 // handlers, and URLs of the "mirolan" scheme.
 #include "client/app/CMyApplication.h"
 
+#include "client/app/CMyQuitDialogs.h"
 #include "client/tasks/CMyInviteNewChatTask.h"
 #include "client/tasks/CMyKillDownloadTask.h"
 #include "client/tasks/MyTaskKinds.h"
@@ -17,8 +18,8 @@
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/servers/CMyServerList.h"
 #include "client/windows/servers/CMyServerWindow.h"
-#include "client/windows/toolbar/CMyBannerToolbarWin.h"
-#include "client/windows/toolbar/CMyTasksWin.h"
+#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/small/CMyTasksWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
@@ -273,6 +274,15 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
     case kCmdBeginTask:
         DoStartSelectedTask();
         break;
+    case kCloseHitID:
+        // Closing the toolbar quits; closing the Tasks window hides it.
+        if (window && window == toolbarWindow) {
+            if (ConfirmQuit())
+                Quit();
+        } else if (window && window == tasksWindow) {
+            tasksWindow->SetVisible(0);
+        }
+        break;
     case kCmdDismiss:
         delete window; // leaves the hidden windows too
         break;
@@ -309,6 +319,12 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
 {
     const Uint8* bytes = static_cast<const Uint8*>(data);
     switch (id) {
+    case kMsgQuitRequest:
+        // The desktop (a signal, the session) asks: nobody may be there to
+        // answer, so an open confirmation or wait is answered for it.
+        if (!CMyQuitDialogs::AnswerForDesktopQuit())
+            Quit();
+        break;
     case kMsgAppActivated:
     case kMsgAppDeactivated:
         if (toolbarWindow)

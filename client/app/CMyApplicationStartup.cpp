@@ -3,6 +3,9 @@
 #include "client/app/CMyApplication.h"
 
 #include "client/app/CMyNewsReadHistory.h"
+#include "client/app/CMyPrefsFile.h"
+#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/small/CMyTasksWin.h"
 #include "client/app/MyAppFonts.h"
 #include "client/app/UMyUtilities.h"
 #include "client/windows/servers/CMyServerList.h"
@@ -13,7 +16,10 @@
 #include "framework/net/UProtocolObject.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/CWindow.h"
+#include "framework/ui/UWindow.h"
 #include "streaming/datahandler/UQuickTime.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,7 +34,67 @@ void RegisterFileType(CPstr extension, CPstr description)
         UOperatingSystem::RegisterFileType(extension, description);
 }
 
+SRect FromPrefs(const SMyPrefsRect& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// A stored rectangle as a file may hold it, any values: its size no larger
+// than the work area and its corner inside it, so that no arithmetic on it
+// overflows and the window lands where it can be seen.
+SRect OnWorkArea(const SRect& r)
+{
+    SRect area;
+    UWindow::GetWorkArea(area);
+    const Int64 areaW = Int64(area.right) - area.left, areaH = Int64(area.bottom) - area.top;
+    Int64 w = Int64(r.right) - r.left, h = Int64(r.bottom) - r.top;
+    w = std::min(w, areaW);
+    h = std::min(h, areaH);
+    const Int64 left = std::clamp<Int64>(r.left, area.left, area.right - w);
+    const Int64 top = std::clamp<Int64>(r.top, area.top, area.bottom - h);
+    return {Int32(left), Int32(top), Int32(left + w), Int32(top + h)};
+}
+
+bool IsValidRect(const SRect& r)
+{
+    return r.right > r.left && r.bottom > r.top;
+}
+
 } // namespace
+
+void CMyApplication::OpenToolbarWindow(SRect& ioRect)
+{
+    if (toolbarWindow)
+        return;
+    auto* toolbar = new CMyBannerToolbarWin();
+    toolbarWindow = toolbar;
+    UWindow::SetMainWindow(toolbar->GetRecord());
+    // At its final size first, so that the saved corner is where it stays.
+    toolbar->FitToBanner(nullptr);
+    if (IsValidRect(ioRect)) {
+        const SRect r = OnWorkArea(ioRect);
+        toolbar->MoveTo({r.left, r.top});
+    } else {
+        toolbar->SetAutoBounds(kPlaceBottomLeft, 0);
+    }
+    toolbar->SetAutoBounds(kPlaceKeepInside, 0);
+    toolbar->GetBounds(ioRect);
+    toolbar->SetVisible(1);
+}
+
+void CMyApplication::OpenTasksWindow(const SRect& stored, bool show)
+{
+    if (tasksWindow)
+        return;
+    tasksWindow = new CMyTasksWin(mainWindow);
+    if (IsValidRect(stored))
+        tasksWindow->SetWindowBounds(OnWorkArea(stored));
+    else
+        tasksWindow->SetAutoBounds(kPlaceBottomRight, 0);
+    tasksWindow->SetAutoBounds(kPlaceKeepInside, 0);
+    if (show)
+        tasksWindow->SetVisible(2);
+}
 
 void CMyApplication::Startup()
 {
@@ -53,10 +119,11 @@ void CMyApplication::Startup()
         serverList = new CMyServerList(mainWindow);
 
     ReadBuildData();
-    // The record's window state is kept for the main windows; nothing here
-    // opens them.
-    Uint8 record[784] = {};
+    // The main windows' places and bits come from the raw record.
+    Uint8 record[CMyPrefsFile::kRecordSize] = {};
     ReadPrefs(record);
+    SMyPrefs windows;
+    CMyPrefsFile::DecodeWindowState(record, sizeof(record), windows);
     LoadCookies();
     // A history that cannot be had fails the start-up.
     if (!newsHistory) {
@@ -70,4 +137,9 @@ void CMyApplication::Startup()
     }
 
     MyAppFonts::Create();
+
+    SRect toolbarRect = FromPrefs(windows.toolbarRect);
+    OpenToolbarWindow(toolbarRect);
+    OpenTasksWindow(FromPrefs(windows.tasksRect), (windows.windowBits & kPrefsTasksShown) != 0);
+    toolbarWindow->BringToFront(true);
 }

@@ -208,11 +208,7 @@ bool CMyPrefsFile::DecodeRecord(const Uint8* r, Uint32 size, SMyPrefs& p)
     if (!r || size < kRecordSize || Get16(r + kOffVersion) != kVersion)
         return false;
 
-    p.windowBits = r[kOffWindowBits];
-    p.toolbarRect = GetRect(r + kOffToolbarRect);
-    p.tasksRect = GetRect(r + kOffTasksRect);
-    p.publicChatRect = GetRect(r + kOffPublicChatRect);
-    p.usersRect = GetRect(r + kOffUsersRect);
+    DecodeWindowState(r, size, p);
     UMemory::Copy(p.usersColumns, r + kOffUsersColumns, 2);
 
     GetText(r + kOffUserName, p.userName, 31);
@@ -268,6 +264,18 @@ bool CMyPrefsFile::DecodeRecord(const Uint8* r, Uint32 size, SMyPrefs& p)
 
     // an edited icon or guard gives the default icon
     p.iconID = IconGuard(r) == Get32(r + kOffGuard) ? Uint16(~Get16(r + kOffIcon)) : kPrefsDefaultIconID;
+    return true;
+}
+
+bool CMyPrefsFile::DecodeWindowState(const Uint8* r, Uint32 size, SMyPrefs& p)
+{
+    if (!r || size < kRecordSize)
+        return false;
+    p.windowBits = r[kOffWindowBits];
+    p.toolbarRect = GetRect(r + kOffToolbarRect);
+    p.tasksRect = GetRect(r + kOffTasksRect);
+    p.publicChatRect = GetRect(r + kOffPublicChatRect);
+    p.usersRect = GetRect(r + kOffUsersRect);
     return true;
 }
 

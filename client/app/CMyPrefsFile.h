@@ -45,6 +45,9 @@ public:
     // Applies a record to prefs. False (prefs untouched) when it is short or
     // not version 7. Text lengths above their room are cut to it.
     static bool DecodeRecord(const Uint8* record, Uint32 size, SMyPrefs& ioPrefs);
+    // The window bits and the four main windows' rectangles of a record as
+    // Read hands it out (the default record too); false when it is short.
+    static bool DecodeWindowState(const Uint8* record, Uint32 size, SMyPrefs& ioPrefs);
     // What start-up gets when the file was unusable: the four main windows.
     static void MakeDefaultRecord(Uint8* out);
     // The values an unusable file leaves behind (over the constructor's).

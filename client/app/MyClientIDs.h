@@ -47,6 +47,10 @@ enum : Uint32 {
     kCmdSaveBookmark = 1046,
     kCmdStatusLine = 1060,
     kCmdMsgBoard = 1061,
+    // The toolbar's three small buttons: shown, no command behind them.
+    kCmdISP = 1063,
+    kCmdVoxmere = 1064,
+    kCmdQuillory = 1065,
     kCmdAdminAccounts = 1070,
     kCmdUserOpenAccount = 1090,
     kCmdViewFile = 1099,

@@ -228,6 +228,8 @@ void UWindow::Dispose(SWindowRecord* record)
         return;
     SState& s = State();
     const bool shown = s.display && s.display->IsShown(record->window);
+    // A shown modal window blocked the others: they are unblocked with it.
+    const bool wasBlocking = record->layer == kLayerModal && shown;
     record->state = kStateDisposed;
     AbortDraw(record);
     if (s.display)
@@ -253,6 +255,13 @@ void UWindow::Dispose(SWindowRecord* record)
         if (r->owner == record)
             r->owner = nullptr;
     delete record;
+    // What it blocked is released now; the focus and the foreground are
+    // looked at again once the window manager has moved the focus.
+    if (wasBlocking) {
+        ApplyStateRules();
+        if (s.stateTimer)
+            UTimer::Start(s.stateTimer, 300, false);
+    }
 }
 
 void UWindow::SetTitle(SWindowRecord* record, CPstr title)

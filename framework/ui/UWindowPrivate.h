@@ -52,6 +52,9 @@ void ReplaceStateMessage(SWindowRecord* record);
 void Paint(SWindowRecord* record, const SRect& rect);
 // Called from the state timer and the flash timer.
 void StateTimerProc(void*, void*, Uint32, const void*, Uint32);
+// Every record's state by the active window and the front modal, leaving
+// the program's foreground as it is.
+void ApplyStateRules();
 void FlashTimerProc(void*, void*, Uint32, const void*, Uint32);
 // Takes the frame thickness the display knows now (a window manager tells
 // it only once the window is mapped).

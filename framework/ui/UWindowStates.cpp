@@ -83,7 +83,16 @@ void UWindow::UpdateStates()
         else
             EnterForeground();
     }
-    SWindowRecord* modal = GetFrontModal();
+    UWindowPrivate::ApplyStateRules();
+}
+
+void UWindowPrivate::ApplyStateRules()
+{
+    SState& s = State();
+    if (s.suspended || !s.display)
+        return;
+    const auto active = Display().GetActiveWindow();
+    SWindowRecord* modal = UWindow::GetFrontModal();
     SWindowRecord* r = s.head;
     if (modal) {
         // Records in front of the modal (popups, hidden modals) keep the plain rule.

@@ -136,7 +136,8 @@ TEST_F(ClientTest, LostConnectionDispatchesWhatCameThenResets)
     EXPECT_FALSE(app->IsConnected());
     EXPECT_EQ(nullptr, app->msgBoardWindow); // the server's windows went with it
     EXPECT_TRUE(userList.users.notConnected);
-    EXPECT_EQ("\rNot Connected", Str(toolbar.info.GetConnectionText()));
+    // The reset's line, or the task step's rewrite of it.
+    EXPECT_NE(std::string::npos, Str(toolbar.GetConnectedInfo()->GetConnectionText()).find("Not Connected"));
     EXPECT_EQ(0, app->serverName[0]);
     ASSERT_TRUE(PumpUntil([&] { return !alerts.shown.empty(); }));
     EXPECT_EQ(kAlertConnectionLost, alerts.shown.back().id);
@@ -151,7 +152,7 @@ TEST_F(ClientTest, ResetWithoutSessionStillClearsAndShowsNotConnected)
     app->ResetSession();
     EXPECT_EQ(0, app->accessBits[0]);
     EXPECT_EQ("Public Chat", TitleOf(publicChat));
-    EXPECT_EQ("\rNot Connected", Str(toolbar.info.GetConnectionText()));
+    EXPECT_EQ("\rNot Connected", Str(toolbar.GetConnectedInfo()->GetConnectionText()));
     EXPECT_EQ(1, userList.disabled);
 }
 

@@ -160,7 +160,7 @@ TEST_F(DispatchTest, InvitationsOpenTheirWindowOrAreRefusedForOldServers)
     Deliver(113, peer::FieldList().AddInteger(114, 78).AddInteger(103, 3).AddText(102, "Carol"),
             [&] { return gLastInvite != nullptr; });
     EXPECT_FALSE(gLastInvite->IsVisible());
-    EXPECT_EQ(1u, app->hiddenWindows.GetCount());
+    EXPECT_GT(app->hiddenWindows.GetItemIndex(gLastInvite), 0u);
     SetCollapsed(toolbar, false);
     app->RestoreHiddenWindows();
     EXPECT_TRUE(gLastInvite->IsVisible());

@@ -5,7 +5,7 @@
 #include "tests/ui/PixelArt.h"
 
 #include "client/views/CMyTaskListView.h"
-#include "client/windows/toolbar/CMyTasksWin.h"
+#include "client/windows/small/CMyTasksWin.h"
 #include "framework/views/CScrollerView.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +21,7 @@ struct Owner : CViewHandler {
 
 struct ButtonsWin : CMyTasksWin {
     int updates = 0;
-    CMyTaskListView* GetTaskList() override { return nullptr; }
-    CMyTask* GetSelectedTask() override { return nullptr; }
+    ButtonsWin() : CMyTasksWin(nullptr) {}
     void UpdateButtons() override { ++updates; }
 };
 

@@ -5,6 +5,7 @@
 // the running client and ends.
 #include "tests/peer/DemoScript.h"
 #include "tests/support/TempFolder.h"
+#include "tests/x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ struct ProgramTest : ::testing::Test {
     peer::MirolanServer server;
     std::uint16_t port = 0;
     std::vector<pid_t> children;
+    std::string xDisplay; // set: the program shows its windows there
 
     void SetUp() override
     {
@@ -77,8 +79,8 @@ struct ProgramTest : ::testing::Test {
         std::vector<std::string> env = {"HOME=" + (top / "home").string(),
                                         "XDG_DATA_HOME=" + (top / "home" / "data").string(),
                                         "XDG_CONFIG_HOME=" + (top / "home" / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (top / runtime).string(),
-                                        "MIROLAN_DISPLAY=offscreen"};
+                                        "XDG_RUNTIME_DIR=" + (top / runtime).string()};
+        env.push_back(xDisplay.empty() ? "MIROLAN_DISPLAY=offscreen" : "DISPLAY=" + xDisplay);
         for (char** e = environ; *e; ++e) {
             std::string v = *e;
             if (v.rfind("PATH=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("UBSAN_OPTIONS=", 0) == 0
@@ -263,4 +265,158 @@ TEST_F(ProgramTest, ANewsHistoryThatCannotBeHadStopsTheStart)
     EXPECT_EQ(1, WaitExit(pid, 20000ms)) << Log("client.log");
     EXPECT_NE(std::string::npos, Log("client.log").find("ERROR: ")) << Log("client.log");
     EXPECT_TRUE(fs::exists(prog / "Data" / "News History" / "inside"));
+}
+
+namespace {
+
+// Runs a command with the private display, its output captured; the exit status.
+int RunOn(const std::string& display, const std::string& command, std::string* output = nullptr)
+{
+    const std::string line = "DISPLAY=" + display + " " + command + " 2>/dev/null";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (!pipe)
+        return -1;
+    std::string text;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof(buffer), pipe))
+        text += buffer;
+    const int status = ::pclose(pipe);
+    if (output)
+        *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The id of the first visible window of that exact name, polled until it shows.
+std::string WaitForWindow(const std::string& display, const std::string& name, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        std::string out;
+        if (RunOn(display, "xdotool search --onlyvisible --name '^" + name + "$'", &out) == 0 && !out.empty())
+            return out.substr(0, out.find('\n'));
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return "";
+}
+
+bool WaitUntilGone(const std::string& display, const std::string& name, std::chrono::milliseconds limit);
+
+// Types keys into the window until it goes, as a user would whose first key
+// came before the window was ready for it.
+bool AnswerUntilGone(const std::string& display, const std::string& window, const std::string& name,
+                     const std::string& keys)
+{
+    for (int i = 0; i < 50; ++i) {
+        RunOn(display, "xdotool windowfocus --sync " + window + " key " + keys);
+        if (WaitUntilGone(display, name, 400ms))
+            return true;
+    }
+    return false;
+}
+
+bool WaitUntilGone(const std::string& display, const std::string& name, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    do {
+        std::string out;
+        if (RunOn(display, "xdotool search --onlyvisible --name '^" + name + "$'", &out) != 0 || out.empty())
+            return true;
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+} // namespace
+
+// The real program on a bare X server and under openbox, driven by X input:
+// the toolbar comes up connected, the agreement is answered, the Tasks
+// button shows the Tasks window, and Quit asks first: Escape keeps the
+// program, Return ends it.
+struct OnScreenTest : ProgramTest, ::testing::WithParamInterface<bool> {
+    pid_t windowManager = 0;
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        if (windowManager > 0) {
+            ::kill(windowManager, SIGTERM);
+            ::waitpid(windowManager, nullptr, 0);
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OnScreenTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "BareX"; });
+
+TEST_P(OnScreenTest, TheToolbarComesUpAndQuitAsksFirst)
+{
+    XvfbServer x({"1024x768x24"});
+    if (!x.Start())
+        GTEST_SKIP() << "no Xvfb";
+    if (RunOn(x.Name(), "xdotool version") != 0)
+        GTEST_SKIP() << "no xdotool";
+    if (GetParam()) {
+        if (RunOn(x.Name(), "command -v openbox") != 0)
+            GTEST_SKIP() << "no openbox";
+        const std::string display = "DISPLAY=" + x.Name();
+        char* argv[] = {const_cast<char*>("openbox"), nullptr};
+        std::vector<char*> env;
+        std::string d = display;
+        env.push_back(d.data());
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("PATH=", 0) == 0 || std::string(*e).rfind("HOME=", 0) == 0)
+                env.push_back(*e);
+        env.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        ASSERT_EQ(0, posix_spawnp(&windowManager, "openbox", &quiet, nullptr, argv, env.data()));
+        posix_spawn_file_actions_destroy(&quiet);
+        // openbox is up once it owns the screen's manager selection.
+        auto deadline = std::chrono::steady_clock::now() + 20000ms;
+        while (RunOn(x.Name(), "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window") != 0 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+    }
+    xDisplay = x.Name();
+    pid_t pid = Start({Url()}, "client.log");
+    const std::string toolbar = WaitForWindow(x.Name(), "Mirolan Connect", 20000ms);
+    ASSERT_FALSE(toolbar.empty()) << Log("client.log");
+    ASSERT_TRUE(server.WaitForRequest(107, 20000ms)) << Log("client.log");
+
+    // The agreement waits for its answer; Return agrees.
+    const std::string agreement = WaitForWindow(x.Name(), "Agreement", 20000ms);
+    ASSERT_FALSE(agreement.empty()) << Log("client.log");
+    ASSERT_TRUE(AnswerUntilGone(x.Name(), agreement, "Agreement", "Return"));
+    ASSERT_TRUE(server.WaitForRequest(121, 20000ms)) << "the peer sees the agreement taken\n" << Log("client.log");
+
+    const char* build = std::getenv("MIROLAN_BINARY_DIR");
+    const std::string shot =
+        std::string(build) + (GetParam() ? "/toolbar-on-screen-openbox.png" : "/toolbar-on-screen.png");
+    EXPECT_EQ(0, RunOn(x.Name(), "import -window " + toolbar + " '" + shot + "'")) << "captured as " << shot;
+
+    // The Tasks button, eighth in the row, at {195, 4, 219, 28}.
+    ASSERT_FALSE(WaitForWindow(x.Name(), "Tasks \\(127\\.0\\.0\\.1\\)", 20000ms).empty())
+        << "the saved state shows the Tasks window at start";
+    if (GetParam()) {
+        // Closed through the window manager it hides; the Tasks button brings it back.
+        RunOn(x.Name(), "wmctrl -c 'Tasks (127.0.0.1)'");
+        ASSERT_TRUE(WaitUntilGone(x.Name(), "Tasks \\(127\\.0\\.0\\.1\\)", 20000ms));
+    }
+    RunOn(x.Name(), "xdotool mousemove --window " + toolbar + " 207 16 click 1");
+    EXPECT_FALSE(WaitForWindow(x.Name(), "Tasks \\(127\\.0\\.0\\.1\\)", 20000ms).empty())
+        << "the Tasks button shows the Tasks window";
+
+    // Quit (at {425, 4, 449, 28}) asks; Escape keeps the program running.
+    RunOn(x.Name(), "xdotool mousemove --window " + toolbar + " 437 16 click 1");
+    std::string confirm = WaitForWindow(x.Name(), "Confirm Quit", 20000ms);
+    ASSERT_FALSE(confirm.empty()) << Log("client.log");
+    ASSERT_TRUE(AnswerUntilGone(x.Name(), confirm, "Confirm Quit", "Escape"));
+    EXPECT_EQ(-1, WaitExit(pid, 200ms)) << "still running after Cancel";
+
+    RunOn(x.Name(), "xdotool mousemove --window " + toolbar + " 437 16 click 1");
+    confirm = WaitForWindow(x.Name(), "Confirm Quit", 20000ms);
+    ASSERT_FALSE(confirm.empty()) << Log("client.log");
+    EXPECT_TRUE(AnswerUntilGone(x.Name(), confirm, "Confirm Quit", "Return"));
+    EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
 }

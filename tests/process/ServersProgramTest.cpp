@@ -229,7 +229,9 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
     {
         if (!GetParam())
             return true;
+        // the toolbar comes up too and may hold the focus: the user clicks this one
         return WaitUntil([&] {
+            Run({"xdotool", "windowactivate", window});
             std::string out;
             Run({"xdotool", "getactivewindow"}, &out);
             return out.substr(0, out.find('\n')) == window;

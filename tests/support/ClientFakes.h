@@ -12,8 +12,8 @@
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
-#include "client/windows/toolbar/CMyBannerToolbarWin.h"
-#include "client/windows/toolbar/CMyTasksWin.h"
+#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/small/CMyTasksWin.h"
 #include "framework/base/UErrorText.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UFieldData.h"
@@ -211,21 +211,30 @@ struct FakeUserListWin : CMyUserListWin {
     void DisableButtons() override { ++disabled; }
 };
 
+// The real toolbar, counting the core's calls on it.
 struct FakeToolbar : CMyBannerToolbarWin {
-    CMyConnectedInfoView info{nullptr, {0, 0, 300, 32}, nullptr, nullptr};
     int statusUpdates = 0, buttonUpdates = 0;
-    std::map<Uint32, bool> visible, enabled;
-    void SetStatusText() override { ++statusUpdates; }
-    void UpdateButtons() override { ++buttonUpdates; }
-    void SetButtonVisible(Uint32 c, bool v) override { visible[c] = v; }
-    void SetButtonEnabled(Uint32 c, bool e) override { enabled[c] = e; }
-    bool IsButtonEnabled(Uint32 c) const override
+    std::map<Uint32, bool> visible, enabled; // what the core set, by command
+    void SetStatusText() override
     {
-        auto i = enabled.find(c);
-        return i != enabled.end() && i->second;
+        ++statusUpdates;
+        CMyBannerToolbarWin::SetStatusText();
     }
-    CMyConnectedInfoView* GetConnectedInfo() override { return &info; }
-    void WindowStateChanged() override {}
+    void UpdateButtons() override
+    {
+        ++buttonUpdates;
+        CMyBannerToolbarWin::UpdateButtons();
+    }
+    void SetButtonVisible(Uint32 c, bool v) override
+    {
+        visible[c] = v;
+        CMyBannerToolbarWin::SetButtonVisible(c, v);
+    }
+    void SetButtonEnabled(Uint32 c, bool e) override
+    {
+        enabled[c] = e;
+        CMyBannerToolbarWin::SetButtonEnabled(c, e);
+    }
 };
 
 // The real task list, recording what the client core gave it: the rows it
@@ -302,9 +311,12 @@ struct FakeTaskList : CMyTaskListView {
     }
 };
 
+// The real Tasks window with a recording list in place of its own and a
+// selection the test sets.
 struct FakeTasksWin : CMyTasksWin {
     FakeTaskList list;
     CMyTask* selected = nullptr;
+    FakeTasksWin() : CMyTasksWin(nullptr) {}
     CMyTaskListView* GetTaskList() override { return &list; }
     CMyTask* GetSelectedTask() override { return selected; }
     void UpdateButtons() override {}
@@ -356,7 +368,12 @@ struct FakeAlerts : CAlertServices {
         shown.push_back({0, Str(t), std::string(static_cast<const char*>(m), n), kind, sound, true, kFromCustom});
         return nullptr;
     }
-    Int16 WaitForButton(CWindow*) override { return answer; }
+    int waited = 0; // windows run by WaitForButton
+    Int16 WaitForButton(CWindow*) override
+    {
+        ++waited;
+        return answer;
+    }
 
     // The framework's error alert ("ERROR" and its text) arrives here too
     // while this one is installed with InstallErrorAlerts.

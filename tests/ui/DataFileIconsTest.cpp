@@ -94,6 +94,24 @@ TEST_F(DataFileIcons, UserIconsAreDistinctAtBothSizes)
     }
 }
 
+TEST_F(DataFileIcons, WindowIconsAreThereAndDistinctAtBothSizes)
+{
+    // The toolbar's, the Tasks window's and the small windows' buttons.
+    const std::vector<Int32> ids = Ids({{200, 200}, {210, 210}, {213, 213}, {215, 216}, {233, 239}, {412, 412},
+                                        {416, 419}, {429, 429}, {432, 434}});
+    for (Int32 side : {16, 32}) {
+        std::set<std::string> seen;
+        for (Int32 id : ids) {
+            SIconRef icon = UIcon::Load(id);
+            ASSERT_NE(icon, nullptr) << id;
+            const std::string px = Render(icon, side);
+            EXPECT_NE(px, std::string(px.size(), '\xFF')) << id << " draws nothing at " << side;
+            EXPECT_TRUE(seen.insert(px).second) << id << " looks like another icon at " << side;
+            UIcon::Release(icon);
+        }
+    }
+}
+
 TEST_F(DataFileIcons, AboutPictureIsAPixelMap)
 {
     SRezItemRef ref;

@@ -1,0 +1,119 @@
+// The wait windows over the logged-in client and real transfers: the count
+// falling 3, 1, 0 ends the wait with hit 1 within one recount, and a wait
+// whose transfers never end still answers Escape.
+#include "ClientFixture.h"
+
+#include "../smallwindows/DialogDriver.h"
+#include "client/app/CMyQuitDialogs.h"
+#include "client/tasks/CMyViewFileTask.h"
+#include "tests/peer/FlatFile.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The dialogs on a display of their own, where no window of an earlier
+// test holds the focus.
+struct QuitWaitRoadTest : ClientTest {
+    platform::display::Display* shared = nullptr;
+    std::unique_ptr<platform::display::OffscreenDisplay> own;
+    std::unique_ptr<DialogDriver> driver;
+    std::vector<CMyTask*> transfers;
+    void SetUp() override
+    {
+        ClientTest::SetUp();
+        shared = UWindow::GetDisplay();
+        own = std::make_unique<platform::display::OffscreenDisplay>();
+        UWindow::SetDisplay(own.get());
+        driver = std::make_unique<DialogDriver>(*this, *own);
+        UApplication::Init();
+    }
+    void TearDown() override
+    {
+        driver.reset();
+        UWindow::SetDisplay(shared);
+        ClientTest::TearDown();
+    }
+    void StartTransfers(int n)
+    {
+        LogInToPeer();
+        server.OnAnyRequest([](const peer::Transaction&) { return peer::Reply::Ignore(); });
+        const peer::Bytes path = peer::PathList({"Docs"});
+        auto name = P("a.txt");
+        for (int i = 0; i < n; ++i)
+            transfers.push_back(new CMyViewFileTask(path.data(), Uint32(path.size()), name.data(), name.data(),
+                                                    FourCC("TEXT"), 0, false, true));
+        ASSERT_EQ(app->CountTransferTasks(), Uint32(n));
+    }
+};
+
+TEST_F(QuitWaitRoadTest, CountFallingToZeroEndsTheWaitWithHitOne)
+{
+    StartTransfers(3);
+    driver->tickAfterInput = false; // the recounts come only as this test moves the clock
+    std::vector<std::string> texts;
+    std::uint64_t zeroAt = 0, hitAt = 0;
+    CWindow* wait = nullptr;
+    Uint64 waitSerial = 0;
+    // One recount period at a time until the label changes, then the next step.
+    std::function<void(std::string, std::function<void()>)> awaitChange = [&](std::string from,
+                                                                              std::function<void()> then) {
+        loop->Post([&, from, then] {
+            if (!CWindow::IsLive(wait, waitSerial))
+                return;
+            if (wait->CountQueuedHits() > 0) {
+                hitAt = clock.NowMs();
+                return;
+            }
+            if (DialogDriver::LabelText(wait) != from) {
+                then();
+                return;
+            }
+            clock.Advance(500);
+            loop->Pump(platform::PumpMode::DontWait);
+            UApplication::ProcessMessages(); // the recount the tick posted
+            if (wait->CountQueuedHits() > 0) {
+                hitAt = clock.NowMs();
+                return;
+            }
+            awaitChange(from, then);
+        });
+    };
+    driver->Answer([&](CWindow* w) {
+        wait = w;
+        waitSerial = w->GetSerial();
+        texts.push_back(DialogDriver::LabelText(w));
+        delete transfers[0];
+        delete transfers[1];
+        awaitChange(texts.back(), [&] {
+            texts.push_back(DialogDriver::LabelText(wait));
+            delete transfers[2];
+            zeroAt = clock.NowMs();
+            awaitChange(texts.back(), [] {});
+        });
+    });
+    EXPECT_EQ(CMyQuitDialogs::Get().WaitForTransfers(), 1);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "There are 3 transfer tasks remaining.  When they are complete,  Mirolan will disconnect.",
+                         "There is 1 transfer task remaining.  When it is complete,  Mirolan will disconnect."}));
+    ASSERT_GT(hitAt, zeroAt);
+    EXPECT_LE(hitAt - zeroAt, 500u) << "the hit comes at the next recount";
+}
+
+TEST_F(QuitWaitRoadTest, AWaitThatNeverEndsAnswersEscape)
+{
+    StartTransfers(1);
+    driver->Answer([&](CWindow* w) {
+        clock.Advance(5000); // ten recounts, the transfer still there
+        loop->Post([&, w, serial = w->GetSerial()] {
+            if (CWindow::IsLive(w, serial))
+                driver->Key(w, kKeyCodeEscape, 0x1B);
+        });
+    });
+    EXPECT_EQ(CMyQuitDialogs::Get().WaitForServerTasks(), 2);
+    EXPECT_EQ(app->CountTransferTasks(), 1u) << "Cancel leaves the transfer running";
+    delete transfers[0];
+}
+
+} // namespace
