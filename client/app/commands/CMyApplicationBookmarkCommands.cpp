@@ -7,7 +7,7 @@
 #include "client/app/commands/MyBookmarkSave.h"
 #include "client/app/commands/MyCommandGates.h"
 #include "client/windows/servers/CMyServerList.h"
-#include "client/windows/toolbar/CMyBannerToolbarWin.h"
+#include "client/windows/small/CMyBannerToolbarWin.h"
 #include "client/windows/toolbar/CMyServerInfoWin.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UPString.h"
