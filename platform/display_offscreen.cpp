@@ -56,9 +56,11 @@ void OffscreenDisplay::Queue(const Event& event)
     if (mLost)
         return;
     mQueue.push_back(event);
-    if (mDeliveryPosted)
+    // A delivery posted to a loop that has since been replaced never runs.
+    if (mDeliveryPosted && mDeliveryLoop == &MainLoop())
         return;
     mDeliveryPosted = true;
+    mDeliveryLoop = &MainLoop();
     std::weak_ptr<bool> alive = mAlive;
     MainLoop().Post([this, alive] {
         if (alive.lock())

@@ -12,6 +12,10 @@
 #include <map>
 #include <set>
 
+namespace platform {
+class EventLoop;
+}
+
 namespace platform::display {
 
 class OffscreenDisplay final : public Display {
@@ -193,6 +197,7 @@ private:
     std::uint32_t mTime = 1000;
     std::int32_t mPointerX = 0, mPointerY = 0;
     bool mAltDown = false, mButton1Down = false, mDeliveryPosted = false, mLost = false;
+    const platform::EventLoop* mDeliveryLoop = nullptr;
     int mBells = 0, mPresents = 0;
     struct Owned {
         bool ours = false;

@@ -8,6 +8,8 @@
 #include "framework/base/UTimer.h"
 #include "framework/net/UTransactSession.h"
 
+#include <iterator>
+
 CMyApplication* gApp = nullptr;
 
 namespace {
@@ -20,7 +22,7 @@ constexpr Uint16 kAlt = 2;
 
 // The first entry whose key and modifiers match wins: Ctrl+Alt+F reaches
 // "close file windows" before "files", and Alt+F4 the close before F4.
-const SKeyCommand CMyApplication::kKeyCommands[33] = {
+const SKeyCommand CMyApplication::kKeyCommands[35] = {
     {kCmdOptions, 0xB0, kCode | kCtrl},
     {kCmdPrivateChat, 0xB3, kCode | kCtrl},
     {kCmdPrivateMessage, 0xB8, kCode | kCtrl},
@@ -54,6 +56,8 @@ const SKeyCommand CMyApplication::kKeyCommands[33] = {
     {kCmdNewAccount, 'm', kCtrl},
     {kCmdOpenAccount, 'o', kCtrl},
     {kCmdAdminAccounts, 'l', kCtrl},
+    {kCmdServerInfo, 'i', kCtrl},
+    {kCmdSaveBookmark, 'd', kCtrl},
 };
 
 CMyApplication::CMyApplication()
@@ -71,7 +75,7 @@ CMyApplication::CMyApplication()
 
     CreateDataHelpers();
     CWindow::AddGoneProc(&CMyApplication::WindowGone, this);
-    CUIServices::Get().SetKeyCommands(kKeyCommands, 33, &CApplication::AppMessageProc, this);
+    CUIServices::Get().SetKeyCommands(kKeyCommands, Uint32(std::size(kKeyCommands)), &CApplication::AppMessageProc, this);
 }
 
 CMyApplication::~CMyApplication()

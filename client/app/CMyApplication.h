@@ -176,7 +176,7 @@ public:
     void HandleMessage(void* ref, Uint32 id, const void* data, Uint32 dataSize) override;
 
     // The 33 key bindings installed by the constructor.
-    static const SKeyCommand kKeyCommands[33];
+    static const SKeyCommand kKeyCommands[35];
 
     // ---- Start-up and quit ------------------------------------------------
     void Startup();
@@ -287,6 +287,12 @@ public:
     void Connect(CPstr address, CPstr serverName, CPstr login, CPstr password, Uint8 keepStartupPath, Uint8 ask);
     void Disconnect();
     void ShowConnectWin(CPstr address, CPstr login, CPstr password, Uint8 flag);
+    // The banner in a server information window (1045, Ctrl+I); the current
+    // server saved as a bookmark (1046, Ctrl+D); a bookmark written and the
+    // Servers window's bookmarks scanned again.
+    void DoShowServerInfo();
+    void DoSaveBookmark();
+    void WriteBookmark(const SFileRef* file, CPstr address, CPstr login, CPstr password);
     void DoShowAgreement();
     void ClearBannerIfAny();
     // The About window until it is clicked (hit 1013, message 1110).

@@ -107,6 +107,12 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     case kCmdOpenAccount:
         app.DoOpenAccount();
         return true;
+    case kCmdServerInfo:
+        app.DoShowServerInfo();
+        return true;
+    case kCmdSaveBookmark:
+        app.DoSaveBookmark();
+        return true;
     default:
         return false;
     }

@@ -253,7 +253,7 @@ TEST_F(ClientTest, KeyBindingsAreInstalledInTableOrder)
     app->userListWindow = &userList;
     app->tasksWindow = &tasksWin;
     CUIServices::Install(nullptr);
-    ASSERT_EQ(33u, gKeys.size());
+    ASSERT_EQ(35u, gKeys.size());
     EXPECT_EQ(kCmdOptions, gKeys[0].command);
     EXPECT_EQ(0x8001, gKeys[0].flags);
     EXPECT_EQ(kCmdCloseFileWindows, gKeys[17].command); // Ctrl+Alt+F before Ctrl+F
@@ -263,6 +263,13 @@ TEST_F(ClientTest, KeyBindingsAreInstalledInTableOrder)
     EXPECT_EQ(0x8002, gKeys[19].flags);
     EXPECT_EQ(kCmdAdminAccounts, gKeys[32].command);
     EXPECT_EQ('l', gKeys[32].key);
+    // Server information and Save Bookmark have no other control.
+    EXPECT_EQ(kCmdServerInfo, gKeys[33].command);
+    EXPECT_EQ('i', gKeys[33].key);
+    EXPECT_EQ(1, gKeys[33].flags);
+    EXPECT_EQ(kCmdSaveBookmark, gKeys[34].command);
+    EXPECT_EQ('d', gKeys[34].key);
+    EXPECT_EQ(1, gKeys[34].flags);
 }
 
 #include "client/app/CMyBookmarkFile.h"

@@ -3,7 +3,8 @@
 // a search word (the window compared with its reference picture); "Add
 // Tracker" with an Account and a password; a double click that connects;
 // after SIGTERM the block holds both trackers without passwords and the file
-// store (no session bus) the password, mode 0600.
+// store (no session bus) the password, mode 0600; Ctrl+D saving the
+// connected server as a bookmark through the program's save dialog.
 #include "tests/peer/DemoTracker.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/support/TempFolder.h"
@@ -341,6 +342,59 @@ TEST_P(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
     const std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(std::string::npos, kept.find("hunter2"));
     EXPECT_NE(std::string::npos, kept.find("second.example"));
+}
+
+// Ctrl+D while connected: the program's save dialog in "Bookmarks" proposes
+// the server's name, Return saves the server (owner only) and the Servers
+// window lists it beside the bookmark that was there.
+TEST_P(ServersProgramTest, CtrlDSavesTheServerAsABookmark)
+{
+    // a bookmark from before: the format's 460 bytes, big-endian
+    fs::create_directories(prog / "Bookmarks");
+    std::string home(460, '\0');
+    home.replace(0, 6, std::string("MRsc\0\1", 6));
+    const std::string homeAddress = "10.0.0.1";
+    home[203] = char(homeAddress.size());
+    home.replace(204, homeAddress.size(), homeAddress);
+    std::ofstream(prog / "Bookmarks" / "Home.mbm", std::ios::binary) << home;
+
+    StartProgram();
+    std::string servers;
+    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); }));
+    ASSERT_TRUE(Managed(servers));
+    int x = 0, y = 0;
+    ASSERT_TRUE(Origin(servers, x, y));
+    Click(x + 69, y + 15); // Refresh
+    ASSERT_TRUE(WaitUntil([&] { return tracker.ConnectionCount() >= 1; }));
+    // the demo server's row, below the bookmarks
+    Click(x + 100, y + 116, 2);
+    ASSERT_TRUE(server.WaitForRequest(107, 20000ms).has_value());
+    ASSERT_TRUE(server.WaitForRequest(300, 20000ms).has_value()) << "logged in";
+
+    Run({"xdotool", "windowactivate", "--sync", servers});
+    Run({"xdotool", "mousemove", std::to_string(x + 200), std::to_string(y + 200), "key", "ctrl+d"});
+    std::string dialog;
+    ASSERT_TRUE(WaitUntil([&] { return !(dialog = WindowNamed("Save Bookmark As:")).empty(); }));
+    ASSERT_TRUE(Managed(dialog));
+    const char* keep = std::getenv("MIROLAN_KEEP_SHOTS");
+    if (keep)
+        Run({"import", "-window", dialog, (fs::path(keep) / "bookmark-dialog.png").string()});
+    Run({"xdotool", "key", "Return"});
+    const fs::path saved = prog / "Bookmarks" / "Mirolan Peer.mbm";
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) == 460; }));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(saved.c_str(), &st));
+    EXPECT_EQ(0600u, unsigned(st.st_mode & 0777));
+    std::ifstream in(saved, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    ASSERT_EQ(460u, bytes.size());
+    EXPECT_EQ(address.size(), size_t(std::uint8_t(bytes[202]) << 8 | std::uint8_t(bytes[203])));
+    EXPECT_EQ(address, bytes.substr(204, address.size()));
+    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("Save Bookmark As:").empty(); }));
+    if (keep)
+        Run({"import", "-window", servers, (fs::path(keep) / (std::string("bookmarks-") +
+                                                               (GetParam() ? "openbox" : "bare") + ".png")).string()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, ServersProgramTest, ::testing::Values(false, true),

@@ -2,6 +2,7 @@
 // which every way of connecting passes) and Disconnect.
 #include "client/app/CMyApplication.h"
 
+#include "client/app/commands/MyBookmarkSave.h"
 #include "client/app/commands/MyCommandGates.h"
 #include "client/app/commands/MyConnectAddress.h"
 #include "client/app/commands/StMyCommandDialog.h"
@@ -10,12 +11,15 @@
 #include "client/windows/options/CMyLoginWin.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
+#include "framework/base/UFileSys.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
 
 namespace {
+
+constexpr Uint8 kUntitled[] = "\x08" "Untitled";
 
 bool ParseAddress(const CMyApplication& app, CPstr address, SMyConnectAddress& out)
 {
@@ -29,6 +33,21 @@ void RefuseAddress(CMyApplication& app)
     SError error;
     error.Init(kErrorClassNetwork, 101);
     app.HandleError(&error);
+}
+
+// "Save...": what is typed, as a bookmark named after the Server field;
+// the window stays either way.
+void SaveTypedBookmark(CMyApplication& app, StMyCommandDialog<CMyLoginWin>& dialog)
+{
+    Uint8 server[256] = {};
+    dialog->GetFields(server, nullptr, nullptr);
+    StFileRef file(MyBookmarkSave::AskFile(server[0] ? server : kUntitled));
+    // The save dialog ran the loop: the window may be gone.
+    if (!file.Get() || !dialog)
+        return;
+    Uint8 typedLogin[256] = {}, typedPassword[256] = {};
+    dialog->GetFields(server, typedLogin, typedPassword);
+    app.WriteBookmark(file.Get(), server, typedLogin, typedPassword);
 }
 
 } // namespace
@@ -49,6 +68,10 @@ void CMyApplication::ShowConnectWin(CPstr address, CPstr loginText, CPstr passwo
             return;
         if (hit == CMyLoginWin::kHitEdited) {
             dialog->UpdateButtons();
+            continue;
+        }
+        if (hit == CMyLoginWin::kHitSave) {
+            SaveTypedBookmark(*this, dialog);
             continue;
         }
         if (hit != CMyLoginWin::kHitConnect)
