@@ -90,18 +90,18 @@ TEST_F(ServerInfoCommandTest, OneWindowPerBanner)
     EXPECT_EQ(0, FakeServerInfoWin::made) << "no banner held";
 
     app->SetServerName(P("Demo Server").data());
-    Banner("\xFF\xD8 picture", 'JPEG', "http://a.example/");
+    Banner("\xFF\xD8 picture", FourCC("JPEG"), "http://a.example/");
     app->HandleKeyCommand(kCmdServerInfo, nullptr);
     ASSERT_EQ(1u, Windows().size());
     FakeServerInfoWin* first = Windows()[0];
     EXPECT_TRUE(first->IsVisible());
     EXPECT_EQ("Demo Server", first->title);
-    EXPECT_EQ('JPEG', first->kind);
+    EXPECT_EQ(FourCC("JPEG"), first->kind);
 
     // The same banner under a new link: the window takes it and comes forward.
     auto* other = new CWindow({10, 10, 100, 100}, kWindowLayerDocument);
     other->SetVisible(1);
-    Banner("\xFF\xD8 picture", 'JPEG', "http://b.example/");
+    Banner("\xFF\xD8 picture", FourCC("JPEG"), "http://b.example/");
     app->SetServerName(P("DEMO server").data());
     app->HandleKeyCommand(kCmdServerInfo, nullptr);
     EXPECT_EQ(1, FakeServerInfoWin::made);
@@ -110,8 +110,8 @@ TEST_F(ServerInfoCommandTest, OneWindowPerBanner)
     delete other;
 
     // New data, or the same data of another kind: a second window.
-    for (Uint32 kind : {Uint32('JPEG'), Uint32('GIFf')}) {
-        Banner(kind == 'JPEG' ? "\xFF\xD8 other" : "\xFF\xD8 picture", kind);
+    for (Uint32 kind : {Uint32(FourCC("JPEG")), Uint32(FourCC("GIFf"))}) {
+        Banner(kind == FourCC("JPEG") ? "\xFF\xD8 other" : "\xFF\xD8 picture", kind);
         const size_t before = Windows().size();
         app->HandleViewHit(first, [] {
             static SHitRecord hit;
@@ -127,7 +127,7 @@ TEST_F(ServerInfoCommandTest, UntitledServersAreNamedByAddress)
 {
     ConnectToPeer();
     app->SetServerName(nullptr);
-    Banner("GIF89a", 'GIFf');
+    Banner("GIF89a", FourCC("GIFf"));
     app->DoShowServerInfo();
     ASSERT_EQ(1u, Windows().size());
     EXPECT_EQ("127.0.0.1:" + std::to_string(port), Windows()[0]->title);
@@ -136,7 +136,7 @@ TEST_F(ServerInfoCommandTest, UntitledServersAreNamedByAddress)
 TEST_F(ServerInfoCommandTest, ABannerThatCannotBeShownIsDropped)
 {
     ConnectToPeer();
-    Banner("not a movie", 'MooV');
+    Banner("not a movie", FourCC("MooV"));
     FakeServerInfoWin::refuse = true;
     app->DoShowServerInfo();
     EXPECT_EQ(1, FakeServerInfoWin::made);
@@ -149,7 +149,7 @@ TEST_F(ServerInfoCommandTest, ABannerThatCannotBeShownIsDropped)
 TEST_F(ServerInfoCommandTest, WhileTheToolbarIsMinimisedTheWindowWaitsForTheRestore)
 {
     ConnectToPeer();
-    Banner("GIF89a", 'GIFf');
+    Banner("GIF89a", FourCC("GIFf"));
     SetCollapsed(toolbar, true);
     app->DoShowServerInfo();
     ASSERT_EQ(1u, Windows().size());

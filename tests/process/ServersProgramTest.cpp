@@ -227,9 +227,14 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
     // Under a window manager: until it has placed and focused the window.
     bool Managed(const std::string& window)
     {
+        // the toolbar comes up too and may hold the focus: the user turns to this one
         if (!GetParam())
-            return true;
-        // the toolbar comes up too and may hold the focus: the user clicks this one
+            return WaitUntil([&] {
+                Run({"xdotool", "windowfocus", "--sync", window});
+                std::string out;
+                Run({"xdotool", "getwindowfocus"}, &out);
+                return out.substr(0, out.find('\n')) == window;
+            });
         return WaitUntil([&] {
             Run({"xdotool", "windowactivate", window});
             std::string out;
