@@ -290,7 +290,7 @@ bool CMyApplication::HandleAgreementNow(UFieldData* fields)
             new CMyGetBannerTask(kRow, url.data(), Uint32(url.size()), kMsgShowAgreement);
             return true; // the banner task posts kMsgShowAgreement when it is done
         }
-    } else if (kind != 0 && UFieldData::GetFieldSize(fields, kFieldBannerData) <= CMyBannerWin::kMaxBannerSize) {
+    } else if (kind != 0 && Uint32(UFieldData::GetFieldSize(fields, kFieldBannerData)) <= CMyBannerWin::kMaxBannerSize) {
         // A larger banner is never shown: it is not stored either.
         if (CopyFieldToHandle(fields, kFieldBannerData, bannerData)) {
             bannerKind = kind;
