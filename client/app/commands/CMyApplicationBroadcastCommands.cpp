@@ -40,12 +40,7 @@ void CMyApplication::DoBroadcast()
     if (!dialog)
         return;
     dialog.Show();
-    for (;;) {
-        const Uint32 hit = dialog.NextHit(EMyLinkTest::kLoggedIn);
-        if (hit == kDialogEnded || hit == kDialogCancel)
-            return;
-        if (hit != kDialogAction)
-            continue;
+    while (dialog.WaitForAction(EMyLinkTest::kLoggedIn)) {
         SHandle text = EntryHandle(dialog->GetEntryText());
         const Uint32 size = text ? UMemory::GetHandleSize(text) : 0;
         // Empty, or more than one field holds: the window keeps the text.
@@ -69,12 +64,7 @@ void CMyApplication::DoPostMsgBoard()
     if (!dialog)
         return;
     dialog.Show();
-    for (;;) {
-        const Uint32 hit = dialog.NextHit(EMyLinkTest::kSession);
-        if (hit == kDialogEnded || hit == kDialogCancel)
-            return;
-        if (hit != kDialogAction)
-            continue;
+    while (dialog.WaitForAction(EMyLinkTest::kSession)) {
         SHandle text = EntryHandle(dialog->GetEntryText());
         const Uint32 size = text ? UMemory::GetHandleSize(text) : 0;
         if (size > kMaxFieldSize) {

@@ -100,12 +100,7 @@ void CMyApplication::DoSendPrivateMessage(Uint16 userID, CPstr name)
         return;
     dialog->SetRecipient(recipient);
     dialog.Show();
-    for (;;) {
-        const Uint32 hit = dialog.NextHit(EMyLinkTest::kLoggedIn);
-        if (hit == kDialogEnded || hit == kDialogCancel)
-            return;
-        if (hit != kDialogAction)
-            continue;
+    while (dialog.WaitForAction(EMyLinkTest::kLoggedIn)) {
         SHandle text = SendableText(*dialog.Get());
         if (!text) {
             MyCommandGates::Beep();
@@ -155,12 +150,7 @@ void CMyApplication::DoReplyPrivateMessage(CMyPrivMsgWin* received)
     dialog->SetRecipient(name);
     dialog->SetQuotedText(CopyHandle(quote.Get()));
     dialog.Show();
-    for (;;) {
-        const Uint32 hit = dialog.NextHit(EMyLinkTest::kLoggedIn);
-        if (hit == kDialogEnded || hit == kDialogCancel)
-            return;
-        if (hit != kDialogAction)
-            continue;
+    while (dialog.WaitForAction(EMyLinkTest::kLoggedIn)) {
         SHandle text = SendableText(*dialog.Get());
         if (!text) {
             MyCommandGates::Beep();

@@ -59,6 +59,19 @@ public:
         return hit.id;
     }
 
+    // Waits for the action button, passing over every other hit: false when
+    // the user cancelled or the dialog ended (as NextHit says).
+    bool WaitForAction(EMyLinkTest test)
+    {
+        for (;;) {
+            const Uint32 hit = NextHit(test);
+            if (hit == kDialogEnded || hit == kDialogCancel)
+                return false;
+            if (hit == kDialogAction)
+                return true;
+        }
+    }
+
     // The whole record of the next hit (without its data), for commands
     // that need its kind; false when the dialog is gone or the program quits.
     bool NextHitRecord(SHitRecord& out)
