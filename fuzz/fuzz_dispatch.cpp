@@ -18,20 +18,6 @@ namespace {
 
 std::vector<CWindow*> gMade;
 
-CMyChatInviteWin* MakeInvite(CWindow*)
-{
-    auto* win = new FakeInvite;
-    gMade.push_back(win);
-    return win;
-}
-
-CMyPrivateChatWin* MakePrivateChat(CWindow*)
-{
-    auto* win = new FakePrivateChat(0);
-    gMade.push_back(win);
-    return win;
-}
-
 CMyPrivMsgWin* MakePrivMsg(CWindow*, bool noReply)
 {
     auto* win = new RecordingPrivMsgWin(noReply);
@@ -65,8 +51,6 @@ struct World : FixedFonts {
         app = new CMyApplication();
         gApp = app;
         CAlertServices::Install(&alerts);
-        CMyChatInviteWin::SetMaker(MakeInvite);
-        CMyPrivateChatWin::SetMaker(MakePrivateChat);
         CMyPrivMsgWin::SetMaker(MakePrivMsg);
         app->toolbarWindow = &toolbar;
         app->publicChatWindow = &publicChat;
@@ -96,6 +80,14 @@ struct World : FixedFonts {
         app->session = nullptr;
         app->state &= Uint8(~kStateConnected);
         app->agreementShown = 0;
+        // The invitations and chats the handlers opened, beside the made ones.
+        for (CWindow* w = CWindow::GetFirstWindow(); w;) {
+            CWindow* next = w->GetNextWindow();
+            if (dynamic_cast<CMyChatInviteWin*>(w) ||
+                (dynamic_cast<CMyPrivateChatWin*>(w) && w != &chat1 && w != &chat42))
+                gMade.push_back(w);
+            w = next;
+        }
         for (CWindow* win : gMade) {
             app->hiddenWindows.RemoveItem(win);
             delete win;

@@ -108,16 +108,6 @@ struct FileInfoWin : CMyFileInfoWin {
     void SetInfo(CPstr, CPstr, CPstr, Int16) override {}
 };
 
-struct UserInfoWin : CMyUserInfoWin {
-    void SetInfo(Uint16 id, CPstr, UFieldData* reply) override
-    {
-        mUserID = id;
-        Uint8 text[256];
-        UFieldData::GetPString(reply, 101, text, sizeof text);
-    }
-    void UpdateButtons() override {}
-};
-
 struct PreviewWin : CWindow, CMyPreviewTarget {
     CMyViewFileTask* task = nullptr;
     Uint64 bytes = 0;
@@ -191,13 +181,9 @@ struct World : FixedFonts {
         app = new CMyApplication();
         gApp = app;
         CAlertServices::Install(&alerts);
-        CMyChatInviteWin::SetMaker([](CWindow*) -> CMyChatInviteWin* { return new Tracked<FakeInvite>; });
-        CMyPrivateChatWin::SetMaker(
-            [](CWindow*) -> CMyPrivateChatWin* { return new Tracked<FakePrivateChat>(Uint32(0)); });
         CMyAdminWin::SetMaker([](CWindow*) -> CMyAdminWin* { return new Tracked<AdminWin>; });
         CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new Tracked<EditUserWin>; });
         CMyFileInfoWin::SetMaker([](CWindow*, bool) -> CMyFileInfoWin* { return new Tracked<FileInfoWin>; });
-        CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new Tracked<UserInfoWin>; });
         CMyPreviewTarget::SetMaker(MakePreview);
         app->toolbarWindow = &toolbar;
         app->publicChatWindow = &publicChat;
@@ -275,8 +261,15 @@ struct World : FixedFonts {
         UTransactSession::Dispose(app->session);
         app->session = nullptr;
         app->state &= Uint8(~kStateConnected);
+        // The chat, invitation and information windows the replies opened.
+        for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+            if ((dynamic_cast<CMyChatInviteWin*>(w) || dynamic_cast<CMyPrivateChatWin*>(w) ||
+                 dynamic_cast<CMyUserInfoWin*>(w)) &&
+                std::find(gMade.begin(), gMade.end(), w) == gMade.end())
+                gMade.push_back(w);
         while (!gMade.empty()) {
             CWindow* win = gMade.back();
+            gMade.pop_back();
             app->hiddenWindows.RemoveItem(win);
             if (win == app->adminWindow)
                 app->adminWindow = nullptr;

@@ -158,6 +158,14 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
     case kCmdConnect:
         ShowConnectWin(nullptr, nullptr, nullptr, 0);
         break;
+    case kCmdPrivateChat:
+    case kCmdPrivateMessage:
+    case kCmdGetInfo:
+        DoUserWinCommand(CWindow::GetFront(kWindowLayerDocument), command);
+        break;
+    case kCmdCloseWindow:
+        DoCloseWindow(CWindow::GetFront(kWindowLayerDocument));
+        break;
     case kCmdNews:
         // Alt+F4 meets the F4 binding first: it closes a window.
         if ((modifiers & kModifierAlt) && toolbarWindow && toolbarWindow->GetState() == 4) {
@@ -215,15 +223,23 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
             Uint8 name[64];
             received->GetUserName(name);
             DoGetClientInfo(received->GetUserID(), name);
-        } else if (CMyUserListView* users = window == userListWindow && userListWindow
-                                                ? userListWindow->GetUserList()
-                                            : dynamic_cast<CMyPrivateChatWin*>(window)
-                                                ? static_cast<CMyPrivateChatWin*>(window)->GetUserList()
-                                                : nullptr) {
-            Uint8 name[256] = {};
-            if (Uint16 id = users->GetSelectedUser(name))
-                DoGetClientInfo(id, name);
+        } else {
+            DoUserWinCommand(window, kCmdGetInfo);
         }
+        break;
+    case kCmdPrivateChat:
+        DoUserWinCommand(window, kCmdPrivateChat);
+        break;
+    case kCmdUserListOpen:
+        // A double click or Return on a row; a drop on the list is not an action.
+        if (hit->type == kHitAction || hit->type == kHitAltAction)
+            DoUserWinCommand(window, kCmdPrivateMessage);
+        break;
+    case kCmdChatUserList:
+        if (hit->type == kHitDrop)
+            InviteDroppedUser(*hit);
+        else if (hit->type == kHitAction || hit->type == kHitAltAction)
+            DoUserWinCommand(window, kCmdPrivateMessage);
         break;
     case kCmdAdminNewAccount:
         DoAdminNewAccount();
@@ -258,15 +274,7 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
             DoReplyPrivateMessage(received);
         break;
     case kCmdPrivateMessage:
-        // The selected user of the Online Users window or of a private chat.
-        if (CMyUserListView* users = window == userListWindow && userListWindow ? userListWindow->GetUserList()
-                                     : dynamic_cast<CMyPrivateChatWin*>(window)
-                                         ? static_cast<CMyPrivateChatWin*>(window)->GetUserList()
-                                         : nullptr) {
-            Uint8 name[256] = {};
-            if (Uint16 id = users->GetSelectedUser(name))
-                DoSendPrivateMessage(id, name);
-        }
+        DoUserWinCommand(window, kCmdPrivateMessage);
         break;
     case kCmdKillTask:
         DoKillSelectedTask();
@@ -279,8 +287,8 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         if (window && window == toolbarWindow) {
             if (ConfirmQuit())
                 Quit();
-        } else if (window && window == tasksWindow) {
-            tasksWindow->SetVisible(0);
+        } else {
+            DoCloseWindow(window);
         }
         break;
     case kCmdDismiss:

@@ -109,22 +109,15 @@ struct FakeFileInfoWin : CMyFileInfoWin {
     }
 };
 
-struct FakeUserInfoWin : CMyUserInfoWin {
-    inline static std::vector<FakeUserInfoWin*> made;
-    std::string name;
-    int fills = 0;
-    FakeUserInfoWin() { made.push_back(this); }
-    ~FakeUserInfoWin() override { std::erase(made, this); }
-    void SetInfo(Uint16 id, CPstr, UFieldData* reply) override
-    {
-        mUserID = id;
-        Uint8 n[64];
-        UFieldData::GetPString(reply, 102, n, sizeof n);
-        name = Str(n);
-        ++fills;
-    }
-    void UpdateButtons() override {}
-};
+// The information windows open now.
+std::vector<CMyUserInfoWin*> UserInfoWindows()
+{
+    std::vector<CMyUserInfoWin*> open;
+    for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+        if (auto* info = dynamic_cast<CMyUserInfoWin*>(w))
+            open.push_back(info);
+    return open;
+}
 
 Bytes Path(std::initializer_list<std::string> levels) { return peer::PathList(levels); }
 
@@ -152,7 +145,6 @@ struct RequestTaskTest : ClientTest {
         CMyAdminWin::SetMaker([](CWindow*) -> CMyAdminWin* { return new FakeAdminWin(); });
         CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new FakeEditUserWin(); });
         CMyFileInfoWin::SetMaker([](CWindow*, bool f) -> CMyFileInfoWin* { return new FakeFileInfoWin(f); });
-        CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new FakeUserInfoWin(); });
     }
     void TearDown() override
     {
@@ -164,13 +156,12 @@ struct RequestTaskTest : ClientTest {
             delete FakeEditUserWin::made.back();
         while (!FakeFileInfoWin::made.empty())
             delete FakeFileInfoWin::made.back();
-        while (!FakeUserInfoWin::made.empty())
-            delete FakeUserInfoWin::made.back();
+        for (CMyUserInfoWin* w : UserInfoWindows())
+            delete w;
         FakeAdminWin::readable = true;
         CMyAdminWin::SetMaker(nullptr);
         CMyEditUserWin::SetMaker(nullptr);
         CMyFileInfoWin::SetMaker(nullptr);
-        CMyUserInfoWin::SetMaker(nullptr);
         fs::remove_all(folder);
     }
 
@@ -436,7 +427,7 @@ TEST_F(RequestTaskTest, RefusalsAndTimeOuts)
     }
     EXPECT_TRUE(FakeEditUserWin::made.empty());
     EXPECT_TRUE(FakeFileInfoWin::made.empty());
-    EXPECT_TRUE(FakeUserInfoWin::made.empty());
+    EXPECT_TRUE(UserInfoWindows().empty());
 }
 
 TEST_F(RequestTaskTest, UserInformationRefillsAnOpenWindowAndDisconnectReachesThePeer)
@@ -445,9 +436,9 @@ TEST_F(RequestTaskTest, UserInformationRefillsAnOpenWindowAndDisconnectReachesTh
     auto eve = P("Eve");
     ASSERT_TRUE(Gone(new CMyGetClientInfoTask(7, eve.data())));
     ASSERT_TRUE(Gone(new CMyGetClientInfoTask(7, eve.data())));
-    ASSERT_EQ(1u, FakeUserInfoWin::made.size());
-    EXPECT_EQ(2, FakeUserInfoWin::made[0]->fills);
-    EXPECT_EQ("Eve", FakeUserInfoWin::made[0]->name);
+    ASSERT_EQ(1u, UserInfoWindows().size());
+    EXPECT_EQ("Eve", TitleOf(*UserInfoWindows()[0]));
+    EXPECT_EQ(7u, UserInfoWindows()[0]->GetUserID());
     ASSERT_TRUE(Gone(new CMyDisconnectUserTask(7, eve.data(), 2)));
     EXPECT_FALSE(users.IsOnline(7));
     ASSERT_EQ(1u, users.Kicks().size());

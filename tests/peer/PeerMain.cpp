@@ -6,6 +6,7 @@
 // take ports of their own.
 #include "tests/peer/DemoScript.h"
 #include "tests/peer/DemoTracker.h"
+#include "tests/peer/DemoUsers.h"
 #include "tests/peer/SocksProxy.h"
 #include "tests/peer/TunnelServer.h"
 
@@ -99,12 +100,14 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
+        peer::DemoUsers users; // outlives the server that calls it
         peer::MirolanServer server;
         peer::TunnelServer tunnel;
         peer::SocksProxy socks;
         peer::HttpServer http;
         peer::TrackerServer tracker;
         peer::InstallDemoScript(server);
+        users.Install(server);
         peer::InstallDemoPages(http);
         StartGroup(server, tunnel, o.port);
         socks.Start(o.socksPort);

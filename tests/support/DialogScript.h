@@ -46,8 +46,21 @@ public:
         mState->fallback = fallback;
         Poll(mState);
     }
+    // Plays every window of class T made from now on (windows the core
+    // makes itself), each from where the steps are; counts them in made.
+    template <class T>
+    void PlayEach(int* made = nullptr, Uint32 fallback = 2)
+    {
+        mState->fallback = fallback;
+        Watch<T>(mState, ++mState->generation, made);
+    }
     bool Finished() const { return mState->steps.empty(); }
-    void Clear() { mState->steps.clear(); }
+    // No steps left, and no class watched.
+    void Clear()
+    {
+        mState->steps.clear();
+        ++mState->generation;
+    }
 
 private:
     struct Step {
@@ -59,7 +72,25 @@ private:
         CWindow* window = nullptr;
         Uint64 serial = 0;
         Uint32 fallback = 2;
+        Uint64 generation = 0;
     };
+    template <class T>
+    static void Watch(std::shared_ptr<State> s, Uint64 generation, int* made)
+    {
+        if (generation != s->generation)
+            return;
+        if (!s->window || !CWindow::IsLive(s->window, s->serial))
+            for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+                if (dynamic_cast<T*>(w)) {
+                    if (made)
+                        ++*made;
+                    s->window = w;
+                    s->serial = w->GetSerial();
+                    Poll(s);
+                    break;
+                }
+        platform::MainLoop().Post([s, generation, made] { Watch<T>(s, generation, made); });
+    }
     static void Poll(std::shared_ptr<State> s)
     {
         if (!s->window || !CWindow::IsLive(s->window, s->serial))

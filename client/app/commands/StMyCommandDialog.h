@@ -52,8 +52,12 @@ public:
     Uint32 NextHit(EMyLinkTest test)
     {
         SHitRecord hit;
-        if (!NextHitRecord(hit))
-            return kDialogEnded;
+        // Views whose value is read at the end carry id 0: not a step of
+        // the loop, and never taken for the end of the dialog.
+        do {
+            if (!NextHitRecord(hit))
+                return kDialogEnded;
+        } while (hit.id == kDialogEnded);
         if (hit.id == kDialogAction && gApp && !MyCommandGates::LinkHolds(*gApp, test))
             return kDialogEnded;
         return hit.id;

@@ -1,0 +1,105 @@
+#include "tests/peer/DemoUsers.h"
+
+#include "tests/peer/LoginScript.h"
+
+namespace peer {
+
+namespace {
+// The numbers the demo speaks; the peer keeps its own.
+constexpr std::uint16_t kChatSend = 105, kChatMessage = 106, kInviteToChat = 113, kChatUserJoined = 117,
+                        kChatSubject = 119, kSetChatSubject = 120, kAgreed = 121, kGetUserList = 300,
+                        kUserAccess = 354;
+constexpr std::uint16_t kData = 101, kUserName = 102, kUserId = 103, kIconId = 104, kAccess = 110,
+                        kUserFlags = 112, kChatId = 114, kSubject = 115;
+// The client's own entry and the people it meets.
+const UserEntry kSelf{1, 414, 0, "guest"};
+const UserEntry kAda{2, 128, 0, "Ada"};
+const UserEntry kMadam{3, 130, 1, "Madam Idle"};
+const UserEntry kRoot{4, 200, 2, "Sysop"};
+
+std::string InfoText(const UserEntry& u)
+{
+    return "Name:    " + u.name + "\rAccount:    " + u.name + "\rAddress:    127.0.0.1\r\r" +
+           "Downloads:    none\rUploads:    none\rIdle:    " + (u.flags & 1 ? "15 minutes" : "0 minutes");
+}
+
+const UserEntry* Find(std::uint16_t id)
+{
+    for (const UserEntry* u : {&kSelf, &kAda, &kMadam, &kRoot})
+        if (u->id == id)
+            return u;
+    return nullptr;
+}
+
+Message Line(std::uint32_t chatID, const std::string& text)
+{
+    Message m;
+    m.type = kChatMessage;
+    if (chatID)
+        m.fields.AddInteger(kChatId, chatID);
+    m.fields.AddText(kData, text);
+    return m;
+}
+} // namespace
+
+DemoUsers::DemoUsers()
+    : rooms_(kSelf, {kAda, kMadam, kRoot}),
+      info_({{kSelf.id, {kSelf.name, InfoText(kSelf)}},
+             {kAda.id, {kAda.name, InfoText(kAda)}},
+             {kMadam.id, {kMadam.name, InfoText(kMadam)}},
+             {kRoot.id, {kRoot.name, InfoText(kRoot)}}})
+{
+}
+
+std::vector<UserEntry> DemoUsers::Online()
+{
+    return {kSelf, kAda, kMadam, kRoot};
+}
+
+void DemoUsers::Install(MirolanServer& server)
+{
+    rooms_.Install(server);
+    info_.Install(server);
+    server.OnRequest(kAgreed, [](const Transaction&) {
+        Message access;
+        access.type = kUserAccess;
+        access.fields.Add(kAccess, Bytes(8, 0xFF));
+        return Reply::Ok().Then(access);
+    });
+    server.OnRequest(kGetUserList, [](const Transaction&) { return Reply::Ok(UserListFields(Online())); });
+    // Lines come back to the sender, so one client sees its own; a private
+    // line stays in its chat.
+    server.OnRequest(kChatSend, [&server](const Transaction& t) {
+        const std::uint32_t chatID = t.fields.Integer(kChatId).value_or(0);
+        server.Send(Line(chatID, "\r guest:  " + t.fields.Text(kData)), long(t.connection));
+        return Reply::Ignore();
+    });
+    // An invited user joins at once and says hello.
+    server.OnRequest(kInviteToChat, [&server](const Transaction& t) {
+        const std::uint32_t chatID = t.fields.Integer(kChatId).value_or(0);
+        const UserEntry* u = Find(std::uint16_t(t.fields.Integer(kUserId).value_or(0)));
+        if (u && chatID) {
+            Message joined;
+            joined.type = kChatUserJoined;
+            joined.fields.AddInteger(kChatId, chatID)
+                .AddInteger(kUserId, u->id)
+                .AddInteger(kIconId, std::uint16_t(u->icon))
+                .AddInteger(kUserFlags, u->flags)
+                .AddText(kUserName, u->name);
+            server.Send(joined, long(t.connection));
+            server.Send(Line(chatID, "\r " + u->name + ":  Hello!"), long(t.connection));
+        }
+        return Reply::Ignore();
+    });
+    server.OnRequest(kSetChatSubject, [&server](const Transaction& t) {
+        Message subject;
+        subject.type = kChatSubject;
+        subject.fields.AddInteger(kChatId, t.fields.Integer(kChatId).value_or(0)).AddText(kSubject, t.fields.Text(kSubject));
+        server.Send(subject, long(t.connection));
+        return Reply::Ignore();
+    });
+    server.OnRequest(114, Reply::Ignore()); // a refused invitation
+    server.OnRequest(116, Reply::Ignore()); // leaving a chat
+}
+
+} // namespace peer
