@@ -19,6 +19,7 @@
 #include "client/tasks/CMySetFileInfoTask.h"
 #include "client/tasks/CMySetUserListTask.h"
 #include "client/tasks/CMySetUserTask.h"
+#include "client/windows/admin/CMyAdminUserTreeView.h"
 #include "client/windows/admin/CMyAdminWin.h"
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
@@ -39,35 +40,6 @@ namespace {
 
 using peer::Bytes;
 using peer::FieldList;
-
-struct FakeAdminWin : CMyAdminWin {
-    inline static std::vector<FakeAdminWin*> made;
-    inline static bool readable = true;
-    std::vector<FieldList> accounts;
-    bool placed = false;
-    FakeAdminWin() { made.push_back(this); }
-    ~FakeAdminWin() override { std::erase(made, this); }
-    bool SetAccountList(UFieldData* reply) override
-    {
-        for (Uint32 i = 1; i <= UFieldData::GetFieldCount(reply); i++) {
-            Uint8 b[512];
-            Uint32 n = UFieldData::ReadFieldByIndex(reply, i, b, sizeof b);
-            if (auto inner = FieldList::Decode(Bytes(b, b + n)))
-                accounts.push_back(*inner);
-        }
-        return readable;
-    }
-    void SetStoredBounds(const SRect&) override { placed = true; }
-    bool AddAccount(CPstr, CPstr, CPstr) override { return false; }
-    bool GetSelectedAccount(Pstr, Pstr, Pstr, bool*) override { return false; }
-    bool ModifySelectedAccount(CPstr, CPstr, CPstr) override { return false; }
-    bool DeleteSelectedAccounts() override { return false; }
-    bool IsModified() override { return false; }
-    UFieldData* BuildChanges() override { return nullptr; }
-    void ChangesSaved() override {}
-    void Revert() override {}
-    void SaveLayout(SRect&, Uint8&, Uint8*) override {}
-};
 
 struct FakeEditUserWin : CMyEditUserWin {
     inline static std::vector<FakeEditUserWin*> made;
@@ -149,7 +121,6 @@ struct RequestTaskTest : ClientTest {
         accounts.Install(server);
         users.Install(server);
         files->Install(server);
-        CMyAdminWin::SetMaker([](CWindow*) -> CMyAdminWin* { return new FakeAdminWin(); });
         CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new FakeEditUserWin(); });
         CMyFileInfoWin::SetMaker([](CWindow*, bool f) -> CMyFileInfoWin* { return new FakeFileInfoWin(f); });
         CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new FakeUserInfoWin(); });
@@ -157,17 +128,12 @@ struct RequestTaskTest : ClientTest {
     void TearDown() override
     {
         ClientTest::TearDown();
-        for (auto* list : {&FakeAdminWin::made})
-            while (!list->empty())
-                delete list->back();
         while (!FakeEditUserWin::made.empty())
             delete FakeEditUserWin::made.back();
         while (!FakeFileInfoWin::made.empty())
             delete FakeFileInfoWin::made.back();
         while (!FakeUserInfoWin::made.empty())
             delete FakeUserInfoWin::made.back();
-        FakeAdminWin::readable = true;
-        CMyAdminWin::SetMaker(nullptr);
         CMyEditUserWin::SetMaker(nullptr);
         CMyFileInfoWin::SetMaker(nullptr);
         CMyUserInfoWin::SetMaker(nullptr);
@@ -356,17 +322,16 @@ TEST_F(RequestTaskTest, AccountRepliesFillTheirWindows)
     app->mainWindow = nullptr;
     auto* list = new CMyOpenUserListTask();
     ASSERT_TRUE(Gone(list));
-    ASSERT_EQ(1u, FakeAdminWin::made.size());
-    FakeAdminWin* admin = FakeAdminWin::made[0];
-    EXPECT_EQ(admin, app->adminWindow);
-    EXPECT_TRUE(admin->placed);
+    CMyAdminWin* admin = app->adminWindow;
+    ASSERT_TRUE(admin);
     EXPECT_TRUE(admin->IsVisible());
-    ASSERT_EQ(2u, admin->accounts.size());
-    EXPECT_EQ(peer::Complement("abc"), admin->accounts[0].Data(105));
+    ASSERT_EQ(3u, admin->GetTree()->GetNodeCount()) << "the root and two accounts";
+    const SMyAdminUserInfo* first = admin->GetTree()->GetItem(2);
+    EXPECT_EQ("abc", std::string(reinterpret_cast<const char*>(first->edited.Login()), first->edited.LoginLength()));
 
     // Open already: a second list is ignored.
     ASSERT_TRUE(Gone(new CMyOpenUserListTask()));
-    EXPECT_EQ(1u, FakeAdminWin::made.size());
+    EXPECT_EQ(admin, app->adminWindow.Get());
 
     auto abc = P("abc"), bob = P("bob");
     auto* open = new CMyOpenUserTask(abc.data());
@@ -386,11 +351,10 @@ TEST_F(RequestTaskTest, AccountRepliesFillTheirWindows)
 TEST_F(RequestTaskTest, UnreadableAccountListIsAnAlertAndNoWindow)
 {
     LogInToPeer();
-    FakeAdminWin::readable = false;
+    server.QueueReply(348, peer::Reply::Ok()); // a list without a field
     ASSERT_TRUE(Gone(new CMyOpenUserListTask()));
     ASSERT_TRUE(PumpUntil([&] { return !alerts.shown.empty(); }));
     EXPECT_EQ("Cannot read account list.", alerts.shown[0].text);
-    EXPECT_TRUE(FakeAdminWin::made.empty());
     EXPECT_EQ(nullptr, app->adminWindow);
 }
 
