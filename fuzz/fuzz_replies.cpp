@@ -67,20 +67,6 @@ struct Tracked : W {
 };
 
 // What the reply fills, read as the windows read it.
-struct EditUserWin : CMyEditUserWin {
-    void SetAccount(CPstr name, CPstr login, const Uint8*, bool) override
-    {
-        if (name[0] > 64 || login[0] > 64)
-            __builtin_trap();
-    }
-    void SetAccess(const Uint8*) override {}
-    void GetAccess(Uint8* out) override { std::memset(out, 0, 8); }
-    void SetFields(CPstr, CPstr, CPstr) override {}
-    bool GetFields(Pstr, Pstr, Pstr) override { return false; }
-    bool HasPasswordPlaceholder() override { return false; }
-    void HideDeleteButton() override {}
-};
-
 struct FileInfoWin : CMyFileInfoWin {
     void SetIcon(Int16) override {}
     void SetInfo(CPstr, CPstr, CPstr, Int16) override {}
@@ -172,7 +158,6 @@ struct World : FixedFonts {
         CMyChatInviteWin::SetMaker([](CWindow*) -> CMyChatInviteWin* { return new Tracked<FakeInvite>; });
         CMyPrivateChatWin::SetMaker(
             [](CWindow*) -> CMyPrivateChatWin* { return new Tracked<FakePrivateChat>(Uint32(0)); });
-        CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new Tracked<EditUserWin>; });
         CMyFileInfoWin::SetMaker([](CWindow*, bool) -> CMyFileInfoWin* { return new Tracked<FileInfoWin>; });
         CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new Tracked<UserInfoWin>; });
         CMyPreviewTarget::SetMaker(MakePreview);
@@ -257,7 +242,15 @@ struct World : FixedFonts {
             app->hiddenWindows.RemoveItem(win);
             delete win; // leaves the list
         }
-        // The real administrator window, when a list reply made it.
+        // The real account windows the account replies made.
+        for (CWindow* w = CWindow::GetFirstWindow(); w;) {
+            CWindow* next = w->GetNextWindow();
+            if (dynamic_cast<CMyEditUserWin*>(w)) {
+                app->hiddenWindows.RemoveItem(w);
+                delete w;
+            }
+            w = next;
+        }
         if (CMyAdminWin* admin = app->adminWindow) {
             app->hiddenWindows.RemoveItem(admin);
             delete admin; // its end clears the field

@@ -38,9 +38,7 @@ void CMyApplication::ShowAccountList(UFieldData* reply)
 
 void CMyApplication::ShowAccount(UFieldData* reply)
 {
-    CMyEditUserWin* win = CMyEditUserWin::New(mainWindow);
-    if (!win)
-        return;
+    auto* win = new CMyEditUserWin(mainWindow, false);
     try {
         Uint8 name[65], login[65];
         UFieldData::GetPString(reply, kFieldUserName, name, sizeof(name));

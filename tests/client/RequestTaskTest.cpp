@@ -22,6 +22,8 @@
 #include "client/windows/admin/CMyAdminUserTreeView.h"
 #include "client/windows/admin/CMyAdminWin.h"
 #include "client/windows/admin/CMyEditUserWin.h"
+#include "framework/views/CTextView.h"
+#include "framework/views/UEditText.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/files/CMyFileInfoWin.h"
 #include "framework/net/UTransactIDs.h"
@@ -30,6 +32,7 @@
 #include "tests/peer/FolderRequests.h"
 #include "tests/peer/UserRequests.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,31 +44,22 @@ namespace {
 using peer::Bytes;
 using peer::FieldList;
 
-struct FakeEditUserWin : CMyEditUserWin {
-    inline static std::vector<FakeEditUserWin*> made;
-    std::string name, login;
-    std::array<Uint8, 8> access{};
-    bool hasPassword = false;
-    FakeEditUserWin() { made.push_back(this); }
-    ~FakeEditUserWin() override { std::erase(made, this); }
-    void SetAccount(CPstr n, CPstr l, const Uint8* a, bool p) override
-    {
-        name = Str(n), login = Str(l), hasPassword = p;
-        std::copy_n(a, 8, access.begin());
-    }
-    void SetAccess(const Uint8* a) override { std::copy_n(a, 8, access.begin()); }
-    void GetAccess(Uint8* out) override { std::copy_n(access.begin(), 8, out); }
-    void SetFields(CPstr, CPstr, CPstr) override {}
-    bool GetFields(Pstr n, Pstr l, Pstr p) override
-    {
-        SetPstr(n, name);
-        SetPstr(l, login);
-        p[0] = 0;
-        return true;
-    }
-    bool HasPasswordPlaceholder() override { return hasPassword; }
-    void HideDeleteButton() override {}
-};
+// The account editors the account replies opened, in order.
+std::vector<CMyEditUserWin*> EditUserWins()
+{
+    std::vector<CMyEditUserWin*> out;
+    for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+        if (auto* e = dynamic_cast<CMyEditUserWin*>(w))
+            out.push_back(e);
+    return out;
+}
+
+std::string Typed(CTextView* field)
+{
+    Uint8 b[256] = {};
+    b[0] = Uint8(UEditText::GetText(field->GetEngine(), b + 1, 255));
+    return Str(b);
+}
 
 struct FakeFileInfoWin : CMyFileInfoWin {
     inline static std::vector<FakeFileInfoWin*> made;
@@ -121,20 +115,18 @@ struct RequestTaskTest : ClientTest {
         accounts.Install(server);
         users.Install(server);
         files->Install(server);
-        CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new FakeEditUserWin(); });
         CMyFileInfoWin::SetMaker([](CWindow*, bool f) -> CMyFileInfoWin* { return new FakeFileInfoWin(f); });
         CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new FakeUserInfoWin(); });
     }
     void TearDown() override
     {
         ClientTest::TearDown();
-        while (!FakeEditUserWin::made.empty())
-            delete FakeEditUserWin::made.back();
+        for (CMyEditUserWin* e : EditUserWins())
+            delete e;
         while (!FakeFileInfoWin::made.empty())
             delete FakeFileInfoWin::made.back();
         while (!FakeUserInfoWin::made.empty())
             delete FakeUserInfoWin::made.back();
-        CMyEditUserWin::SetMaker(nullptr);
         CMyFileInfoWin::SetMaker(nullptr);
         CMyUserInfoWin::SetMaker(nullptr);
         fs::remove_all(folder);
@@ -338,13 +330,19 @@ TEST_F(RequestTaskTest, AccountRepliesFillTheirWindows)
     EXPECT_EQ(std::make_pair(0u, 10u), std::make_pair(tasksWin.list.rows[open].done, tasksWin.list.rows[open].total));
     ASSERT_TRUE(Gone(open));
     ASSERT_TRUE(Gone(new CMyOpenUserTask(bob.data())));
-    ASSERT_EQ(2u, FakeEditUserWin::made.size());
-    EXPECT_EQ("Ann", FakeEditUserWin::made[0]->name);
-    EXPECT_EQ("abc", FakeEditUserWin::made[0]->login);
-    EXPECT_TRUE(FakeEditUserWin::made[0]->hasPassword);
-    EXPECT_EQ(0x80, FakeEditUserWin::made[0]->access[0]);
-    EXPECT_EQ("bob", FakeEditUserWin::made[1]->login);
-    EXPECT_FALSE(FakeEditUserWin::made[1]->hasPassword);
+    auto editors = EditUserWins();
+    ASSERT_EQ(2u, editors.size());
+    // The list keeps the newest window first.
+    std::sort(editors.begin(), editors.end(),
+              [](CMyEditUserWin* a, CMyEditUserWin* b) { return Typed(a->Fields().Login()) < Typed(b->Fields().Login()); });
+    EXPECT_EQ("Ann", Typed(editors[0]->Fields().Name()));
+    EXPECT_EQ("abc", Typed(editors[0]->Fields().Login()));
+    EXPECT_TRUE(editors[0]->HasPasswordPlaceholder());
+    Uint8 access[8];
+    editors[0]->GetAccess(access);
+    EXPECT_EQ(0x80, access[0]);
+    EXPECT_EQ("bob", Typed(editors[1]->Fields().Login()));
+    EXPECT_FALSE(editors[1]->HasPasswordPlaceholder());
     EXPECT_TRUE(alerts.shown.empty());
 }
 
@@ -398,7 +396,7 @@ TEST_F(RequestTaskTest, RefusalsAndTimeOuts)
         EXPECT_EQ(kAlertNetworkError, alerts.shown[0].id);
         server.ClearRecord();
     }
-    EXPECT_TRUE(FakeEditUserWin::made.empty());
+    EXPECT_TRUE(EditUserWins().empty());
     EXPECT_TRUE(FakeFileInfoWin::made.empty());
     EXPECT_TRUE(FakeUserInfoWin::made.empty());
 }
