@@ -10,6 +10,7 @@
 #include "client/windows/admin/CMyAdminWin.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CIconButtonView.h"
+#include "framework/net/UFieldData.h"
 #include "tests/peer/AccountTable.h"
 
 // Plays script at the first window of type T once it waits for a hit.
@@ -41,6 +42,34 @@ inline std::string LoginOf(const SMyAdminUserInfo* row)
     return row ? Text(row->edited.Login(), row->edited.LoginLength()) : "";
 }
 
+// A field list of the client from the peer's encoding, and back.
+inline UFieldData* ListOf(const peer::FieldList& fields)
+{
+    peer::Bytes b = fields.Encode();
+    UFieldData* list = UFieldData::New();
+    UFieldData::SetHandle(list, UMemory::NewHandleCopy(b.data(), Int32(b.size())), 0);
+    return list;
+}
+inline peer::Bytes BytesOf(UFieldData* list)
+{
+    SHandle h = UFieldData::GetHandle(list);
+    const Uint32 n = UMemory::GetHandleSize(h);
+    const Uint8* p = UMemory::Lock(h);
+    peer::Bytes b(p, p + n);
+    UMemory::Unlock(h);
+    return b;
+}
+// One account of a list reply as the peer encodes it.
+inline peer::FieldList AccountEntry(const std::string& name, const std::string& login, const std::string& password,
+                                    peer::Bytes access = peer::Bytes(8))
+{
+    peer::FieldList f;
+    f.AddText(102, name).Add(105, peer::Complement(login));
+    if (!password.empty())
+        f.Add(106, peer::Complement(password));
+    return f.Add(110, access);
+}
+
 struct AdminTest : CommandTest {
     peer::AccountTable accounts{{{"Ann", "ann", "pw", {0x80}}, {"Bob", "bob", "", {0, 0x40}}}};
 
@@ -63,6 +92,21 @@ struct AdminTest : CommandTest {
     {
         Hit(nullptr, kCmdAdminAccounts);
         EXPECT_TRUE(PumpUntil([&] { return app->adminWindow.Get() != nullptr; }));
+        return app->adminWindow;
+    }
+    // The window made from a list reply (null: no list), as the reply would.
+    CMyAdminWin* OpenWith(const std::vector<peer::FieldList>* entries)
+    {
+        if (!entries) {
+            app->ShowAccountList(nullptr);
+            return app->adminWindow;
+        }
+        peer::FieldList reply;
+        for (const peer::FieldList& e : *entries)
+            reply.Add(300, e.Encode());
+        UFieldData* list = ListOf(reply);
+        app->ShowAccountList(list);
+        UFieldData::Dispose(list);
         return app->adminWindow;
     }
     CMyAdminUserTreeView* Tree() { return app->adminWindow ? app->adminWindow->GetTree() : nullptr; }
