@@ -163,6 +163,9 @@ public:
     virtual void Activate(WindowId window) = 0;
     // The program's window with the input focus, 0 when another program has it.
     virtual WindowId GetActiveWindow() const = 0;
+    // Whether another program's window holds the focus now (not ours, and
+    // not nobody's: the desktop itself, no window, the pointer's root).
+    virtual bool IsOtherProgramFocused() const = 0;
     virtual void Minimise(WindowId window) = 0;
     virtual void Restore(WindowId window) = 0;
     virtual bool IsMinimised(WindowId window) const = 0;

@@ -323,6 +323,7 @@ void OffscreenDisplay::SendProgramBehind()
 {
     // The other program's window comes up and takes the focus.
     mOtherOnTop = true;
+    mOtherFocused = true;
     Focus(0);
 }
 
@@ -666,6 +667,13 @@ void OffscreenDisplay::UserSizes(WindowId window, const Rect& asked)
 void OffscreenDisplay::OtherProgramTakesFocus()
 {
     mOtherOnTop = true;
+    mOtherFocused = true;
+    Focus(0);
+}
+
+void OffscreenDisplay::UserFocusesDesktop()
+{
+    mOtherFocused = false;
     Focus(0);
 }
 

@@ -44,6 +44,7 @@ public:
     void SendProgramBehind() override;
     void Activate(WindowId window) override;
     WindowId GetActiveWindow() const override;
+    bool IsOtherProgramFocused() const override { return mActive == 0 && mOtherFocused; }
     void Minimise(WindowId window) override;
     void Restore(WindowId window) override;
     bool IsMinimised(WindowId window) const override;
@@ -106,6 +107,8 @@ public:
     void UserSizes(WindowId window, const Rect& content);
     // Another program takes the focus, or a selection with its text.
     void OtherProgramTakesFocus();
+    // The user clicks the bare desktop: nobody holds the focus.
+    void UserFocusesDesktop();
     void OtherProgramOwns(Selection which, const SelectionText& text);
     // Another program converts a selection to a target, as the X11 backend
     // answers it: the bytes (for TARGETS the names, each ended by a line
@@ -191,6 +194,7 @@ private:
     WindowId mNextId = 1;
     WindowId mActive = 0, mGrab = 0;
     bool mOtherOnTop = false; // another program's window lies above ours
+    bool mOtherFocused = false; // another program took the focus we lost
     Rect mWorkArea{0, 0, 1024, 740};
     Insets mInsets[4];
     std::uint32_t mDoubleClickTime = 0, mCaretBlinkTime = 0;

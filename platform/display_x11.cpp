@@ -780,6 +780,42 @@ void X11Display::Activate(WindowId window)
     Flush();
 }
 
+bool X11Display::IsOtherProgramFocused() const
+{
+    auto* self = const_cast<X11Display*>(this);
+    if (mLost || mActive)
+        return false;
+    ::Window holder = None;
+    if (mHasWM) {
+        // The window manager focuses a window of its own when no client
+        // has the focus; its word on the active client is the one to take.
+        Atom type;
+        int format;
+        unsigned long items;
+        auto bytes = self->ReadProperty(mRoot, self->A("_NET_ACTIVE_WINDOW"), type, format, items, false);
+        if (bytes) {
+            PropertyData p{format, items, bytes->data(), bytes->size()};
+            const std::vector<std::uint64_t> named = ReadAtomList(p);
+            holder = named.size() == 1 ? ::Window(named[0]) : None;
+            self->Flush();
+            return holder != None && !self->FindX(holder);
+        }
+    }
+    int revert = 0;
+    XGetInputFocus(mDpy, &holder, &revert);
+    bool other = false;
+    if (holder != None && holder != PointerRoot && holder != mRoot && holder != mHelper) {
+        // The focus may sit in a child of a top-level window: ours or not by that.
+        const ::Window top = self->TopLevelOf(holder);
+        other = !self->FindX(holder);
+        for (auto& [id, w] : mWindows)
+            if (w->shown && (w->xwindow == top || self->TopLevelOf(w->xwindow) == top))
+                other = false;
+    }
+    self->Flush();
+    return other;
+}
+
 void X11Display::ReadActiveWindow()
 {
     // The window manager's word on the active window: one of ours, or

@@ -56,6 +56,7 @@ public:
     void SendProgramBehind() override;
     void Activate(WindowId window) override;
     WindowId GetActiveWindow() const override { return mActive; }
+    bool IsOtherProgramFocused() const override;
     void Minimise(WindowId window) override;
     void Restore(WindowId window) override;
     bool IsMinimised(WindowId window) const override;

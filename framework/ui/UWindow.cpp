@@ -154,7 +154,6 @@ void UWindow::InitFrame()
         return;
     s.framed = true;
     s.background = false;
-    s.wasForeground = false;
     s.activationAsked = false;
     s.suspended = false;
     s.stateTimer = UTimer::New(&StateTimerProc, nullptr);
@@ -355,9 +354,10 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
         *p = record;
         display.Show(record->window, false);
         Restack();
-    } else if (s.background && s.wasForeground && !AwaitingActivation()) {
-        // The user left for another program: shown where it stands, without
-        // the focus and without coming up over that program.
+    } else if (s.background && !AwaitingActivation() && display.IsOtherProgramFocused()) {
+        // Another program has the user: shown where it stands, without the
+        // focus and without coming up over that program. With nobody's
+        // focus to take, the window takes it.
         display.Show(record->window, false);
     } else {
         SWindowRecord* active = GetActive();

@@ -334,6 +334,53 @@ TEST_P(X11DesktopTest, TheForegroundFollowsTheDesktopAndABackgroundShowTakesNoFo
     XCloseDisplay(other);
 }
 
+// Before the program ever was in front: while another program holds the
+// focus a show leaves it there; once nobody holds it (that program's window
+// gone) a show takes it.
+TEST_P(X11DesktopTest, AShowBeforeTheProgramWasInFrontLeavesAnotherProgramsFocus)
+{
+    ::Display* other = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(other, nullptr);
+    const Window otherX = OtherProgramsWindow(other, 50, 50);
+    ASSERT_TRUE(PumpUntil([&] {
+        XSetInputFocus(other, otherX, RevertToPointerRoot, CurrentTime);
+        XSync(other, False);
+        return display->IsOtherProgramFocused();
+    }, 10000));
+    UWindow::UpdateStates();
+    ASSERT_TRUE(UWindow::IsInBackground());
+
+    SWindowRecord* quiet = Make(kLayerDocument, {120, 120, 280, 220});
+    static const Uint8 kQuiet[] = "\x05" "Quiet";
+    UWindow::SetTitle(quiet, kQuiet);
+    UWindow::SetVisible(quiet, 1);
+    Window quietX = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        quietX = FindByTitle("Quiet");
+        XWindowAttributes a{};
+        return quietX && XGetWindowAttributes(peer, quietX, &a) && a.map_state == IsViewable &&
+               UWindow::GetState(quiet) == kStateInactive;
+    }, 10000));
+    EXPECT_NE(Xprop(quietX, "_NET_WM_USER_TIME").find("= 0"), std::string::npos);
+    Window focus;
+    int revert;
+    XGetInputFocus(peer, &focus, &revert);
+    EXPECT_EQ(focus, otherX);
+    EXPECT_TRUE(UWindow::IsInBackground());
+
+    // The other program goes away: nobody's focus to keep.
+    XDestroyWindow(other, otherX);
+    XSync(other, False);
+    ASSERT_TRUE(PumpUntil([&] { return !display->IsOtherProgramFocused(); }, 10000));
+    SWindowRecord* taken = Make(kLayerDocument, {320, 120, 480, 220});
+    static const Uint8 kTaken[] = "\x05" "Taken";
+    UWindow::SetTitle(taken, kTaken);
+    UWindow::SetVisible(taken, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(taken) == kStateActive && !UWindow::IsInBackground(); },
+                          10000));
+    XCloseDisplay(other);
+}
+
 } // namespace
 
 namespace {
