@@ -150,6 +150,9 @@ public:
     // The window manager's frame around the content (zero for popups and
     // until the manager tells).
     virtual Insets GetFrameInsets(WindowId window) const = 0;
+    // The window a dialog stays above, given or changed after it was made
+    // (0: none).
+    virtual void SetOwner(WindowId window, WindowId owner) = 0;
     // Front to back: the program's visible windows in the order they stack.
     virtual void Restack(const std::vector<WindowId>& frontToBack) = 0;
     // To the bottom of the whole screen's stacking; the focus stays where it is.

@@ -407,6 +407,12 @@ Kind OffscreenDisplay::GetKind(WindowId window) const
     return w ? w->spec.kind : Kind::Normal;
 }
 
+void OffscreenDisplay::SetOwner(WindowId window, WindowId owner)
+{
+    if (Window* w = Find(window))
+        w->spec.owner = owner && owner != window && Find(owner) ? owner : 0;
+}
+
 WindowId OffscreenDisplay::GetOwner(WindowId window) const
 {
     const Window* w = Find(window);

@@ -38,6 +38,7 @@ public:
     void SetSizeLimits(WindowId window, std::int32_t minWidth, std::int32_t minHeight, std::int32_t maxWidth,
                        std::int32_t maxHeight) override;
     Insets GetFrameInsets(WindowId window) const override;
+    void SetOwner(WindowId window, WindowId owner) override;
     void Restack(const std::vector<WindowId>& frontToBack) override;
     void Lower(WindowId window) override;
     bool IsAtFront(WindowId window) const override;

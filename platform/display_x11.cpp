@@ -439,6 +439,20 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
     return id;
 }
 
+void X11Display::SetOwner(WindowId window, WindowId owner)
+{
+    Window* w = Find(window);
+    if (!w || mLost)
+        return;
+    const Window* o = owner != window ? Find(owner) : nullptr;
+    w->spec.owner = o ? owner : 0;
+    if (o)
+        XSetTransientForHint(mDpy, w->xwindow, o->xwindow);
+    else
+        XDeleteProperty(mDpy, w->xwindow, XA_WM_TRANSIENT_FOR);
+    Flush();
+}
+
 void X11Display::DestroyWindow(WindowId window)
 {
     Window* w = Find(window);

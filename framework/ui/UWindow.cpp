@@ -258,9 +258,14 @@ void UWindow::Dispose(SWindowRecord* record)
         s.pressed = nullptr;
     if (s.lastClickWindow == record)
         s.lastClickWindow = nullptr;
+    // An owned modal stays above the main window, as one made without an
+    // owner does; the desktop hears of the change.
     for (SWindowRecord* r = s.head; r; r = r->next)
-        if (r->owner == record)
-            r->owner = nullptr;
+        if (r->owner == record) {
+            r->owner = r->layer == kLayerModal ? s.main : nullptr;
+            if (s.display)
+                s.display->SetOwner(r->window, r->owner ? r->owner->window : 0);
+        }
     delete record;
     // What it blocked is released now; the focus and the foreground are
     // looked at again once the window manager has moved the focus.
@@ -481,7 +486,16 @@ void UWindow::SetSizeLimits(SWindowRecord* record, Int32 minWidth, Int32 minHeig
 
 void UWindow::SetMainWindow(SWindowRecord* record)
 {
-    State().main = record;
+    SState& s = State();
+    s.main = record;
+    // Modal windows made before there was a main window belong to it now.
+    if (!record || !s.display)
+        return;
+    for (SWindowRecord* r = s.head; r; r = r->next)
+        if (r != record && r->layer == kLayerModal && !r->owner && r->state != kStateDisposed) {
+            r->owner = record;
+            s.display->SetOwner(r->window, record->window);
+        }
 }
 
 SWindowRecord* UWindow::GetMainWindow()

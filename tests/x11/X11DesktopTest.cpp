@@ -82,6 +82,29 @@ TEST_P(X11DesktopTest, ThePropertiesADesktopExpects)
     (void)modal;
 }
 
+// A dialog made before its owner is transient for the owner once there is
+// one, and for nothing once it is gone.
+TEST_P(X11DesktopTest, ADialogMadeBeforeItsOwnerBecomesTransientForIt)
+{
+    SWindowRecord* early = Shown(kLayerModal, {150, 150, 250, 200}, "Early");
+    const Window earlyX = FindByTitle("Early");
+    ASSERT_NE(earlyX, 0u);
+    EXPECT_EQ(Xprop(earlyX, "WM_TRANSIENT_FOR").find("window id"), std::string::npos);
+    SWindowRecord* main = Make(kLayerDocument, {100, 100, 300, 250});
+    UWindow::SetMainWindow(main);
+    Window owner = 0;
+    ASSERT_TRUE(PumpUntil([&] { return XGetTransientForHint(peer, earlyX, &owner) && owner != 0; }));
+    Window mainX = 0;
+    UWindow::SetTitle(main, reinterpret_cast<const Uint8*>("\x04" "Main"));
+    UWindow::SetVisible(main, 2);
+    ASSERT_TRUE(PumpUntil([&] { return (mainX = FindByTitle("Main")) != 0; }));
+    EXPECT_EQ(owner, mainX);
+    windows.erase(std::find(windows.begin(), windows.end(), main));
+    UWindow::Dispose(main);
+    ASSERT_TRUE(PumpUntil([&] { return Xprop(earlyX, "WM_TRANSIENT_FOR").find("window id") == std::string::npos; }));
+    (void)early;
+}
+
 TEST_P(X11DesktopTest, AModalTakesTheFocusAndGivesItBack)
 {
     SWindowRecord* doc = Shown(kLayerDocument, {100, 100, 300, 250}, "Document");
