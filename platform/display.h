@@ -175,6 +175,10 @@ public:
     virtual bool IsMaximised(WindowId window) const = 0;
     // The urgency hint: the window manager draws attention to the window.
     virtual void SetUrgent(WindowId window, bool urgent) = 0;
+    // The window that stands for the program in the task bar and the window
+    // switcher, of whatever kind (a floating tool bar too); 0 for none. Other
+    // tool windows stay out of both.
+    virtual void SetMainWindow(WindowId window) = 0;
     // The screen less panels and docks.
     virtual Rect GetWorkArea() const = 0;
 

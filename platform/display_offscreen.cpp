@@ -118,6 +118,8 @@ void OffscreenDisplay::DestroyWindow(WindowId window)
     Unstack(window);
     if (mActive == window)
         FocusNext(window);
+    if (mMain == window)
+        mMain = 0;
     mWindows.erase(window);
 }
 
@@ -393,6 +395,17 @@ void OffscreenDisplay::SetUrgent(WindowId window, bool urgent)
 {
     if (Window* w = Find(window))
         w->urgent = urgent;
+}
+
+void OffscreenDisplay::SetMainWindow(WindowId window)
+{
+    mMain = Find(window) ? window : 0;
+}
+
+bool OffscreenDisplay::IsInTaskBar(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w && (window == mMain || w->spec.kind == Kind::Normal);
 }
 
 bool OffscreenDisplay::IsUrgent(WindowId window) const

@@ -51,6 +51,7 @@ public:
     bool IsMinimised(WindowId window) const override;
     bool IsMaximised(WindowId window) const override;
     void SetUrgent(WindowId window, bool urgent) override;
+    void SetMainWindow(WindowId window) override;
     Rect GetWorkArea() const override { return mWorkArea; }
     graphics::Surface* AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height) override;
     void Present(WindowId window, std::int32_t x, std::int32_t y) override;
@@ -163,6 +164,8 @@ public:
     // border (black on normal windows), further out or elsewhere the desktop.
     graphics::Pixel ReadPixel(WindowId window, std::int32_t x, std::int32_t y) const;
     bool IsUrgent(WindowId window) const;
+    // What a task bar and a window switcher list: normal windows and the main window.
+    bool IsInTaskBar(WindowId window) const;
     Kind GetKind(WindowId window) const;
     WindowId GetOwner(WindowId window) const;
     int Bells() const { return mBells; }
@@ -193,7 +196,7 @@ private:
     std::deque<Event> mQueue;
     std::function<void(const Event&)> mHandler;
     WindowId mNextId = 1;
-    WindowId mActive = 0, mGrab = 0;
+    WindowId mActive = 0, mGrab = 0, mMain = 0;
     bool mOtherOnTop = false; // another program's window lies above ours
     bool mOtherFocused = false; // another program took the focus we lost
     Rect mWorkArea{0, 0, 1024, 740};

@@ -399,19 +399,8 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
         w->hints.min_height = w->hints.max_height = height;
     }
     XSetWMNormalHints(mDpy, w->xwindow, &w->hints);
-    const char* typeName = spec.kind == Kind::Dialog    ? "_NET_WM_WINDOW_TYPE_DIALOG"
-                           : spec.kind == Kind::Utility ? "_NET_WM_WINDOW_TYPE_UTILITY"
-                           : spec.kind == Kind::Popup   ? "_NET_WM_WINDOW_TYPE_TOOLTIP"
-                                                        : "_NET_WM_WINDOW_TYPE_NORMAL";
-    const Atom type = A(typeName);
-    XChangeProperty(mDpy, w->xwindow, A("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&type), 1);
-    if (spec.kind == Kind::Dialog) {
-        // Dialogs are the modal layer: modal for as long as they live.
-        const Atom modal = A("_NET_WM_STATE_MODAL");
-        XChangeProperty(mDpy, w->xwindow, A("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&modal), 1);
-    }
+    WriteType(*w, false);
+    WriteStates(*w, false, false);
     XClassHint cls{};
     char name[] = "mirolan", klass[] = "Mirolan";
     cls.res_name = name;
@@ -437,6 +426,61 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
     mWindows[id] = std::move(w);
     Flush();
     return id;
+}
+
+void X11Display::WriteType(Window& w, bool main)
+{
+    // The main window is what the task bar and the switcher list: a normal
+    // window to the desktop even when it floats as a tool bar.
+    const Kind kind = main ? Kind::Normal : w.spec.kind;
+    const char* typeName = kind == Kind::Dialog    ? "_NET_WM_WINDOW_TYPE_DIALOG"
+                           : kind == Kind::Utility ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                           : kind == Kind::Popup   ? "_NET_WM_WINDOW_TYPE_TOOLTIP"
+                                                   : "_NET_WM_WINDOW_TYPE_NORMAL";
+    const Atom type = A(typeName);
+    XChangeProperty(mDpy, w.xwindow, A("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+}
+
+void X11Display::WriteStates(Window& w, bool main, bool mapped)
+{
+    // Dialogs are the modal layer: modal for as long as they live. Tool
+    // windows other than the main one stay out of the task bar and pager.
+    const bool skip = w.spec.kind == Kind::Utility && !main;
+    if (mapped && mHasWM) {
+        // A mapped window's states are the window manager's: asked for.
+        SendClientMessage(w.xwindow, A("_NET_WM_STATE"), skip ? 1 : 0, long(A("_NET_WM_STATE_SKIP_TASKBAR")),
+                          long(A("_NET_WM_STATE_SKIP_PAGER")), 1);
+        if (w.spec.kind == Kind::Dialog)
+            SendClientMessage(w.xwindow, A("_NET_WM_STATE"), 1, long(A("_NET_WM_STATE_MODAL")), 0, 1);
+        return;
+    }
+    std::vector<Atom> states;
+    if (w.spec.kind == Kind::Dialog)
+        states.push_back(A("_NET_WM_STATE_MODAL"));
+    if (skip) {
+        states.push_back(A("_NET_WM_STATE_SKIP_TASKBAR"));
+        states.push_back(A("_NET_WM_STATE_SKIP_PAGER"));
+    }
+    if (states.empty())
+        XDeleteProperty(mDpy, w.xwindow, A("_NET_WM_STATE"));
+    else
+        XChangeProperty(mDpy, w.xwindow, A("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+}
+
+void X11Display::SetMainWindow(WindowId window)
+{
+    if (mLost)
+        return;
+    const WindowId before = mMain;
+    mMain = Find(window) ? window : 0;
+    for (WindowId id : {before, mMain})
+        if (Window* w = Find(id)) {
+            WriteType(*w, id == mMain);
+            WriteStates(*w, id == mMain, w->shown);
+        }
+    Flush();
 }
 
 void X11Display::SetOwner(WindowId window, WindowId owner)
@@ -472,6 +516,8 @@ void X11Display::DestroyWindow(WindowId window)
         mActive = 0;
     if (mMoving == window)
         mMoving = 0;
+    if (mMain == window)
+        mMain = 0;
 }
 
 void X11Display::SendClientMessage(::Window xwindow, Atom type, long a, long b, long c, long d)
@@ -505,6 +551,8 @@ void X11Display::Show(WindowId window, bool activate)
         // manager to place it, one that must not come up goes under.
         if (!activate && !mHasWM && w->spec.kind != Kind::Popup)
             XLowerWindow(mDpy, w->xwindow);
+        // A window manager takes the states away when a window is withdrawn.
+        WriteStates(*w, window == mMain, false);
         XMapWindow(mDpy, w->xwindow);
     }
     if (activate && w->spec.kind != Kind::Popup)
@@ -1434,6 +1482,10 @@ void X11Display::Handle(XEvent& ev)
         HandleConfigure(*w, ev.xconfigure);
         break;
     case MapNotify:
+        // A window shown again right after it was withdrawn can be managed
+        // before the window manager cleared the old states: asked again.
+        if (mHasWM)
+            WriteStates(*w, id == mMain, true);
         if (mPendingFocus == id)
             Activate(id);
         ReadFrameExtentsOf(*w);

@@ -488,6 +488,8 @@ void UWindow::SetMainWindow(SWindowRecord* record)
 {
     SState& s = State();
     s.main = record;
+    if (s.display)
+        s.display->SetMainWindow(record ? record->window : 0);
     // Modal windows made before there was a main window belong to it now.
     if (!record || !s.display)
         return;

@@ -242,6 +242,26 @@ TEST_F(WindowListTest, ADialogsOwnerFollowsTheMainWindowAndItsOwnersEnd)
     }
 }
 
+// The main window stands for the program in the task bar and the switcher
+// even when it floats; other floating windows stay out of both.
+TEST_F(WindowListTest, TheMainWindowIsInTheTaskBarWhateverItsLayer)
+{
+    SWindowRecord* toolbar = Make(kLayerFloating);
+    SWindowRecord* palette = Make(kLayerFloating, {400, 100, 500, 200});
+    SWindowRecord* doc = Make(kLayerDocument, {100, 300, 300, 400});
+    EXPECT_FALSE(display.IsInTaskBar(toolbar->window));
+    UWindow::SetMainWindow(toolbar);
+    EXPECT_TRUE(display.IsInTaskBar(toolbar->window));
+    EXPECT_FALSE(display.IsInTaskBar(palette->window));
+    EXPECT_TRUE(display.IsInTaskBar(doc->window));
+    UWindow::SetMainWindow(palette);
+    EXPECT_FALSE(display.IsInTaskBar(toolbar->window));
+    EXPECT_TRUE(display.IsInTaskBar(palette->window));
+    Drop(palette);
+    EXPECT_EQ(UWindow::GetMainWindow(), nullptr);
+    EXPECT_FALSE(display.IsInTaskBar(toolbar->window));
+}
+
 TEST_F(WindowListTest, NullRecordsFail)
 {
     try {

@@ -32,6 +32,8 @@ struct X11DesktopTest : XvfbFixture, ::testing::WithParamInterface<bool> {
     }
 };
 
+Window OtherProgramsWindow(::Display* dpy, int x, int y);
+
 std::string Name(const ::testing::TestParamInfo<bool>& info)
 {
     return info.param ? "UnderOpenbox" : "OnABareServer";
@@ -103,6 +105,53 @@ TEST_P(X11DesktopTest, ADialogMadeBeforeItsOwnerBecomesTransientForIt)
     UWindow::Dispose(main);
     ASSERT_TRUE(PumpUntil([&] { return Xprop(earlyX, "WM_TRANSIENT_FOR").find("window id") == std::string::npos; }));
     (void)early;
+}
+
+// A floating main window (the tool bar) is a normal window to the desktop,
+// in the task bar and the switcher; another floating window is a tool
+// window out of both, also after it was hidden and shown again.
+TEST_P(X11DesktopTest, AFloatingMainWindowIsInTheTaskBarAndTheSwitcher)
+{
+    SWindowRecord* toolbar = Make(kLayerFloating, {100, 100, 300, 130});
+    UWindow::SetMainWindow(toolbar);
+    UWindow::SetTitle(toolbar, reinterpret_cast<const Uint8*>("\x07" "Toolbar"));
+    UWindow::SetVisible(toolbar, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(toolbar) == kStateActive; }, 10000));
+    SWindowRecord* palette = Shown(kLayerFloating, {100, 200, 200, 300}, "Palette");
+    UWindow::SetVisible(palette, 0);
+    UWindow::SetVisible(palette, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(palette) == kStateActive; }, 10000));
+    XSync(peer, False);
+    const Window toolbarX = FindByTitle("Toolbar"), paletteX = FindByTitle("Palette");
+    ASSERT_NE(toolbarX, 0u);
+    ASSERT_NE(paletteX, 0u);
+    EXPECT_NE(Xprop(toolbarX, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos);
+    EXPECT_EQ(Xprop(toolbarX, "_NET_WM_STATE").find("SKIP"), std::string::npos) << Xprop(toolbarX, "_NET_WM_STATE");
+    EXPECT_NE(Xprop(paletteX, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos);
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::string states = Xprop(paletteX, "_NET_WM_STATE");
+        return states.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos &&
+               states.find("_NET_WM_STATE_SKIP_PAGER") != std::string::npos;
+    })) << Xprop(paletteX, "_NET_WM_STATE") << Xprop(paletteX, "_NET_WM_WINDOW_TYPE");
+    if (!GetParam())
+        return;
+    // The window manager's list has it, and its switcher reaches it from
+    // another program's window.
+    EXPECT_NE(Output({"wmctrl", "-l"}).find("Toolbar"), std::string::npos) << Output({"wmctrl", "-l"});
+    ::Display* other = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(other, nullptr);
+    const Window otherX = OtherProgramsWindow(other, 400, 50);
+    ASSERT_TRUE(PumpUntil([&] {
+        XSetInputFocus(other, otherX, RevertToPointerRoot, CurrentTime);
+        XSync(other, False);
+        return UWindow::IsInBackground();
+    }, 10000));
+    UWindow::SetVisible(palette, 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        XDoTool({"key", "alt+Tab"});
+        return PumpUntil([&] { return UWindow::GetState(toolbar) == kStateActive; }, 1000);
+    }, 15000));
+    XCloseDisplay(other);
 }
 
 TEST_P(X11DesktopTest, AModalTakesTheFocusAndGivesItBack)
