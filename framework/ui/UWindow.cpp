@@ -576,29 +576,10 @@ void UWindow::SetIcon(SWindowRecord* record, Uint16 iconId)
     Check(record);
     if (iconId == 0)
         Fail(kErrorClassGeneral, kErrorNilArgument);
-    SIconRef icon = UIcon::Load(iconId);
-    if (!icon)
-        return;
-    // Drawn over a key colour that marks the pixels the icon leaves uncovered.
     constexpr Int32 kSide = 32;
-    constexpr platform::graphics::Pixel kKey = 0xFF00FF;
-    SGraphicsContext* image = UGraphics::NewImage(kSide, kSide);
-    std::vector<std::uint32_t> argb(kSide * kSide);
-    try {
-        image->bitmap->Clear(kKey);
-        UIcon::DrawRef(icon, image, SRect{0, 0, kSide, kSide}, 0, 0);
-        for (Int32 y = 0; y < kSide; ++y)
-            for (Int32 x = 0; x < kSide; ++x) {
-                const auto p = image->bitmap->At(x, y);
-                argb[size_t(y * kSide + x)] = p == kKey ? 0 : (0xFF000000u | p);
-            }
-    } catch (...) {
-        UGraphics::DisposeContext(image);
-        UIcon::Release(icon);
-        throw;
-    }
-    UGraphics::DisposeContext(image);
-    UIcon::Release(icon);
+    const std::vector<std::uint32_t> argb = UIcon::ToArgb(iconId, kSide);
+    if (argb.empty())
+        return;
     Display().SetIcon(record->window, kSide, kSide, argb);
 }
 

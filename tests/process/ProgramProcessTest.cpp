@@ -133,6 +133,20 @@ struct ProgramTest : ::testing::Test {
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
+    // A shell command's status and output (stderr too); 127 when it is missing.
+    static int Tool(const std::string& command, std::string& out)
+    {
+        FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+        if (!pipe)
+            return -1;
+        out.clear();
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        const int status = ::pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     // The first start listens once it has taken its folder.
     bool WaitForListener(const std::string& runtime = "run")
     {
@@ -153,6 +167,21 @@ TEST_F(ProgramTest, StartsWithAUrlLogsInAndSavesItsStateOnSigterm)
     ASSERT_TRUE(server.WaitForRequest(107, 20000ms)) << Log("client.log");
     ASSERT_TRUE(server.WaitForRequest(300, 20000ms)) << "logged in and asking for the users\n" << Log("client.log");
     EXPECT_FALSE(fs::exists(prog / "Data" / "Mirolan Prefs"));
+
+    // The desktop entry names the icon the start put in the user's icon theme,
+    // a picture any reader takes at each size.
+    std::ifstream entry(top / "home" / "data" / "applications" / "mirolan.desktop");
+    const std::string entryText((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+    EXPECT_NE(entryText.find("\nIcon=mirolan\n"), std::string::npos) << entryText;
+    for (const char* side : {"16", "32"}) {
+        const fs::path icon = top / "home" / "data" / "icons" / "hicolor" / (std::string(side) + "x" + side) / "apps" /
+                              "mirolan.png";
+        ASSERT_TRUE(fs::exists(icon)) << icon;
+        std::string said;
+        if (Tool("identify -format '%m %wx%h %[opaque]' '" + icon.string() + "'", said) == 0) {
+            EXPECT_EQ(said, std::string("PNG ") + side + "x" + side + " false") << icon; // some pixels see-through
+        }
+    }
 
     ASSERT_EQ(0, ::kill(pid, SIGTERM));
     EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
