@@ -587,11 +587,28 @@ void OffscreenDisplay::Expose(WindowId window, const Rect& rect)
 
 void OffscreenDisplay::AskToClose(WindowId window)
 {
-    Event e;
-    e.type = EventType::CloseRequest;
-    e.window = window;
-    e.time = mTime;
-    Queue(e);
+    const long words[5] = {long(Atom("WM_DELETE_WINDOW")), long(mTime), 0, 0, 0};
+    WindowManagerSends(window, Atom("WM_PROTOCOLS"), 32, words);
+}
+
+void OffscreenDisplay::WindowManagerSends(WindowId window, unsigned long messageType, int format, const long words[5])
+{
+    Window* w = Find(window);
+    if (!w)
+        return;
+    const ProtocolAtoms atoms{Atom("WM_PROTOCOLS"), Atom("WM_DELETE_WINDOW"), Atom("WM_TAKE_FOCUS"), Atom("_NET_WM_PING")};
+    const ProtocolMessage m = ReadProtocolMessage(messageType, format, words, window, atoms);
+    if (m.kind == ProtocolMessage::Kind::Delete) {
+        Event e;
+        e.type = EventType::CloseRequest;
+        e.window = window;
+        e.time = mTime;
+        Queue(e);
+    } else if (m.kind == ProtocolMessage::Kind::TakeFocus && w->shown && w->spec.kind != Kind::Popup) {
+        Focus(window);
+    } else if (m.kind == ProtocolMessage::Kind::Ping) {
+        ++mPongs;
+    }
 }
 
 void OffscreenDisplay::UserActivates(WindowId window)

@@ -96,6 +96,11 @@ public:
     void Move(WindowId window, std::int32_t x, std::int32_t y, unsigned modifiers = 0);
     void Expose(WindowId window, const Rect& rect);
     void AskToClose(WindowId window);
+    // A WM_PROTOCOLS client message as the server delivers it (atoms of this
+    // display, see Atom), read as the X11 backend reads it: delete asks to
+    // close, take focus focuses a shown window, a ping is answered (Pongs).
+    void WindowManagerSends(WindowId window, unsigned long messageType, int format, const long words[5]);
+    int Pongs() const { return mPongs; }
     void SetAltDown(bool down) { mAltDown = down; }
     // The window manager's own doing.
     void UserActivates(WindowId window);
@@ -199,6 +204,7 @@ private:
     WindowId mActive = 0, mGrab = 0, mMain = 0;
     bool mOtherOnTop = false; // another program's window lies above ours
     bool mOtherFocused = false; // another program took the focus we lost
+    int mPongs = 0;
     Rect mWorkArea{0, 0, 1024, 740};
     Insets mInsets[4];
     std::uint32_t mDoubleClickTime = 0, mCaretBlinkTime = 0;

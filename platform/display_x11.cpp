@@ -1497,24 +1497,26 @@ void X11Display::Handle(XEvent& ev)
     case PropertyNotify:
         HandleProperty(*w, ev.xproperty);
         break;
-    case ClientMessage:
-        if (ev.xclient.message_type != A("WM_PROTOCOLS") || ev.xclient.format != 32)
-            break;
-        if (Atom(ev.xclient.data.l[0]) == A("WM_DELETE_WINDOW")) {
+    case ClientMessage: {
+        const ProtocolAtoms atoms{A("WM_PROTOCOLS"), A("WM_DELETE_WINDOW"), A("WM_TAKE_FOCUS"), A("_NET_WM_PING")};
+        const ProtocolMessage m =
+            ReadProtocolMessage(ev.xclient.message_type, ev.xclient.format, ev.xclient.data.l, w->xwindow, atoms);
+        if (m.kind == ProtocolMessage::Kind::Delete) {
             e.type = EventType::CloseRequest;
             Emit(e);
-        } else if (Atom(ev.xclient.data.l[0]) == A("_NET_WM_PING")) {
+        } else if (m.kind == ProtocolMessage::Kind::Ping) {
             // Alive: the same message back to the root.
             XEvent pong = ev;
             pong.xclient.window = mRoot;
             XSendEvent(mDpy, mRoot, False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
             Flush();
-        } else if (Atom(ev.xclient.data.l[0]) == A("WM_TAKE_FOCUS") && w->shown) {
+        } else if (m.kind == ProtocolMessage::Kind::TakeFocus && w->shown) {
             Trap trap(mDpy);
-            XSetInputFocus(mDpy, w->xwindow, RevertToParent, Time(ev.xclient.data.l[1]));
+            XSetInputFocus(mDpy, w->xwindow, RevertToParent, m.time ? Time(m.time) : CurrentTime);
             trap.Ok();
         }
         break;
+    }
     case FocusIn:
         // A grab (the window manager's switcher, a menu) lends the focus and
         // gives it back; changes while grabbed are real ones.
