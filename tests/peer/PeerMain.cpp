@@ -4,6 +4,7 @@
 // The Mirolan server takes a port P; P + 1 is kept for transfers and the HTTP
 // tunnel's server end listens on P + 2, as the client expects. SOCKS and HTTP
 // take ports of their own.
+#include "tests/peer/DemoMessages.h"
 #include "tests/peer/DemoScript.h"
 #include "tests/peer/DemoTracker.h"
 #include "tests/peer/SocksProxy.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
         peer::HttpServer http;
         peer::TrackerServer tracker;
         peer::InstallDemoScript(server);
+        peer::DemoMessages().Install(server); // the board, broadcasts and a private message after login
         peer::InstallDemoPages(http);
         StartGroup(server, tunnel, o.port);
         socks.Start(o.socksPort);
