@@ -284,6 +284,8 @@ public:
     void DoPostMsgBoard();
     // The board window of this connection, made and fetched (101) once.
     void DoShowMsgBoard();
+    // The Options window over the current settings; true after "Save".
+    bool DoOptions();
 
     // Connection commands.
     void Connect(CPstr address, CPstr serverName, CPstr login, CPstr password, Uint8 keepStartupPath, Uint8 ask);

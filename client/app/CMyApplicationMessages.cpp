@@ -96,6 +96,9 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     case kCmdMsgBoard:
         app.DoShowMsgBoard();
         return true;
+    case kCmdOptions:
+        app.DoOptions();
+        return true;
     case kCmdSecret:
         app.DoSecretWin();
         return true;

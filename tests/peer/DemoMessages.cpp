@@ -6,7 +6,7 @@ namespace {
 constexpr std::uint16_t kGetBoard = 101, kBoardPost = 102, kPostBoard = 103, kServerMessage = 104;
 constexpr std::uint16_t kSendPrivate = 108, kAgreed = 121, kGetUsers = 300, kBroadcast = 355;
 constexpr std::uint16_t kData = 101, kUserName = 102, kUserId = 103, kOptions = 113, kQuote = 214;
-constexpr std::uint16_t kUserNameWithInfo = 300;
+constexpr std::uint16_t kUserNameWithInfo = 300, kUserAccess = 354, kAccessBits = 110;
 
 Message PrivateMessage(const UserEntry& from, const std::string& text, const std::string& quote)
 {
@@ -60,6 +60,11 @@ void DemoMessages::Install(MirolanServer& server)
     });
     server.OnRequest(kAgreed, [options](const Transaction&) {
         Reply r = Reply::Ok();
+        // Every right, so that a newcomer may answer, broadcast and post.
+        Message access;
+        access.type = kUserAccess;
+        access.fields.Add(kAccessBits, Bytes(8, 0xFF));
+        r.Then(access);
         if (options.greetingDelay.count() > 0) {
             Message hello = PrivateMessage(options.host, options.greeting, "");
             hello.pacing.delay = options.greetingDelay;

@@ -3,7 +3,7 @@
 // connection (102); broadcasts (355) go to everyone; a private message
 // (108) to the peer's own user is answered with a reply quoting it (104
 // with 214); and some seconds after agreeing (121) that user greets the
-// newcomer. Every 101, 103, 108, 304 and 355 stays in the server's record.
+// newcomer; agreeing also grants every right (354). Every 101, 103, 108, 304 and 355 stays in the server's record.
 #pragma once
 
 #include "tests/peer/LoginScript.h"

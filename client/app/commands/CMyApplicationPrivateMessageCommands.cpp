@@ -30,8 +30,10 @@ constexpr Uint8 kPrivMsg[] = "\x07" "PrivMsg";
 
 bool IsOnline(const CMyApplication& app, Uint16 userID)
 {
+    // Without the Online Users window nobody is known to have left: the
+    // server answers for the recipient.
     if (!app.userListWindow)
-        return false;
+        return true;
     CMyUserListView* users = app.userListWindow->GetUserList();
     Uint8 name[256];
     return users && users->GetUserName(userID, name);

@@ -151,6 +151,9 @@ SHandle CMyPrivMsgWin::GetMessageText()
 
 bool CMyPrivMsgWin::HandleKeyDown(const SKeyEvent& event)
 {
+    // Behind a modal dialog the window takes no keys of its own.
+    if (GetState() == kStateBlocked)
+        return false;
     if (mReply && UText::ToLower(Uint8(event.character)) == 'r') {
         mReply->Flash();
         return true;
