@@ -129,3 +129,25 @@ TEST_F(MessageBoardTest, AReplyOutlivesItsReceivedWindow)
         w = next;
     }
 }
+
+// A field's first edit reports id 0: the dialog goes on, it is no end.
+TEST_F(MessageBoardTest, TypingIntoABroadcastKeepsItOpenUntilSend)
+{
+    FakeBroadcastWin::script
+        .Then([&](CWindow& w) {
+            for (char c : std::string("hi all")) {
+                const Uint16 code = c == ' ' ? Uint16(kKeyCodeSpace) : Uint16(Uint8(c));
+                Display().KeyDown(Id(w), code, char32_t(c), 0);
+                Display().KeyUp(Id(w), code, char32_t(c), 0);
+            }
+        })
+        .Press(kDialogAction, [] {
+            auto* w = dynamic_cast<CMyBroadcastWin*>(CWindow::GetFront(kWindowLayerModal));
+            return w && FieldText(w->GetEntryText()) == "hi all";
+        });
+    Hit(nullptr, kCmdBroadcast);
+    EXPECT_TRUE(FakeBroadcastWin::script.Finished());
+    auto sent = RequestsThroughMarker(355);
+    ASSERT_EQ(1u, sent.size());
+    EXPECT_EQ(peer::FieldList().AddText(101, "hi all").Encode(), sent[0].data);
+}

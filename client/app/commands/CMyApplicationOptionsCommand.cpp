@@ -78,7 +78,7 @@ bool CMyApplication::DoOptions()
         if (firewall[0] > kMaxFirewallText) {
             static const Uint8 kTitle[] = "\x07" "Options";
             static const Uint8 kTooLong[] =
-                "\x3F" "The SOCKS firewall address can be at most 127 characters long.";
+                "\x3E" "The SOCKS firewall address can be at most 127 characters long.";
             ShowAlert(kTitle, kTooLong, kAlertIconCaution, kAlertSoundBeep);
             continue;
         }
