@@ -42,6 +42,8 @@
 #include "fuzz/FuzzReached.h"
 #include "fuzz/FuzzTempPath.h"
 #include "platform/graphics/font.h"
+#include "client/windows/chat/CMyOldNewsWin.h"
+#include "framework/views/CTextView.h"
 #include "tests/support/ClientFakes.h"
 #include "tests/support/OffscreenScreen.h"
 
@@ -146,7 +148,7 @@ struct World : FixedFonts {
     FakePublicChat publicChat;
     FakeUserListWin userList;
     FakeTasksWin tasksWin;
-    FakeMsgBoard board;
+    CMyOldNewsWin board{nullptr};
     World()
     {
         UMyDataFolder::SetProgramFolder(folder);
@@ -256,7 +258,7 @@ struct World : FixedFonts {
             delete admin; // its end clears the field
         }
         publicChat.text.Set("");
-        board.text.Set("");
+        board.GetBoardText()->SetText("", 0);
         alerts.shown.clear();
         if (userList.users.rows.size() > 64)
             userList.users.rows.clear();

@@ -5,6 +5,7 @@
 // tunnel's server end listens on P + 2, as the client expects. SOCKS and HTTP
 // take ports of their own.
 #include "tests/peer/DemoAccounts.h"
+#include "tests/peer/DemoMessages.h"
 #include "tests/peer/DemoScript.h"
 #include "tests/peer/DemoTracker.h"
 #include "tests/peer/SocksProxy.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
         peer::TrackerServer tracker;
         peer::InstallDemoScript(server);
         accounts.Install(server);
+        peer::DemoMessages().Install(server); // the board, broadcasts and a private message after login
         peer::InstallDemoPages(http);
         StartGroup(server, tunnel, o.port);
         socks.Start(o.socksPort);
