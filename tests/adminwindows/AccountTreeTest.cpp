@@ -326,3 +326,57 @@ TEST_F(AccountTreeTest, WhichBoxesAUserMayChange)
     }
     EXPECT_FALSE(app->adminWindow->GetDeleteButton()->IsEnabled());
 }
+
+namespace {
+
+// Runs whileUp inside the delete questions too, as the loop would.
+struct QuestionAlerts : OrderedAlerts {
+    Int16 RunResource(Int16 id, CPstr p) override
+    {
+        const Int16 answer = OrderedAlerts::RunResource(id, p);
+        if (auto run = std::move(whileUp)) {
+            whileUp = nullptr;
+            run();
+        }
+        return answer;
+    }
+    Int16 RunRecord(const SAlertRecord& r) override
+    {
+        const Int16 answer = OrderedAlerts::RunRecord(r);
+        if (auto run = std::move(whileUp)) {
+            whileUp = nullptr;
+            run();
+        }
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST_F(AccountTreeTest, TheConnectionEndingDuringAQuestionOrARefusal)
+{
+    QuestionAlerts questions;
+    CAlertServices::Install(&questions);
+    auto endConnection = [&] { app->ResetSession(); };
+    // One row's question, then several rows' question: the window goes while each is up.
+    for (bool several : {false, true}) {
+        SCOPED_TRACE(several ? "several" : "one");
+        ASSERT_TRUE(Open3());
+        several ? Select({RowOf("ann"), RowOf("bob")}) : Select({RowOf("ann")});
+        questions.whileUp = endConnection;
+        CMyAdminWin* w = app->adminWindow;
+        EXPECT_FALSE(w->DeleteSelectedAccounts());
+        EXPECT_EQ(nullptr, app->adminWindow) << "closed with the connection";
+        LogInToPeer();
+        GrantAll();
+    }
+    // A refused change of a right: its alert is up when the window goes.
+    ASSERT_TRUE(Open3());
+    Revoke(17);
+    Select({1});
+    questions.whileUp = endConnection;
+    Box(9)->NextMark();
+    EXPECT_EQ(nullptr, app->adminWindow);
+    EXPECT_EQ("You are not allowed to modify account information.", questions.shown.back().text);
+    CAlertServices::Install(&ordered);
+}

@@ -141,7 +141,14 @@ TEST_F(AdminCommandTest, TheDialogsOfNewAndOpen)
     CMyAdminWin* w = OpenWithList();
     ASSERT_TRUE(w);
     std::string password;
+    // A key typed into a field reports the field's first edit: the dialog
+    // stays up for it.
     script.Then([&](CWindow& d) {
+              SKeyEvent key;
+              key.character = 'E';
+              Dialog(d).Fields().Name()->KeyDown(key);
+          })
+        .Then([&](CWindow& d) {
               Uint8 shown[32] = {};
               Dialog(d).GetFields(nullptr, nullptr, shown);
               password = Str(shown);
@@ -156,7 +163,7 @@ TEST_F(AdminCommandTest, TheDialogsOfNewAndOpen)
     EXPECT_EQ(std::string::npos, password.find_first_not_of(MyRandomText::kAlphabet));
     ASSERT_TRUE(RowOf("neo"));
     const SMyAdminUserInfo* neo = Tree()->GetItem(RowOf("neo"));
-    EXPECT_EQ("unnamed", Text(neo->edited.Name(), neo->edited.NameLength()));
+    EXPECT_EQ("E", Text(neo->edited.Name(), neo->edited.NameLength())) << "what was typed";
     EXPECT_TRUE(neo->IsNew());
 
     // An account the server knows, without bit 17: read-only, Save does nothing.

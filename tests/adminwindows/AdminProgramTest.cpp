@@ -4,7 +4,8 @@
 // picture), a click on a right's box and Save with the confirmation's
 // Return make the peer receive the change list; Ctrl-O, a login and Return
 // open the account's "Edit Account" window from the peer's 352 reply, and
-// Cancel closes it. MIROLAN_KEEP_SHOTS=folder keeps the captures.
+// Cancel closes it; a new account typed into the window's dialog is saved.
+// MIROLAN_KEEP_SHOTS=folder keeps the captures.
 #include "tests/peer/AccountTable.h"
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
@@ -307,6 +308,30 @@ TEST_P(AdminProgramTest, AdministerSaveAndOpenAnAccount)
     Click(ex + 175, ey + 363);
     EXPECT_TRUE(WaitUntil([&] { return WindowNamed("Edit Account").empty(); }));
     EXPECT_TRUE(server.RequestsOfType(353).empty());
+
+    // New Account in the administrator window: a name and a login typed
+    // into its dialog, Return; then Save sends the creation.
+    ASSERT_TRUE(Focused(admin));
+    Click(x + 15, y + 15);
+    std::string dialog;
+    ASSERT_TRUE(WaitUntil([&] { return !(dialog = WindowNamed("New Account")).empty(); }));
+    ASSERT_TRUE(Focused(dialog));
+    int dx = 0, dy = 0;
+    ASSERT_TRUE(Origin(dialog, dx, dy));
+    Run({"xdotool", "type", "--delay", "40", "Eve"});
+    Click(dx + 200, dy + 63);
+    Run({"xdotool", "type", "--delay", "40", "eve"});
+    Keep(dialog, "new-account");
+    Run({"xdotool", "key", "Return"});
+    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("New Account").empty(); }));
+    ASSERT_TRUE(Focused(admin));
+    Click(x + 305, y + 401);
+    ASSERT_TRUE(WaitUntil([&] { return !(question = WindowNamed("Save")).empty(); }));
+    ASSERT_TRUE(Focused(question));
+    Run({"xdotool", "key", "Return"});
+    ASSERT_TRUE(WaitUntil([&] { return accounts.Find("eve").has_value(); }));
+    EXPECT_EQ("Eve", accounts.Find("eve")->name);
+    EXPECT_EQ(20u, accounts.Find("eve")->password.size()) << "the dialog's fresh password";
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, AdminProgramTest, ::testing::Values(false, true),

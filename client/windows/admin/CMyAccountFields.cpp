@@ -40,7 +40,7 @@ Uint32 TextLength(CTextView* field)
 
 } // namespace
 
-void CMyAccountFields::Build(CContainerView* root, bool masked)
+void CMyAccountFields::Build(CContainerView* root, bool masked, Uint32 firstID)
 {
     mRoot = root;
     mNameScroller = NewField(root, {110, 20, 290, 46}, &mName);
@@ -52,6 +52,14 @@ void CMyAccountFields::Build(CContainerView* root, bool masked)
         mPasswordScroller->SetVisible(true);
     } else {
         mPasswordScroller = NewField(root, {110, 80, 290, 106}, &mClear);
+    }
+    if (firstID) {
+        mName->SetID(firstID);
+        mLogin->SetID(firstID + 1);
+        if (mMasked)
+            mMasked->SetID(firstID + 2);
+        else
+            mClear->SetID(firstID + 2);
     }
 }
 

@@ -13,8 +13,9 @@ class CTextView;
 class CMyAccountFields {
 public:
     // The three fields in root at the editors' shared places; the password
-    // masked (an existing account) or clear (a new one).
-    void Build(CContainerView* root, bool masked);
+    // masked (an existing account) or clear (a new one). A field's first
+    // edit reports a hit with its id: firstID, firstID + 1, firstID + 2.
+    void Build(CContainerView* root, bool masked, Uint32 firstID = 0);
 
     void SetFields(CPstr name, CPstr login, CPstr password);
     // Into 32-byte buffers (each may be null); false after a refused password.

@@ -1,6 +1,7 @@
 #include "client/windows/admin/CMyAdminAccessCheckBoxView.h"
 
 #include "client/windows/admin/CMyAdminUserAccessView.h"
+#include "framework/ui/CWindow.h"
 #include "framework/ui/SHitRecord.h"
 
 CMyAdminAccessCheckBoxView::CMyAdminAccessCheckBoxView(CViewHandler* handler, const SRect& bounds, Uint32 bit,
@@ -38,11 +39,16 @@ void CMyAdminAccessCheckBoxView::NextMark()
     else if (m == kMarkOn)
         next = mShownMark >= kMarkMixed ? kMarkMixed : kMarkClear;
     SetMark(next);
+    // A refusal's alert runs the loop; the window may be gone after it.
+    CWindow* host = GetHostWindow();
+    const Uint64 serial = host ? host->GetSerial() : 0;
     if (mPanel) {
         if (next >= kMarkMixed)
             mPanel->RestoreAccess(mBit);
         else
             mPanel->ChangeAccess(mBit);
     }
+    if (host && !CWindow::IsLive(host, serial))
+        return;
     Hit(kHitChanged, 1, 0);
 }

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr Int32 kWidth = 310, kHeight = 160;
+constexpr Uint32 kFirstFieldID = 3;
 
 CPstr P(const char* literal)
 {
@@ -35,7 +36,8 @@ CMyAdminEditUserWin::CMyAdminEditUserWin(bool isNew, bool readOnly)
     NewLabel(root, {20, 25, 95, 41}, "\x05Name:");
     NewLabel(root, {20, 55, 95, 71}, "\x06Login:");
     NewLabel(root, {20, 85, 95, 101}, "\x09Password:");
-    mFields.Build(root, !isNew);
+    // Not 0: the dialog's caller reads a hit of id 0 as the dialog's end.
+    mFields.Build(root, !isNew, kFirstFieldID);
     CButtonView* made[2] = {};
     const CButtonView::SButtonInfo infos[2] = {
         {1, P("\x04Save"), kButtonInfoDefault, &made[0]},

@@ -226,6 +226,9 @@ bool CMyAdminUserTreeView::DeleteSelectedAccounts()
             return false;
         }
     }
+    // The question runs the loop, and the end of the connection closes the window meanwhile.
+    CWindow* host = mOwner;
+    const Uint64 serial = host ? host->GetSerial() : 0;
     Int16 answer = 2;
     if (first == last) {
         Uint8 login[32];
@@ -244,7 +247,7 @@ bool CMyAdminUserTreeView::DeleteSelectedAccounts()
         record.buttons[1] = P("\x06" "Cancel");
         answer = alerts->RunRecord(record);
     }
-    if (answer != 1)
+    if ((host && !CWindow::IsLive(host, serial)) || answer != 1)
         return false;
     // The question ran the loop: the selection is read again.
     Uint32 removed = 0;
