@@ -186,10 +186,12 @@ TEST_F(AccountListTest, ReadingTheListWithNoFieldsNilAndDamagedAccounts)
     for (Uint32 r = 2; r <= Tree()->GetNodeCount(); r++) {
         const SMyAdminUserInfo* row = Tree()->GetItem(r);
         const std::string name = Text(row->edited.Name(), row->edited.NameLength());
-        if (name == "Far")
+        if (name == "Far") {
             EXPECT_EQ(0u, row->edited.LoginLength()) << "its login lay past 512 bytes";
-        if (name == "Dee")
+        }
+        if (name == "Dee") {
             EXPECT_TRUE(row->IsNew()) << "a row without a login counts as new";
+        }
     }
 }
 

@@ -80,8 +80,9 @@ struct MessageProgramTest : ::testing::TestWithParam<bool> {
         o.greetingDelay = 300ms;
         peer::DemoMessages(o).Install(server);
         port = server.Start();
-        if (GetParam())
+        if (GetParam()) {
             ASSERT_TRUE(StartOpenbox());
+        }
     }
     void TearDown() override
     {

@@ -66,7 +66,7 @@ void CMyAdminUserAccessView::SetStates(const Uint8* states)
     for (Uint32 i = kAccessBoxCount; i-- > 0;)
         if (CMyAdminAccessCheckBoxView* box = mBoxes[i]) {
             const Uint32 bit = box->GetBit();
-            box->SetMark(bit < 64 ? states[bit] : kMarkClear);
+            box->SetMark(bit < 64 ? states[bit] : static_cast<Uint8>(kMarkClear));
             box->SetShownMark(box->GetMark());
         }
 }
