@@ -10,7 +10,9 @@
 #include "platform/graphics/font.h"
 #include "tests/support/ClientFakes.h"
 #include "tests/support/OffscreenScreen.h"
-#include "tests/support/RecordingPrivMsgWin.h"
+#include "client/windows/chat/CMyOldNewsWin.h"
+#include "client/windows/chat/CMyPrivMsgWin.h"
+#include "framework/views/CTextView.h"
 
 #include <vector>
 
@@ -18,12 +20,6 @@ namespace {
 
 std::vector<CWindow*> gMade;
 
-CMyPrivMsgWin* MakePrivMsg(CWindow*, bool noReply)
-{
-    auto* win = new RecordingPrivMsgWin(noReply);
-    gMade.push_back(win);
-    return win;
-}
 
 // The text views measure with fixed metrics: the same on every machine,
 // without the font library.
@@ -43,7 +39,7 @@ struct World : FixedFonts {
     FakePublicChat publicChat;
     FakeUserListWin userList;
     FakeTasksWin tasksWin;
-    FakeMsgBoard board;
+    CMyOldNewsWin board{nullptr};
     FakePrivateChat chat1{1}, chat42{42};
     World()
     {
@@ -51,7 +47,6 @@ struct World : FixedFonts {
         app = new CMyApplication();
         gApp = app;
         CAlertServices::Install(&alerts);
-        CMyPrivMsgWin::SetMaker(MakePrivMsg);
         app->toolbarWindow = &toolbar;
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
@@ -93,8 +88,15 @@ struct World : FixedFonts {
             delete win;
         }
         gMade.clear();
+        // The received messages the dispatcher made, real windows.
+        for (CWindow* win = CWindow::GetFirstWindow(); win;) {
+            CWindow* next = win->GetNextWindow();
+            if (dynamic_cast<CMyPrivMsgWin*>(win))
+                delete win; // leaves the hidden list too
+            win = next;
+        }
         publicChat.text.Set("");
-        board.text.Set("");
+        board.GetBoardText()->SetText("", 0);
         chat1.text.Set("");
         chat42.text.Set("");
         alerts.shown.clear();

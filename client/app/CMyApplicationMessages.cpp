@@ -11,6 +11,7 @@
 #include "client/views/CMyUserListView.h"
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyChatInviteWin.h"
+#include "client/windows/chat/CMyOldNewsWin.h"
 #include "client/windows/chat/CMyPrivMsgWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
@@ -91,6 +92,12 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
         return true;
     case kCmdShowPrivMsg:
         app.DoShowFirstPrivMsgWin();
+        return true;
+    case kCmdMsgBoard:
+        app.DoShowMsgBoard();
+        return true;
+    case kCmdOptions:
+        app.DoOptions();
         return true;
     case kCmdSecret:
         app.DoSecretWin();
@@ -217,6 +224,13 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
     case kCmdUserOpenAccount:
         DoOpenUserAccount(dynamic_cast<CMyUserInfoWin*>(window));
         break;
+    case kCmdPrivateChat:
+        // A received message's sender, or the user window's current user.
+        if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window))
+            InviteToNewChat(received->GetUserID());
+        else
+            DoUserWinCommand(window, kCmdPrivateChat);
+        break;
     case kCmdGetInfo:
         // The user-window operation: a list's selected user, a received message's sender.
         if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window)) {
@@ -226,9 +240,6 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         } else {
             DoUserWinCommand(window, kCmdGetInfo);
         }
-        break;
-    case kCmdPrivateChat:
-        DoUserWinCommand(window, kCmdPrivateChat);
         break;
     case kCmdUserListOpen:
         // A double click or Return on a row; a drop on the list is not an action.

@@ -65,6 +65,7 @@ struct ChatProgramTest : ::testing::Test {
         script.serverName = "Chat Peer";
         script.noAgreement = true;
         peer::InstallLoginScript(server, script);
+        peer::DemoUsers::InstallRights(server);
         users.Install(server);
         port = server.Start();
     }
@@ -198,7 +199,7 @@ TEST_F(ChatProgramTest, APersonChatsOpensAPrivateChatAndConnectsAnew)
     for (auto& t : server.RequestsOfType(105))
         EXPECT_EQ(std::string::npos, t.fields.Text(101).find("never")) << t.fields.Text(101);
 
-    // Ada is the second row; Private Chat opens the chat the peer made.
+    // The second row (the demo host); Private Chat opens the chat the peer made.
     ClickAndType(online, 60, 80, "");
     Run("xdotool mousemove --window " + online + " 15 15 click 1");
     ASSERT_TRUE(server.WaitForRequest(112, kLimit)) << Log();

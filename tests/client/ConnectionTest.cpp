@@ -3,6 +3,7 @@
 #include "client/windows/options/CMyLoginWin.h"
 #include "framework/views/CPasswordTextView.h"
 #include "tests/support/DialogScript.h"
+#include "client/windows/chat/CMyOldNewsWin.h"
 
 #include "client/tasks/CMyConnectTask.h"
 #include "framework/base/CUIServices.h"
@@ -131,8 +132,7 @@ TEST_F(ClientTest, KeepAliveFiresAfterThreeMinutesOfSilence)
 TEST_F(ClientTest, LostConnectionDispatchesWhatCameThenResets)
 {
     LogInToPeer();
-    FakeMsgBoard* board = new FakeMsgBoard;
-    app->msgBoardWindow = board;
+    app->msgBoardWindow = new CMyOldNewsWin(nullptr);
     server.SendUnasked(106, peer::FieldList().AddText(101, "last words"));
     server.Close(0, true);
     ASSERT_TRUE(PumpUntil([&] { return app->session == nullptr; }));

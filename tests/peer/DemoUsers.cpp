@@ -13,9 +13,9 @@ constexpr std::uint16_t kData = 101, kUserName = 102, kUserId = 103, kIconId = 1
                         kUserFlags = 112, kChatId = 114, kSubject = 115;
 // The client's own entry and the people it meets.
 const UserEntry kSelf{1, 414, 0, "guest"};
-const UserEntry kAda{2, 128, 0, "Ada"};
-const UserEntry kMadam{3, 130, 1, "Madam Idle"};
-const UserEntry kRoot{4, 200, 2, "Sysop"};
+const UserEntry kAda{3, 128, 0, "Ada"};
+const UserEntry kMadam{4, 130, 1, "Madam Idle"};
+const UserEntry kRoot{5, 200, 2, "Sysop"};
 
 std::string InfoText(const UserEntry& u)
 {
@@ -23,13 +23,6 @@ std::string InfoText(const UserEntry& u)
            "Downloads:    none\rUploads:    none\rIdle:    " + (u.flags & 1 ? "15 minutes" : "0 minutes");
 }
 
-const UserEntry* Find(std::uint16_t id)
-{
-    for (const UserEntry* u : {&kSelf, &kAda, &kMadam, &kRoot})
-        if (u->id == id)
-            return u;
-    return nullptr;
-}
 
 Message Line(std::uint32_t chatID, const std::string& text)
 {
@@ -42,31 +35,38 @@ Message Line(std::uint32_t chatID, const std::string& text)
 }
 } // namespace
 
-DemoUsers::DemoUsers()
-    : rooms_(kSelf, {kAda, kMadam, kRoot}),
+DemoUsers::DemoUsers(UserEntry host)
+    : host_(std::move(host)),
+      rooms_(kSelf, {host_, kAda, kMadam, kRoot}),
       info_({{kSelf.id, {kSelf.name, InfoText(kSelf)}},
+             {host_.id, {host_.name, InfoText(host_)}},
              {kAda.id, {kAda.name, InfoText(kAda)}},
              {kMadam.id, {kMadam.name, InfoText(kMadam)}},
              {kRoot.id, {kRoot.name, InfoText(kRoot)}}})
 {
 }
 
-std::vector<UserEntry> DemoUsers::Online()
+std::vector<UserEntry> DemoUsers::Online() const
 {
-    return {kSelf, kAda, kMadam, kRoot};
+    return {kSelf, host_, kAda, kMadam, kRoot};
 }
 
-void DemoUsers::Install(MirolanServer& server)
+void DemoUsers::InstallRights(MirolanServer& server)
 {
-    rooms_.Install(server);
-    info_.Install(server);
     server.OnRequest(kAgreed, [](const Transaction&) {
         Message access;
         access.type = kUserAccess;
         access.fields.Add(kAccess, Bytes(8, 0xFF));
         return Reply::Ok().Then(access);
     });
-    server.OnRequest(kGetUserList, [](const Transaction&) { return Reply::Ok(UserListFields(Online())); });
+}
+
+void DemoUsers::Install(MirolanServer& server)
+{
+    rooms_.Install(server);
+    info_.Install(server);
+    const std::vector<UserEntry> online = Online();
+    server.OnRequest(kGetUserList, [online](const Transaction&) { return Reply::Ok(UserListFields(online)); });
     // Lines come back to the sender, so one client sees its own; a private
     // line stays in its chat.
     server.OnRequest(kChatSend, [&server](const Transaction& t) {
@@ -75,9 +75,13 @@ void DemoUsers::Install(MirolanServer& server)
         return Reply::Ignore();
     });
     // An invited user joins at once and says hello.
-    server.OnRequest(kInviteToChat, [&server](const Transaction& t) {
+    server.OnRequest(kInviteToChat, [&server, online](const Transaction& t) {
         const std::uint32_t chatID = t.fields.Integer(kChatId).value_or(0);
-        const UserEntry* u = Find(std::uint16_t(t.fields.Integer(kUserId).value_or(0)));
+        const auto id = std::uint16_t(t.fields.Integer(kUserId).value_or(0));
+        const UserEntry* u = nullptr;
+        for (const UserEntry& e : online)
+            if (e.id == id)
+                u = &e;
         if (u && chatID) {
             Message joined;
             joined.type = kChatUserJoined;

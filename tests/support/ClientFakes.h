@@ -325,12 +325,6 @@ struct FakeTasksWin : CMyTasksWin {
     void UpdateButtons() override {}
 };
 
-struct FakeMsgBoard : CMyOldNewsWin {
-    TestTextView text;
-    CTextView* GetBoardText() override { return &text; }
-    void SetTextFont(const SMyFontInfo&) override {}
-};
-
 struct FakeInvite : CMyChatInviteWin {
     FakeInvite() : CMyChatInviteWin(nullptr) {}
     std::string name;

@@ -21,6 +21,10 @@ public:
     DialogScript& Then(Act act, Ready ready = {})
     {
         mState->steps.push_back({std::move(ready), std::move(act)});
+        if (mState->watch && !mState->watching) {
+            mState->watching = true;
+            Watch(mState);
+        }
         return *this;
     }
     DialogScript& Press(Uint32 id, Ready ready = {}, Uint32 type = kHitAction)
@@ -46,20 +50,37 @@ public:
         mState->fallback = fallback;
         Poll(mState);
     }
+    // Plays at the next window of class T the program makes (the dialog a
+    // command builds itself), from the moment a step is added until such a
+    // window waits for a hit; made counts the windows played.
+    template <class T>
+    void WatchFor(int* made)
+    {
+        mState->made = made;
+        mState->watch = [](CWindow* w) { return dynamic_cast<T*>(w) != nullptr; };
+    }
     // Plays every window of class T made from now on (windows the core
-    // makes itself), each from where the steps are; counts them in made.
+    // makes itself), each from where the steps are, until Clear; counts
+    // them in made.
     template <class T>
     void PlayEach(int* made = nullptr, Uint32 fallback = 2)
     {
         mState->fallback = fallback;
-        Watch<T>(mState, ++mState->generation, made);
+        WatchEach<T>(mState, ++mState->generation, made);
     }
     bool Finished() const { return mState->steps.empty(); }
-    // No steps left, and no class watched.
+    // Starts afresh: what a poll of the old script still holds ends.
     void Clear()
     {
-        mState->steps.clear();
         ++mState->generation;
+        auto fresh = std::make_shared<State>();
+        fresh->generation = mState->generation;
+        fresh->watch = mState->watch;
+        fresh->made = mState->made;
+        mState->steps.clear();
+        mState->window = nullptr;
+        mState->watch = nullptr;
+        mState = fresh;
     }
 
 private:
@@ -72,10 +93,14 @@ private:
         CWindow* window = nullptr;
         Uint64 serial = 0;
         Uint32 fallback = 2;
-        Uint64 generation = 0;
+        std::function<bool(CWindow*)> watch;
+        bool watching = false;
+        Uint64 lastPlayed = 0; // the serial of the last window watched for and played
+        int* made = nullptr;
+        Uint64 generation = 0; // of PlayEach: a watch of an older one ends
     };
     template <class T>
-    static void Watch(std::shared_ptr<State> s, Uint64 generation, int* made)
+    static void WatchEach(std::shared_ptr<State> s, Uint64 generation, int* made)
     {
         if (generation != s->generation)
             return;
@@ -89,7 +114,25 @@ private:
                     Poll(s);
                     break;
                 }
-        platform::MainLoop().Post([s, generation, made] { Watch<T>(s, generation, made); });
+        platform::MainLoop().Post([s, generation, made] { WatchEach<T>(s, generation, made); });
+    }
+    static void Watch(std::shared_ptr<State> s)
+    {
+        if (!s->watch)
+            return;
+        for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow()) {
+            if (w->GetSerial() > s->lastPlayed && s->watch(w) && w->IsWaiting()) {
+                s->lastPlayed = w->GetSerial();
+                s->watching = false;
+                if (s->made)
+                    ++*s->made;
+                s->window = w;
+                s->serial = w->GetSerial();
+                Poll(s);
+                return;
+            }
+        }
+        platform::MainLoop().Post([s] { Watch(s); });
     }
     static void Poll(std::shared_ptr<State> s)
     {

@@ -52,12 +52,12 @@ public:
     Uint32 NextHit(EMyLinkTest test)
     {
         SHitRecord hit;
-        // Views whose value is read at the end carry id 0: not a step of
-        // the loop, and never taken for the end of the dialog.
+        // Id 0 (a field's first edit, a swatch's new colour) asks nothing of
+        // the loop, and must not read as the dialog's end.
         do {
             if (!NextHitRecord(hit))
                 return kDialogEnded;
-        } while (hit.id == kDialogEnded);
+        } while (hit.id == 0);
         if (hit.id == kDialogAction && gApp && !MyCommandGates::LinkHolds(*gApp, test))
             return kDialogEnded;
         return hit.id;
