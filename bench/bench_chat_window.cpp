@@ -1,7 +1,7 @@
 // A chat of 100,000 lines stays as quick as an empty one: 100,000 lines of
 // 40 to 120 bytes reach a shown public chat window on the off-screen
 // display through CMyApplication::HandleChatText, its paints pumped as the
-// loop does them, then 1,000 page scrolls from the bottom to the top with
+// loop does them (once per read of 500 lines), then 1,000 page scrolls from the bottom to the top with
 // each visible area drawn; beside the same lines appended to a bare text
 // engine of the same width with 1,000 draws of its visible area. Targets:
 // at most 1.5 x the engine's time, and the last 10,000 lines within 1.5 x
@@ -31,6 +31,9 @@
 namespace {
 
 constexpr int kLines = 100'000, kChunk = 10'000, kScrolls = 1'000;
+// Lines that arrive in one read of the session (64 KiB of 80-byte lines
+// with their headers): the loop handles them all, then paints once.
+constexpr int kLinesPerRead = 500;
 
 std::string ChatLine(std::mt19937& rng)
 {
@@ -123,7 +126,8 @@ int main()
             const bench::Sample s = bench::Measure([&] {
                 for (int i = 0; i < kLines; i++) {
                     app->HandleChatText(fields[i]);
-                    PumpPaints();
+                    if ((i + 1) % kLinesPerRead == 0)
+                        PumpPaints();
                     if ((i + 1) % kChunk == 0) {
                         const double now =
                             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
