@@ -3,9 +3,11 @@
 // stream after the handshake, taken in by the session and handed by the
 // application's dispatcher to every handler. The windows are recording
 // stand-ins, and their makers are installed so that no handler stops short.
+#include "client/windows/chat/CMyOldNewsWin.h"
+#include "client/windows/chat/CMyPrivMsgWin.h"
+#include "framework/views/CTextView.h"
 #include "fuzz/FuzzClientWorld.h"
 #include "fuzz/FuzzReached.h"
-#include "tests/support/RecordingPrivMsgWin.h"
 
 namespace {
 
@@ -19,22 +21,16 @@ CMyPrivateChatWin* MakePrivateChat(CWindow*)
     return new FuzzTracked<FakePrivateChat>(Uint32(0));
 }
 
-CMyPrivMsgWin* MakePrivMsg(CWindow*, bool noReply)
-{
-    return new FuzzTracked<RecordingPrivMsgWin>(noReply);
-}
-
 struct World : FuzzClientWorld {
     FakePublicChat publicChat;
     FakeUserListWin userList;
-    FakeMsgBoard board;
+    CMyOldNewsWin board{nullptr};
     FakePrivateChat chat1{1}, chat42{42};
     World()
     {
         MakeApplication();
         CMyChatInviteWin::SetMaker(MakeInvite);
         CMyPrivateChatWin::SetMaker(MakePrivateChat);
-        CMyPrivMsgWin::SetMaker(MakePrivMsg);
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
         app->msgBoardWindow = &board;
@@ -44,8 +40,15 @@ struct World : FuzzClientWorld {
     {
         CloseSession();
         app->agreementShown = 0;
+        // The received messages the dispatcher made, real windows.
+        for (CWindow* win = CWindow::GetFirstWindow(); win;) {
+            CWindow* next = win->GetNextWindow();
+            if (dynamic_cast<CMyPrivMsgWin*>(win))
+                delete win; // leaves the hidden list too
+            win = next;
+        }
         publicChat.text.Set("");
-        board.text.Set("");
+        board.GetBoardText()->SetText("", 0);
         chat1.text.Set("");
         chat42.text.Set("");
         for (auto* list : {&userList.users, &chat1.users, &chat42.users})

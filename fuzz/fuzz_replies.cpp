@@ -42,6 +42,8 @@
 #include "fuzz/FuzzClientWorld.h"
 #include "fuzz/FuzzReached.h"
 #include "fuzz/FuzzTempPath.h"
+#include "client/windows/chat/CMyOldNewsWin.h"
+#include "framework/views/CTextView.h"
 
 #include <fstream>
 #include <string>
@@ -54,42 +56,6 @@ template <class W>
 using Tracked = FuzzTracked<W>;
 
 // What the reply fills, read as the windows read it.
-struct AdminWin : CMyAdminWin {
-    bool SetAccountList(UFieldData* reply) override
-    {
-        // every account is an embedded field list: its field count at least
-        for (Uint32 i = 1; i <= UFieldData::GetFieldCount(reply); i++)
-            if (UFieldData::GetFieldSizeByIndex(reply, i) < 2)
-                return false;
-        return true;
-    }
-    void SetStoredBounds(const SRect&) override {}
-    // the editing side: nothing a reply reaches
-    bool AddAccount(CPstr, CPstr, CPstr) override { return false; }
-    bool GetSelectedAccount(Pstr, Pstr, Pstr, bool*) override { return false; }
-    bool ModifySelectedAccount(CPstr, CPstr, CPstr) override { return false; }
-    bool DeleteSelectedAccounts() override { return false; }
-    bool IsModified() override { return false; }
-    UFieldData* BuildChanges() override { return nullptr; }
-    void ChangesSaved() override {}
-    void Revert() override {}
-    void SaveLayout(SRect&, Uint8&, Uint8*) override {}
-};
-
-struct EditUserWin : CMyEditUserWin {
-    void SetAccount(CPstr name, CPstr login, const Uint8*, bool) override
-    {
-        if (name[0] > 64 || login[0] > 64)
-            __builtin_trap();
-    }
-    void SetAccess(const Uint8*) override {}
-    void GetAccess(Uint8* out) override { std::memset(out, 0, 8); }
-    void SetFields(CPstr, CPstr, CPstr) override {}
-    bool GetFields(Pstr, Pstr, Pstr) override { return false; }
-    bool HasPasswordPlaceholder() override { return false; }
-    void HideDeleteButton() override {}
-};
-
 struct FileInfoWin : CMyFileInfoWin {
     void SetIcon(Int16) override {}
     void SetInfo(CPstr, CPstr, CPstr, Int16) override {}
@@ -156,7 +122,7 @@ struct World : FuzzClientWorld {
     std::string folder = FuzzTempFolder("mirolan-fuzz-replies");
     FakePublicChat publicChat;
     FakeUserListWin userList;
-    FakeMsgBoard board;
+    CMyOldNewsWin board{nullptr};
     World()
     {
         std::ofstream(folder + "/upload.txt") << std::string(100, 'u');
@@ -164,8 +130,6 @@ struct World : FuzzClientWorld {
         CMyChatInviteWin::SetMaker([](CWindow*) -> CMyChatInviteWin* { return new Tracked<FakeInvite>; });
         CMyPrivateChatWin::SetMaker(
             [](CWindow*) -> CMyPrivateChatWin* { return new Tracked<FakePrivateChat>(Uint32(0)); });
-        CMyAdminWin::SetMaker([](CWindow*) -> CMyAdminWin* { return new Tracked<AdminWin>; });
-        CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new Tracked<EditUserWin>; });
         CMyFileInfoWin::SetMaker([](CWindow*, bool) -> CMyFileInfoWin* { return new Tracked<FileInfoWin>; });
         CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new Tracked<UserInfoWin>; });
         CMyPreviewTarget::SetMaker(MakePreview);
@@ -226,8 +190,17 @@ struct World : FuzzClientWorld {
     void Reset()
     {
         CloseSession();
+        // The real account windows the account replies made.
+        for (CWindow* w = CWindow::GetFirstWindow(); w;) {
+            CWindow* next = w->GetNextWindow();
+            if (dynamic_cast<CMyEditUserWin*>(w))
+                delete w; // leaves the hidden list too
+            w = next;
+        }
+        if (CMyAdminWin* admin = app->adminWindow)
+            delete admin; // its end clears the field
         publicChat.text.Set("");
-        board.text.Set("");
+        board.GetBoardText()->SetText("", 0);
         if (userList.users.rows.size() > 64)
             userList.users.rows.clear();
     }

@@ -196,8 +196,9 @@ TEST(PropertiesTest, WindowManagerProtocolMessages)
     for (const SCase& c : cases) {
         const ProtocolMessage m = ReadProtocolMessage(c.type, c.format, c.words, kWindow, atoms);
         EXPECT_EQ(m.kind, c.kind) << c.name;
-        if (c.kind != K::None)
+        if (c.kind != K::None) {
             EXPECT_EQ(m.time, c.time) << c.name;
+        }
     }
     // A display without the atoms yet answers nothing.
     const long words[5] = {0, 0, 0, 0, 0};
