@@ -1,7 +1,8 @@
 // The built program on a bare X server against the demo's users, driven by
 // X input: a line typed into the public chat with Return reaches the peer
 // as 105 and Escape empties the field; Private Chat on a selected user opens
-// the chat the peer made; Ctrl-K, a server and Return connect anew. The
+// the chat the peer made and a user dragged onto its list is invited (113);
+// Ctrl-K, a server and Return connect anew. The
 // screen is kept as PNG in the build folder.
 #include "tests/peer/DemoUsers.h"
 #include "tests/peer/LoginScript.h"
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <spawn.h>
 #include <string>
@@ -48,10 +50,18 @@ struct ChatProgramTest : ::testing::Test {
         if (!b || !fs::exists(fs::path(b) / "bin" / "mirolan"))
             GTEST_SKIP() << "the program is not built";
         build = b;
-        if (!x.Start())
-            GTEST_SKIP() << "no Xvfb";
+        // A display number another server took in the same moment answers
+        // no one: a server of our own that answers, tried a few times.
+        bool answers = false;
+        for (int tries = 0; tries < 5 && !answers; ++tries) {
+            x.Stop();
+            if (!x.Start())
+                GTEST_SKIP() << "no Xvfb";
+            answers = Run("xdotool getdisplaygeometry") == 0;
+        }
         if (Run("xdotool version") != 0 || Run("command -v import") != 0)
             GTEST_SKIP() << "no xdotool or ImageMagick";
+        ASSERT_TRUE(answers) << "no Xvfb that answers";
         top = temp.path;
         prog = top / "prog";
         fs::create_directories(prog / "Data");
@@ -206,6 +216,21 @@ TEST_F(ChatProgramTest, APersonChatsOpensAPrivateChatAndConnectsAnew)
     const std::string privateChat = WaitForWindow("^Private Chat");
     ASSERT_FALSE(privateChat.empty()) << Log();
     Shot("chat-program");
+
+    // A user dragged from Online Users onto the chat's list is invited.
+    const auto [pw, ph] = SizeOf(privateChat);
+    ASSERT_GT(pw, 400);
+    Run("xdotool mousemove --window " + online + " 60 77 mousedown 1");
+    Run("xdotool mousemove --window " + online + " 66 82");
+    Run("xdotool mousemove --window " + online + " 90 100");
+    Run("xdotool mousemove --window " + privateChat + " " + std::to_string(pw - 100) + " 100");
+    Run("xdotool mousemove --window " + privateChat + " " + std::to_string(pw - 90) + " 110 mouseup 1");
+    const auto dropped = std::chrono::steady_clock::now() + kLimit;
+    while (server.RequestsOfType(113).empty() && std::chrono::steady_clock::now() < dropped)
+        std::this_thread::sleep_for(20ms);
+    auto invites = server.RequestsOfType(113);
+    ASSERT_EQ(1u, invites.size()) << Log();
+    EXPECT_EQ(std::optional<std::uint32_t>(2), invites[0].fields.Integer(103)) << "the dragged row's user";
 
     // Ctrl-K, a server, Tab, a login and Return connect anew.
     const std::size_t logins = server.RequestsOfType(107).size();
