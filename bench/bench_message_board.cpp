@@ -4,6 +4,7 @@
 // board already holding 100,000 lines, beside the same inserts at offset 0
 // of a bare text engine of the same width and font, measured to its height
 // after each. Target: at most 1.3 times the bare engine's time.
+// bench_message_board [--rounds N] (default 7).
 #include "BenchRounds.h"
 
 #include "client/app/CMyApplication.h"
@@ -20,14 +21,16 @@
 #include "framework/views/UEditText.h"
 #include "platform/display_offscreen.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kPosts = 1000, kBoardLines = 100'000, kRounds = 7;
+constexpr int kPosts = 1000, kBoardLines = 100'000;
 
 std::string Words(std::mt19937& rng, Uint32 length)
 {
@@ -44,8 +47,12 @@ std::string Words(std::mt19937& rng, Uint32 length)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    int rounds = 7;
+    for (int i = 1; i + 1 < argc; i++)
+        if (std::string(argv[i]) == "--rounds")
+            rounds = std::max(1, std::atoi(argv[i + 1]));
     UApplication::Init();
     UTimer::Init();
     platform::display::OffscreenDisplay display;
@@ -70,7 +77,7 @@ int main()
 
     Uint32 width = 0, boardHeight = 0, engineHeight = 0;
     const bench::Rounds r = bench::Alternate(
-        kRounds,
+        rounds,
         [&](int) {
             CMyOldNewsWin probe(nullptr);
             width = Uint32(probe.GetBoardText()->GetBounds().Width());
@@ -104,7 +111,7 @@ int main()
             return s;
         });
     std::printf("bench_message_board: %d posts of 200..2,000 bytes onto %d lines, %u px wide (%d rounds)\n", kPosts,
-                kBoardLines, width, kRounds);
+                kBoardLines, width, rounds);
     bench::PrintSide("bare text engine", r.base);
     bench::PrintSide("board, HandleOldNewsText", r.ours);
     if (boardHeight != engineHeight) {
