@@ -78,10 +78,12 @@ struct MessageProgramTest : ::testing::TestWithParam<bool> {
         o.board = "The fetched board.\r";
         o.greeting = kGreeting;
         o.greetingDelay = 300ms;
+        o.grantRights = true;
         peer::DemoMessages(o).Install(server);
         port = server.Start();
-        if (GetParam())
+        if (GetParam()) {
             ASSERT_TRUE(StartOpenbox());
+        }
     }
     void TearDown() override
     {
