@@ -9,6 +9,7 @@
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/net/UTransactSession.h"
+#include "framework/ui/UWindow.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/support/AgreementAnswer.h"
 #include "tests/support/ClientFakes.h"
@@ -36,6 +37,9 @@ struct ClientTest : ::testing::Test, ManualLoop {
     void SetUp() override
     {
         UTransport::Init();
+        // Each test is a program of its own: its window frame starts in the
+        // foreground, not where the last test's program left it.
+        UWindow::InitFrame();
         port = server.Start();
         app = new CMyApplication();
         gApp = app;
@@ -69,6 +73,7 @@ struct ClientTest : ::testing::Test, ManualLoop {
         CAlertServices::Install(nullptr);
         AgreementAnswer::Uninstall();
         server.Stop();
+        UWindow::EndFrame();
         UApplication::ResetQuitFlag();
     }
 
