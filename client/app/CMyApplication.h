@@ -316,6 +316,11 @@ public:
     void DoGetClientInfo(Uint16 userID, CPstr userName);
     void DoRefreshClientInfo(CMyUserInfoWin* window);
     void DoOpenUserAccount(CMyUserInfoWin* window);
+    // A file window's item fetched: previewed (1099; a download opened when
+    // done for a type that cannot be shown), downloaded (1100) or resumed.
+    // path: the server folder's path list (null and 0 for the root).
+    void DoViewFile(CPstr name, const void* path, Uint32 pathSize, Uint32 type, Uint32 creator, Uint16 modifiers);
+    void DoDownload(CPstr name, const void* path, Uint32 pathSize, Uint32 type, bool isFolder, Uint16 modifiers);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();
