@@ -321,6 +321,13 @@ public:
     // path: the server folder's path list (null and 0 for the root).
     void DoViewFile(CPstr name, const void* path, Uint32 pathSize, Uint32 type, Uint32 creator, Uint16 modifiers);
     void DoDownload(CPstr name, const void* path, Uint32 pathSize, Uint32 type, bool isFolder, Uint16 modifiers);
+    // A server item dragged into another folder (moved; Ctrl+Alt an alias),
+    // deleted after its question, or a folder listed again (its parent's
+    // listing when the folder is gone).
+    void DoMoveOrAliasFile(CWindow* window, Uint16 modifiers, CPstr name, const void* path, Uint32 pathSize,
+                           const void* destPath, Uint32 destPathSize);
+    void DoDeleteFile(CPstr name, const void* path, Uint32 pathSize, bool isFolder);
+    void DoRequestFileList(const void* path, Uint32 pathSize);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();

@@ -10,6 +10,7 @@
 #include "client/tasks/CMyDownloadFldrTask.h"
 #include "client/tasks/CMyViewFileTask.h"
 #include "framework/base/UFileSys.h"
+#include "tests/peer/PeerBytes.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,21 @@
 #include <initializer_list>
 
 namespace fs = std::filesystem;
+
+// A protocol path from its levels.
+inline peer::Bytes PathBytes(std::initializer_list<std::string> levels)
+{
+    peer::Bytes b;
+    if (levels.size() == 0)
+        return b; // the root
+    peer::PutU16(b, std::uint16_t(levels.size()));
+    for (const std::string& l : levels) {
+        peer::PutU16(b, 0);
+        b.push_back(std::uint8_t(l.size()));
+        b.insert(b.end(), l.begin(), l.end());
+    }
+    return b;
+}
 
 // The save dialog as the commands see it: what it was opened with, and the
 // path it answers (empty: cancelled).
