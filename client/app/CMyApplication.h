@@ -328,6 +328,20 @@ public:
                            const void* destPath, Uint32 destPathSize);
     void DoDeleteFile(CPstr name, const void* path, Uint32 pathSize, bool isFolder);
     void DoRequestFileList(const void* path, Uint32 pathSize);
+    // The main windows brought forward (public chat, tasks, online users),
+    // the root files and news windows and the message board opened or raised.
+    void DoShowPublicChat();
+    void DoShowTasks();
+    void DoShowUsers();
+    void DoShowFiles();
+    void DoShowNews();
+    void DoShowMsgBoard();
+    // A window closed by its kind (the close box, Ctrl+W, Alt+F4): hidden,
+    // destroyed, asked first or passed to its controller; and every files
+    // or news window closed, the layout of their kind kept.
+    void DoCloseWindow(CWindow* window);
+    void DoCloseAllFileWins();
+    void DoCloseAllNewsWins();
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();

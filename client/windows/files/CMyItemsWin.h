@@ -2,6 +2,7 @@
 // windows, news category and article list windows).
 #pragma once
 
+#include "framework/base/UMemory.h"
 #include "framework/ui/CWindow.h"
 
 // What an items window shows.
@@ -23,4 +24,24 @@ public:
     virtual void UpdateButtons() = 0;
     // Stores the window's rectangle and percentages in the application's layout fields.
     virtual void SaveLayout() = 0;
+    // Empties the window and fills it from the listing cache, or asks the
+    // server for the listing when the cache holds none of its path.
+    virtual void LoadContents() {}
+
+    // A new files or news category window (kItemsFiles, kItemsNewsCategories)
+    // in the layout (kLayoutList, kLayoutTree, else the explorer), hidden,
+    // with parent; it takes over path (a UMemory block; null for the root).
+    // The window subsystems install the maker; without one there is none.
+    using TMaker = CMyItemsWin* (*)(Uint16 kind, Uint8 layout, CWindow* parent, Uint8* path, Uint32 size, Uint32 sum);
+    static void SetMaker(TMaker maker) { sMaker = maker; }
+    static CMyItemsWin* New(Uint16 kind, Uint8 layout, CWindow* parent, Uint8* path, Uint32 size, Uint32 sum)
+    {
+        if (sMaker)
+            return sMaker(kind, layout, parent, path, size, sum);
+        UMemory::Dispose(path);
+        return nullptr;
+    }
+
+private:
+    inline static TMaker sMaker = nullptr;
 };
