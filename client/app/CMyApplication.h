@@ -342,6 +342,11 @@ public:
     void DoCloseWindow(CWindow* window);
     void DoCloseAllFileWins();
     void DoCloseAllNewsWins();
+    // A news category window's item deleted after its question (bundles and
+    // categories each by their own right), a category or bundle created.
+    void DoDeleteNewsItem(CWindow* window, CPstr name, const void* path, Uint32 pathSize, Uint16 type);
+    void DoNewNewsCategory(CWindow* window, const void* path, Uint32 pathSize);
+    void DoNewNewsBundle(CWindow* window, const void* path, Uint32 pathSize);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();
@@ -358,6 +363,8 @@ public:
     void ShowTextAlert(CPstr title, const void* message, Uint16 length, Int16 kind, Int16 sound, Uint8 flag);
     // UAlert::RunResource, or stderr without alert services.
     Int16 RunAlertResource(Int16 id, CPstr parameter);
+    // The same for a layout of two text arguments.
+    Int16 RunAlertResource(Int16 id, CPstr first, CPstr second);
     // Plays sound id when its bit of the sound bits is set.
     void PlaySound(Uint32 soundID, Uint32 soundBit);
 
