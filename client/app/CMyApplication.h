@@ -37,6 +37,8 @@ class CMyApplication;
 class CMyBannerToolbarWin;
 class CMyCacheList;
 class CMyEditUserWin;
+class CMyFileInfoWin;
+class CMyItemsWin;
 class CMyChatInviteWin;
 class CMyChatLog;
 class CMyNewsReadHistory;
@@ -347,6 +349,15 @@ public:
     void DoDeleteNewsItem(CWindow* window, CPstr name, const void* path, Uint32 pathSize, Uint16 type);
     void DoNewNewsCategory(CWindow* window, const void* path, Uint32 pathSize);
     void DoNewNewsBundle(CWindow* window, const void* path, Uint32 pathSize);
+    // A file window's folder navigation (the same window or a new one, as
+    // Alt and "Browse folders using a separate window" say), a new folder,
+    // an item's information asked for (206) and saved (207).
+    void DoOpenFolderWin(CMyItemsWin* window, CPstr folderName, const void* parentPath, Uint32 parentSize,
+                         Uint16 modifiers);
+    void DoOpenParentFolderWin(CMyItemsWin* window, Uint16 modifiers);
+    void DoNewFolder(CWindow* window, const void* path, Uint32 pathSize);
+    void DoGetFileInfo(CWindow* window, CPstr name, const void* path, Uint32 pathSize);
+    void DoSaveFileInfo(CMyFileInfoWin* window);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();

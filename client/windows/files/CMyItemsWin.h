@@ -27,6 +27,9 @@ public:
     // Empties the window and fills it from the listing cache, or asks the
     // server for the listing when the cache holds none of its path.
     virtual void LoadContents() {}
+    // Shows another path from now on (the window owns path; null for the
+    // root); the caller loads the contents afterwards.
+    virtual void SetPath(Uint8* path, Uint32 size, Uint32 sum) { UMemory::Dispose(path); }
 
     // A new files or news category window (kItemsFiles, kItemsNewsCategories)
     // in the layout (kLayoutList, kLayoutTree, else the explorer), hidden,
