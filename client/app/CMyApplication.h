@@ -37,6 +37,7 @@ class CMyApplication;
 class CMyBannerToolbarWin;
 class CMyCacheList;
 class CMyEditUserWin;
+class CMyFileDrops;
 class CMyFileInfoWin;
 class CMyItemsWin;
 class CMyChatInviteWin;
@@ -358,6 +359,11 @@ public:
     void DoNewFolder(CWindow* window, const void* path, Uint32 pathSize);
     void DoGetFileInfo(CWindow* window, CPstr name, const void* path, Uint32 pathSize);
     void DoSaveFileInfo(CMyFileInfoWin* window);
+    // Local files into a server folder: one chosen in the open dialog, or
+    // the files a file window's drop holds; a partial upload is resumed
+    // after its question. The folder is listed first when not cached.
+    void DoUploadFile(CWindow* window, const void* path, Uint32 pathSize, Uint16 modifiers);
+    void DoUploadItems(CWindow* window, CMyFileDrops* drops, const void* path, Uint32 pathSize);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();
