@@ -364,6 +364,15 @@ public:
     // after its question. The folder is listed first when not cached.
     void DoUploadFile(CWindow* window, const void* path, Uint32 pathSize, Uint16 modifiers);
     void DoUploadItems(CWindow* window, CMyFileDrops* drops, const void* path, Uint32 pathSize);
+    // Through the news tree: an item of a bundle's listing opened (a bundle
+    // in place or in a new window, a category in its article list), up one
+    // level from a category or article list window, the listings again.
+    void DoOpenNewsWin(CMyItemsWin* source, CPstr name, const void* path, Uint32 pathSize, Uint16 type,
+                       const Uint8* categoryID, Uint16 modifiers);
+    void DoOpenParentNewsWin(CMyItemsWin* window, Uint16 modifiers);
+    void DoOpenArticleListParent(CMyItemsWin* window);
+    void DoRequestNewsCategoryList(const void* path, Uint32 pathSize);
+    void DoRequestArticleList(const void* path, Uint32 pathSize);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();

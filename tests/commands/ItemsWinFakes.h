@@ -52,9 +52,11 @@ struct FakeItemsWin : CMyItemsWin {
         w->SetVisible(1);
         return w;
     }
-    static CMyItemsWin* Make(Uint16 kind, Uint8 layout, CWindow*, Uint8* path, Uint32 size, Uint32)
+    CNZReadList* readList = nullptr;
+    static CMyItemsWin* Make(Uint16 kind, Uint8 layout, CWindow*, Uint8* path, Uint32 size, Uint32, CNZReadList* list)
     {
         made.push_back(new FakeItemsWin(kind, layout, path, size));
+        made.back()->readList = list;
         return made.back();
     }
     // An open window of a subfolder.

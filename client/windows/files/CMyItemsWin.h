@@ -5,6 +5,8 @@
 #include "framework/base/UMemory.h"
 #include "framework/ui/CWindow.h"
 
+class CNZReadList;
+
 // What an items window shows.
 enum : Uint16 {
     kItemsFiles = 1,
@@ -32,15 +34,19 @@ public:
     virtual void SetPath(Uint8* path, Uint32 size, Uint32 sum) { UMemory::Dispose(path); }
 
     // A new files or news category window (kItemsFiles, kItemsNewsCategories)
-    // in the layout (kLayoutList, kLayoutTree, else the explorer), hidden,
-    // with parent; it takes over path (a UMemory block; null for the root).
-    // The window subsystems install the maker; without one there is none.
-    using TMaker = CMyItemsWin* (*)(Uint16 kind, Uint8 layout, CWindow* parent, Uint8* path, Uint32 size, Uint32 sum);
+    // in the layout (kLayoutList, kLayoutTree, else the explorer), or an
+    // article list (kItemsArticles, with its category's read list, which the
+    // news history keeps; may be null), hidden, with parent; it takes over
+    // path (a UMemory block; null for the root). The window subsystems
+    // install the maker; without one there is none.
+    using TMaker = CMyItemsWin* (*)(Uint16 kind, Uint8 layout, CWindow* parent, Uint8* path, Uint32 size, Uint32 sum,
+                                    CNZReadList* readList);
     static void SetMaker(TMaker maker) { sMaker = maker; }
-    static CMyItemsWin* New(Uint16 kind, Uint8 layout, CWindow* parent, Uint8* path, Uint32 size, Uint32 sum)
+    static CMyItemsWin* New(Uint16 kind, Uint8 layout, CWindow* parent, Uint8* path, Uint32 size, Uint32 sum,
+                            CNZReadList* readList = nullptr)
     {
         if (sMaker)
-            return sMaker(kind, layout, parent, path, size, sum);
+            return sMaker(kind, layout, parent, path, size, sum, readList);
         UMemory::Dispose(path);
         return nullptr;
     }
