@@ -373,6 +373,9 @@ public:
     void DoOpenArticleListParent(CMyItemsWin* window);
     void DoRequestNewsCategoryList(const void* path, Uint32 pathSize);
     void DoRequestArticleList(const void* path, Uint32 pathSize);
+    // The Options window (1003, Ctrl-F1, the show-preferences message):
+    // true when the user saved.
+    bool DoOptions();
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();

@@ -86,7 +86,7 @@ void CMyApplication::OpenDocument(SFileRef* ref)
 
 void CMyApplication::ShowPreferences()
 {
-    // No options window is made: nothing is shown.
+    DoOptions();
 }
 
 bool CMyApplication::HasAccess(Uint32 n) const

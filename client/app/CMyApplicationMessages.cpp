@@ -85,6 +85,9 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     case kCmdCloseFileWindows:
         app.DoCloseAllFileWins();
         return true;
+    case kCmdOptions:
+        app.DoOptions();
+        return true;
     case kCmdQuit:
         if (app.ConfirmQuit())
             app.Quit();
