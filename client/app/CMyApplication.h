@@ -285,6 +285,10 @@ public:
     // Texts typed in a modal window: a broadcast (355), a board post (103).
     void DoBroadcast();
     void DoPostMsgBoard();
+    // The board window of this connection, made and fetched (101) once.
+    void DoShowMsgBoard();
+    // The Options window over the current settings; true after "Save".
+    bool DoOptions();
 
     // Connection commands.
     void Connect(CPstr address, CPstr serverName, CPstr login, CPstr password, Uint8 keepStartupPath, Uint8 ask);
@@ -332,13 +336,12 @@ public:
     void DoDeleteFile(CPstr name, const void* path, Uint32 pathSize, bool isFolder);
     void DoRequestFileList(const void* path, Uint32 pathSize);
     // The main windows brought forward (public chat, tasks, online users),
-    // the root files and news windows and the message board opened or raised.
+    // the root files and news windows opened or raised.
     void DoShowPublicChat();
     void DoShowTasks();
     void DoShowUsers();
     void DoShowFiles();
     void DoShowNews();
-    void DoShowMsgBoard();
     // A window closed by its kind (the close box, Ctrl+W, Alt+F4): hidden,
     // destroyed, asked first or passed to its controller; and every files
     // or news window closed, the layout of their kind kept.
@@ -373,9 +376,6 @@ public:
     void DoOpenArticleListParent(CMyItemsWin* window);
     void DoRequestNewsCategoryList(const void* path, Uint32 pathSize);
     void DoRequestArticleList(const void* path, Uint32 pathSize);
-    // The Options window (1003, Ctrl-F1, the show-preferences message):
-    // true when the user saved.
-    bool DoOptions();
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();

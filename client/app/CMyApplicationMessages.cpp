@@ -11,6 +11,7 @@
 #include "client/views/CMyUserListView.h"
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyChatInviteWin.h"
+#include "client/windows/chat/CMyOldNewsWin.h"
 #include "client/windows/chat/CMyPrivMsgWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
@@ -79,14 +80,8 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     case kCmdFiles:
         app.DoShowFiles();
         return true;
-    case kCmdMsgBoard:
-        app.DoShowMsgBoard();
-        return true;
     case kCmdCloseFileWindows:
         app.DoCloseAllFileWins();
-        return true;
-    case kCmdOptions:
-        app.DoOptions();
         return true;
     case kCmdQuit:
         if (app.ConfirmQuit())
@@ -100,6 +95,12 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
         return true;
     case kCmdShowPrivMsg:
         app.DoShowFirstPrivMsgWin();
+        return true;
+    case kCmdMsgBoard:
+        app.DoShowMsgBoard();
+        return true;
+    case kCmdOptions:
+        app.DoOptions();
         return true;
     case kCmdSecret:
         app.DoSecretWin();
@@ -220,6 +221,10 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         break;
     case kCmdUserOpenAccount:
         DoOpenUserAccount(dynamic_cast<CMyUserInfoWin*>(window));
+        break;
+    case kCmdPrivateChat:
+        if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window))
+            InviteToNewChat(received->GetUserID());
         break;
     case kCmdGetInfo:
         // The user-window operation: a list's selected user, a received message's sender.

@@ -5,6 +5,7 @@
 #include "TempProgramFolder.h"
 
 #include "client/app/CMyApplication.h"
+#include "client/windows/chat/CMyPrivMsgWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
@@ -62,7 +63,8 @@ struct ClientTest : ::testing::Test, ManualLoop {
             delete CMyPrivateChatWin::GetFirst();
         for (CWindow* w = CWindow::GetFirstWindow(); w;) {
             CWindow* next = w->GetNextWindow();
-            if (dynamic_cast<CMyChatInviteWin*>(w))
+            // windows the test's program made for the server's messages
+            if (dynamic_cast<CMyChatInviteWin*>(w) || dynamic_cast<CMyPrivMsgWin*>(w))
                 delete w;
             w = next;
         }

@@ -35,12 +35,10 @@ struct WindowCommandTest : CommandTest {
         FakeItemsWin::made.clear();
         FakeItemsWin::saves.clear();
         CMyItemsWin::SetMaker(&FakeItemsWin::Make);
-        CMyOldNewsWin::SetMaker([](CWindow*) -> CMyOldNewsWin* { return new FakeMsgBoard; });
     }
     void TearDown() override
     {
         CMyItemsWin::SetMaker(nullptr);
-        CMyOldNewsWin::SetMaker(nullptr);
         ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { delete w; });
         CommandTest::TearDown();
     }

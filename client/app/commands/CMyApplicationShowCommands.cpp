@@ -1,17 +1,14 @@
 // The main windows brought forward, and the root files and news windows
-// and the message board opened or raised. Never an alert: the server's
-// windows silently wait for a login.
+// opened or raised. Never an alert: the server's windows silently wait
+// for a login.
 #include "client/app/CMyApplication.h"
 
 #include "client/app/MyWindowFinders.h"
 #include "client/app/commands/MyCommandGates.h"
-#include "client/tasks/CMyGetOldNewsTask.h"
-#include "client/windows/chat/CMyOldNewsWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/small/CMyTasksWin.h"
-#include "framework/base/UText.h"
 #include "framework/ui/UWindow.h"
 
 namespace {
@@ -85,29 +82,4 @@ void CMyApplication::DoShowNews()
 {
     static const Uint8 kTitle[] = "\x04" "News";
     ShowRootItemsWin(*this, kItemsNewsCategories, options.newsLayout, kTitle);
-}
-
-void CMyApplication::DoShowMsgBoard()
-{
-    if (!IsLoggedIn())
-        return;
-    if (msgBoardWindow) {
-        // Shown again with its text; a minimised board stays minimised.
-        if (msgBoardWindow->IsVisible())
-            msgBoardWindow->BringToFront(true);
-        else
-            msgBoardWindow->SetVisible(1);
-        return;
-    }
-    CMyOldNewsWin* board = CMyOldNewsWin::New(mainWindow);
-    if (!board)
-        return;
-    msgBoardWindow = board;
-    Uint8 title[256];
-    UText::FormatPString(title, sizeof(title), "Msg Board (%#s)", serverName);
-    board->SetTitle(title);
-    board->SetTextFont(newsFont);
-    board->SetAutoBounds(kPlaceTopLeft, 0);
-    board->SetVisible(1);
-    new CMyGetOldNewsTask();
 }

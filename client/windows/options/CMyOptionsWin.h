@@ -1,40 +1,91 @@
-// The modal Options window as its command runs it: filled from the
-// settings, read back at "Save" (1); "Cancel" is 2, the "Automatic
-// response" box hit 5 and the "Play Sounds for:" box hit 6. The options
-// windows' subsystem installs the maker; without it there is no window.
+// The modal "Options" window: the tabs General, Icon, Display, Sound and
+// Advanced over the user's settings, "Save" (hit 1) and "Cancel" (hit 2);
+// "Automatic response" reports hit 5 and "Play Sounds for:" hit 6. It
+// shows values and gives them back; the options command applies them.
 #pragma once
 
 #include "client/app/CMyApplication.h"
+#include "client/app/SMyFontInfo.h"
 #include "framework/ui/CWindow.h"
 
+class CCheckBoxView;
+class CColorView;
+class CContainerView;
 class CMyOptIconTab;
-
-// What the window edits: the user name (at most 31 characters), the options
-// record (the SOCKS text in it) and the four fonts in record order: public
-// chat, private chat, news posts, view text.
-struct SMyOptionsPrefs {
-    Uint8 userName[32] = {};
-    SMyOptions options;
-    SMyFontInfo fonts[4];
-};
+class CScrollerView;
+class CTabbedView;
+class CTextView;
 
 class CMyOptionsWin : public CWindow {
 public:
-    enum : Uint32 { kHitAutoResponse = 5, kHitPlaySounds = 6 };
+    enum : Uint32 {
+        kHitSave = 1,
+        kHitCancel = 2,
+        kHitShowJoinLeave = 4,
+        kHitAutoResponse = 5,
+        kHitPlaySounds = 6,
+    };
+    // The Display tab's rows, top to bottom; each is bound to its font by name.
+    enum : Uint32 { kRowPublicChat, kRowPrivateChat, kRowViewText, kRowNewsPosts, kRowCount };
+    struct SFonts {
+        SMyFontInfo publicChat, privateChat, news, viewText;
+    };
 
-    virtual void SetPrefs(const SMyOptionsPrefs& prefs) = 0;
-    // The controls into prefs; the automatic response text only while its box is marked.
-    virtual void GetPrefs(SMyOptionsPrefs& prefs) = 0;
-    // The text field shown while "Automatic response" is marked.
-    virtual void UpdateAutoResponse() = 0;
-    // The Sound tab's other boxes enabled while "Play Sounds for:" is marked.
-    virtual void UpdateSoundBoxes() = 0;
-    virtual CMyOptIconTab* GetIconTab() = 0;
+    CMyOptionsWin();
 
-    using TMaker = CMyOptionsWin* (*)();
-    static void SetMaker(TMaker maker) { sMaker = maker; }
-    static CMyOptionsWin* New() { return sMaker ? sMaker() : nullptr; }
+    // Marks only: meant for the freshly built window, whose boxes are clear.
+    void SetPrefs(CPstr userName, CPstr firewall, const SMyOptions& options, const SFonts& fonts);
+    // Into a 32-byte name and a 256-byte firewall text (either may be null)
+    // and a record the caller cleared: every field without a control stays
+    // zero, the automatic response is read only while its box is marked.
+    void GetPrefs(Pstr outUserName, Pstr outFirewall, SMyOptions& options, SFonts& fonts);
+    // The response field shows exactly while "Automatic response" is marked.
+    void UpdateAutoResponse();
+    // The nine event boxes are live exactly while "Play Sounds for:" is marked.
+    void UpdateSoundBoxes();
+
+    CMyOptIconTab* GetIconTab() const { return mIconTab; }
+    CTabbedView* GetTabs() const { return mTabs; }
+    CTextView* GetNameField() const { return mNameField; }
+    CTextView* GetAutoResponseField() const { return mAutoResponseField; }
+    CScrollerView* GetAutoResponseScroller() const { return mAutoResponseScroller; }
+    CTextView* GetFirewallField() const { return mFirewallField; }
+    CTextView* GetSizeField(Uint32 row) const { return mFontSizeText[row]; }
+    CColorView* GetTextColorView(Uint32 row) const { return mTextColorView[row]; }
+    CColorView* GetBackColorView(Uint32 row) const { return mBackColorView[row]; }
+    CCheckBoxView* GetSoundBox(Uint32 i) const { return mSoundBoxes[i]; }
+    CCheckBoxView* GetFileLayoutRadio(Uint32 i) const { return mFileLayoutRadios[i]; }
+    CCheckBoxView* GetNewsLayoutRadio(Uint32 i) const { return mNewsLayoutRadios[i]; }
 
 private:
-    inline static TMaker sMaker = nullptr;
+    CContainerView* BuildGeneralTab();
+    CContainerView* BuildDisplayTab();
+    CContainerView* BuildSoundTab();
+    CContainerView* BuildAdvancedTab();
+
+    CScrollerView* mAutoResponseScroller = nullptr;
+    CTextView* mNameField = nullptr;
+    CTextView* mAutoResponseField = nullptr;
+    CTextView* mFirewallField = nullptr;
+    CMyOptIconTab* mIconTab = nullptr;
+    CTabbedView* mTabs = nullptr;
+    CCheckBoxView* mPrivMsgAtBackBox = nullptr;
+    CCheckBoxView* mQueueTransfersBox = nullptr;
+    CCheckBoxView* mShowJoinLeaveBox = nullptr;
+    CCheckBoxView* mFolderWindowsBox = nullptr;
+    CCheckBoxView* mToolbarOnTopBox = nullptr;
+    CCheckBoxView* mShowToolTipsBox = nullptr;
+    CCheckBoxView* mMagneticWindowsBox = nullptr;
+    CCheckBoxView* mRefusePrivMsgBox = nullptr;
+    CCheckBoxView* mRefusePrivChatBox = nullptr;
+    CCheckBoxView* mAutoResponseBox = nullptr;
+    CCheckBoxView* mLogMessagesBox = nullptr;
+    CCheckBoxView* mTunnelHttpBox = nullptr;
+    CCheckBoxView* mNoCookiesBox = nullptr;
+    CCheckBoxView* mFileLayoutRadios[3] = {};
+    CCheckBoxView* mNewsLayoutRadios[3] = {};
+    CTextView* mFontSizeText[kRowCount] = {};
+    CColorView* mTextColorView[kRowCount] = {};
+    CColorView* mBackColorView[kRowCount] = {};
+    CCheckBoxView* mSoundBoxes[10] = {};
 };
