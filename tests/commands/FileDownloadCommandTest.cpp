@@ -230,8 +230,9 @@ TEST_F(FileCommandTest, APartialDownloadIsResumedReplacedOrLeft)
         }
         EXPECT_EQ("Song.txt.mpf", Str(tasks[0]->localName));
         EXPECT_EQ(c.resume, tasks[0]->resumeRecord != nullptr);
-        if (!c.resume)
+        if (!c.resume) {
             EXPECT_EQ("", Read("Song.txt.mpf")) << "a new partial file";
+        }
         delete tasks[0];
     }
     EXPECT_EQ(0, ScriptedSave::runs);

@@ -193,8 +193,9 @@ TEST_F(FileWindowCommandTest, SavingInformationSendsOnlyTheEditedFields)
         EXPECT_EQ("a.txt", sent[0].fields.Text(201)) << "the current name";
         EXPECT_EQ(docs, sent[0].fields.Data(202));
         EXPECT_EQ(c.sentName != "-", sent[0].fields.Has(211));
-        if (c.sentName != "-")
+        if (c.sentName != "-") {
             EXPECT_EQ(c.sentName, sent[0].fields.Text(211));
+        }
         EXPECT_EQ(c.sentComment, sent[0].fields.Data(210));
     }
 }

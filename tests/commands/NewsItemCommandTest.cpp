@@ -60,8 +60,9 @@ TEST_F(NewsItemCommandTest, EachKindIsDeletedByItsOwnRight)
         EXPECT_EQ(std::vector<std::string>{c.alert}, Alerts());
         auto sent = RequestsThroughMarker(380);
         ASSERT_EQ(c.sent ? 1u : 0u, sent.size());
-        if (c.sent)
+        if (c.sent) {
             EXPECT_EQ(PathBytes({"Board", "Old"}), sent[0].fields.Data(325));
+        }
     }
 }
 
