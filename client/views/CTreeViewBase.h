@@ -70,6 +70,8 @@ public:
     void* RemoveNode(Uint32 node, bool withChildren);
     bool RemoveChildren(Uint32 node);
     void RemoveAllItems();
+    // Room for extra more nodes at once, before a fill of known size.
+    void ReserveNodes(Uint32 extra) { mNodes.Reserve(extra); }
     void* GetNodeItem(Uint32 node) const;
     Uint32 GetItemLevel(Uint32 node) const { return mNodes.GetLevel(node); }
     void* GetParentNodeItem(Uint32 node, Uint32* parent) const;

@@ -53,6 +53,7 @@ bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
         if (n == 0)
             return false;
         mLogins.reserve(n);
+        ReserveNodes(n);
         Uint8 bytes[MyAccountList::kMaxEmbedded];
         for (Uint32 i = 1; i <= n; i++) {
             const Uint32 got = UFieldData::ReadFieldByIndex(reply, i, bytes, sizeof(bytes));
