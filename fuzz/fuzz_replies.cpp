@@ -31,7 +31,7 @@
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/files/CMyFileInfoWin.h"
-#include "client/windows/toolbar/CMyPreviewTarget.h"
+#include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
@@ -118,37 +118,6 @@ struct UserInfoWin : CMyUserInfoWin {
     void UpdateButtons() override {}
 };
 
-struct PreviewWin : CWindow, CMyPreviewTarget {
-    CMyViewFileTask* task = nullptr;
-    Uint64 bytes = 0;
-    PreviewWin() { Enter(this); }
-    ~PreviewWin() override
-    {
-        if (task)
-            task->ReleaseWindow();
-        Leave(this);
-    }
-    bool BeginView(CMyViewFileTask* t, const void*, Uint32, CPstr, Uint32, Uint32, Uint32, Uint32, Uint32,
-                   bool) override
-    {
-        task = t;
-        return true;
-    }
-    void AddTextData(const void*, Uint32 count) override { bytes += count; }
-    void AddImageData(const void*, Uint32 count) override { bytes += count; }
-    void SetTextFont(const SMyFontInfo&) override {}
-    void DetachTask() override { task = nullptr; }
-    bool HasNoTask() override { return task == nullptr; }
-    bool CanClose() override { return true; }
-    void BeginClose() override {}
-    bool EndMovieStream() override { return false; }
-};
-
-CMyPreviewTarget* MakePreview(CWindow*)
-{
-    return new Tracked<PreviewWin>;
-}
-
 struct FixedFonts {
     FixedFonts()
     {
@@ -198,7 +167,6 @@ struct World : FixedFonts {
         CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new Tracked<EditUserWin>; });
         CMyFileInfoWin::SetMaker([](CWindow*, bool) -> CMyFileInfoWin* { return new Tracked<FileInfoWin>; });
         CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new Tracked<UserInfoWin>; });
-        CMyPreviewTarget::SetMaker(MakePreview);
         app->toolbarWindow = &toolbar;
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
@@ -281,6 +249,11 @@ struct World : FixedFonts {
             if (win == app->adminWindow)
                 app->adminWindow = nullptr;
             delete win; // leaves the list
+        }
+        // The previews the view task made itself.
+        while (CMyViewFileWin::Count()) {
+            app->hiddenWindows.RemoveItem(CMyViewFileWin::At(1));
+            delete CMyViewFileWin::At(1);
         }
         publicChat.text.Set("");
         board.text.Set("");

@@ -20,6 +20,8 @@
 #include "client/windows/servers/CMyServerWindow.h"
 #include "client/windows/small/CMyBannerToolbarWin.h"
 #include "client/windows/small/CMyTasksWin.h"
+#include "client/windows/toolbar/CMyServerInfoWin.h"
+#include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
@@ -150,6 +152,16 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
     if (serverList && serverList->HandleCommand(command, keyData))
         return;
     Uint16 modifiers = KeyModifiers(keyData);
+    // Control+S is the copy's Save As while a preview or server information
+    // window is in front, not the message board.
+    if (command == kCmdMsgBoard)
+        if (auto* saving = dynamic_cast<CMySaveFileWin*>(CWindow::GetFront(kWindowLayerDocument))) {
+            SKeyEvent key;
+            key.character = 's';
+            key.modifiers = modifiers;
+            saving->HandleKeyDown(key);
+            return;
+        }
     if (ServersInFront(*this) && DoServersCommand(*this, command, modifiers))
         return;
     if (DoSharedCommand(*this, command))
@@ -281,6 +293,14 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
                 Quit();
         } else if (window && window == tasksWindow) {
             tasksWindow->SetVisible(0);
+        } else if (auto* preview = dynamic_cast<CMyViewFileWin*>(window)) {
+            // The data handler may still read a movie: it closes when it lets go.
+            if (preview->CanClose())
+                delete preview;
+            else
+                preview->BeginClose();
+        } else if (dynamic_cast<CMyServerInfoWin*>(window)) {
+            delete window;
         }
         break;
     case kCmdDismiss:
