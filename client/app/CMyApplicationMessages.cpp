@@ -152,16 +152,21 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
     if (serverList && serverList->HandleCommand(command, keyData))
         return;
     Uint16 modifiers = KeyModifiers(keyData);
-    // Control+S is the copy's Save As while a preview or server information
-    // window is in front, not the message board.
-    if (command == kCmdMsgBoard)
-        if (auto* saving = dynamic_cast<CMySaveFileWin*>(CWindow::GetFront(kWindowLayerDocument))) {
+    // While a preview or server information window is in front, Control+S
+    // saves its copy (not the message board) and the close keys close it.
+    if (auto* saving = dynamic_cast<CMySaveFileWin*>(CWindow::GetFront(kWindowLayerDocument))) {
+        if (command == kCmdMsgBoard) {
             SKeyEvent key;
             key.character = 's';
             key.modifiers = modifiers;
             saving->HandleKeyDown(key);
             return;
         }
+        if (command == kCmdCloseWindow) {
+            saving->HandleClose();
+            return;
+        }
+    }
     if (ServersInFront(*this) && DoServersCommand(*this, command, modifiers))
         return;
     if (DoSharedCommand(*this, command))
@@ -406,7 +411,9 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         RunAlertResource(kAlertConnectRefused, nullptr);
         break;
     case kMsgBannerDone:
-        ClearBannerIfAny();
+        // The banner the fetch stored stays: it is what Server Information
+        // shows. A failed fetch stored nothing (the 122 handler let the old
+        // one go).
         break;
     case kMsgDisconnect:
         Disconnect();

@@ -5,6 +5,7 @@
 // tunnel's server end listens on P + 2, as the client expects. SOCKS and HTTP
 // take ports of their own.
 #include "tests/peer/DemoScript.h"
+#include "tests/peer/DemoServerBanner.h"
 #include "tests/peer/DemoTracker.h"
 #include "tests/peer/SocksProxy.h"
 #include "tests/peer/TunnelServer.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
         StartGroup(server, tunnel, o.port);
         socks.Start(o.socksPort);
         http.Start(o.httpPort);
+        peer::InstallDemoServerBanner(server, http);
         tracker.SetReply(peer::DemoTrackerReply(server.Port()));
         tracker.Start(o.trackerPort);
         if (!o.prefs.empty())
