@@ -90,6 +90,8 @@ bool CMyViewFileWin::BeginView(CMyViewFileTask* task, const void* key, Uint32 ke
     if (type == FourCC("TEXT")) {
         mExpected = expectedSize;
         mFeeding = true;
+        // The copy stays open while the blocks stream in.
+        mTempFile.BeginAppending();
         GetBounds(mFitted);
         mFitted.right = mFitted.left + 370;
         mFitted.bottom = mFitted.top + 300;
@@ -113,6 +115,7 @@ bool CMyViewFileWin::BeginView(CMyViewFileTask* task, const void* key, Uint32 ke
         mBuffer = static_cast<Uint8*>(UMemory::NewClear(expectedSize));
         mExpected = expectedSize;
         mFeeding = true;
+        mTempFile.BeginAppending();
         if (newWindow) {
             mFitted = {0, 0, 0, 0};
             SetWindowBounds(mFitted);
@@ -216,6 +219,8 @@ void CMyViewFileWin::StoreCopy(const void* data, Uint32 count)
         return;
     mTempFile.Append(data, n);
     mStored += n;
+    if (mStored >= mExpected)
+        mTempFile.EndAppending();
 }
 
 void CMyViewFileWin::AddTextData(const void* data, Uint32 count)
