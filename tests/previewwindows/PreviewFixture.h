@@ -10,6 +10,8 @@
 #include "platform/graphics/font.h"
 #include "tests/support/TempFolder.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -52,6 +54,32 @@ struct PreviewTest : SmallWindowTest {
     {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The window as the off-screen display holds it, kept as a PNG in the
+    // build folder (when the test runs from it and ImageMagick is there).
+    static void KeepCapture(CWindow* w, const std::string& name)
+    {
+        const char* build = std::getenv("MIROLAN_BINARY_DIR");
+        if (!build)
+            return;
+        auto* display = static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
+        SRect b;
+        w->GetBounds(b);
+        const int width = b.right - b.left, height = b.bottom - b.top;
+        const std::string raw = std::string(build) + "/" + name + ".rgb";
+        {
+            std::ofstream out(raw, std::ios::binary);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const auto p = display->ReadPixel(w->GetRecord()->window, x, y);
+                    const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
+                    out.write(rgb, 3);
+                }
+        }
+        const std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " -depth 8 'rgb:" + raw + "' '" + build + "/" + name + ".png' 2>/dev/null";
+        [[maybe_unused]] const int rc = std::system(command.c_str());
+        std::remove(raw.c_str());
     }
     static SKeyEvent Key(Uint16 character, Uint16 modifiers)
     {

@@ -93,6 +93,11 @@ TEST_F(ViewFileWinTest, TextShowsItsFirst71680BytesAndTheCopyTakesEveryByte)
         const std::string all = sent.substr(0, c.expected);
         EXPECT_EQ(Shown(w), all.substr(0, c.shown) + (c.trailer ? kTrailer : ""));
         EXPECT_EQ(Copy(w), all) << "the copy is the server's file";
+        if (c.trailer && c.blocks.size() == 1) {
+            w->GetTextView()->SetText(kTrailer.data(), Uint32(kTrailer.size()));
+            PumpUntil([] { return true; });
+            KeepCapture(w, "preview-text");
+        }
         delete w;
     }
 }
@@ -143,6 +148,8 @@ TEST_F(ViewFileWinTest, APictureFitsAsItArrivesAndItsCopyIsTheServersFile)
     EXPECT_EQ(108, b.right - b.left) << "never narrower than 108";
     EXPECT_EQ(20 + 15, b.bottom - b.top);
     EXPECT_EQ(Copy(w), file) << "every byte up to the expected size, after the picture was complete too";
+    PumpUntil([] { return true; });
+    KeepCapture(w, "preview-picture");
 
     // Reused for another picture: the place stays.
     w->DetachTask();
@@ -234,6 +241,34 @@ TEST_F(ViewFileWinTest, ANewWindowWaitsWhileTheToolbarIsMinimised)
     SetCollapsed(toolbar, false);
     app->RestoreHiddenWindows();
     EXPECT_TRUE(w->IsVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The close box deletes a preview that can close; one that is closing is
+// deleted by the application's 500 ms reaping once it can.
+TEST_F(ViewFileWinTest, ClosingDeletesOrWaitsForTheReaping)
+{
+    auto close = [&](CWindow* w) {
+        SHitRecord hit;
+        hit.id = kCloseHitID;
+        hit.type = kHitClose;
+        app->HandleViewHit(w, &hit);
+    };
+    auto* w = Begin(new CMyViewFileWin(nullptr), "read.txt", FourCC("TEXT"), 4);
+    w->AddTextData("text", 4);
+    close(w);
+    EXPECT_EQ(0u, CMyViewFileWin::Count());
+
+    w = Begin(new CMyViewFileWin(nullptr), "read.txt", FourCC("TEXT"), 4);
+    const Uint64 serial = w->GetSerial();
+    w->BeginClose();
+    EXPECT_TRUE(w->IsClosing());
+    EXPECT_TRUE(CWindow::IsLive(w, serial)) << "it stays until the reaping";
+    Advance(500);
+    ASSERT_TRUE(PumpUntil([&] { return CMyViewFileWin::Count() == 0; }));
 }
 
 } // namespace
