@@ -7,6 +7,8 @@
 #include "framework/views/UEditText.h"
 #include "tests/support/BmpBytes.h"
 
+#include <cctype>
+
 namespace {
 
 // The real preview window, taken by the task as the free window to reuse;
@@ -124,9 +126,19 @@ TEST_F(ViewFileTest, AMovieIsAskedLikeADownloadAndFollowsTheWindowsProgress)
     EXPECT_FALSE(files.Server().RequestsOfType(202).back().fields.Has(204));
     EXPECT_EQ(task->transfer, nullptr);
     ASSERT_EQ(FakePreview::made.size(), 1u);
-    task->SetProgress(0, task->transferSize / 2);
+    // The data handler's progress finds the window by its temporary file's
+    // name, in any case, and moves its task.
+    Uint8 temp[32] = {};
+    ASSERT_TRUE(FakePreview::made[0]->GetTempFile().GetTempName(temp, sizeof temp));
+    EXPECT_NE(std::string::npos, FakePreview::made[0]->GetMovieReference().find("tempfile=" + Str(temp)));
+    for (Uint32 i = 1; i <= temp[0]; ++i)
+        temp[i] = Uint8(std::tolower(temp[i]));
+    CMyViewFileWin::ReportStreamProgress(P("other.tmp").data(), 0, task->transferSize);
+    EXPECT_EQ(0u, task->received);
+    CMyViewFileWin::ReportStreamProgress(temp, 0, task->transferSize / 2);
+    EXPECT_EQ(task->transferSize / 2, task->received);
     EXPECT_FALSE(task->IsFinished());
-    task->SetProgress(0, task->transferSize);
+    CMyViewFileWin::ReportStreamProgress(temp, 0, task->transferSize);
     EXPECT_TRUE(task->IsFinished());
 }
 
