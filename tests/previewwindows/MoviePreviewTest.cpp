@@ -7,6 +7,8 @@
 #include "PreviewFixture.h"
 
 #include "client/views/CMyQuickTimeView.h"
+#include "client/windows/small/CMyAgreementWin.h"
+#include "client/windows/toolbar/CMyServerInfoWin.h"
 #include "client/windows/toolbar/CMyViewFileWin.h"
 #include "platform/movie.h"
 #include "platform/sound.h"
@@ -83,6 +85,40 @@ TEST_F(MoviePreviewTest, PlaysBeforeItsLastByteAndClosesByTheHandshake)
     }, std::chrono::seconds(20))) << "the reaping never deleted the window";
     EXPECT_EQ(0u, CMyViewFileWin::Count());
     transfers.Stop();
+}
+
+// A movie banner: played in the agreement (at most 500 x 150) and at its
+// own size in the server information window, whose copy the movie's
+// "Save As..." saves.
+TEST_F(MoviePreviewTest, AMovieBannerPlaysAndItsSaveAsReachesTheWindow)
+{
+    TempFolder clips("mirolan-moviebanner-");
+    const movieclips::Clip clip = movieclips::AllClips()[0];
+    ASSERT_TRUE(movieclips::Run(clip.inputs + " " + clip.output + " '" + clips.At(clip.name) + "'"));
+    const peer::Bytes movie = clips.Read(clip.name);
+    SHandle data = UMemory::NewHandleCopy(movie.data(), Int32(movie.size()));
+
+    {
+        CMyAgreementWin agreement;
+        ASSERT_TRUE(agreement.SetBanner(data, FourCC("MooV"), nullptr, nullptr));
+        auto* view = dynamic_cast<CMyQuickTimeView*>(agreement.GetMovieView());
+        ASSERT_NE(nullptr, view);
+        const SRect& b = view->GetBounds();
+        EXPECT_LE(b.right - b.left, 500);
+        EXPECT_LE(b.bottom - b.top, 150);
+    }
+
+    CMyServerInfoWin info(nullptr);
+    ASSERT_TRUE(info.SetInfo(P("Movie Peer").data(), data, FourCC("MooV"), nullptr, nullptr));
+    CMyQuickTimeView* view = info.GetMovieView();
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(&info, static_cast<CWindow*>(view->GetClient()));
+    saveAnswer = folder.path + "/saved.mov";
+    EXPECT_TRUE(view->SaveMovieAs());
+    EXPECT_EQ(1, saves);
+    EXPECT_EQ("Movie Peer.mov", saveName);
+    EXPECT_EQ(std::string(movie.begin(), movie.end()), ReadFile(saveAnswer)) << "the banner's bytes exactly";
+    UMemory::DisposeHandle(data);
 }
 
 } // namespace
