@@ -3,13 +3,17 @@
 // movie reference, reuse, Control+S and the hidden-window wait.
 #include "PreviewFixture.h"
 
+#include "client/views/CMyAnimatedGifView.h"
 #include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/base/UError.h"
 #include "framework/media/CImageView.h"
+#include "framework/ui/UKeyboard.h"
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
+#include "tests/media/PictureTestKit.h"
 #include "tests/support/BmpBytes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -269,6 +273,31 @@ TEST_F(ViewFileWinTest, ClosingDeletesOrWaitsForTheReaping)
     EXPECT_TRUE(CWindow::IsLive(w, serial)) << "it stays until the reaping";
     Advance(500);
     ASSERT_TRUE(PumpUntil([&] { return CMyViewFileWin::Count() == 0; }));
+}
+
+} // namespace
+
+namespace {
+
+// A GIF preview animates once final, and Space released runs or stops it.
+TEST_F(ViewFileWinTest, AGifPreviewAnimatesAndSpaceStopsIt)
+{
+    const picturetest::Bytes gif = picturetest::ReadFixture("anim-layers.gif");
+    ASSERT_FALSE(gif.empty());
+    auto* w = Begin(new CMyViewFileWin(nullptr), "anim.gif", FourCC("GIFf"), Uint32(gif.size()));
+    for (std::size_t at = 0; at < gif.size(); at += 50)
+        w->AddImageData(gif.data() + at, Uint32(std::min<std::size_t>(50, gif.size() - at)));
+    auto* view = dynamic_cast<CMyAnimatedGifView*>(w->GetPictureView());
+    ASSERT_NE(nullptr, view);
+    EXPECT_FALSE(w->HasDecoder());
+    ASSERT_GT(view->GetAnimation().GetFrameCount(), 1u);
+    const bool running = view->GetAnimation().IsRunning();
+    SKeyEvent space = Key(' ', 0);
+    space.keyCode = kKeyCodeSpace;
+    w->HandleKeyUp(space);
+    EXPECT_NE(running, view->GetAnimation().IsRunning());
+    w->HandleKeyUp(space);
+    EXPECT_EQ(running, view->GetAnimation().IsRunning());
 }
 
 } // namespace

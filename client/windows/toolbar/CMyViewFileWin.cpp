@@ -258,7 +258,6 @@ void CMyViewFileWin::AddImageData(const void* data, Uint32 count)
         return;
     // The copy takes every byte up to the expected size, also once the
     // picture is final, so Save As saves the server's file.
-    const Uint32 before = mStored;
     StoreCopy(data, count);
     if (mStored >= mExpected)
         mFeeding = false;
@@ -288,7 +287,6 @@ void CMyViewFileWin::AddImageData(const void* data, Uint32 count)
         mFeeding = false;
         throw;
     }
-    (void)before;
     const SRect b = mPictureView->GetBounds();
     const Int32 w = b.right - b.left, h = b.bottom - b.top;
     if (w > 0 && h > 0 && (!IsVisible() || w != mFitted.right - mFitted.left || h != mFitted.bottom - mFitted.top)) {
@@ -404,9 +402,9 @@ void CMyViewFileWin::DeleteViews()
 
 void CMyViewFileWin::HandleKeyUp(const SKeyEvent& event)
 {
-    // A focused picture view has the key from the window already.
-    CView* focus = mContent ? mContent->GetFocusView() : nullptr;
-    if (mPictureView && focus != mPictureView && focus != mScroller)
+    // Wherever the focus is: a view that took no key-down is not handed its
+    // key-up by its container, so it never has it twice.
+    if (mPictureView)
         mPictureView->KeyUp(event);
     CMySaveFileWin::HandleKeyUp(event);
 }
