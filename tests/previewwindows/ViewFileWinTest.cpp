@@ -3,6 +3,7 @@
 // movie reference, reuse, Control+S and the hidden-window wait.
 #include "PreviewFixture.h"
 
+#include "client/app/MyClientIDs.h"
 #include "client/views/CMyAnimatedGifView.h"
 #include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/base/UError.h"
@@ -298,6 +299,30 @@ TEST_F(ViewFileWinTest, AGifPreviewAnimatesAndSpaceStopsIt)
     EXPECT_NE(running, view->GetAnimation().IsRunning());
     w->HandleKeyUp(space);
     EXPECT_EQ(running, view->GetAnimation().IsRunning());
+}
+
+} // namespace
+
+namespace {
+
+// The key commands Control+S (otherwise the message board) and Control+W
+// act on a preview in front.
+TEST_F(ViewFileWinTest, TheSaveAndCloseKeysReachThePreviewInFront)
+{
+    auto* w = Begin(new CMyViewFileWin(nullptr), "read.txt", FourCC("TEXT"), 4);
+    w->AddTextData("text", 4);
+    ASSERT_TRUE(w->IsVisible());
+    ASSERT_EQ(w, CWindow::GetFront(kWindowLayerDocument));
+    saveAnswer = folder.path + "/kept.txt";
+    // What follows the command in its message: time, character, key, modifiers.
+    Uint8 rest[10] = {};
+    const Uint16 control = kModifierControl;
+    std::memcpy(rest + 8, &control, sizeof control);
+    app->HandleKeyCommand(kCmdMsgBoard, rest);
+    EXPECT_EQ(1, saves);
+    EXPECT_EQ("text", ReadFile(saveAnswer));
+    app->HandleKeyCommand(kCmdCloseWindow, rest);
+    ASSERT_TRUE(PumpUntil([] { return CMyViewFileWin::Count() == 0; }));
 }
 
 } // namespace
