@@ -26,12 +26,15 @@ void InstallDemoServerBanner(MirolanServer& server, HttpServer& http)
 {
     http.On("/server-banner.bmp", HttpResponse::Ok(DemoServerBannerPicture(), "image/bmp"));
     const std::string url = "http://127.0.0.1:" + std::to_string(http.Port()) + "/server-banner.bmp";
-    server.OnRequest(kAgreed, [url](const Transaction&) {
+    // After whatever the agreed answer sends already (rights, a greeting).
+    MirolanServer::Handler agreed = server.HandlerOf(kAgreed);
+    server.OnRequest(kAgreed, [url, agreed](const Transaction& t) {
         Message banner;
         banner.type = kServerBanner;
         banner.fields.AddU32(kBannerKind, kUrlKind).AddText(kBannerUrl, url);
-        Reply r = Reply::Ok();
-        r.Then(banner);
+        Reply r = agreed ? agreed(t) : Reply::Ok();
+        if (r.action == Reply::Action::Send && r.message.error == 0)
+            r.Then(banner);
         return r;
     });
 }

@@ -16,7 +16,8 @@ constexpr std::uint32_t kServerBannerColour = 0xC04020;
 // A BMP of kServerBannerWidth x kServerBannerHeight: a band of
 // kServerBannerColour above a lighter one.
 std::string DemoServerBannerPicture();
-// Call once the web server has its port; replaces the answer to 121.
+// Call once the web server has its port and the answer to 121 is in
+// place: the announcement follows that answer.
 void InstallDemoServerBanner(MirolanServer& server, HttpServer& http);
 
 } // namespace peer
