@@ -65,11 +65,12 @@ TEST_F(ToolbarCaptureTest, TheCaptureIsTheOffScreenDrawing)
     const std::filesystem::path build = std::getenv("MIROLAN_BINARY_DIR");
     const std::filesystem::path shot = build / "toolbar-xvfb.png";
     std::vector<std::uint32_t> captured, again;
+    const auto stableBy = std::chrono::steady_clock::now() + kLimit;
     do {
         captured = again;
         ASSERT_EQ(0, Sh("import -window " + window + " '" + shot.string() + "'"));
         again = Pixels(shot, 454, 50);
-    } while ((captured.empty() || captured != again) && std::chrono::steady_clock::now() < deadline);
+    } while ((captured.empty() || captured != again) && std::chrono::steady_clock::now() < stableBy);
     ASSERT_EQ(454u * 50u, captured.size());
     EXPECT_EQ(0, Stop(pid)) << Log("client.log");
 
