@@ -21,8 +21,7 @@
 #include "client/windows/servers/CMyServerWindow.h"
 #include "client/windows/small/CMyBannerToolbarWin.h"
 #include "client/windows/small/CMyTasksWin.h"
-#include "client/windows/toolbar/CMyServerInfoWin.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/toolbar/CMySaveFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
@@ -160,19 +159,14 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
         return;
     Uint16 modifiers = KeyModifiers(keyData);
     // While a preview or server information window is in front, Control+S
-    // saves its copy (not the message board) and the close keys close it.
-    if (auto* saving = dynamic_cast<CMySaveFileWin*>(CWindow::GetFront(kWindowLayerDocument))) {
-        if (command == kCmdMsgBoard) {
-            SKeyEvent key;
-            key.character = 's';
-            key.modifiers = modifiers;
-            saving->HandleKeyDown(key);
-            return;
-        }
-        if (command == kCmdCloseWindow) {
-            saving->HandleClose();
-            return;
-        }
+    // saves its copy, not the message board.
+    if (auto* saving = dynamic_cast<CMySaveFileWin*>(CWindow::GetFront(kWindowLayerDocument));
+        saving && command == kCmdMsgBoard) {
+        SKeyEvent key;
+        key.character = 's';
+        key.modifiers = modifiers;
+        saving->HandleKeyDown(key);
+        return;
     }
     if (ServersInFront(*this) && DoServersCommand(*this, command, modifiers))
         return;
@@ -181,6 +175,14 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
     switch (command) {
     case kCmdConnect:
         ShowConnectWin(nullptr, nullptr, nullptr, 0);
+        break;
+    case kCmdPrivateChat:
+    case kCmdPrivateMessage:
+    case kCmdGetInfo:
+        DoUserWinCommand(CWindow::GetFront(kWindowLayerDocument), command);
+        break;
+    case kCmdCloseWindow:
+        DoCloseWindow(CWindow::GetFront(kWindowLayerDocument));
         break;
     case kCmdNews:
         // Alt+F4 meets the F4 binding first: it closes a window.
@@ -234,8 +236,11 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         DoOpenUserAccount(dynamic_cast<CMyUserInfoWin*>(window));
         break;
     case kCmdPrivateChat:
+        // A received message's sender, or the user window's current user.
         if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window))
             InviteToNewChat(received->GetUserID());
+        else
+            DoUserWinCommand(window, kCmdPrivateChat);
         break;
     case kCmdGetInfo:
         // The user-window operation: a list's selected user, a received message's sender.
@@ -243,15 +248,20 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
             Uint8 name[64];
             received->GetUserName(name);
             DoGetClientInfo(received->GetUserID(), name);
-        } else if (CMyUserListView* users = window == userListWindow && userListWindow
-                                                ? userListWindow->GetUserList()
-                                            : dynamic_cast<CMyPrivateChatWin*>(window)
-                                                ? static_cast<CMyPrivateChatWin*>(window)->GetUserList()
-                                                : nullptr) {
-            Uint8 name[256] = {};
-            if (Uint16 id = users->GetSelectedUser(name))
-                DoGetClientInfo(id, name);
+        } else {
+            DoUserWinCommand(window, kCmdGetInfo);
         }
+        break;
+    case kCmdUserListOpen:
+        // A double click or Return on a row; a drop on the list is not an action.
+        if (hit->type == kHitAction || hit->type == kHitAltAction)
+            DoUserWinCommand(window, kCmdPrivateMessage);
+        break;
+    case kCmdChatUserList:
+        if (hit->type == kHitDrop)
+            InviteDroppedUser(*hit);
+        else if (hit->type == kHitAction || hit->type == kHitAltAction)
+            DoUserWinCommand(window, kCmdPrivateMessage);
         break;
     case kCmdAdminNewAccount:
         DoAdminNewAccount();
@@ -286,15 +296,7 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
             DoReplyPrivateMessage(received);
         break;
     case kCmdPrivateMessage:
-        // The selected user of the Online Users window or of a private chat.
-        if (CMyUserListView* users = window == userListWindow && userListWindow ? userListWindow->GetUserList()
-                                     : dynamic_cast<CMyPrivateChatWin*>(window)
-                                         ? static_cast<CMyPrivateChatWin*>(window)->GetUserList()
-                                         : nullptr) {
-            Uint8 name[256] = {};
-            if (Uint16 id = users->GetSelectedUser(name))
-                DoSendPrivateMessage(id, name);
-        }
+        DoUserWinCommand(window, kCmdPrivateMessage);
         break;
     case kCmdKillTask:
         DoKillSelectedTask();
@@ -307,20 +309,8 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         if (window && window == toolbarWindow) {
             if (ConfirmQuit())
                 Quit();
-        } else if (window && window == tasksWindow) {
-            tasksWindow->SetVisible(0);
-        } else if (window && window == msgBoardWindow.Get()) {
-            msgBoardWindow->SetVisible(0); // keeps its text for the next Msg Board
-        } else if (auto* preview = dynamic_cast<CMyViewFileWin*>(window)) {
-            // The data handler may still read a movie: it closes when it lets go.
-            if (preview->CanClose())
-                delete preview;
-            else
-                preview->BeginClose();
-        } else if (dynamic_cast<CMyServerInfoWin*>(window)) {
-            delete window;
-        } else if (dynamic_cast<CMyPrivMsgWin*>(window)) {
-            delete window;
+        } else {
+            DoCloseWindow(window);
         }
         break;
     case kCmdDismiss:
