@@ -61,6 +61,9 @@ struct World : FuzzClientWorld {
     peer::RawServer server;
     std::uint16_t port = 0;
     std::size_t connections = 0;
+    // The windows of the base go after this loop: what they post then goes
+    // to the default loop, never to this one once it is gone.
+    ~World() { platform::SetMainLoop(nullptr); }
     World()
     {
         platform::SetMainLoop(loop.get());
