@@ -31,7 +31,7 @@
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/files/CMyFileInfoWin.h"
-#include "client/windows/toolbar/CMyPreviewTarget.h"
+#include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
@@ -61,36 +61,6 @@ struct FileInfoWin : CMyFileInfoWin {
     void SetInfo(CPstr, CPstr, CPstr, Int16) override {}
 };
 
-struct PreviewWin : CWindow, CMyPreviewTarget {
-    CMyViewFileTask* task = nullptr;
-    Uint64 bytes = 0;
-    PreviewWin() { Enter(this); }
-    ~PreviewWin() override
-    {
-        if (task)
-            task->ReleaseWindow();
-        Leave(this);
-    }
-    bool BeginView(CMyViewFileTask* t, const void*, Uint32, CPstr, Uint32, Uint32, Uint32, Uint32, Uint32,
-                   bool) override
-    {
-        task = t;
-        return true;
-    }
-    void AddTextData(const void*, Uint32 count) override { bytes += count; }
-    void AddImageData(const void*, Uint32 count) override { bytes += count; }
-    void SetTextFont(const SMyFontInfo&) override {}
-    void DetachTask() override { task = nullptr; }
-    bool HasNoTask() override { return task == nullptr; }
-    bool CanClose() override { return true; }
-    void BeginClose() override {}
-    bool EndMovieStream() override { return false; }
-};
-
-CMyPreviewTarget* MakePreview(CWindow*)
-{
-    return new Tracked<PreviewWin>;
-}
 
 CPstr P(const char* literal)
 {
@@ -118,7 +88,6 @@ struct World : FuzzClientWorld {
         std::ofstream(folder + "/upload.txt") << std::string(100, 'u');
         MakeApplication(folder);
         CMyFileInfoWin::SetMaker([](CWindow*, bool) -> CMyFileInfoWin* { return new Tracked<FileInfoWin>; });
-        CMyPreviewTarget::SetMaker(MakePreview);
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
         app->msgBoardWindow = &board;
@@ -185,6 +154,11 @@ struct World : FuzzClientWorld {
         for (CWindow* win : opened) {
             app->hiddenWindows.RemoveItem(win);
             delete win;
+        }
+        // The previews the view task made itself.
+        while (CMyViewFileWin::Count()) {
+            app->hiddenWindows.RemoveItem(CMyViewFileWin::At(1));
+            delete CMyViewFileWin::At(1);
         }
         // The real account windows the account replies made.
         for (CWindow* w = CWindow::GetFirstWindow(); w;) {

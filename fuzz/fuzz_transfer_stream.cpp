@@ -13,7 +13,7 @@
 #include "client/tasks/CMyGetBannerTask.h"
 #include "client/tasks/CMyGetTrackServListTask.h"
 #include "client/tasks/CMyViewFileTask.h"
-#include "client/windows/toolbar/CMyPreviewTarget.h"
+#include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
@@ -39,38 +39,6 @@
 
 namespace {
 
-struct PreviewWin;
-PreviewWin* gPreview = nullptr; // one window, reused; a failed preview may close it
-
-struct PreviewWin : CWindow, CMyPreviewTarget {
-    CMyViewFileTask* task = nullptr;
-    Uint64 bytes = 0;
-    PreviewWin() { Enter(this); }
-    ~PreviewWin() override
-    {
-        if (task)
-            task->ReleaseWindow();
-        Leave(this);
-        if (gPreview == this)
-            gPreview = nullptr;
-    }
-    bool BeginView(CMyViewFileTask* t, const void*, Uint32, CPstr, Uint32, Uint32, Uint32, Uint32, Uint32,
-                   bool) override
-    {
-        task = t;
-        bytes = 0;
-        return true;
-    }
-    void AddTextData(const void*, Uint32 count) override { bytes += count; }
-    void AddImageData(const void*, Uint32 count) override { bytes += count; }
-    void SetTextFont(const SMyFontInfo&) override {}
-    void DetachTask() override { task = nullptr; }
-    bool HasNoTask() override { return task == nullptr; }
-    bool CanClose() override { return true; }
-    void BeginClose() override {}
-    bool EndMovieStream() override { return false; }
-};
-
 CPstr P(const char* literal)
 {
     return reinterpret_cast<CPstr>(literal);
@@ -93,16 +61,14 @@ struct World : FuzzClientWorld {
     peer::RawServer server;
     std::uint16_t port = 0;
     std::size_t connections = 0;
+    // The windows of the base go after this loop: what they post then goes
+    // to the default loop, never to this one once it is gone.
+    ~World() { platform::SetMainLoop(nullptr); }
     World()
     {
         platform::SetMainLoop(loop.get());
         MakeApplication(folder);
         UError::SetAlertProc([](const char*, const Uint8*, Uint32) {});
-        CMyPreviewTarget::SetMaker([](CWindow*) -> CMyPreviewTarget* {
-            if (!gPreview)
-                gPreview = new PreviewWin;
-            return gPreview;
-        });
         port = server.Start();
         // the transfer port is the one after the server's
         const std::string host = "127.0.0.1";
@@ -247,8 +213,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     } catch (const SError&) {
     }
-    if (kept > announced || (gPreview && gPreview->bytes > announced))
+    if (kept > announced)
         __builtin_trap(); // more than the server announced
+    for (Uint32 i = 1; i <= CMyViewFileWin::Count(); i++)
+        if (CMyViewFileWin::At(i)->GetReceived() > announced)
+            __builtin_trap(); // a preview holding more than the server announced
     // Connected, asked, and the server's bytes went out.
     // A file's stream begins as a flattened file does, a tracker's listing
     // with its own mark, a web server's reply with its protocol; a banner or
@@ -265,7 +234,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (std::size_t i = index; i < world.server.ConnectionCount(); i++)
         world.server.Close(i, false);
     world.Reset();
-    if (gPreview)
-        gPreview->bytes = 0;
+    // The previews the task made (real windows) go with the input.
+    while (CMyViewFileWin::Count())
+        delete CMyViewFileWin::At(1);
     return 0;
 }

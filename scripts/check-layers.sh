@@ -50,8 +50,9 @@ uses=(
   "framework/views:framework/media framework/ui framework/net framework/base platform"
   "streaming/library:framework/base platform"
   "streaming/datahandler:streaming/library framework/base platform"
-  "client:streaming/datahandler streaming/library framework/views framework/media framework/ui framework/net framework/base platform"
-  "program:client streaming/datahandler streaming/library framework/views framework/media framework/ui framework/net framework/base platform"
+  "streaming/movie:streaming/datahandler streaming/library framework/media framework/ui framework/net framework/base platform"
+  "client:streaming/movie streaming/datahandler streaming/library framework/views framework/media framework/ui framework/net framework/base platform"
+  "program:client streaming/movie streaming/datahandler streaming/library framework/views framework/media framework/ui framework/net framework/base platform"
 )
 
 # The library folder of a path, or empty when it is none of them.

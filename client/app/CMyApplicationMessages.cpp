@@ -21,6 +21,7 @@
 #include "client/windows/servers/CMyServerWindow.h"
 #include "client/windows/small/CMyBannerToolbarWin.h"
 #include "client/windows/small/CMyTasksWin.h"
+#include "client/windows/toolbar/CMySaveFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
@@ -160,6 +161,16 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
     if (serverList && serverList->HandleCommand(command, keyData))
         return;
     Uint16 modifiers = KeyModifiers(keyData);
+    // While a preview or server information window is in front, Control+S
+    // saves its copy, not the message board.
+    if (auto* saving = dynamic_cast<CMySaveFileWin*>(CWindow::GetFront(kWindowLayerDocument));
+        saving && command == kCmdMsgBoard) {
+        SKeyEvent key;
+        key.character = 's';
+        key.modifiers = modifiers;
+        saving->HandleKeyDown(key);
+        return;
+    }
     if (ServersInFront(*this) && DoServersCommand(*this, command, modifiers))
         return;
     if (DoSharedCommand(*this, command))
@@ -405,7 +416,9 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         RunAlertResource(kAlertConnectRefused, nullptr);
         break;
     case kMsgBannerDone:
-        ClearBannerIfAny();
+        // The banner the fetch stored stays: it is what Server Information
+        // shows. A failed fetch stored nothing (the 122 handler let the old
+        // one go).
         break;
     case kMsgDisconnect:
         Disconnect();

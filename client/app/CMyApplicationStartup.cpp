@@ -12,6 +12,7 @@
 #include "client/app/MyAppFonts.h"
 #include "client/app/UMyUtilities.h"
 #include "client/windows/servers/CMyServerList.h"
+#include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UFileSys.h"
@@ -143,8 +144,11 @@ void CMyApplication::Startup()
     RegisterFileType(P("\x03mpf"), P("\x14Mirolan Partial File"));
 
     // A movie read that waits keeps the windows live through the idle hook.
-    if (UQuickTime::sPresent)
+    // The data handler's progress reaches the previews on this thread.
+    if (UQuickTime::sPresent) {
         UQuickTime::SetIdleProc(UMyUtilities::IdleHook);
+        UQuickTime::SetProgressProc(&CMyViewFileWin::ReportStreamProgress);
+    }
 
     // The hidden main window, parent of every client window.
     if (!mainWindow)

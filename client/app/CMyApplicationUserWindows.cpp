@@ -11,6 +11,8 @@
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/chat/CMyUserWin.h"
 #include "client/windows/small/CMyTasksWin.h"
+#include "client/windows/toolbar/CMyServerInfoWin.h"
+#include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 #include "framework/net/UTransactSession.h"

@@ -2,8 +2,7 @@
 
 #include "client/windows/small/CMyConfirmDisconnectWin.h"
 #include "client/windows/small/CMyConfirmQuitWin.h"
-#include "client/windows/small/CMyWaitDisconnectWin.h"
-#include "client/windows/small/CMyWaitQuitWin.h"
+#include "client/windows/small/CMyWaitWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/ui/SHitRecord.h"
 
@@ -65,13 +64,13 @@ Int16 CMyQuitDialogs::ConfirmQuit(CPstr serverName, Uint32 serverTasks)
 
 Int16 CMyQuitDialogs::WaitForTransfers()
 {
-    CMyWaitDisconnectWin window;
+    CMyWaitWin window(CMyWaitWin::kDisconnect);
     return Run(window, 2, false);
 }
 
 Int16 CMyQuitDialogs::WaitForServerTasks()
 {
-    CMyWaitQuitWin window;
+    CMyWaitWin window(CMyWaitWin::kQuit);
     return Run(window, 2, true);
 }
 

@@ -2,7 +2,7 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/app/MyClientIDs.h"
-#include "client/windows/toolbar/CMyPreviewTarget.h"
+#include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/base/UText.h"
@@ -37,7 +37,7 @@ CMyViewFileTask::CMyViewFileTask(const void* pathData, Uint32 pathDataSize, CPst
 CMyViewFileTask::~CMyViewFileTask()
 {
     if (window) {
-        CMyPreviewTarget* w = window;
+        CMyViewFileWin* w = window;
         window = nullptr;
         // Each call may fail; none stops the rest (no failure leaves a destructor).
         try {
@@ -211,15 +211,15 @@ bool CMyViewFileTask::OpenViewWindow()
 {
     notBusy = false;
     try {
-        CMyPreviewTarget* w = nullptr;
+        CMyViewFileWin* w = nullptr;
         if (newWindow) {
             sScanPosition = 0;
         } else {
-            Uint32 count = CMyPreviewTarget::Count();
+            Uint32 count = CMyViewFileWin::Count();
             if (sScanPosition >= count)
                 sScanPosition = 0;
             while (sScanPosition < count) {
-                CMyPreviewTarget* candidate = CMyPreviewTarget::At(++sScanPosition);
+                CMyViewFileWin* candidate = CMyViewFileWin::At(++sScanPosition);
                 if (candidate && candidate->HasNoTask() && candidate->CanClose()) {
                     w = candidate;
                     break;
@@ -227,12 +227,7 @@ bool CMyViewFileTask::OpenViewWindow()
             }
         }
         if (!w) {
-            CMyPreviewTarget::TMaker maker = CMyPreviewTarget::GetMaker();
-            if (!maker) {
-                notBusy = true;
-                return false;
-            }
-            w = maker(gApp->mainWindow);
+            w = new CMyViewFileWin(gApp->mainWindow);
             newWindow = true;
         }
         window = w;
@@ -250,6 +245,19 @@ bool CMyViewFileTask::OpenViewWindow()
         if (IsText())
             w->SetTextFont(gApp->viewFileFont);
     } catch (...) {
+        // A window that could not take the file (a picture too large to
+        // hold) goes with the failure, never left hidden and attached.
+        if (CMyViewFileWin* w = window) {
+            window = nullptr;
+            try {
+                w->DetachTask();
+                if (w->CanClose())
+                    delete w;
+                else
+                    w->BeginClose();
+            } catch (...) {
+            }
+        }
         notBusy = true;
         return false;
     }

@@ -1,4 +1,4 @@
-// Previews a file of the server in a preview window (CMyPreviewTarget):
+// Previews a file of the server in a preview window (CMyViewFileWin):
 // text and pictures are asked for as previews (field 204 = 2) and their raw
 // bytes fed to the window as they arrive; any other type is a movie, which
 // the window streams itself while the task follows its progress (stage 11).
@@ -6,7 +6,7 @@
 
 #include "client/tasks/CMyDownloadTask.h"
 
-class CMyPreviewTarget;
+class CMyViewFileWin;
 
 class CMyViewFileTask : public CMyDownloadTask {
 public:
@@ -36,7 +36,7 @@ public:
     bool notBusy = true;
     bool stopped = false;
     bool newWindow = true;
-    CMyPreviewTarget* window = nullptr;
+    CMyViewFileWin* window = nullptr;
 
     // Where the scan for a reusable window goes on (shared by all previews).
     static Uint32 sScanPosition;

@@ -52,6 +52,7 @@ CTempFile::CTempFile()
 
 CTempFile::~CTempFile()
 {
+    EndAppending();
     if (mFile) {
         try {
             if (UFileSys::Exists(mFile, nullptr))
@@ -64,6 +65,8 @@ CTempFile::~CTempFile()
 
 void CTempFile::Reset()
 {
+    mAppending = false;
+    mAppendAt = 0;
     mFile = nullptr;
     mSourceName[0] = 0;
     mTempName[0] = 0;
@@ -132,9 +135,39 @@ bool CTempFile::Create(CPstr sourceName, Uint32 type, Uint32 creator, bool useTm
     UError::ThrowOSErrorCode(EEXIST, __FILE__, __LINE__);
 }
 
+bool CTempFile::BeginAppending()
+{
+    if (mAppending)
+        return true;
+    if (!Exists())
+        return false;
+    UFileSys::OpenExisting(mFile, kPerm_Write);
+    mAppendAt = UFileSys::GetSize(mFile);
+    mAppending = true;
+    return true;
+}
+
+void CTempFile::EndAppending()
+{
+    if (!mAppending)
+        return;
+    mAppending = false;
+    UFileSys::Close(mFile);
+}
+
 bool CTempFile::Append(const void* data, Uint32 count)
 {
-    if (!data || count == 0 || !Exists())
+    if (!data || count == 0)
+        return false;
+    if (mAppending) {
+        const Uint32 written = UFileSys::Write(mFile, mAppendAt, data, count);
+        mAppendAt += written;
+        if (written != count)
+            return false;
+        mByteSum = UMemory::AddBytes(data, count, mByteSum);
+        return true;
+    }
+    if (!Exists())
         return false;
     StFileCloser closer(mFile);
     UFileSys::OpenExisting(mFile, kPerm_Write);
@@ -152,6 +185,7 @@ bool CTempFile::ReadFromStart(void* buffer, Uint32 count)
 
 bool CTempFile::Read(Uint32 position, void* buffer, Uint32 count)
 {
+    EndAppending();
     if (!buffer || count == 0 || !Exists())
         return false;
     StFileCloser closer(mFile);
@@ -161,6 +195,7 @@ bool CTempFile::Read(Uint32 position, void* buffer, Uint32 count)
 
 SHandle CTempFile::ReadAll(Uint32& outType)
 {
+    EndAppending();
     outType = 0;
     if (!Exists())
         return nullptr;
@@ -200,6 +235,7 @@ bool CTempFile::Exists()
 
 void CTempFile::RemoveFile(bool toTrash)
 {
+    EndAppending();
     if (mFile) {
         try {
             if (UFileSys::Exists(mFile, nullptr)) {
@@ -235,6 +271,7 @@ void CTempFile::SetTitle(CPstr title)
 
 bool CTempFile::SaveAs(const SFileRef* initialFolder)
 {
+    EndAppending();
     if (!Exists())
         return false;
     StFileRef destination(UFileSys::UserSaveFile(initialFolder, mSourceName[0] ? mSourceName : nullptr, nullptr));

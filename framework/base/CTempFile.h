@@ -18,6 +18,11 @@ public:
     // through a link; false only for a null or empty source name.
     virtual bool Create(CPstr sourceName, Uint32 type, Uint32 creator, bool useTmpExtension);
     virtual bool Append(const void* data, Uint32 count);
+    // From here the file stays open for appends until EndAppending, Delete
+    // or any other access to it: a stream of blocks is written without
+    // opening the file for each one. False when there is no file.
+    bool BeginAppending();
+    void EndAppending();
     virtual bool ReadFromStart(void* buffer, Uint32 count);
     virtual bool Read(Uint32 position, void* buffer, Uint32 count);
     virtual SHandle ReadAll(Uint32& outType);
@@ -52,4 +57,6 @@ private:
     Uint32 mType;
     Uint32 mCreator;
     Uint32 mByteSum;
+    bool mAppending;
+    Uint32 mAppendAt; // the file's size while appending
 };

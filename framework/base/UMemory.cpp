@@ -466,6 +466,21 @@ bool UMemory::NextToken(const void* data, Uint32 dataCount, const Uint8* delimit
 Uint32 UMemory::AddBytes(const void* data, Uint32 count, Uint32 sum)
 {
     const Uint8* p = static_cast<const Uint8*>(data);
+    // Eight bytes a step into four 16-bit lanes, folded before a lane can
+    // overflow (128 steps add at most 128 * 2 * 255): a preview sums every
+    // byte it receives.
+    constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFull;
+    while (count >= 8) {
+        const Uint32 steps = count / 8 < 128 ? count / 8 : 128;
+        std::uint64_t lanes = 0;
+        for (Uint32 i = 0; i < steps; i++, p += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            lanes += (w & kLow) + ((w >> 8) & kLow);
+        }
+        count -= steps * 8;
+        sum += Uint32((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
+    }
     for (Uint32 i = 0; i < count; i++)
         sum += p[i];
     return sum;

@@ -5,48 +5,40 @@
 
 #include "client/windows/small/CMySecretWin.h"
 #include "framework/base/UDateTime.h"
+#include "framework/views/CTextView.h"
+#include "tests/smallwindows/DialogDriver.h"
 
 namespace {
-
-struct SecretWin : CMySecretWin {
-    static inline std::string first, second;
-    static inline int made = 0;
-    void GetFields(Pstr a, Pstr b) override
-    {
-        SetPstr(a, first.substr(0, 31));
-        SetPstr(b, second.substr(0, 31));
-    }
-    static CMySecretWin* Make()
-    {
-        ++made;
-        auto* w = new SecretWin;
-        DialogScript script;
-        // Only Execute ends it: the close box and Cancel's id are ignored.
-        script.Press(kCloseHitID).Press(kDialogCancel).Press(kDialogAction);
-        script.Play(w, kDialogAction);
-        return w;
-    }
-};
 
 struct SecretCommandTest : CommandTest {
     void SetUp() override
     {
         CommandTest::SetUp();
-        SecretWin::made = 0;
-        CMySecretWin::SetMaker(SecretWin::Make);
+        made = 0;
         LogInToPeer();
     }
-    void TearDown() override
-    {
-        CMySecretWin::SetMaker(nullptr);
-        CommandTest::TearDown();
-    }
+    // The real window, answered from inside its wait: the texts set, the
+    // close box ignored, Return pressing Execute.
     void Run(const std::string& word, const std::string& number = "")
     {
-        SecretWin::first = word;
-        SecretWin::second = number;
+        if (!driver)
+            driver = std::make_unique<DialogDriver>(
+                *this, *static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay()));
+        driver->Answer([&, word, number](CWindow* w) {
+            auto* secret = dynamic_cast<CMySecretWin*>(w);
+            if (!secret)
+                return;
+            ++made;
+            secret->GetFirstField()->SetText(word.data(), Uint32(word.size()));
+            secret->GetSecondField()->SetText(number.data(), Uint32(number.size()));
+            secret->HandleClose();
+            driver->Key(w, kKeyCodeReturn, '\r');
+        });
         app->HandleKeyCommand(kCmdSecret, nullptr);
     }
+    int made = 0;
+    // Lives as long as the test: its turns run on after each dialog.
+    std::unique_ptr<DialogDriver> driver;
     // The chat lines sent since from, as their field lists' bytes.
     std::vector<peer::Bytes> LinesSince(size_t from)
     {
@@ -84,7 +76,7 @@ TEST_F(SecretCommandTest, TheWordIsFoldedForAToZOnlyAndItsLengthCounts)
         EXPECT_EQ(c.matches ? 1u : 0u, LinesSince(before).size());
         EXPECT_FALSE(IsWindowOpen<CMySecretWin>());
     }
-    EXPECT_EQ(int(std::size(cases)), SecretWin::made);
+    EXPECT_EQ(int(std::size(cases)), made);
 }
 
 TEST_F(SecretCommandTest, IconNumbersTakenAndRefused)

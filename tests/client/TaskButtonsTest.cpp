@@ -7,51 +7,31 @@
 #include "client/app/MyClientIDs.h"
 #include "client/tasks/CMyDownloadFileTask.h"
 #include "client/tasks/CMyViewFileTask.h"
-#include "client/windows/toolbar/CMyPreviewTarget.h"
+#include "client/windows/toolbar/CMyViewFileWin.h"
 #include "tests/peer/PeerBytes.h"
 
 #include <algorithm>
 
 namespace {
 
-struct PreviewWindow : CMyPreviewTarget {
+// A real preview window that can act while it opens; the views take it
+// as the free window to reuse.
+struct PreviewWindow : CMyViewFileWin {
     static inline std::vector<PreviewWindow*> made;
     static inline std::function<void()> whileOpening;
-    CMyViewFileTask* task = nullptr;
-    peer::Bytes text;
-    PreviewWindow()
+    PreviewWindow() : CMyViewFileWin(nullptr) { made.push_back(this); }
+    ~PreviewWindow() override { made.erase(std::remove(made.begin(), made.end(), this), made.end()); }
+    bool BeginView(CMyViewFileTask* t, const void* key, Uint32 keyLength, CPstr name, Uint32 type, Uint32 creator,
+                   Uint32 fileSize, Uint32 expected, Uint32 refNum, bool newWindow) override
     {
-        made.push_back(this);
-        Enter(this);
-    }
-    ~PreviewWindow() override
-    {
-        Leave(this);
-        if (task)
-            task->ReleaseWindow();
-        made.erase(std::remove(made.begin(), made.end(), this), made.end());
-    }
-    bool BeginView(CMyViewFileTask* t, const void*, Uint32, CPstr, Uint32, Uint32, Uint32, Uint32, Uint32,
-                   bool) override
-    {
-        task = t;
+        const bool ok = CMyViewFileWin::BeginView(t, key, keyLength, name, type, creator, fileSize, expected, refNum,
+                                                  newWindow);
         if (auto run = std::move(whileOpening)) {
             whileOpening = nullptr;
             run();
         }
-        return true;
+        return ok;
     }
-    void AddTextData(const void* d, Uint32 n) override
-    {
-        text.insert(text.end(), static_cast<const Uint8*>(d), static_cast<const Uint8*>(d) + n);
-    }
-    void AddImageData(const void*, Uint32) override {}
-    void SetTextFont(const SMyFontInfo&) override {}
-    void DetachTask() override { task = nullptr; }
-    bool HasNoTask() override { return task == nullptr; }
-    bool CanClose() override { return true; }
-    void BeginClose() override {}
-    bool EndMovieStream() override { return false; }
 };
 
 // "Confirm Disconnect" answered with "Disconnect when Complete"; the wait
@@ -79,14 +59,12 @@ protected:
     {
         TransferTest::SetUp();
         app->tasksWindow = &tasksWin;
-        CMyPreviewTarget::SetMaker([](CWindow*) -> CMyPreviewTarget* { return new PreviewWindow(); });
     }
     void TearDown() override
     {
         while (!PreviewWindow::made.empty())
             delete PreviewWindow::made.back();
         PreviewWindow::whileOpening = nullptr;
-        CMyPreviewTarget::SetMaker(nullptr);
         app->tasksWindow = nullptr;
         TransferTest::TearDown();
     }
@@ -101,9 +79,11 @@ protected:
     }
     CMyViewFileTask* View(const std::string& name)
     {
+        new PreviewWindow();
+        CMyViewFileTask::sScanPosition = 0;
         peer::Bytes path = peer::PathList({"docs"});
         return new CMyViewFileTask(path.data(), Uint32(path.size()), P(name).data(), P(name).data(), FourCC("TEXT"),
-                                   FourCC("ttxt"), false, true);
+                                   FourCC("ttxt"), false, false);
     }
     CMyDownloadFileTask* Download(const std::string& name, bool queued, Uint8& gone)
     {

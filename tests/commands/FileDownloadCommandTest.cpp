@@ -16,16 +16,6 @@ struct StMovies {
     ~StMovies() { UQuickTime::sPresent = was; }
 };
 
-// A preview window that shows one file.
-struct FakeViewFileWin : CMyViewFileWin {
-    std::string shows;
-    bool CanClose() override { return true; }
-    bool IsClosing() override { return false; }
-    void BeginClose() override {}
-    void SetTextFont(const SMyFontInfo&) override {}
-    bool ShowsFile(const void*, Uint32 size, CPstr name) override { return size == 0 && Str(name) == shows; }
-};
-
 } // namespace
 
 TEST_F(FileCommandTest, DownloadRightsFollowTheServerVersion)
@@ -151,8 +141,8 @@ TEST_F(FileCommandTest, ViewingAnUnshownFileKeepsTheFilesOfThatName)
 TEST_F(FileCommandTest, AnOpenPreviewOfTheFileComesForward)
 {
     Access(182, {2});
-    auto* shown = new FakeViewFileWin;
-    shown->shows = "Song";
+    auto* shown = new CMyViewFileWin(nullptr);
+    ASSERT_TRUE(shown->GetTempFile().Create(reinterpret_cast<CPstr>("\x04Song"), FourCC("TEXT"), 0, true));
     shown->SetVisible(1);
     auto* other = new CWindow({50, 50, 250, 150}, kWindowLayerDocument);
     other->SetVisible(1);

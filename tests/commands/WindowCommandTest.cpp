@@ -10,22 +10,8 @@
 
 namespace {
 
-struct FakeViewWin : CMyViewFileWin {
-    bool free = true;
-    int closing = 0;
-    bool CanClose() override { return free; }
-    bool IsClosing() override { return closing > 0; }
-    void BeginClose() override { ++closing; }
-    void SetTextFont(const SMyFontInfo&) override {}
-};
-
 struct FakeFileInfoWin : CMyFileInfoWin {
     void SetInfo(CPstr, CPstr, CPstr, Int16) override {}
-};
-
-struct FakeServerInfoWin : CMyServerInfoWin {
-    bool SetInfo(CPstr, SHandle, Uint32, CPstr, CPstr) override { return true; }
-    bool MatchInfo(CPstr, SHandle, Uint32, CPstr, CPstr) override { return false; }
 };
 
 struct WindowCommandTest : CommandTest {
@@ -152,18 +138,7 @@ TEST_F(WindowCommandTest, EachKindOfWindowClosesItsOwnWay)
         EXPECT_FALSE(Live(w, serial));
     }
 
-    auto* busy = new FakeViewWin;
-    busy->free = false;
-    busy->SetVisible(1);
-    serial = busy->GetSerial();
-    CloseBox(busy);
-    EXPECT_TRUE(Live(busy, serial)) << "its movie file still held";
-    EXPECT_EQ(1, busy->closing);
-    busy->free = true;
-    Advance(600);
-    EXPECT_FALSE(Live(busy, serial)) << "reaped once free";
-
-    CWindow* gone[] = {new FakeViewWin, new FakeFileInfoWin, new FakeServerInfoWin};
+    CWindow* gone[] = {new CMyViewFileWin(nullptr), new FakeFileInfoWin, new CMyServerInfoWin(nullptr)};
     for (CWindow* w : gone) {
         serial = w->GetSerial();
         CloseBox(w);

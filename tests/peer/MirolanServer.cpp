@@ -109,6 +109,13 @@ void MirolanServer::OnRequest(std::uint16_t type, Handler handler)
     handlers_[type] = std::move(handler);
 }
 
+MirolanServer::Handler MirolanServer::HandlerOf(std::uint16_t type) const
+{
+    Lock lock(mutex_);
+    auto it = handlers_.find(type);
+    return it == handlers_.end() ? Handler() : it->second;
+}
+
 void MirolanServer::OnRequest(std::uint16_t type, Reply fixed)
 {
     OnRequest(type, [fixed = std::move(fixed)](const Transaction&) { return fixed; });

@@ -116,6 +116,8 @@ public:
     // object's methods.
     void OnRequest(std::uint16_t type, Handler handler);
     void OnRequest(std::uint16_t type, Reply fixed);
+    // The handler installed for a type (empty when none), for one that adds to it.
+    Handler HandlerOf(std::uint16_t type) const;
     void QueueReply(std::uint16_t type, Reply reply);
     void OnAnyRequest(Handler handler);
     void SetHandshakeAnswer(HandshakeAnswer answer);

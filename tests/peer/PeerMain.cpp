@@ -7,6 +7,7 @@
 #include "tests/peer/DemoAccounts.h"
 #include "tests/peer/DemoMessages.h"
 #include "tests/peer/DemoScript.h"
+#include "tests/peer/DemoServerBanner.h"
 #include "tests/peer/DemoTracker.h"
 #include "tests/peer/DemoUsers.h"
 #include "tests/peer/SocksProxy.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
         StartGroup(server, tunnel, o.port);
         socks.Start(o.socksPort);
         http.Start(o.httpPort);
+        peer::InstallDemoServerBanner(server, http);
         tracker.SetReply(peer::DemoTrackerReply(server.Port()));
         tracker.Start(o.trackerPort);
         if (!o.prefs.empty())

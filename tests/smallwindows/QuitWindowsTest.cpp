@@ -6,8 +6,7 @@
 #include "client/app/CMyQuitDialogs.h"
 #include "client/windows/small/CMyConfirmDisconnectWin.h"
 #include "client/windows/small/CMyConfirmQuitWin.h"
-#include "client/windows/small/CMyWaitDisconnectWin.h"
-#include "client/windows/small/CMyWaitQuitWin.h"
+#include "client/windows/small/CMyWaitWin.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CIconView.h"
 #include "platform/graphics/font.h"
@@ -70,9 +69,9 @@ TEST_F(QuitWindowsTest, FiveLayouts)
           {1, "Quit", {256, 80, 340, 106}}}},
         {"confirm quit without", [&] { return new CMyConfirmQuitWin(server.data(), 0); }, "Confirm Quit", 350, 116,
          {50, 10, 340, 74}, {{2, "Cancel", {156, 83, 240, 103}}, {1, "Quit", {256, 80, 340, 106}}}},
-        {"wait disconnect", [] { return new CMyWaitDisconnectWin(); }, "Waiting for Tasks to Complete", 350, 106,
+        {"wait disconnect", [] { return new CMyWaitWin(CMyWaitWin::kDisconnect); }, "Waiting for Tasks to Complete", 350, 106,
          {50, 10, 340, 64}, {{2, "Cancel", {112, 73, 198, 93}}, {1, "Disconnect Now", {214, 70, 340, 96}}}},
-        {"wait quit", [] { return new CMyWaitQuitWin(); }, "Waiting for Tasks to Complete", 350, 106,
+        {"wait quit", [] { return new CMyWaitWin(CMyWaitWin::kQuit); }, "Waiting for Tasks to Complete", 350, 106,
          {50, 10, 340, 64}, {{2, "Cancel", {132, 73, 218, 93}}, {1, "Quit Now", {234, 70, 340, 96}}}},
     };
     SRect area;

@@ -2,56 +2,58 @@
 
 #include "client/app/MyClientIDs.h"
 #include "client/tasks/CMyViewFileTask.h"
-#include "client/windows/toolbar/CMyPreviewTarget.h"
+#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "framework/views/CTextView.h"
+#include "framework/views/UEditText.h"
+#include "tests/support/BmpBytes.h"
+
+#include <cctype>
 
 namespace {
 
-struct FakePreview : CMyPreviewTarget {
+// The real preview window, taken by the task as the free window to reuse;
+// a movie it cannot open without a movie player is taken all the same.
+struct FakePreview : CMyViewFileWin {
     static inline std::vector<FakePreview*> made;
-    CMyViewFileTask* task = nullptr;
-    peer::Bytes text, image;
     bool movie = false;
-    bool streamEnded = false;
     Uint32 transferSize = 0, refNum = 0;
 
-    FakePreview()
+    FakePreview() : CMyViewFileWin(nullptr) { made.push_back(this); }
+    ~FakePreview() override { made.erase(std::remove(made.begin(), made.end(), this), made.end()); }
+    bool BeginView(CMyViewFileTask* t, const void* key, Uint32 keyLength, CPstr name, Uint32 type, Uint32 creator,
+                   Uint32 fileSize, Uint32 size, Uint32 ref, bool newWindow) override
     {
-        made.push_back(this);
-        Enter(this);
-    }
-    ~FakePreview() override
-    {
-        Leave(this);
-        if (task)
-            task->ReleaseWindow();
-        made.erase(std::remove(made.begin(), made.end(), this), made.end());
-    }
-    bool BeginView(CMyViewFileTask* t, const void*, Uint32, CPstr, Uint32 type, Uint32, Uint32, Uint32 size,
-                   Uint32 ref, bool) override
-    {
-        task = t;
         movie = type == FourCC("MooV");
         transferSize = size;
         refNum = ref;
-        return true;
+        const bool opened =
+            CMyViewFileWin::BeginView(t, key, keyLength, name, type, creator, fileSize, size, ref, newWindow);
+        return opened || movie;
     }
-    void AddTextData(const void* d, Uint32 n) override
+    // What the window keeps of the file: the copy Save As saves.
+    peer::Bytes Copy()
     {
-        text.insert(text.end(), static_cast<const Uint8*>(d), static_cast<const Uint8*>(d) + n);
+        Uint32 type = 0;
+        SHandle all = GetTempFile().ReadAll(type);
+        if (!all)
+            return {};
+        peer::Bytes out;
+        {
+            StHandleLocker lock(all);
+            const auto* p = static_cast<const Uint8*>(lock.Data());
+            out.assign(p, p + UMemory::GetHandleSize(all));
+        }
+        UMemory::DisposeHandle(all);
+        return out;
     }
-    void AddImageData(const void* d, Uint32 n) override
+    std::string Shown()
     {
-        image.insert(image.end(), static_cast<const Uint8*>(d), static_cast<const Uint8*>(d) + n);
-    }
-    void SetTextFont(const SMyFontInfo&) override {}
-    void DetachTask() override { task = nullptr; }
-    bool HasNoTask() override { return task == nullptr; }
-    bool CanClose() override { return true; }
-    void BeginClose() override {}
-    bool EndMovieStream() override
-    {
-        streamEnded = movie;
-        return movie;
+        CTextView* text = GetTextView();
+        if (!text)
+            return "";
+        std::string out(text->GetTextLength(), '\0');
+        out.resize(UEditText::GetText(text->GetEngine(), out.data(), Uint32(out.size())));
+        return out;
     }
 };
 
@@ -60,28 +62,33 @@ protected:
     void SetUp() override
     {
         TransferTest::SetUp();
-        CMyPreviewTarget::SetMaker([](CWindow*) -> CMyPreviewTarget* { return new FakePreview(); });
     }
     void TearDown() override
     {
         while (!FakePreview::made.empty())
             delete FakePreview::made.back();
-        CMyPreviewTarget::SetMaker(nullptr);
         TransferTest::TearDown();
     }
+    // newWindow false: one of the idle windows; otherwise a fresh one is made for it.
     CMyViewFileTask* Start(const std::string& name, Uint32 type, bool newWindow = true)
     {
+        // The scan for a free window goes on from where it stopped: a new
+        // window, the last, is the next it meets.
+        if (newWindow) {
+            new FakePreview();
+            CMyViewFileTask::sScanPosition = CMyViewFileWin::Count() - 1;
+        }
         peer::Bytes path = peer::PathList({"docs"});
         return new CMyViewFileTask(path.data(), Uint32(path.size()), P(name).data(), P(name).data(), type,
-                                   FourCC("ttxt"), false, newWindow);
+                                   FourCC("ttxt"), false, false);
     }
 };
 
 TEST_F(ViewFileTest, TextAndPicturesArriveRawInTheWindow)
 {
-    peer::Bytes text = Pattern(20000, 1), picture = Pattern(50000, 2);
+    peer::Bytes text = Pattern(20000, 1), picture = peer::ToBytes(BmpBytes(120, 100));
     remote.Write("docs/read.txt", text);
-    remote.Write("docs/pic.gif", picture);
+    remote.Write("docs/pic.bmp", picture);
     peer::TransferFaults f;
     f.closeWhenSent = true; // everything, then the close at once
     f.trailing = peer::ToBytes("beyond");
@@ -91,13 +98,17 @@ TEST_F(ViewFileTest, TextAndPicturesArriveRawInTheWindow)
         Uint32 type;
         const peer::Bytes& data;
     };
-    for (const Case& c : {Case{"read.txt", FourCC("TEXT"), text}, Case{"pic.gif", FourCC("GIFf"), picture}}) {
+    for (const Case& c : {Case{"read.txt", FourCC("TEXT"), text}, Case{"pic.bmp", FourCC("BMP "), picture}}) {
         SCOPED_TRACE(c.name);
         CMyViewFileTask* task = Start(c.name, c.type);
         ASSERT_TRUE(PumpUntil([&] { return task->IsFinished(); }));
         ASSERT_FALSE(FakePreview::made.empty());
         FakePreview* w = FakePreview::made.back();
-        EXPECT_EQ(c.type == FourCC("TEXT") ? w->text : w->image, c.data);
+        EXPECT_EQ(w->Copy(), c.data) << "what the server announced, nothing beyond";
+        if (c.type == FourCC("TEXT"))
+            EXPECT_EQ(w->Shown(), std::string(c.data.begin(), c.data.end()));
+        else
+            EXPECT_FALSE(w->HasDecoder()) << "the picture is final";
         EXPECT_EQ(w->refNum, task->refNum);
         auto request = files.Server().RequestsOfType(202).back();
         EXPECT_EQ(request.fields.Integer(204), 2u);
@@ -115,9 +126,19 @@ TEST_F(ViewFileTest, AMovieIsAskedLikeADownloadAndFollowsTheWindowsProgress)
     EXPECT_FALSE(files.Server().RequestsOfType(202).back().fields.Has(204));
     EXPECT_EQ(task->transfer, nullptr);
     ASSERT_EQ(FakePreview::made.size(), 1u);
-    task->SetProgress(0, task->transferSize / 2);
+    // The data handler's progress finds the window by its temporary file's
+    // name, in any case, and moves its task.
+    Uint8 temp[32] = {};
+    ASSERT_TRUE(FakePreview::made[0]->GetTempFile().GetTempName(temp, sizeof temp));
+    EXPECT_NE(std::string::npos, FakePreview::made[0]->GetMovieReference().find("tempfile=" + Str(temp)));
+    for (Uint32 i = 1; i <= temp[0]; ++i)
+        temp[i] = Uint8(std::tolower(temp[i]));
+    CMyViewFileWin::ReportStreamProgress(P("other.tmp").data(), 0, task->transferSize);
+    EXPECT_EQ(0u, task->received);
+    CMyViewFileWin::ReportStreamProgress(temp, 0, task->transferSize / 2);
+    EXPECT_EQ(task->transferSize / 2, task->received);
     EXPECT_FALSE(task->IsFinished());
-    task->SetProgress(0, task->transferSize);
+    CMyViewFileWin::ReportStreamProgress(temp, 0, task->transferSize);
     EXPECT_TRUE(task->IsFinished());
 }
 
@@ -128,7 +149,9 @@ TEST_F(ViewFileTest, AnEmptyFileOpensNoConnection)
     ASSERT_TRUE(PumpUntil([&] { return task->IsFinished(); }));
     PumpFor(20ms);
     EXPECT_TRUE(files.Transfers().Sessions().empty());
-    EXPECT_TRUE(FakePreview::made.empty());
+    ASSERT_EQ(FakePreview::made.size(), 1u);
+    EXPECT_TRUE(FakePreview::made[0]->HasNoTask()) << "the free window was never given the file";
+    EXPECT_FALSE(FakePreview::made[0]->IsVisible());
 }
 
 TEST_F(ViewFileTest, ClosedEarlyTheTaskEndsAndItsWindowGoes)
@@ -156,7 +179,7 @@ TEST_F(ViewFileTest, AStepWhileTheConnectionIsMadeWaitsForIt)
     ASSERT_TRUE(Listed(task));
     EXPECT_TRUE(alerts.shown.empty());
     ASSERT_FALSE(FakePreview::made.empty());
-    EXPECT_EQ(FakePreview::made.back()->text, text);
+    EXPECT_EQ(FakePreview::made.back()->Shown(), std::string(text.begin(), text.end()));
 }
 
 TEST_F(ViewFileTest, IdleWindowsAreReusedInTurn)

@@ -42,9 +42,7 @@ void CMyApplication::DoShowServerInfo()
             return;
         }
 
-    CMyServerInfoWin* w = CMyServerInfoWin::New(mainWindow);
-    if (!w)
-        return;
+    auto* w = new CMyServerInfoWin(mainWindow);
     try {
         if (!w->SetInfo(title, bannerData, bannerKind, bannerAddress, bannerLink)) {
             // A banner that cannot be shown is dropped: the next press does nothing.

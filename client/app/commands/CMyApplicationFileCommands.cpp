@@ -110,7 +110,7 @@ void CMyApplication::DoViewFile(CPstr name, const void* path, Uint32 pathSize, U
         return;
     for (CMyViewFileWin* w = FirstWindowOf<CMyViewFileWin>(); w;
          w = FirstWindowFrom<CMyViewFileWin>(w->GetNextWindow()))
-        if (!w->IsClosing() && w->ShowsFile(path, pathSize, localName)) {
+        if (!w->IsClosing() && w->IsSameFile(path, pathSize, localName)) {
             MyCommandGates::BringForward(w);
             return;
         }

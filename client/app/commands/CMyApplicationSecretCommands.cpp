@@ -92,7 +92,7 @@ void PostLeechRating(CMyApplication& app)
 
 void CMyApplication::DoSecretWin()
 {
-    StMyCommandDialog<CMySecretWin> dialog(CMySecretWin::New());
+    StMyCommandDialog<CMySecretWin> dialog(new CMySecretWin());
     if (!dialog)
         return;
     dialog.Show();

@@ -1,9 +1,10 @@
 #include "client/windows/small/CMyBannerWin.h"
 
+#include "client/views/CMyAnimatedGifView.h"
+#include "client/views/CMyImageView.h"
+#include "client/views/CMyQuickTimeView.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
-#include "framework/media/CAnimatedGifView.h"
-#include "framework/media/CImageView.h"
 #include "framework/media/decoders/CDecompressBitmap.h"
 #include "framework/media/decoders/CDecompressGif.h"
 #include "framework/media/decoders/CDecompressJpeg.h"
@@ -123,8 +124,11 @@ bool CMyBannerWin::SetBanner(SHandle data, Uint32 kind, CPstr url, CPstr comment
     content->SetVisible(true);
     if (picture)
         picture->SetVisible(true);
-    if (movie)
+    if (movie) {
+        movie->UpdateMovieBounds();
         movie->SetVisible(true);
+        static_cast<CMyQuickTimeView*>(movie)->Play();
+    }
     return true;
 }
 
@@ -164,8 +168,8 @@ CImageView* CMyBannerWin::NewPictureView(CContainerView* content, SHandle data, 
     else
         return nullptr;
     const bool gif = kind == FourCC("GIFf");
-    CImageView* view = gif ? new CAnimatedGifView(content, {0, 0, 0, 0}, static_cast<CDecompressGif*>(decoder.get()))
-                           : new CImageView(content, {0, 0, 0, 0}, decoder.get());
+    CImageView* view = gif ? static_cast<CImageView*>(new CMyAnimatedGifView(content, {0, 0, 0, 0}, static_cast<CDecompressGif*>(decoder.get())))
+                           : new CMyImageView(content, {0, 0, 0, 0}, decoder.get());
     bool complete = false;
     try {
         StHandleLocker lock(data);
@@ -202,8 +206,24 @@ CImageView* CMyBannerWin::NewPictureView(CContainerView* content, SHandle data, 
     return view;
 }
 
-CView* CMyBannerWin::NewMovieView(CContainerView*, SHandle, Uint32, CPstr, CPstr)
+CView* CMyBannerWin::NewMovieView(CContainerView* content, SHandle data, Uint32 kind, CPstr url, CPstr comment)
 {
-    // No movie player yet: a banner of another kind is not shown.
-    return nullptr;
+    const Uint32 size = UMemory::GetHandleSize(data);
+    if (size == 0 || size > kMaxBannerSize)
+        return nullptr;
+    auto* view = new CMyQuickTimeView(content, {0, 0, 0, 0}, 2, CQuickTimeView::kOptionLoop);
+    try {
+        view->SetMaxMovieSize(500, 150);
+        StHandleLocker lock(data);
+        // Without a movie player, or with data it cannot open, no banner.
+        if (!view->OpenData(lock.Data(), size, kind)) {
+            delete view;
+            return nullptr;
+        }
+    } catch (...) {
+        delete view;
+        throw;
+    }
+    view->SetURL(url, comment);
+    return view;
 }

@@ -1,19 +1,23 @@
 // The modal "Secret" window of the hidden commands: two single-line fields
-// and "Execute" (hit 1), no Cancel. The small windows' subsystem installs
-// the maker; without it there is no window.
+// and "Execute" (hit 1), no Cancel: Escape does nothing until Tab reaches
+// the button.
 #pragma once
 
 #include "framework/ui/CWindow.h"
 
+class CTextView;
+
 class CMySecretWin : public CWindow {
 public:
-    // Each field into a 32-byte buffer, cut at 31 characters.
-    virtual void GetFields(Pstr outFirst, Pstr outSecond) = 0;
+    CMySecretWin();
 
-    typedef CMySecretWin* (*TMaker)();
-    static void SetMaker(TMaker maker) { sMaker = maker; }
-    static CMySecretWin* New() { return sMaker ? sMaker() : nullptr; }
+    // Each field into a 32-byte buffer, cut at 31 characters, as typed.
+    void GetFields(Pstr outFirst, Pstr outSecond);
+
+    CTextView* GetFirstField() const { return mFirst; }
+    CTextView* GetSecondField() const { return mSecond; }
 
 private:
-    inline static TMaker sMaker = nullptr;
+    CTextView* mFirst = nullptr;
+    CTextView* mSecond = nullptr;
 };

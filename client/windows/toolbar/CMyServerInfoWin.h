@@ -1,28 +1,40 @@
-// A server information window: the banner the client fetched for its
-// server, a picture or a movie, titled with the server's name. The banner
-// windows' subsystem installs the maker; without it the command shows
-// nothing.
+// A server information window: the banner the client holds for its server,
+// a picture (animated when a GIF) or a movie, at full size and titled with
+// the server's name; its copy saves with Control+S.
 #pragma once
 
+#include "client/windows/toolbar/CMySaveFileWin.h"
 #include "framework/base/UMemory.h"
-#include "framework/ui/CWindow.h"
 
-class CMyServerInfoWin : public CWindow {
+class CImageView;
+class CMyQuickTimeView;
+
+class CMyServerInfoWin : public CMySaveFileWin {
 public:
+    explicit CMyServerInfoWin(CWindow* parent);
+    ~CMyServerInfoWin() override;
+
     // Fills a new window: the title, and the content by kind ('JPEG',
     // 'GIFf', 'PICT' and 'BMP ' a picture, any other a movie). False when
-    // the window shows content already, title or data is missing, or the
-    // content cannot be built.
-    virtual bool SetInfo(CPstr title, SHandle data, Uint32 kind, CPstr address, CPstr link) = 0;
+    // the window was filled before, title or data is missing, or the
+    // content cannot be built (the caller deletes the window).
+    bool SetInfo(CPstr title, SHandle data, Uint32 kind, CPstr url, CPstr comment);
     // True when the window shows this banner already (title without regard
     // to case, the data's byte sum and the kind); it then takes over a
-    // changed address or link.
-    virtual bool MatchInfo(CPstr title, SHandle data, Uint32 kind, CPstr address, CPstr link) = 0;
+    // changed link or comment.
+    bool MatchInfo(CPstr title, SHandle data, Uint32 kind, CPstr url, CPstr comment);
 
-    typedef CMyServerInfoWin* (*TMaker)(CWindow* parent);
-    static void SetMaker(TMaker maker) { sMaker = maker; }
-    static CMyServerInfoWin* New(CWindow* parent) { return sMaker ? sMaker(parent) : nullptr; }
+    // Releasing Space starts or stops an animated banner wherever the focus is.
+    void HandleKeyUp(const SKeyEvent& event) override;
+
+    CImageView* GetPictureView() const { return mPictureView; }
+    CMyQuickTimeView* GetMovieView() const { return mMovieView; }
 
 private:
-    inline static TMaker sMaker = nullptr;
+    CImageView* MakePictureView(SHandle data, Uint32 kind, CPstr url, CPstr comment);
+    CMyQuickTimeView* MakeMovieView(SHandle data, Uint32 kind, CPstr url, CPstr comment);
+    void FitToPicture(const SRect& picture);
+
+    CImageView* mPictureView = nullptr;
+    CMyQuickTimeView* mMovieView = nullptr;
 };

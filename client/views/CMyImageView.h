@@ -1,0 +1,16 @@
+// A still picture of the client: a click on it opens its link through the
+// client's link task, which shows in the Tasks window.
+#pragma once
+
+#include "framework/media/CImageView.h"
+
+class CMyImageView : public CImageView {
+public:
+    CMyImageView(CViewHandler* owner, const SRect& bounds, CDecompressImage* decoder = nullptr)
+        : CImageView(owner, bounds, decoder)
+    {
+    }
+
+    // False without a link.
+    bool LaunchURL() override;
+};

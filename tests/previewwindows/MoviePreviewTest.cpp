@@ -1,0 +1,125 @@
+// A movie preview streamed by the real data handler from the peer's
+// transfer port: its first frame is on screen while the peer still holds
+// back the end of the file, and closing it while a read of the player waits
+// on that end is the handshake (closing, the reads cancelled, deleted by
+// the reaping once the data handler lets go).
+#ifdef MIROLAN_HAVE_MOVIE
+#include "PreviewFixture.h"
+
+#include "client/views/CMyQuickTimeView.h"
+#include "client/windows/small/CMyAgreementWin.h"
+#include "client/windows/toolbar/CMyServerInfoWin.h"
+#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "platform/movie.h"
+#include "platform/sound.h"
+#include "streaming/datahandler/UQuickTime.h"
+#include "tests/peer/FlatFile.h"
+#include "tests/peer/TransferServer.h"
+#include "tests/support/MovieClips.h"
+
+namespace {
+
+struct MoviePreviewTest : PreviewTest {
+    platform::sound::Backend soundWas{};
+    void SetUp() override
+    {
+        PreviewTest::SetUp();
+        soundWas = platform::sound::GetBackend();
+        platform::sound::SetBackend(platform::sound::Backend::None);
+        platform::movie::SelectBackend(platform::movie::Backend::FFmpeg);
+        ASSERT_TRUE(UQuickTime::Init());
+    }
+    void TearDown() override
+    {
+        while (CMyViewFileWin::Count())
+            delete CMyViewFileWin::At(1);
+        UQuickTime::Cleanup();
+        platform::sound::SetBackend(soundWas);
+        PreviewTest::TearDown();
+    }
+};
+
+TEST_F(MoviePreviewTest, PlaysBeforeItsLastByteAndClosesByTheHandshake)
+{
+    TempFolder clips("mirolan-moviepreview-");
+    const movieclips::Clip clip = movieclips::AllClips()[1]; // faststart.mov: its index first
+    ASSERT_TRUE(movieclips::Run(clip.inputs + " " + clip.output + " '" + clips.At(clip.name) + "'"));
+    const peer::Bytes movie = clips.Read(clip.name);
+    ASSERT_GT(movie.size(), 10000u);
+
+    peer::TransferServer transfers;
+    const std::uint16_t port = transfers.Start();
+    peer::TransferFaults faults;
+    const std::size_t held = movie.size() / 3;
+    faults.stallAfter = peer::FlatPrefix("film.mov", 0, 0, Uint32(movie.size())).size() + movie.size() - held;
+    transfers.OfferRaw(77, peer::Flatten("film.mov", movie), faults);
+    UTransport::MakeAddress(app->serverAddress, "127.0.0.1", 9, Uint16(port - 1));
+    app->serverPort = Uint16(port - 1);
+
+    auto* w = new CMyViewFileWin(nullptr);
+    static const Uint8 key[] = {0, 1, 0, 0, 4, 'd', 'o', 'c', 's'};
+    ASSERT_TRUE(w->BeginView(nullptr, key, sizeof key, reinterpret_cast<CPstr>("\x08" "film.mov"), FourCC("MooV"),
+                             FourCC("TVOD"), Uint32(movie.size()), Uint32(movie.size()), 77, true));
+    EXPECT_TRUE(w->IsVisible()) << "a movie preview shows at once";
+    CMyQuickTimeView* view = w->GetMovieView();
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(w, static_cast<CWindow*>(view->GetClient()));
+    ASSERT_TRUE(PumpUntil([&] {
+        Advance(10);
+        return view->IsOpen();
+    }, std::chrono::seconds(20))) << "no first frame";
+
+    // Played, the player reads on towards the end the peer holds back, and waits.
+    ASSERT_TRUE(view->Play());
+    ASSERT_TRUE(PumpUntil([&] {
+        Advance(20);
+        return !w->CanClose();
+    }, std::chrono::seconds(20))) << "the player never waited on the held bytes";
+    KeepCapture(w, "preview-movie");
+    const Uint64 serial = w->GetSerial();
+    w->BeginClose();
+    EXPECT_TRUE(w->IsClosing());
+    ASSERT_TRUE(PumpUntil([&] {
+        Advance(100);
+        return !CWindow::IsLive(w, serial);
+    }, std::chrono::seconds(20))) << "the reaping never deleted the window";
+    EXPECT_EQ(0u, CMyViewFileWin::Count());
+    transfers.Stop();
+}
+
+// A movie banner: played in the agreement (at most 500 x 150) and at its
+// own size in the server information window, whose copy the movie's
+// "Save As..." saves.
+TEST_F(MoviePreviewTest, AMovieBannerPlaysAndItsSaveAsReachesTheWindow)
+{
+    TempFolder clips("mirolan-moviebanner-");
+    const movieclips::Clip clip = movieclips::AllClips()[0];
+    ASSERT_TRUE(movieclips::Run(clip.inputs + " " + clip.output + " '" + clips.At(clip.name) + "'"));
+    const peer::Bytes movie = clips.Read(clip.name);
+    SHandle data = UMemory::NewHandleCopy(movie.data(), Int32(movie.size()));
+
+    {
+        CMyAgreementWin agreement;
+        ASSERT_TRUE(agreement.SetBanner(data, FourCC("MooV"), nullptr, nullptr));
+        auto* view = dynamic_cast<CMyQuickTimeView*>(agreement.GetMovieView());
+        ASSERT_NE(nullptr, view);
+        const SRect& b = view->GetBounds();
+        EXPECT_LE(b.right - b.left, 500);
+        EXPECT_LE(b.bottom - b.top, 150);
+    }
+
+    CMyServerInfoWin info(nullptr);
+    ASSERT_TRUE(info.SetInfo(P("Movie Peer").data(), data, FourCC("MooV"), nullptr, nullptr));
+    CMyQuickTimeView* view = info.GetMovieView();
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(&info, static_cast<CWindow*>(view->GetClient()));
+    saveAnswer = folder.path + "/saved.mov";
+    EXPECT_TRUE(view->SaveMovieAs());
+    EXPECT_EQ(1, saves);
+    EXPECT_EQ("Movie Peer.mov", saveName);
+    EXPECT_EQ(std::string(movie.begin(), movie.end()), ReadFile(saveAnswer)) << "the banner's bytes exactly";
+    UMemory::DisposeHandle(data);
+}
+
+} // namespace
+#endif
