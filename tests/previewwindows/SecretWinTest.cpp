@@ -99,8 +99,9 @@ TEST_F(SecretWinTest, OnlyExecuteEndsItAndTheTextsAreCutAt31)
         window.GetFields(first, second);
         EXPECT_EQ(c.first, Str(first));
         EXPECT_EQ(c.second, Str(second));
-        if (std::string(c.what) == "40 characters")
+        if (std::string(c.what) == "40 characters") {
             EXPECT_EQ(40u, window.GetFirstField()->GetTextLength()) << "the field holds all it was given";
+        }
     }
 }
 
