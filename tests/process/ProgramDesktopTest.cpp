@@ -113,22 +113,7 @@ struct ProgramDesktopTest : ::testing::TestWithParam<bool> {
     static int WaitExit(pid_t pid, std::chrono::milliseconds limit) { return ProgramRun::WaitExit(pid, limit); }
     std::string Log(const std::string& name) const { return run.Log(name); }
 
-    std::vector<std::string> Windows(const std::string& name) const
-    {
-        std::string out;
-        std::vector<std::string> ids;
-        if (Run("xdotool search --onlyvisible --name '^" + name + "$'", &out) != 0)
-            return ids;
-        for (std::size_t at = 0; at < out.size();) {
-            std::size_t end = out.find('\n', at);
-            if (end == std::string::npos)
-                end = out.size();
-            if (end > at)
-                ids.push_back(out.substr(at, end - at));
-            at = end + 1;
-        }
-        return ids;
-    }
+    std::vector<std::string> Windows(const std::string& name) const { return run.Windows("^" + name + "$"); }
     std::string WaitForWindow(const std::string& name) const
     {
         const auto deadline = std::chrono::steady_clock::now() + kLimit;
