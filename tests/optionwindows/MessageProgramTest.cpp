@@ -39,16 +39,15 @@ struct MessageProgramTest : ::testing::TestWithParam<bool> {
 
     void SetUp() override
     {
-        const std::string skip = run.Prepare();
+        std::vector<std::string> tools = {"xdotool", "import", "convert"};
+        if (GetParam())
+            tools.push_back("openbox");
+        const std::string skip = run.Prepare(tools);
         if (!skip.empty())
             GTEST_SKIP() << skip;
         build = std::getenv("MIROLAN_BINARY_DIR");
         if (!run.StartDisplay())
             GTEST_SKIP() << "no Xvfb";
-        if (Run("xdotool version") != 0 || Run("command -v import") != 0 || Run("command -v convert") != 0)
-            GTEST_SKIP() << "no xdotool or ImageMagick";
-        if (GetParam() && Run("command -v openbox") != 0)
-            GTEST_SKIP() << "no openbox";
         top = run.top;
         prog = run.prog;
 

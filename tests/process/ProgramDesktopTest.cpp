@@ -70,14 +70,12 @@ struct ProgramDesktopTest : ::testing::TestWithParam<bool> {
     void SetUp() override
     {
         const char* sourceDir = std::getenv("MIROLAN_SOURCE_DIR");
-        const std::string skip = run.Prepare();
+        const std::string skip = run.Prepare({"xdotool", "import", "compare"});
         if (!skip.empty() || !sourceDir)
             GTEST_SKIP() << (skip.empty() ? "no source folder" : skip);
         source = sourceDir;
         if (!run.StartDisplay())
             GTEST_SKIP() << "no Xvfb";
-        if (Run("xdotool version") != 0 || Run("command -v import") != 0 || Run("command -v compare") != 0)
-            GTEST_SKIP() << "no xdotool or ImageMagick";
         top = run.top;
         prog = run.prog;
         binary = run.binary;

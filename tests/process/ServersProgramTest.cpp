@@ -40,14 +40,12 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
 
     void SetUp() override
     {
-        const std::string skip = run.Prepare();
+        std::vector<std::string> tools = {"xdotool", "xwininfo", "import", "compare"};
+        if (GetParam())
+            tools.push_back("openbox");
+        const std::string skip = run.Prepare(tools);
         if (!skip.empty())
             GTEST_SKIP() << skip;
-        for (const char* tool : {"xdotool", "xwininfo", "import", "compare"})
-            if (!ProgramRun::Installed(tool))
-                GTEST_SKIP() << "xdotool, xwininfo and ImageMagick are needed";
-        if (GetParam() && !ProgramRun::Installed("openbox"))
-            GTEST_SKIP() << "openbox is needed";
         top = run.top;
         prog = run.prog;
         ASSERT_TRUE(run.StartDisplay());

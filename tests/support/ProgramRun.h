@@ -65,6 +65,15 @@ public:
         return {};
     }
 
+    // The same, and the tools the test drives it with on the PATH.
+    std::string Prepare(const std::vector<std::string>& tools)
+    {
+        for (const std::string& tool : tools)
+            if (!Installed(tool))
+                return tool + " is not installed";
+        return Prepare();
+    }
+
     bool StartDisplay() { return x.Start(); }
     const std::string& DisplayName() const { return x.Name(); }
 
