@@ -1,8 +1,9 @@
 // The built program started as a user starts it, for the tests that run it
 // as a process: a copy of its folder in a fresh temporary one (so its "Data"
 // holds only the data file), its own home, desktop data, configuration and
-// runtime folder; on demand a private Xvfb and openbox on it. Every process
-// it started ends with it, the program first, then openbox, then the server.
+// runtime folder; on demand a private Xvfb and openbox on it, and its windows
+// as the X tools see them. Every process it started ends with it, the
+// program first, then openbox, then the server.
 #pragma once
 
 #include "tests/support/SpawnProcess.h"
