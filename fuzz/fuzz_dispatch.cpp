@@ -11,15 +11,6 @@
 
 namespace {
 
-CMyChatInviteWin* MakeInvite(CWindow*)
-{
-    return new FuzzTracked<FakeInvite>;
-}
-
-CMyPrivateChatWin* MakePrivateChat(CWindow*)
-{
-    return new FuzzTracked<FakePrivateChat>(Uint32(0));
-}
 
 struct World : FuzzClientWorld {
     FakePublicChat publicChat;
@@ -29,8 +20,6 @@ struct World : FuzzClientWorld {
     World()
     {
         MakeApplication();
-        CMyChatInviteWin::SetMaker(MakeInvite);
-        CMyPrivateChatWin::SetMaker(MakePrivateChat);
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
         app->msgBoardWindow = &board;
@@ -40,6 +29,16 @@ struct World : FuzzClientWorld {
     {
         CloseSession();
         app->agreementShown = 0;
+        // The invitations and chats the handlers opened, beside the made ones.
+        std::vector<CWindow*> opened;
+        for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+            if (dynamic_cast<CMyChatInviteWin*>(w) ||
+                (dynamic_cast<CMyPrivateChatWin*>(w) && w != &chat1 && w != &chat42))
+                opened.push_back(w);
+        for (CWindow* win : opened) {
+            app->hiddenWindows.RemoveItem(win);
+            delete win;
+        }
         // The received messages the dispatcher made, real windows.
         for (CWindow* win = CWindow::GetFirstWindow(); win;) {
             CWindow* next = win->GetNextWindow();

@@ -61,16 +61,6 @@ struct FileInfoWin : CMyFileInfoWin {
     void SetInfo(CPstr, CPstr, CPstr, Int16) override {}
 };
 
-struct UserInfoWin : CMyUserInfoWin {
-    void SetInfo(Uint16 id, CPstr, UFieldData* reply) override
-    {
-        mUserID = id;
-        Uint8 text[256];
-        UFieldData::GetPString(reply, 101, text, sizeof text);
-    }
-    void UpdateButtons() override {}
-};
-
 struct PreviewWin : CWindow, CMyPreviewTarget {
     CMyViewFileTask* task = nullptr;
     Uint64 bytes = 0;
@@ -127,11 +117,7 @@ struct World : FuzzClientWorld {
     {
         std::ofstream(folder + "/upload.txt") << std::string(100, 'u');
         MakeApplication(folder);
-        CMyChatInviteWin::SetMaker([](CWindow*) -> CMyChatInviteWin* { return new Tracked<FakeInvite>; });
-        CMyPrivateChatWin::SetMaker(
-            [](CWindow*) -> CMyPrivateChatWin* { return new Tracked<FakePrivateChat>(Uint32(0)); });
         CMyFileInfoWin::SetMaker([](CWindow*, bool) -> CMyFileInfoWin* { return new Tracked<FileInfoWin>; });
-        CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new Tracked<UserInfoWin>; });
         CMyPreviewTarget::SetMaker(MakePreview);
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
@@ -190,6 +176,16 @@ struct World : FuzzClientWorld {
     void Reset()
     {
         CloseSession();
+        // The chat, invitation and information windows the replies opened.
+        std::vector<CWindow*> opened;
+        for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+            if (dynamic_cast<CMyChatInviteWin*>(w) || dynamic_cast<CMyPrivateChatWin*>(w) ||
+                dynamic_cast<CMyUserInfoWin*>(w))
+                opened.push_back(w);
+        for (CWindow* win : opened) {
+            app->hiddenWindows.RemoveItem(win);
+            delete win;
+        }
         // The real account windows the account replies made.
         for (CWindow* w = CWindow::GetFirstWindow(); w;) {
             CWindow* next = w->GetNextWindow();

@@ -6,8 +6,10 @@
 #include "framework/base/UError.h"
 #include "framework/ui/UGraphics.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -136,13 +138,21 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     Uint32 first = line;
     bool met = false;
     Uint32 last = 0;
+    // The new line starts from start + 1 on, until one of them is an old
+    // line start at or after the edit: from there on the old lines hold, at
+    // indexes moved by the lines the edit added or removed. So an edit that
+    // adds lines (a post at the top of a long text) re-lays out only its own.
+    std::vector<Uint32> fresh;
+    Uint32 start = 0, i = 0, match = 0;
     {
         StHandleLocker bytes(text);
         const Uint8* t = bytes.Data();
-        const Uint32 start = FirstAffectedLine(ctx, t, table.Entries(), line, offset, width);
+        start = FirstAffectedLine(ctx, t, table.Entries(), line, offset, width);
         Uint32 pos = table[start];
-        Uint32 i = start + 1;
+        i = start + 1;
         bool same = true; // the lines before i - 1 ended where they did
+        const Uint32* oldFirst = table.Entries() + (firstValid < oldCount ? firstValid : oldCount);
+        const Uint32* oldEnd = table.Entries() + oldCount;
         while (pos < newLength) {
             const Uint32 e = pos + NextBreak(ctx, t + pos, newLength - pos, width);
             if (i <= line) {
@@ -151,27 +161,36 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
                     same = false;
                     first = i - 1;
                 }
-            } else if (i < oldCount && i >= firstValid && e == table[i]) {
-                met = true;
-                last = i - 1;
-                break;
+            } else {
+                const Uint32* at = std::lower_bound(oldFirst, oldEnd, e);
+                if (at != oldEnd && *at == e) {
+                    met = true;
+                    match = Uint32(at - table.Entries());
+                    last = i - 1;
+                    break;
+                }
             }
-            table.Reserve(i, step);
-            table[i] = e;
+            fresh.push_back(e);
             pos = e;
             ++i;
         }
-        if (!met) {
-            Uint32 lastEntry = i - 1;
-            if (newLength > 0 && t[newLength - 1] == '\r') {
-                table.Reserve(i, 4);
-                table[i] = newLength;
-                lastEntry = i;
-            }
-            *lineCount = lastEntry;
-            last = lastEntry - 1;
-        }
+        if (!met && newLength > 0 && t[newLength - 1] == '\r')
+            fresh.push_back(newLength);
     }
+    // Lay the new entries in: start + 1 .. i - 1, then the old ones from match on.
+    const Uint32 kept = met ? oldCount - match + 1 : 0; // old entries match .. oldCount
+    const Uint32 newCount = met ? i + (oldCount - match) : start + Uint32(fresh.size());
+    const Uint32 needed = (met ? i + kept : newCount + 1) + 1;
+    if (needed > table.Capacity())
+        table.Resize(needed + step);
+    if (met)
+        std::memmove(table.Entries() + i, table.Entries() + match, Uint64(kept) * 4);
+    if (!fresh.empty())
+        std::memcpy(table.Entries() + start + 1, fresh.data(), fresh.size() * 4);
+    *lineCount = newCount;
+    // Lines that moved to other indexes changed too (they show lower or higher).
+    if (!met || i != match)
+        last = newCount - 1;
     // A removed final CR leaves its empty last line behind.
     if (kind != Kind::Insert && *lineCount > 1 && table[*lineCount - 1] == table[*lineCount]) {
         StHandleLocker bytes(text);

@@ -60,6 +60,7 @@ struct MessageProgramTest : ::testing::TestWithParam<bool> {
         o.board = "The fetched board.\r";
         o.greeting = kGreeting;
         o.greetingDelay = 300ms;
+        o.grantRights = true;
         peer::DemoMessages(o).Install(server);
         port = server.Start();
         if (GetParam()) {

@@ -19,13 +19,18 @@ std::vector<Account> DemoAccounts()
 
 std::optional<Message> DemoAccessFor(const Transaction& login)
 {
-    if (Uncomplement(login.fields.Data(kLoginField)) != kDemoAdminLogin ||
-        Uncomplement(login.fields.Data(kPasswordField)) != kDemoAdminPassword)
-        return std::nullopt;
-    Message m;
-    m.type = kUserAccess;
-    m.fields.Add(kAccessField, Bytes(kAllRights.begin(), kAllRights.end()));
-    return m;
+    // Each demo account's own rights, "guest" (the demo's login) among them.
+    const std::string name = Uncomplement(login.fields.Data(kLoginField));
+    const std::string password = Uncomplement(login.fields.Data(kPasswordField));
+    for (const Account& a : DemoAccounts()) {
+        if (a.login != name || a.password != password)
+            continue;
+        Message m;
+        m.type = kUserAccess;
+        m.fields.Add(kAccessField, Bytes(a.access.begin(), a.access.end()));
+        return m;
+    }
+    return std::nullopt;
 }
 
 } // namespace peer

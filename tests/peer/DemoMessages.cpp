@@ -60,11 +60,12 @@ void DemoMessages::Install(MirolanServer& server)
     });
     server.OnRequest(kAgreed, [options](const Transaction&) {
         Reply r = Reply::Ok();
-        // Every right, so that a newcomer may answer, broadcast and post.
-        Message access;
-        access.type = kUserAccess;
-        access.fields.Add(kAccessBits, Bytes(8, 0xFF));
-        r.Then(access);
+        if (options.grantRights) {
+            Message access;
+            access.type = kUserAccess;
+            access.fields.Add(kAccessBits, Bytes(8, 0xFF));
+            r.Then(access);
+        }
         if (options.greetingDelay.count() > 0) {
             Message hello = PrivateMessage(options.host, options.greeting, "");
             hello.pacing.delay = options.greetingDelay;

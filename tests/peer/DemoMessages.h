@@ -3,7 +3,7 @@
 // connection (102); broadcasts (355) go to everyone; a private message
 // (108) to the peer's own user is answered with a reply quoting it (104
 // with 214); and some seconds after agreeing (121) that user greets the
-// newcomer; agreeing also grants every right (354). Every 101, 103, 108, 304 and 355 stays in the server's record.
+// newcomer. Every 101, 103, 108, 304 and 355 stays in the server's record.
 #pragma once
 
 #include "tests/peer/LoginScript.h"
@@ -25,6 +25,8 @@ public:
         std::string greeting = "Hello! This is a private message. Press r to answer it.";
         // 0: no greeting.
         std::chrono::milliseconds greetingDelay{3000};
+        // Agreeing grants every right (354), for a peer whose login sends none.
+        bool grantRights = false;
     };
 
     explicit DemoMessages(Options options);

@@ -26,7 +26,7 @@ TEST(DemoScript, LoginIsAnsweredAndTheAgreementFollows)
     ASSERT_TRUE(c.Send(wire));
 
     std::vector<std::pair<TransactHeader, FieldList>> got;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         auto head = c.Read(TransactHeader::kSize);
         ASSERT_TRUE(head);
         TransactHeader r = TransactHeader::Decode(head->data());
@@ -40,9 +40,12 @@ TEST(DemoScript, LoginIsAnsweredAndTheAgreementFollows)
     EXPECT_EQ(got[0].first.id, 1u);
     EXPECT_EQ(got[0].second.Integer(160), 190u);
     EXPECT_EQ(got[0].second.Text(162), "Mirolan Peer");
-    EXPECT_EQ(got[1].first.isReply, 0);
-    EXPECT_EQ(got[1].first.type, 109);
-    EXPECT_FALSE(got[1].second.Text(101).empty());
+    // The guest's own rights, then the agreement.
+    EXPECT_EQ(got[1].first.type, 354);
+    EXPECT_EQ(got[1].second.Data(110), (Bytes{0x60, 0x70, 0x0C, 0x20, 0x03, 0x80, 0, 0}));
+    EXPECT_EQ(got[2].first.isReply, 0);
+    EXPECT_EQ(got[2].first.type, 109);
+    EXPECT_FALSE(got[2].second.Text(101).empty());
     EXPECT_EQ(server.WaitForRequest(107)->fields.Data(105), Complement("guest"));
     server.Stop();
 }
