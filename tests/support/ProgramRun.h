@@ -75,7 +75,19 @@ public:
         return Prepare();
     }
 
-    bool StartDisplay() { return x.Start(); }
+    // A display number another server took in the same moment answers no
+    // one: a server of our own that answers, tried a few times.
+    bool StartDisplay()
+    {
+        for (int tries = 0; tries < 5; ++tries) {
+            x.Stop();
+            if (!x.Start())
+                return false;
+            if (!Installed("xdotool") || Tool({"xdotool", "getdisplaygeometry"}) == 0)
+                return true;
+        }
+        return false;
+    }
     const std::string& DisplayName() const { return x.Name(); }
 
     // openbox on the private display, up once it names itself on the root.
