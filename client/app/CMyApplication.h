@@ -37,6 +37,9 @@ class CMyApplication;
 class CMyBannerToolbarWin;
 class CMyCacheList;
 class CMyEditUserWin;
+class CMyFileDrops;
+class CMyFileInfoWin;
+class CMyItemsWin;
 class CMyChatInviteWin;
 class CMyChatLog;
 class CMyNewsReadHistory;
@@ -256,10 +259,6 @@ public:
     // Asks for the subject in the modal dialog; sends it only when logged in.
     void DoSetChatSubject(CMyPrivateChatWin* window);
     void LeaveChat(CMyPrivateChatWin* window);
-    // Closes a window by its kind: the main chat and user windows hide, a
-    // private chat is left, an information or received message window goes;
-    // false for a window of no such kind.
-    bool DoCloseWindow(CWindow* window);
     // Private Chat, Private Message, Get Client Info on the window's current
     // user; false when the window shows no users.
     bool DoUserWinCommand(CWindow* window, Uint32 command);
@@ -329,6 +328,59 @@ public:
     void DoGetClientInfo(Uint16 userID, CPstr userName);
     void DoRefreshClientInfo(CMyUserInfoWin* window);
     void DoOpenUserAccount(CMyUserInfoWin* window);
+    // A file window's item fetched: previewed (1099; a download opened when
+    // done for a type that cannot be shown), downloaded (1100) or resumed.
+    // path: the server folder's path list (null and 0 for the root).
+    void DoViewFile(CPstr name, const void* path, Uint32 pathSize, Uint32 type, Uint32 creator, Uint16 modifiers);
+    void DoDownload(CPstr name, const void* path, Uint32 pathSize, Uint32 type, bool isFolder, Uint16 modifiers);
+    // A server item dragged into another folder (moved; Ctrl+Alt an alias),
+    // deleted after its question, or a folder listed again (its parent's
+    // listing when the folder is gone).
+    void DoMoveOrAliasFile(CWindow* window, Uint16 modifiers, CPstr name, const void* path, Uint32 pathSize,
+                           const void* destPath, Uint32 destPathSize);
+    void DoDeleteFile(CPstr name, const void* path, Uint32 pathSize, bool isFolder);
+    void DoRequestFileList(const void* path, Uint32 pathSize);
+    // The main windows brought forward (public chat, tasks, online users),
+    // the root files and news windows opened or raised.
+    void DoShowPublicChat();
+    void DoShowTasks();
+    void DoShowUsers();
+    void DoShowFiles();
+    void DoShowNews();
+    // A window closed by its kind (the close box, Ctrl+W, Alt+F4): hidden,
+    // destroyed, asked first or passed to its controller; and every files
+    // or news window closed, the layout of their kind kept.
+    void DoCloseWindow(CWindow* window);
+    void DoCloseAllFileWins();
+    void DoCloseAllNewsWins();
+    // A news category window's item deleted after its question (bundles and
+    // categories each by their own right), a category or bundle created.
+    void DoDeleteNewsItem(CWindow* window, CPstr name, const void* path, Uint32 pathSize, Uint16 type);
+    void DoNewNewsCategory(CWindow* window, const void* path, Uint32 pathSize);
+    void DoNewNewsBundle(CWindow* window, const void* path, Uint32 pathSize);
+    // A file window's folder navigation (the same window or a new one, as
+    // Alt and "Browse folders using a separate window" say), a new folder,
+    // an item's information asked for (206) and saved (207).
+    void DoOpenFolderWin(CMyItemsWin* window, CPstr folderName, const void* parentPath, Uint32 parentSize,
+                         Uint16 modifiers);
+    void DoOpenParentFolderWin(CMyItemsWin* window, Uint16 modifiers);
+    void DoNewFolder(CWindow* window, const void* path, Uint32 pathSize);
+    void DoGetFileInfo(CWindow* window, CPstr name, const void* path, Uint32 pathSize);
+    void DoSaveFileInfo(CMyFileInfoWin* window);
+    // Local files into a server folder: one chosen in the open dialog, or
+    // the files a file window's drop holds; a partial upload is resumed
+    // after its question. The folder is listed first when not cached.
+    void DoUploadFile(CWindow* window, const void* path, Uint32 pathSize, Uint16 modifiers);
+    void DoUploadItems(CWindow* window, CMyFileDrops* drops, const void* path, Uint32 pathSize);
+    // Through the news tree: an item of a bundle's listing opened (a bundle
+    // in place or in a new window, a category in its article list), up one
+    // level from a category or article list window, the listings again.
+    void DoOpenNewsWin(CMyItemsWin* source, CPstr name, const void* path, Uint32 pathSize, Uint16 type,
+                       const Uint8* categoryID, Uint16 modifiers);
+    void DoOpenParentNewsWin(CMyItemsWin* window, Uint16 modifiers);
+    void DoOpenArticleListParent(CMyItemsWin* window);
+    void DoRequestNewsCategoryList(const void* path, Uint32 pathSize);
+    void DoRequestArticleList(const void* path, Uint32 pathSize);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();
@@ -345,6 +397,8 @@ public:
     void ShowTextAlert(CPstr title, const void* message, Uint16 length, Int16 kind, Int16 sound, Uint8 flag);
     // UAlert::RunResource, or stderr without alert services.
     Int16 RunAlertResource(Int16 id, CPstr parameter);
+    // The same for a layout of two text arguments.
+    Int16 RunAlertResource(Int16 id, CPstr first, CPstr second);
     // Plays sound id when its bit of the sound bits is set.
     void PlaySound(Uint32 soundID, Uint32 soundBit);
 

@@ -138,6 +138,13 @@ Int16 CMyApplication::RunAlertResource(Int16 id, CPstr parameter)
     return 1;
 }
 
+Int16 CMyApplication::RunAlertResource(Int16 id, CPstr first, CPstr second)
+{
+    if (CAlertServices* alerts = CAlertServices::Get())
+        return alerts->RunResourceWith(id, first, second);
+    return RunAlertResource(id, second);
+}
+
 void CMyApplication::PlaySound(Uint32 soundID, Uint32 soundBit)
 {
     if (options.soundBits & soundBit)

@@ -47,16 +47,13 @@ Uint16 KeyModifiers(const void* keyData)
     return m;
 }
 
-void ShowWindow(CWindow* w)
+// The window Ctrl+W and Alt+F4 close: the active one of ours.
+CWindow* ActiveWindow()
 {
-    if (!w)
-        return;
-    if (w->IsCollapsed())
-        w->Restore();
-    if (w->IsVisible())
-        w->BringToFront(true);
-    else
-        w->SetVisible(1);
+    for (Uint16 layer : {kWindowLayerFloating, kWindowLayerDocument})
+        if (CWindow* w = CWindow::GetFront(layer); w && w->GetState() == 4)
+            return w;
+    return nullptr;
 }
 
 void PstrFrom(Pstr out, const Uint8* text, Uint32 length, Uint32 max)
@@ -72,13 +69,19 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
 {
     switch (command) {
     case kCmdPublicChat:
-        ShowWindow(app.publicChatWindow);
+        app.DoShowPublicChat();
         return true;
     case kCmdTasks:
-        ShowWindow(app.tasksWindow);
+        app.DoShowTasks();
         return true;
     case kCmdUsers:
-        ShowWindow(app.userListWindow);
+        app.DoShowUsers();
+        return true;
+    case kCmdFiles:
+        app.DoShowFiles();
+        return true;
+    case kCmdCloseFileWindows:
+        app.DoCloseAllFileWins();
         return true;
     case kCmdQuit:
         if (app.ConfirmQuit())
@@ -170,15 +173,15 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
     case kCmdGetInfo:
         DoUserWinCommand(CWindow::GetFront(kWindowLayerDocument), command);
         break;
-    case kCmdCloseWindow:
-        DoCloseWindow(CWindow::GetFront(kWindowLayerDocument));
-        break;
     case kCmdNews:
         // Alt+F4 meets the F4 binding first: it closes a window.
-        if ((modifiers & kModifierAlt) && toolbarWindow && toolbarWindow->GetState() == 4) {
-            if (ConfirmQuit())
-                Quit();
-        }
+        if (modifiers & kModifierAlt)
+            DoCloseWindow(ActiveWindow());
+        else
+            DoShowNews();
+        break;
+    case kCmdCloseWindow:
+        DoCloseWindow(ActiveWindow());
         break;
     default:
         // The other commands act on windows of their own.
@@ -294,13 +297,10 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         DoStartSelectedTask();
         break;
     case kCloseHitID:
-        // Closing the toolbar quits; closing the Tasks window hides it.
-        if (window && window == toolbarWindow) {
-            if (ConfirmQuit())
-                Quit();
-        } else {
-            DoCloseWindow(window);
-        }
+        DoCloseWindow(window);
+        break;
+    case kCmdNews:
+        DoShowNews();
         break;
     case kCmdDismiss:
         delete window; // leaves the hidden windows too
@@ -490,9 +490,9 @@ void CMyApplication::HandleMenuCommand(Int16 menu, Int16 item)
             if (ConfirmDisconnect(nullptr) && (IsConnected() || session))
                 Disconnect();
             break;
-        case 7: ShowWindow(userListWindow); break;
-        case 9: ShowWindow(publicChatWindow); break;
-        case 10: ShowWindow(tasksWindow); break;
+        case 7: DoShowUsers(); break;
+        case 9: DoShowPublicChat(); break;
+        case 10: DoShowTasks(); break;
         case 11: DoShowServers(); break;
         default: break;
         }

@@ -174,10 +174,8 @@ void CMyApplication::ResetSession()
 // information, invitations, private chats and the message board.
 void CMyApplication::DeleteServerWindows()
 {
-    if (CMyItemsWin* layoutWin = FirstRootOrFirstItemsWin(kItemsFiles))
-        layoutWin->SaveLayout();
-    // Deleting a window takes it off the list of all windows.
-    ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { delete w; });
+    DoCloseAllFileWins();
+    DoCloseAllNewsWins();
     while (userInfoWindows.GetCount() > 0)
         delete static_cast<CWindow*>(userInfoWindows.GetItem(1)); // leaves the list
     for (bool found = true; found;) {

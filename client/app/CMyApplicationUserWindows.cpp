@@ -1,6 +1,5 @@
 // The windows that show users and chats, as the dispatchers reach them:
-// closing one by its kind, the user-window operations of a hit or key, and
-// the invitation of a user dropped on a private chat's list.
+// the user-window operations of a hit or key, and the invitation of a user dropped on a private chat's list.
 #include "client/app/CMyApplication.h"
 
 #include "client/windows/chat/CMyChatInviteWin.h"
@@ -18,27 +17,6 @@
 #include "framework/ui/SHitRecord.h"
 
 #include <cstring>
-
-bool CMyApplication::DoCloseWindow(CWindow* window)
-{
-    if (!window)
-        return false;
-    if (window == userListWindow || window == publicChatWindow || window == msgBoardWindow ||
-        window == tasksWindow) {
-        window->SetVisible(0);
-        return true;
-    }
-    if (auto* chat = dynamic_cast<CMyPrivateChatWin*>(window)) {
-        LeaveChat(chat);
-        return true;
-    }
-    if (dynamic_cast<CMyUserInfoWin*>(window) || dynamic_cast<CMyPrivMsgWin*>(window)) {
-        delete window;
-        return true;
-    }
-    // An invitation is answered only by its buttons.
-    return dynamic_cast<CMyChatInviteWin*>(window) != nullptr;
-}
 
 bool CMyApplication::DoUserWinCommand(CWindow* window, Uint32 command)
 {

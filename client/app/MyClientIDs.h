@@ -145,6 +145,12 @@ enum : Uint32 {
 // Alert layouts of the data file.
 enum : Int16 {
     kAlertTransferError = 128,
+    kAlertResumeDownload = 133,
+    kAlertResumeUpload = 134,
+    kAlertDeleteFile = 140,
+    kAlertDeleteFolder = 147,
+    kAlertAliasRefused = 148,
+    kAlertDeleteNewsItem = 160,
     kAlertConnectionLost = 131,
     kAlertChatTooLong = 132,
     kAlertCannotOpen = 137,

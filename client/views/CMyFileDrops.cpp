@@ -24,6 +24,16 @@ void CMyFileDrops::ClearDroppedRefs()
     mRefs.clear();
 }
 
+void CMyFileDrops::AddDroppedRef(SFileRef* file)
+{
+    try {
+        mRefs.push_back(file);
+    } catch (...) {
+        UFileSys::Dispose(file);
+        throw;
+    }
+}
+
 bool CMyFileDrops::Drop(CView& view, CDragAndDroppable& part, const SDragEvent& event)
 {
     CDragAndDropHandler* handler = part.GetDragHandler();
@@ -43,12 +53,7 @@ bool CMyFileDrops::Drop(CView& view, CDragAndDroppable& part, const SDragEvent& 
                 continue;
             }
             accepted = true;
-            try {
-                mRefs.push_back(file);
-            } catch (...) {
-                UFileSys::Dispose(file);
-                throw;
-            }
+            AddDroppedRef(file);
             if (!filesHit) {
                 filesHit = true;
                 view.Hit(kHitDrop, 1, kDroppedFiles);

@@ -27,6 +27,8 @@ public:
 
     // False without a drag handler, or when it leaves the drag action none.
     bool Drop(CView& view, CDragAndDroppable& part, const SDragEvent& event);
+    // Keeps a dropped file for the window (taken over, disposed on failure).
+    void AddDroppedRef(SFileRef* file);
     // The oldest file not yet taken; the caller owns it. Null when none.
     SFileRef* TakeDroppedRef();
     void ClearDroppedRefs();

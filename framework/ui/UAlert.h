@@ -101,6 +101,9 @@ public:
     virtual ~CAlertServices() = default;
     // The 'MSGB' layout's id and an optional text argument.
     virtual Int16 RunResource(Int16 id, CPstr parameter) = 0;
+    // A layout whose message takes two text arguments; without a window
+    // system of its own a service runs it with the second alone.
+    virtual Int16 RunResourceWith(Int16 id, CPstr first, CPstr second) { return RunResource(id, second); }
     virtual Int16 RunRecord(const SAlertRecord& record) = 0;
     // Modal; ShowCustom builds it hidden and answers the window.
     virtual Int16 RunCustom(CPstr title, const void* message, Uint16 length, Uint32 textSize, Int16 iconID,

@@ -224,6 +224,12 @@ public:
     {
         return Int16(UAlert::RunResource(id, parameter ? parameter : kNoArgument));
     }
+    Int16 RunResourceWith(Int16 id, CPstr first, CPstr second) override
+    {
+        const SFormatArg list[3] = {SFormatArg(first ? first : kNoArgument), SFormatArg(second ? second : kNoArgument),
+                                    SFormatArg()};
+        return Int16(UAlert::RunResource(id, SFormatArgList{list, 2}));
+    }
     Int16 RunRecord(const SAlertRecord& record) override { return Int16(UAlert::RunRecord(record)); }
     Int16 RunCustom(CPstr title, const void* message, Uint16 length, Uint32 textSize, Int16 iconID, Int16 sound,
                     Uint8 scroll) override

@@ -5,10 +5,12 @@
 #include "TempProgramFolder.h"
 
 #include "client/app/CMyApplication.h"
+#include "client/windows/chat/CMyPrivMsgWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/net/UTransactSession.h"
+#include "framework/ui/UWindow.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/support/AgreementAnswer.h"
 #include "tests/support/ClientFakes.h"
@@ -36,6 +38,9 @@ struct ClientTest : ::testing::Test, ManualLoop {
     void SetUp() override
     {
         UTransport::Init();
+        // Each test is a program of its own: its window frame starts in the
+        // foreground, not where the last test's program left it.
+        UWindow::InitFrame();
         port = server.Start();
         app = new CMyApplication();
         gApp = app;
@@ -58,7 +63,8 @@ struct ClientTest : ::testing::Test, ManualLoop {
             delete CMyPrivateChatWin::GetFirst();
         for (CWindow* w = CWindow::GetFirstWindow(); w;) {
             CWindow* next = w->GetNextWindow();
-            if (dynamic_cast<CMyChatInviteWin*>(w))
+            // windows the test's program made for the server's messages
+            if (dynamic_cast<CMyChatInviteWin*>(w) || dynamic_cast<CMyPrivMsgWin*>(w))
                 delete w;
             w = next;
         }
@@ -68,6 +74,7 @@ struct ClientTest : ::testing::Test, ManualLoop {
         CAlertServices::Install(nullptr);
         AgreementAnswer::Uninstall();
         server.Stop();
+        UWindow::EndFrame();
         UApplication::ResetQuitFlag();
     }
 

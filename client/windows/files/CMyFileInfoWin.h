@@ -25,14 +25,29 @@ public:
 
     // The name and comment fields, the text beside the labels and the icon.
     virtual void SetInfo(CPstr name, CPstr comment, CPstr infoText, Int16 iconID) = 0;
+    // The name and comment fields as typed (each at most 255 bytes), and
+    // whether the user edited each since SetInfo filled it.
+    virtual void GetFields(Pstr outName, Pstr outComment, bool& outNameEdited, bool& outCommentEdited)
+    {
+        outName[0] = outComment[0] = 0;
+        outNameEdited = outCommentEdited = false;
+    }
+    bool IsFolder() const { return mIsFolder; }
 
     typedef CMyFileInfoWin* (*TMaker)(CWindow* parent, bool isFolder);
     static void SetMaker(TMaker maker) { sMaker = maker; }
-    static CMyFileInfoWin* New(CWindow* parent, bool isFolder) { return sMaker ? sMaker(parent, isFolder) : nullptr; }
+    static CMyFileInfoWin* New(CWindow* parent, bool isFolder)
+    {
+        CMyFileInfoWin* w = sMaker ? sMaker(parent, isFolder) : nullptr;
+        if (w)
+            w->mIsFolder = isFolder;
+        return w;
+    }
 
 private:
     inline static TMaker sMaker = nullptr;
     Uint8* mPath = nullptr;
     Uint32 mPathSize = 0;
     Uint8 mItemName[256] = {};
+    bool mIsFolder = false;
 };
