@@ -135,7 +135,7 @@ TEST_P(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
 {
     StartProgram();
     std::string servers;
-    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); })) << run.Log("client.log");
     ASSERT_TRUE(Managed(servers));
     int x = 0, y = 0;
     ASSERT_TRUE(Origin(servers, x, y));
@@ -219,7 +219,7 @@ TEST_P(ServersProgramTest, CtrlDSavesTheServerAsABookmark)
 
     StartProgram();
     std::string servers;
-    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); })) << run.Log("client.log");
     ASSERT_TRUE(Managed(servers));
     int x = 0, y = 0;
     ASSERT_TRUE(Origin(servers, x, y));
