@@ -86,6 +86,18 @@ bool CHierArray::RemoveChildren(Uint32 position)
     return true;
 }
 
+void CHierArray::Reserve(Uint32 extra)
+{
+    const Uint64 needed = Uint64(mCount) + extra;
+    if (needed <= mCapacity)
+        return;
+    if (needed > 0xFFFFFFFFu / sizeof(SEntry) - 16)
+        Fail(kErrorClassMemory, kErrorOutOfMemory);
+    const Uint32 capacity = RoundedCapacity(Uint32(needed) - 1);
+    mEntries = static_cast<SEntry*>(UMemory::Reallocate(mEntries, capacity * Uint32(sizeof(SEntry))));
+    mCapacity = capacity;
+}
+
 void CHierArray::Clear()
 {
     mFillParent = 0;

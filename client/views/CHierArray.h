@@ -24,6 +24,9 @@ public:
     void* Remove(Uint32 position, bool withChildren);
     bool RemoveChildren(Uint32 position);
     void Clear();
+    // Room for extra more entries in one block, for a caller that knows how
+    // many are coming: the block otherwise grows eight entries at a time.
+    void Reserve(Uint32 extra);
 
     void* GetItem(Uint32 position) const;
     void* GetParentItem(Uint32 position, Uint32* parentPosition) const;

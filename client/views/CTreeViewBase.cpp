@@ -107,6 +107,67 @@ void CTreeViewBase::FreeRecords(Uint32 first, Uint32 end)
     }
 }
 
+// ---- the selection's count and ends
+
+void CTreeViewBase::MarkSelected(Uint32 node, STreeNode* r, bool selected)
+{
+    r->selected = selected;
+    if (selected) {
+        if (mSelectedCount++ == 0) {
+            mFirstSelected = mLastSelected = node;
+        } else {
+            mFirstSelected = std::min(mFirstSelected, node);
+            mLastSelected = std::max(mLastSelected, node);
+        }
+        return;
+    }
+    if (--mSelectedCount == 0) {
+        mFirstSelected = mLastSelected = 0;
+    } else if (node == mFirstSelected) {
+        // the walk ends at the next selected node, at the latest at the last one
+        mFirstSelected = FirstSelectedIn(node + 1, mLastSelected);
+    } else if (node == mLastSelected) {
+        mLastSelected = LastSelectedIn(mFirstSelected, node - 1);
+    }
+}
+
+Uint32 CTreeViewBase::FirstSelectedIn(Uint32 from, Uint32 to) const
+{
+    to = std::min(to, mNodes.GetCount());
+    for (Uint32 n = std::max<Uint32>(from, 1); n <= to; n++)
+        if (Record(n)->selected)
+            return n;
+    return 0;
+}
+
+Uint32 CTreeViewBase::LastSelectedIn(Uint32 from, Uint32 to) const
+{
+    from = std::max<Uint32>(from, 1);
+    for (Uint32 n = std::min(to, mNodes.GetCount()); n >= from && n != 0; n--)
+        if (Record(n)->selected)
+            return n;
+    return 0;
+}
+
+// Only an end that left with the nodes is looked for again, and only as far
+// as the next selected node.
+void CTreeViewBase::SelectionRemoved(Uint32 first, Uint32 end)
+{
+    if (mSelectedCount == 0) {
+        mFirstSelected = mLastSelected = 0;
+        return;
+    }
+    const Uint32 shift = end - first;
+    if (mLastSelected >= end)
+        mLastSelected -= shift;
+    else if (mLastSelected >= first)
+        mLastSelected = LastSelectedIn(1, first - 1);
+    if (mFirstSelected >= end)
+        mFirstSelected -= shift;
+    else if (mFirstSelected >= first)
+        mFirstSelected = FirstSelectedIn(first, mLastSelected);
+}
+
 // ---- notifications and drawing hooks
 
 void CTreeViewBase::OnNodeVisibility(Uint32, void*, bool) {}
@@ -185,8 +246,7 @@ void CTreeViewBase::HideWalk(Uint32 node, Uint32 row)
             r->visible = 0;
             OnNodeVisibility(child, r->item, false);
             if (r->selected) {
-                r->selected = 0;
-                mSelectedCount--;
+                MarkSelected(child, r, false);
                 OnNodeSelection(child, r->item, false);
             }
             mRowCount--;
@@ -285,6 +345,10 @@ Uint32 CTreeViewBase::InsertNode(Uint32 parent, void* item, bool expandable)
         UMemory::Dispose(r);
         return 0;
     }
+    if (mSelectedCount) {
+        mFirstSelected += mFirstSelected >= node;
+        mLastSelected += mLastSelected >= node;
+    }
     EnsureRows();
     const Uint32 slot = LowerRow(node);
     for (Uint32 i = slot; i < mRowCount; i++)
@@ -312,6 +376,7 @@ void* CTreeViewBase::RemoveNode(Uint32 node, bool withChildren)
         const Uint32 end = mNodes.GetRunEnd(node);
         FreeRecords(node, end);
         mNodes.Remove(node, true);
+        SelectionRemoved(node, end);
         DropNodes(node, end);
         ShrinkRows();
         if (before > mRowCount)
@@ -324,6 +389,7 @@ void* CTreeViewBase::RemoveNode(Uint32 node, bool withChildren)
     const bool firstWasVisible = first->visible;
     FreeRecords(node, node + 1);
     mNodes.Remove(node, false);
+    SelectionRemoved(node, node + 1);
     if (row && firstWasVisible) {
         DropNodes(node, node + 1);
     } else {
@@ -376,6 +442,7 @@ bool CTreeViewBase::RemoveChildren(Uint32 node)
     const Uint32 before = mRowCount;
     FreeRecords(node + 1, end);
     mNodes.RemoveChildren(node);
+    SelectionRemoved(node + 1, end);
     DropNodes(node + 1, end);
     ShrinkRows();
     if (before > mRowCount)
@@ -393,6 +460,7 @@ void CTreeViewBase::RemoveAllItems()
     mRowCount = 0;
     mRowsValid = true;
     mSelectedCount = 0;
+    mFirstSelected = mLastSelected = 0;
     ShrinkRows();
     if (shown)
         ItemsRemoved(1, shown);
@@ -459,8 +527,7 @@ bool CTreeViewBase::SelectItem(Uint32 node, bool selected)
         return false;
     if (bool(r->selected) == selected)
         return true;
-    r->selected = selected;
-    selected ? mSelectedCount++ : mSelectedCount--;
+    MarkSelected(node, r, selected);
     RefreshNode(node);
     OnNodeSelection(node, r->item, selected);
     return true;
@@ -472,40 +539,24 @@ bool CTreeViewBase::IsNodeSelected(Uint32 node) const
     return r && r->selected;
 }
 
-Uint32 CTreeViewBase::GetFirstSelectedNode() const
-{
-    if (mSelectedCount == 0)
-        return 0;
-    for (Uint32 n = 1; n <= mNodes.GetCount(); n++) {
-        const STreeNode* r = Record(n);
-        if (r->visible && r->selected)
-            return n;
-    }
-    return 0;
-}
+Uint32 CTreeViewBase::GetFirstSelectedNode() const { return mFirstSelected; }
+Uint32 CTreeViewBase::GetLastSelectedNode() const { return mLastSelected; }
 
-Uint32 CTreeViewBase::GetLastSelectedNode() const
-{
-    if (mSelectedCount == 0)
-        return 0;
-    for (Uint32 n = mNodes.GetCount(); n >= 1; n--) {
-        const STreeNode* r = Record(n);
-        if (r->visible && r->selected)
-            return n;
-    }
-    return 0;
-}
-
+// In node order, visiting only selected nodes; one that a notification
+// selects before the current node stays selected.
 void CTreeViewBase::DeselectAll()
 {
-    for (Uint32 n = 1; n <= mNodes.GetCount() && mSelectedCount; n++) {
+    Uint32 n = mFirstSelected;
+    while (n != 0 && mSelectedCount) {
         STreeNode* r = Record(n);
         if (r->visible && r->selected) {
-            r->selected = 0;
-            mSelectedCount--;
+            MarkSelected(n, r, false);
             RefreshNode(n);
             OnNodeSelection(n, r->item, false);
         }
+        if (mSelectedCount == 0)
+            break;
+        n = mFirstSelected > n ? mFirstSelected : FirstSelectedIn(n + 1, mLastSelected);
     }
 }
 
@@ -612,6 +663,11 @@ void CTreeViewBase::SortNodes(Uint32 parent, CompareProc compare, void* user)
         for (Uint32 n = first; n < end; n++)
             if (Record(n)->visible)
                 mRows[slot++] = n;
+        // a selected end inside the run may have moved within it
+        if (mFirstSelected >= first && mFirstSelected < end)
+            mFirstSelected = FirstSelectedIn(first, end - 1);
+        if (mLastSelected >= first && mLastSelected < end)
+            mLastSelected = LastSelectedIn(first, end - 1);
     }
     Refresh(GetBounds());
 }
@@ -736,8 +792,7 @@ void CTreeViewBase::SetItemSelected(Uint32 row, bool selected)
     STreeNode* r = Record(node);
     if (bool(r->selected) == selected)
         return;
-    r->selected = selected;
-    selected ? mSelectedCount++ : mSelectedCount--;
+    MarkSelected(node, r, selected);
     RefreshItem(row);
     OnNodeSelection(node, r->item, selected);
 }
@@ -766,8 +821,7 @@ void CTreeViewBase::SelectRange(Uint32 from, Uint32 to, bool selected)
         STreeNode* r = Record(node);
         if (bool(r->selected) == selected)
             continue;
-        r->selected = selected;
-        selected ? mSelectedCount++ : mSelectedCount--;
+        MarkSelected(node, r, selected);
         OnNodeSelection(node, r->item, selected);
         GetItemRect(row, rect);
         URect::Union(changed, rect);

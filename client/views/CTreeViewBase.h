@@ -5,6 +5,10 @@
 // the visible nodes; both count from 1 and 0 means none. CTreeView<T> gives
 // it the item type.
 //
+// The selection is the nodes' flags; the count and the first and last
+// selected node are kept beside them, exact after every change and at every
+// notification, so reading them never walks the tree.
+//
 // The row index is kept in place: a change moves the rows after the place
 // it touched instead of walking the whole node array again. The sweeps over
 // the whole tree (expand all, collapse all) rebuild it once at their end.
@@ -66,6 +70,8 @@ public:
     void* RemoveNode(Uint32 node, bool withChildren);
     bool RemoveChildren(Uint32 node);
     void RemoveAllItems();
+    // Room for extra more nodes at once, before a fill of known size.
+    void ReserveNodes(Uint32 extra) { mNodes.Reserve(extra); }
     void* GetNodeItem(Uint32 node) const;
     Uint32 GetItemLevel(Uint32 node) const { return mNodes.GetLevel(node); }
     void* GetParentNodeItem(Uint32 node, Uint32* parent) const;
@@ -123,6 +129,13 @@ private:
     // Rows [lo, hi) as 0-based slots of the index: the visible nodes in [first, end).
     Uint32 LowerRow(Uint32 node) const;
     void DropNodes(Uint32 first, Uint32 end);
+    // Sets a node's flag and keeps the count and the cached ends with it.
+    void MarkSelected(Uint32 node, STreeNode* r, bool selected);
+    // The first (last) selected node in [from, to], 0 for none.
+    Uint32 FirstSelectedIn(Uint32 from, Uint32 to) const;
+    Uint32 LastSelectedIn(Uint32 from, Uint32 to) const;
+    // Nodes [first, end) have left the node array, their flags uncounted.
+    void SelectionRemoved(Uint32 first, Uint32 end);
     void FreeRecords(Uint32 first, Uint32 end);
     // Shows or hides the node's subtree with its notifications; the index is
     // spliced at the node's row afterwards.
@@ -143,6 +156,8 @@ private:
     mutable Uint32* mRows = nullptr;
     mutable bool mRowsValid = true;
     Uint32 mSelectedCount = 0;
+    Uint32 mFirstSelected = 0;
+    Uint32 mLastSelected = 0;
     Uint16 mRowHeight = 19;
     Uint16 mIndent = 10;
     SIconRef mCollapsedIcon = nullptr;

@@ -182,6 +182,56 @@ TEST_F(AccountTreeTest, RefusalsShowTheirAlerts)
     EXPECT_FALSE(isNew);
 }
 
+// The duplicate check reads an index of the logins: every rename, add,
+// delete, revert and new list must leave it saying exactly which logins the
+// rows hold.
+TEST_F(AccountTreeTest, ALoginIsTakenExactlyWhileARowHoldsIt)
+{
+    CMyAdminWin* w = Open3();
+    ASSERT_TRUE(w);
+    GrantAll();
+    ordered.answer = 1;
+    auto rename = [&](const std::string& from, const std::string& to) {
+        Select({RowOf(from)});
+        return w->ModifySelectedAccount(P("N").data(), P(to).data(), nullptr);
+    };
+    auto add = [&](const std::string& login) { return w->AddAccount(P("N").data(), P(login).data(), nullptr); };
+    auto remove = [&](const std::string& login) {
+        Select({RowOf(login)});
+        return w->DeleteSelectedAccounts();
+    };
+    const std::string room(32, 'q'), longer(40, 'Q');
+    struct Step {
+        const char* what;
+        std::function<bool()> run;
+        bool done;
+        std::vector<std::string> logins;
+    };
+    const Step steps[] = {
+        {"a rename takes the new login", [&] { return rename("ann", "Zed"); }, true, {"Zed", "bob", "cid"}},
+        {"which is then taken", [&] { return add("zed"); }, false, {"Zed", "bob", "cid"}},
+        {"and frees the old one", [&] { return add("ANN"); }, true, {"Zed", "bob", "cid", "ANN"}},
+        {"renaming onto a new row's login", [&] { return rename("zed", "ann"); }, false, {"Zed", "bob", "cid", "ANN"}},
+        {"a delete frees its login", [&] { return remove("bob"); }, true, {"Zed", "cid", "ANN"}},
+        {"for a rename", [&] { return rename("cid", "BOB"); }, true, {"Zed", "BOB", "ANN"}},
+        {"deleting a new row", [&] { return remove("ann"); }, true, {"Zed", "BOB"}},
+        {"frees its login too", [&] { return add("ann"); }, true, {"Zed", "BOB", "ann"}},
+        {"a login as long as its room", [&] { return add(room); }, true, {"Zed", "BOB", "ann", room}},
+        {"a longer one is stored cut to the same", [&] { return add(longer); }, false, {"Zed", "BOB", "ann", room}},
+        {"revert brings the server's logins back", [&] { w->Revert(); return true; }, true, {"ann", "bob", "cid"}},
+        {"so they are taken", [&] { return add("Ann"); }, false, {"ann", "bob", "cid"}},
+        {"and the renamed ones free", [&] { return rename("cid", "zed"); }, true, {"ann", "bob", "zed"}},
+        {"a new list holds only its own", [&] { w->SetAccountList(nullptr); return add("ann"); }, true, {"ann"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(step.done, step.run());
+        ASSERT_EQ(step.logins, Logins());
+        for (size_t i = 0; i < step.logins.size(); i++)
+            EXPECT_EQ(i + 2, RowOf(step.logins[i])) << step.logins[i];
+    }
+}
+
 TEST_F(AccountTreeTest, DeletingWithAndWithoutTheRightAndTheRowSelectedAfter)
 {
     CMyAdminWin* w = Open3();

@@ -85,6 +85,16 @@ TEST(CHierArray, BlockGrowsAndShrinksInStepsOfEight)
         h.Remove(1, true);
     EXPECT_EQ(h.GetCapacity(), 0u);
     EXPECT_EQ(h.GetTopCount(), 0u);
+    // A reserved block takes the whole fill without growing.
+    h.Reserve(100);
+    const Uint32 reserved = h.GetCapacity();
+    EXPECT_GE(reserved, 100u);
+    for (int i = 0; i < 100; i++)
+        h.Insert(i % 2 ? 1 : 0, Item("x"));
+    EXPECT_EQ(h.GetCapacity(), reserved);
+    EXPECT_EQ(h.GetChildCount(1), 50u);
+    h.Reserve(0);
+    EXPECT_EQ(h.GetCapacity(), reserved);
 }
 
 TEST(CHierArray, RemoveWithAndWithoutChildren)

@@ -11,6 +11,9 @@ struct TreeItem {
 
 struct RecordingTree : CTreeView<TreeItem> {
     std::vector<std::string> log;
+    // The first time the tree's first or last selected node differed from a
+    // walk of the flags, seen at a notification or by Differs.
+    std::string selectionFault;
 
     RecordingTree(CViewHandler* owner, const SRect& bounds) : CTreeView<TreeItem>(owner, bounds) {}
 
@@ -27,12 +30,32 @@ struct RecordingTree : CTreeView<TreeItem> {
         Log('R', row, count);
         CTreeView<TreeItem>::ItemsRemoved(row, count);
     }
-    void Log(char what, Uint32 a, Uint32 b) { log.push_back(TreeEvent(what, a, b)); }
+    void Log(char what, Uint32 a, Uint32 b)
+    {
+        log.push_back(TreeEvent(what, a, b));
+        CheckSelectionEnds(log.back());
+    }
+    void CheckSelectionEnds(const std::string& when)
+    {
+        Uint32 first = 0, last = 0;
+        for (Uint32 p = 1; p <= GetNodeCount(); p++)
+            if (GetNodeRecord(p)->selected) {
+                first = first ? first : p;
+                last = p;
+            }
+        if (selectionFault.empty() && (GetFirstSelectedNode() != first || GetLastSelectedNode() != last))
+            selectionFault = "selection ends " + std::to_string(GetFirstSelectedNode()) + ".." +
+                             std::to_string(GetLastSelectedNode()) + ", flags " + std::to_string(first) + ".." +
+                             std::to_string(last) + " at [" + when + "]";
+    }
 
     // Empty when the tree and the plain model agree on every node, row and
     // log line; otherwise what differs first.
     std::string Differs(PlainTree& m)
     {
+        CheckSelectionEnds("end");
+        if (!selectionFault.empty())
+            return selectionFault;
         if (log != m.log) {
             std::string s = "log:";
             for (const auto& l : log)

@@ -277,6 +277,64 @@ TEST_F(TreeTest, StableSortMovesDescendants)
     Same();
 }
 
+// The first and last selected node are kept beside the flags: every change
+// that moves, hides or removes a selected node must move them too.
+TEST_F(TreeTest, TheSelectionEndsFollowEveryChange)
+{
+    using Op = void (*)(RecordingTree&, PlainTree&, TreeItem*);
+    struct SCase {
+        const char* name;
+        std::vector<Uint32> selected;
+        Op op;
+        int first, last; // keys, 0 for none
+    } cases[] = {
+        {"insert before both", {3, 7}, [](RecordingTree& t, PlainTree& m, TreeItem* i) { t.InsertItem(1, &i[9], false); m.Insert(1, &i[9], false); }, 3, 7},
+        {"remove the first", {3, 7}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.RemoveItem(3, true); m.Remove(3, true); }, 7, 7},
+        {"remove the subtree of the last", {3, 7}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.RemoveItem(5, true); m.Remove(5, true); }, 3, 3},
+        {"remove between them", {2, 7}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.RemoveItem(3, true); m.Remove(3, true); }, 2, 7},
+        {"promote a selected first child", {2, 7}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.RemoveItem(1, false); m.Remove(1, false); }, 2, 7},
+        {"remove the children of the first", {3, 7}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.RemoveChildren(1); m.RemoveChildren(1); }, 7, 7},
+        {"collapse over the first", {3, 7}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.SetDisclosure(1, 1); m.SetDisclosure(1, 1); }, 7, 7},
+        {"collapse over the last", {1, 3, 6, 7}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.SetDisclosure(5, 1); m.SetDisclosure(5, 1); }, 1, 3},
+        {"collapse over all", {3, 4}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.SetDisclosure(1, 1); m.SetDisclosure(1, 1); }, 0, 0},
+        {"collapse all", {2, 5, 7}, [](RecordingTree& t, PlainTree& m, TreeItem*) { SKeyEvent k; k.keyCode = kItemKeyUp; k.modifiers = kModifierShift; t.KeyDown(k); m.CollapseAll(); }, 5, 5},
+        {"sort moves the first", {2, 7}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.SortChildren(1, &ByKeyTyped, &t); m.Sort(1, [](void* a, void* b, void* u) { return ByKeyTyped(static_cast<TreeItem*>(a), static_cast<TreeItem*>(b), u); }, &t); }, 2, 7},
+        {"sort moves the last", {4, 8}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.SortChildren(0, &ByKeyTyped, &t); m.Sort(0, [](void* a, void* b, void* u) { return ByKeyTyped(static_cast<TreeItem*>(a), static_cast<TreeItem*>(b), u); }, &t); }, 8, 4},
+        {"deselect the first of two far apart", {2, 8}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.SelectItem(2, false); m.SelectItem(2, false); }, 8, 8},
+        {"deselect the last", {2, 4, 8}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.SelectItem(8, false); m.SelectItem(8, false); }, 2, 4},
+        {"deselect a range over the last", {2, 6, 7}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.SelectRange(5, 8, false); m.SelectRange(5, 8, false); }, 2, 2},
+        {"deselect all", {2, 6, 8}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.DeselectAll(); m.DeselectAll(); }, 0, 0},
+        {"remove all", {2, 6}, [](RecordingTree& t, PlainTree& m, TreeItem*) { t.RemoveAllItems(); m.RemoveAll(); }, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.RemoveAllItems();
+        model.RemoveAll();
+        // 1 (2 3 4) 5 (6 7) 8, both folders open; keys are the node numbers
+        for (int key : {1, 2, 3, 4})
+            Insert(key == 1 ? 0 : 1, key, key == 1);
+        for (int key : {5, 6, 7})
+            Insert(key == 5 ? 0 : 5, key, key == 5);
+        Insert(0, 8, false);
+        for (Uint32 node : {1u, 5u}) {
+            tree.SetDisclosure(node, 2);
+            model.SetDisclosure(node, 2);
+        }
+        for (Uint32 node : c.selected) {
+            tree.SelectItem(node, true);
+            model.SelectItem(node, true);
+        }
+        Log();
+        c.op(tree, model, items);
+        Same();
+        const Uint32 first = tree.GetFirstSelectedNode(), last = tree.GetLastSelectedNode();
+        EXPECT_EQ(first ? tree.GetItem(first)->key : 0, c.first);
+        EXPECT_EQ(last ? tree.GetItem(last)->key : 0, c.last);
+        tree.log.clear();
+        model.log.clear();
+    }
+}
+
 TEST_F(TreeTest, InvalidRowsAndNodesChangeNothing)
 {
     Insert(0, 1);

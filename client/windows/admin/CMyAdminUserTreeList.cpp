@@ -13,6 +13,7 @@
 void CMyAdminUserTreeView::RemoveAllAccounts()
 {
     ClearDeleted();
+    mLogins.clear();
     std::vector<SMyAdminUserInfo*> items;
     for (Uint32 row = 1; row <= GetNodeCount(); row++)
         items.push_back(GetItem(row));
@@ -51,6 +52,8 @@ bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
         const Uint32 n = UFieldData::GetFieldCount(reply);
         if (n == 0)
             return false;
+        mLogins.reserve(n);
+        ReserveNodes(n);
         Uint8 bytes[MyAccountList::kMaxEmbedded];
         for (Uint32 i = 1; i <= n; i++) {
             const Uint32 got = UFieldData::ReadFieldByIndex(reply, i, bytes, sizeof(bytes));
@@ -60,7 +63,7 @@ bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
                 auto info = std::make_unique<SMyAdminUserInfo>();
                 MyAccountList::ReadAccount(bytes, got, *info);
                 info->Commit();
-                if (InsertItem(1, info.get(), false))
+                if (InsertAccount(info.get()))
                     info.release();
             } catch (...) {
                 // This account is dropped; the others still come.
@@ -113,11 +116,14 @@ void CMyAdminUserTreeView::Revert()
     for (Uint32 row = 2; row <= GetNodeCount();) {
         SMyAdminUserInfo* info = GetItem(row);
         if (info && info->IsNew()) {
+            ForgetLogin(info);
             RemoveItem(row, true);
             delete info;
             continue; // the next row moved up into this place
         }
         if (info) {
+            if (info->IsChanged())
+                RekeyLogin(info, info->saved.Login(), info->saved.LoginLength());
             info->Revert();
             info->hasSent = false;
         }
@@ -133,7 +139,7 @@ void CMyAdminUserTreeView::RestoreDeleted()
         auto info = std::make_unique<SMyAdminUserInfo>();
         info->edited = saved;
         info->Commit();
-        if (InsertItem(1, info.get(), false))
+        if (InsertAccount(info.get()))
             info.release();
     }
     ClearDeleted();

@@ -118,17 +118,80 @@ int CMyAdminUserTreeView::CompareAccounts(const SMyAdminUserInfo* a, const SMyAd
     return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
-Uint32 CMyAdminUserTreeView::FindAccount(CPstr login) const
+std::string CMyAdminUserTreeView::LoginKey(const Uint8* login, Uint32 length)
+{
+    length = std::min(length, SMyAccountRecord::kLoginRoom);
+    std::string key(length, '\0');
+    for (Uint32 i = 0; i < length; i++)
+        key[i] = char(UText::ToLower(login[i]));
+    return key;
+}
+
+Uint32 CMyAdminUserTreeView::InsertAccount(SMyAdminUserInfo* info)
+{
+    const auto at = mLogins.emplace(LoginKey(info->edited.Login(), info->edited.LoginLength()), info);
+    Uint32 row = 0;
+    try {
+        row = InsertItem(1, info, false);
+    } catch (...) {
+        mLogins.erase(at);
+        throw;
+    }
+    if (!row)
+        mLogins.erase(at);
+    return row;
+}
+
+void CMyAdminUserTreeView::RekeyLogin(SMyAdminUserInfo* info, const Uint8* login, Uint32 length)
+{
+    std::string key = LoginKey(login, length);
+    const std::string old = LoginKey(info->edited.Login(), info->edited.LoginLength());
+    if (key == old)
+        return;
+    // the new entry first: when it cannot be made, nothing has changed
+    mLogins.emplace(std::move(key), info);
+    ForgetKey(old, info);
+}
+
+void CMyAdminUserTreeView::ForgetLogin(const SMyAdminUserInfo* info)
+{
+    ForgetKey(LoginKey(info->edited.Login(), info->edited.LoginLength()), info);
+}
+
+void CMyAdminUserTreeView::ForgetKey(const std::string& key, const SMyAdminUserInfo* info)
+{
+    const auto [lo, hi] = mLogins.equal_range(key);
+    for (auto it = lo; it != hi; ++it)
+        if (it->second == info) {
+            mLogins.erase(it);
+            return;
+        }
+}
+
+const SMyAdminUserInfo* CMyAdminUserTreeView::LoginHolder(CPstr login, const SMyAdminUserInfo* except) const
 {
     if (!login || login[0] == 0)
+        return nullptr;
+    const auto [lo, hi] = mLogins.equal_range(LoginKey(login + 1, login[0]));
+    for (auto it = lo; it != hi; ++it)
+        if (it->second != except)
+            return it->second;
+    return nullptr;
+}
+
+Uint32 CMyAdminUserTreeView::FindAccount(CPstr login) const
+{
+    if (!LoginHolder(login, nullptr))
         return 0;
-    for (Uint32 row = 2; row <= GetNodeCount(); row++) {
-        const SMyAdminUserInfo* info = GetItem(row);
-        if (info && info->edited.LoginLength() == login[0] &&
-            UText::CompareNoCase(info->edited.Login(), login[0], login + 1, login[0]) == 0)
-            return row;
+    // Only for a login that is taken: the first of its rows.
+    const auto [lo, hi] = mLogins.equal_range(LoginKey(login + 1, login[0]));
+    Uint32 first = 0;
+    for (auto it = lo; it != hi; ++it) {
+        Uint32 row = 0;
+        if (FindItem(it->second, &row) && (first == 0 || row < first))
+            first = row;
     }
-    return 0;
+    return first;
 }
 
 void CMyAdminUserTreeView::SelectAlone(Uint32 row)
@@ -170,7 +233,7 @@ bool CMyAdminUserTreeView::AddAccount(CPstr name, CPstr login, CPstr password)
             MyAccessSet::Set(info->edited.Access(), bit, true);
     Uint32 row = 0;
     try {
-        row = InsertItem(1, info, false);
+        row = InsertAccount(info);
     } catch (...) {
         delete info;
         throw;
@@ -195,13 +258,13 @@ bool CMyAdminUserTreeView::ModifySelectedAccount(CPstr name, CPstr login, CPstr 
         Refuse("\x0EServer Message", "\x32You are not allowed to modify account information.", kAlertIconCaution);
         return false;
     }
-    const Uint32 taken = FindAccount(login);
-    if (taken && taken != first) {
+    if (LoginHolder(login, info)) {
         RefuseTaken("Edit Account", "rename", login);
         return false;
     }
     if (GetLastSelectedNode() != first)
         return false;
+    RekeyLogin(info, login + 1, login[0]);
     info->edited.SetName(name + 1, name[0]);
     info->edited.SetLogin(login + 1, login[0]);
     if (!password || password[0] == 0)
@@ -254,6 +317,7 @@ bool CMyAdminUserTreeView::DeleteSelectedAccounts()
     for (Uint32 row = GetFirstSelectedNode(); IsAccountRow(row); row = GetFirstSelectedNode()) {
         SMyAdminUserInfo* info = GetItem(row);
         RememberDeleted(info);
+        ForgetLogin(info);
         RemoveItem(row, true);
         delete info;
         removed = row;

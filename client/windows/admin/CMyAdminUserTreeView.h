@@ -11,6 +11,8 @@
 #include "client/windows/admin/SMyAdminUserInfo.h"
 #include "framework/ui/UIcon.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class CMyAdminWin;
@@ -77,9 +79,21 @@ private:
                     f(row, *info);
     }
     bool ModifyRefused(Uint32 first, Uint32 last);
+    // The login index: every account row's login as CompareNoCase folds it
+    // (cut to its room, as stored), so the duplicate check walks no rows.
+    static std::string LoginKey(const Uint8* login, Uint32 length);
+    // The row of a new account, indexed; 0 when the tree took no row.
+    Uint32 InsertAccount(SMyAdminUserInfo* info);
+    // Before the row's login becomes login: it is indexed under the new one.
+    void RekeyLogin(SMyAdminUserInfo* info, const Uint8* login, Uint32 length);
+    void ForgetLogin(const SMyAdminUserInfo* info);
+    void ForgetKey(const std::string& key, const SMyAdminUserInfo* info);
+    // An account other than except whose login is login, nil for none.
+    const SMyAdminUserInfo* LoginHolder(CPstr login, const SMyAdminUserInfo* except) const;
 
     CMyAdminWin* mOwner;
     std::vector<SMyAccountRecord> mDeleted;
+    std::unordered_multimap<std::string, SMyAdminUserInfo*> mLogins;
     Uint32 mSentDeletions = 0;
     SIconRef mIcons[9] = {};
     bool mUpdating = false;

@@ -53,13 +53,6 @@ const SMyAccessRow kAccessTable[kAccessRowCount] = {
 
 namespace MyAccessSet {
 
-bool Has(const Uint8* set, Uint32 bit)
-{
-    if (!set || bit >= kAccessSetSize * 8)
-        return false;
-    return ((set[bit / 8] >> (7 - bit % 8)) & 1) != 0;
-}
-
 void Set(Uint8* set, Uint32 bit, bool on)
 {
     if (!set || bit >= kAccessSetSize * 8)

@@ -25,8 +25,14 @@ constexpr Uint32 kAccessDontShowAgreement = 27;
 extern const SMyAccessRow kAccessTable[kAccessRowCount];
 
 namespace MyAccessSet {
-// False for a bit outside the set.
-bool Has(const Uint8* set, Uint32 bit);
+// False for a bit outside the set. Inline: the root's marks read every
+// bit of every account.
+inline bool Has(const Uint8* set, Uint32 bit)
+{
+    if (!set || bit >= kAccessSetSize * 8)
+        return false;
+    return ((set[bit / 8] >> (7 - bit % 8)) & 1) != 0;
+}
 void Set(Uint8* set, Uint32 bit, bool on);
 
 // The walk both builders share: y of every row in the scrolled container,

@@ -15,14 +15,7 @@ struct SMyAdminUserInfo {
 
     bool IsNew() const { return saved.LoginLength() == 0; }
     bool IsChanged() const { return !(edited == saved); }
-    void Commit()
-    {
-        if (IsChanged())
-            saved = edited;
-    }
-    void Revert()
-    {
-        if (IsChanged())
-            edited = saved;
-    }
+    // Plain copies: an equal record is left as it was, and comparing first costs as much.
+    void Commit() { saved = edited; }
+    void Revert() { edited = saved; }
 };
