@@ -9,6 +9,7 @@
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
 #include "bench/BenchOpenbox.h"
+#include "tests/support/SpawnProcess.h"
 #include "tests/x11/XvfbServer.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -46,22 +48,14 @@ long Switches(pid_t pid)
     return total;
 }
 
+// The program, its output dropped.
 pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env)
 {
-    std::vector<char*> a, e;
-    for (auto& s : argv)
-        a.push_back(s.data());
-    a.push_back(nullptr);
-    for (auto& s : env)
-        e.push_back(s.data());
-    e.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, a[0], &actions, nullptr, a.data(), e.data()) != 0)
-        pid = 0;
+    const pid_t pid = SpawnProcess(std::move(argv), std::move(env), &actions);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }

@@ -9,26 +9,15 @@
 #include "tests/peer/AccountTable.h"
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
-#include "tests/support/TempFolder.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -36,34 +25,25 @@ using namespace std::chrono_literals;
 namespace {
 
 struct AdminProgramTest : ::testing::TestWithParam<bool> {
-    TempFolder temp{"mirolan-admin-"};
-    fs::path top, prog;
-    XvfbServer xvfb{{"1280x900x24"}};
+    ProgramRun run{"mirolan-admin-", {"1280x900x24"}};
+    fs::path top;
     peer::MirolanServer server;
     peer::AccountTable accounts{{{"Ann", "ann", "pw", {0x80}}, {"Bob", "bob", "", {0, 0x40}}}};
     std::uint16_t port = 0;
-    pid_t client = 0, windowManager = 0;
 
     void SetUp() override
     {
-        const char* build = std::getenv("MIROLAN_BINARY_DIR");
-        if (!build || !fs::exists(fs::path(build) / "bin" / "mirolan"))
-            GTEST_SKIP() << "the program is not built";
-        if (!Has("xdotool") || !Has("xwininfo") || !Has("import") || !Has("compare"))
-            GTEST_SKIP() << "xdotool, xwininfo and ImageMagick are needed";
-        if (GetParam() && !Has("openbox"))
-            GTEST_SKIP() << "openbox is needed";
-        top = temp.path;
-        ASSERT_TRUE(xvfb.Start());
+        std::vector<std::string> tools = {"xdotool", "xwininfo", "import", "compare"};
         if (GetParam())
-            StartWindowManager();
-        prog = top / "prog";
-        fs::create_directories(prog / "Data");
-        fs::create_directories(top / "home");
-        fs::create_directories(top / "run");
-        fs::permissions(top / "run", fs::perms::owner_all);
-        fs::copy_file(fs::path(build) / "bin" / "mirolan", prog / "mirolan");
-        fs::copy_file(fs::path(build) / "bin" / "Data" / "mlc19.dat", prog / "Data" / "mlc19.dat");
+            tools.push_back("openbox");
+        const std::string skip = run.Prepare(tools);
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        top = run.top;
+        ASSERT_TRUE(run.StartDisplay());
+        if (GetParam()) {
+            ASSERT_TRUE(run.StartOpenbox()) << "openbox did not start\n" << run.Log("openbox.log");
+        }
         peer::LoginScript login;
         login.serverVersion = 190;
         login.serverName = "Accounts";
@@ -81,132 +61,19 @@ struct AdminProgramTest : ::testing::TestWithParam<bool> {
     }
     void TearDown() override
     {
-        if (client > 0 && ::waitpid(client, nullptr, WNOHANG) == 0) {
-            ::kill(client, SIGKILL);
-            ::waitpid(client, nullptr, 0);
-        }
-        if (windowManager > 0) {
-            ::kill(windowManager, SIGTERM);
-            ::waitpid(windowManager, nullptr, 0);
-        }
+        run.Stop();
         server.Stop();
-        xvfb.Stop();
     }
 
-    static bool Has(const std::string& program)
-    {
-        const char* path = std::getenv("PATH");
-        std::stringstream dirs(path ? path : "");
-        std::string dir;
-        while (std::getline(dirs, dir, ':'))
-            if (::access((dir + "/" + program).c_str(), X_OK) == 0)
-                return true;
-        return false;
-    }
-    std::vector<std::string> Environment(bool forProgram)
-    {
-        std::vector<std::string> env = {"DISPLAY=" + xvfb.Name(), "HOME=" + (top / "home").string()};
-        if (forProgram) {
-            env.push_back("XDG_DATA_HOME=" + (top / "home" / "data").string());
-            env.push_back("XDG_CONFIG_HOME=" + (top / "home" / "config").string());
-            env.push_back("XDG_RUNTIME_DIR=" + (top / "run").string());
-        }
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("PATH=", 0) == 0 ||
-                (forProgram && (v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("UBSAN_OPTIONS=", 0) == 0)))
-                env.push_back(v);
-        }
-        return env;
-    }
-    pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& env, const std::string& out)
-    {
-        std::vector<char*> a, e;
-        for (auto& s : args)
-            a.push_back(s.data());
-        a.push_back(nullptr);
-        std::vector<std::string> copy = env;
-        for (auto& s : copy)
-            e.push_back(s.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int rc = posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data());
-        posix_spawn_file_actions_destroy(&actions);
-        return rc == 0 ? pid : 0;
-    }
-    int Run(std::vector<std::string> args, std::string* output = nullptr)
-    {
-        const std::string out = (top / "tool.out").string();
-        const pid_t pid = Spawn(std::move(args), Environment(false), out);
-        if (!pid)
-            return -1;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (output) {
-            std::ifstream in(out);
-            *output = std::string((std::istreambuf_iterator<char>(in)), {});
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void StartWindowManager()
-    {
-        windowManager = Spawn({"openbox", "--sm-disable"}, Environment(false), "/dev/null");
-        ASSERT_GT(windowManager, 0);
-        ASSERT_TRUE(WaitUntil([&] {
-            std::string out;
-            Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, &out);
-            return out.find("window id") != std::string::npos;
-        }));
-    }
+    int Run(const std::vector<std::string>& args, std::string* output = nullptr) { return run.Tool(args, output); }
     template <class F>
     static bool WaitUntil(F done, std::chrono::milliseconds limit = 20000ms)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
+        return ProgramRun::WaitUntil(done, limit);
     }
-    std::string WindowNamed(const std::string& name)
-    {
-        std::string out;
-        Run({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}, &out);
-        return out.substr(0, out.find('\n'));
-    }
-    bool Origin(const std::string& window, int& x, int& y)
-    {
-        std::string out;
-        if (Run({"xwininfo", "-id", window}, &out) != 0)
-            return false;
-        std::istringstream in(out);
-        std::string line;
-        bool gotX = false, gotY = false;
-        while (std::getline(in, line)) {
-            const size_t colon = line.find(':');
-            if (colon == std::string::npos)
-                continue;
-            if (line.find("Absolute upper-left X") != std::string::npos)
-                x = std::stoi(line.substr(colon + 1)), gotX = true;
-            if (line.find("Absolute upper-left Y") != std::string::npos)
-                y = std::stoi(line.substr(colon + 1)), gotY = true;
-        }
-        return gotX && gotY;
-    }
-    bool Focused(const std::string& window)
-    {
-        return WaitUntil([&] {
-            Run({"xdotool", GetParam() ? "windowactivate" : "windowfocus", window});
-            std::string out;
-            Run({"xdotool", GetParam() ? "getactivewindow" : "getwindowfocus"}, &out);
-            return out.substr(0, out.find('\n')) == window;
-        });
-    }
+    std::string WindowNamed(const std::string& name) { return run.Window(name); }
+    bool Origin(const std::string& window, int& x, int& y) { return run.Origin(window, x, y); }
+    bool Focused(const std::string& window) { return run.Focus(window); }
     void Click(int x, int y)
     {
         Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
@@ -222,6 +89,7 @@ struct AdminProgramTest : ::testing::TestWithParam<bool> {
         const std::string shot = (top / "shot.png").string();
         if (Run({"import", "-window", window, shot}) != 0)
             return -1;
+        // compare writes the count to stderr
         std::string out;
         Run({"sh", "-c", "compare -metric AE -fuzz 8% '" + shot + "' '" + reference.string() + "' null: 2>&1"}, &out);
         try {
@@ -236,8 +104,8 @@ struct AdminProgramTest : ::testing::TestWithParam<bool> {
 
 TEST_P(AdminProgramTest, AdministerSaveAndOpenAnAccount)
 {
-    client = Spawn({(prog / "mirolan").string(), "mirolan://admin:secret@127.0.0.1:" + std::to_string(port)},
-                   Environment(true), (top / "client.log").string());
+    const pid_t client =
+        run.StartProgram({"mirolan://admin:secret@127.0.0.1:" + std::to_string(port)}, "client.log", run.DisplayName());
     ASSERT_GT(client, 0);
     ASSERT_TRUE(server.WaitForRequest(300, 20000ms).has_value()) << "logged in";
     std::string toolbar;

@@ -9,26 +9,19 @@
 #include "tests/peer/DemoMessages.h"
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
-#include "tests/support/TempFolder.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -39,35 +32,24 @@ constexpr auto kLimit = 30000ms;
 const std::string kGreeting = "Hello from the peer.";
 
 struct MessageProgramTest : ::testing::TestWithParam<bool> {
-    TempFolder temp{"mirolan-messages-"};
+    ProgramRun run{"mirolan-messages-", {"1280x900x24"}};
     fs::path top, prog, build;
     peer::MirolanServer server;
     std::uint16_t port = 0;
-    XvfbServer x{{"1280x900x24"}};
-    pid_t windowManager = 0;
-    std::vector<pid_t> children;
 
     void SetUp() override
     {
-        const char* b = std::getenv("MIROLAN_BINARY_DIR");
-        if (!b || !fs::exists(fs::path(b) / "bin" / "mirolan"))
-            GTEST_SKIP() << "the program is not built";
-        build = b;
-        if (!x.Start())
+        std::vector<std::string> tools = {"xdotool", "import", "convert"};
+        if (GetParam())
+            tools.push_back("openbox");
+        const std::string skip = run.Prepare(tools);
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        build = std::getenv("MIROLAN_BINARY_DIR");
+        if (!run.StartDisplay())
             GTEST_SKIP() << "no Xvfb";
-        if (Run("xdotool version") != 0 || Run("command -v import") != 0 || Run("command -v convert") != 0)
-            GTEST_SKIP() << "no xdotool or ImageMagick";
-        if (GetParam() && Run("command -v openbox") != 0)
-            GTEST_SKIP() << "no openbox";
-        top = temp.path;
-        ASSERT_FALSE(top.empty());
-        prog = top / "prog";
-        fs::create_directories(prog / "Data");
-        fs::create_directories(top / "home");
-        fs::create_directories(top / "run");
-        fs::permissions(top / "run", fs::perms::owner_all);
-        fs::copy_file(build / "bin" / "mirolan", prog / "mirolan");
-        fs::copy_file(build / "bin" / "Data" / "mlc19.dat", prog / "Data" / "mlc19.dat");
+        top = run.top;
+        prog = run.prog;
 
         peer::LoginScript script;
         script.serverVersion = 190;
@@ -82,113 +64,22 @@ struct MessageProgramTest : ::testing::TestWithParam<bool> {
         peer::DemoMessages(o).Install(server);
         port = server.Start();
         if (GetParam()) {
-            ASSERT_TRUE(StartOpenbox());
+            ASSERT_TRUE(run.StartOpenbox(kLimit)) << "openbox did not start\n" << run.Log("openbox.log");
         }
     }
     void TearDown() override
     {
-        for (pid_t pid : children)
-            if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
+        run.Stop();
         server.Stop();
-        if (windowManager > 0) {
-            ::kill(windowManager, SIGTERM);
-            ::waitpid(windowManager, nullptr, 0);
-        }
-        x.Stop();
     }
 
-    int Run(const std::string& command, std::string* out = nullptr) const
-    {
-        const std::string line = "DISPLAY=" + x.Name() + " " + command + " 2>&1";
-        FILE* pipe = ::popen(line.c_str(), "r");
-        if (!pipe)
-            return -1;
-        std::string text;
-        char buffer[256];
-        while (std::fgets(buffer, sizeof(buffer), pipe))
-            text += buffer;
-        const int status = ::pclose(pipe);
-        if (out)
-            *out = text;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log)
-    {
-        std::vector<std::string> argv = args, envv = env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            for (const char* keep : {"PATH=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS="})
-                if (v.rfind(keep, 0) == 0)
-                    envv.push_back(v);
-        }
-        std::vector<char*> a, e;
-        for (auto& s : argv)
-            a.push_back(s.data());
-        a.push_back(nullptr);
-        for (auto& s : envv)
-            e.push_back(s.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string path = log.string();
-        posix_spawn_file_actions_addopen(&actions, 1, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int rc = posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data());
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(0, rc) << args[0];
-        if (rc == 0)
-            children.push_back(pid);
-        return rc == 0 ? pid : 0;
-    }
-    bool StartOpenbox()
-    {
-        windowManager = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + x.Name(), "HOME=" + top.string()},
-                              top / "openbox.log");
-        children.pop_back();
-        const auto deadline = std::chrono::steady_clock::now() + kLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::string out;
-            if (Run("xprop -root _NET_SUPPORTING_WM_CHECK", &out) == 0 && out.find("window id") != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
-    std::string Log(const std::string& name) const
-    {
-        std::ifstream in(top / name);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    std::vector<std::string> Windows(const std::string& pattern) const
-    {
-        std::string out;
-        std::vector<std::string> ids;
-        if (Run("xdotool search --onlyvisible --name '" + pattern + "'", &out) != 0)
-            return ids;
-        for (std::size_t at = 0; at < out.size();) {
-            std::size_t end = out.find('\n', at);
-            if (end == std::string::npos)
-                end = out.size();
-            if (end > at)
-                ids.push_back(out.substr(at, end - at));
-            at = end + 1;
-        }
-        return ids;
-    }
+    int Run(const std::string& command, std::string* out = nullptr) const { return run.Shell(command, out); }
+    std::string Log(const std::string& name) const { return run.Log(name); }
+    std::vector<std::string> Windows(const std::string& pattern) const { return run.Windows(pattern); }
     template <class Pred>
     static bool WaitFor(Pred done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + kLimit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
+        return ProgramRun::WaitUntil(done, kLimit);
     }
     std::string WaitForWindow(const std::string& name, const std::vector<std::string>& besides = {}) const
     {
@@ -250,11 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, MessageProgramTest, ::testing::Values(false, 
 
 TEST_P(MessageProgramTest, AnswerAMessageReadTheBoardAndSaveAColour)
 {
-    Spawn({(prog / "mirolan").string(), "mirolan://guest@127.0.0.1:" + std::to_string(port)},
-          {"DISPLAY=" + x.Name(), "HOME=" + (top / "home").string(),
-           "XDG_DATA_HOME=" + (top / "home" / "data").string(),
-           "XDG_CONFIG_HOME=" + (top / "home" / "config").string(), "XDG_RUNTIME_DIR=" + (top / "run").string()},
-          top / "client.log");
+    ASSERT_GT(run.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(port)}, "client.log", run.DisplayName()),
+              0);
 
     // The greeting, answered with r, a typed text and keypad Enter.
     const std::string received = WaitForWindow("Private message from: Mira");

@@ -70,14 +70,12 @@ struct ProgramDesktopTest : ::testing::TestWithParam<bool> {
     void SetUp() override
     {
         const char* sourceDir = std::getenv("MIROLAN_SOURCE_DIR");
-        const std::string skip = run.Prepare();
+        const std::string skip = run.Prepare({"xdotool", "import", "compare"});
         if (!skip.empty() || !sourceDir)
             GTEST_SKIP() << (skip.empty() ? "no source folder" : skip);
         source = sourceDir;
         if (!run.StartDisplay())
             GTEST_SKIP() << "no Xvfb";
-        if (Run("xdotool version") != 0 || Run("command -v import") != 0 || Run("command -v compare") != 0)
-            GTEST_SKIP() << "no xdotool or ImageMagick";
         top = run.top;
         prog = run.prog;
         binary = run.binary;
@@ -113,22 +111,7 @@ struct ProgramDesktopTest : ::testing::TestWithParam<bool> {
     static int WaitExit(pid_t pid, std::chrono::milliseconds limit) { return ProgramRun::WaitExit(pid, limit); }
     std::string Log(const std::string& name) const { return run.Log(name); }
 
-    std::vector<std::string> Windows(const std::string& name) const
-    {
-        std::string out;
-        std::vector<std::string> ids;
-        if (Run("xdotool search --onlyvisible --name '^" + name + "$'", &out) != 0)
-            return ids;
-        for (std::size_t at = 0; at < out.size();) {
-            std::size_t end = out.find('\n', at);
-            if (end == std::string::npos)
-                end = out.size();
-            if (end > at)
-                ids.push_back(out.substr(at, end - at));
-            at = end + 1;
-        }
-        return ids;
-    }
+    std::vector<std::string> Windows(const std::string& name) const { return run.Windows("^" + name + "$"); }
     std::string WaitForWindow(const std::string& name) const
     {
         const auto deadline = std::chrono::steady_clock::now() + kLimit;

@@ -18,15 +18,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -44,13 +40,12 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
 
     void SetUp() override
     {
-        const std::string skip = run.Prepare();
+        std::vector<std::string> tools = {"xdotool", "xwininfo", "import", "compare"};
+        if (GetParam())
+            tools.push_back("openbox");
+        const std::string skip = run.Prepare(tools);
         if (!skip.empty())
             GTEST_SKIP() << skip;
-        if (!Has("xdotool") || !Has("xwininfo") || !Has("import") || !Has("compare"))
-            GTEST_SKIP() << "xdotool, xwininfo and ImageMagick are needed";
-        if (GetParam() && !Has("openbox"))
-            GTEST_SKIP() << "openbox is needed";
         top = run.top;
         prog = run.prog;
         ASSERT_TRUE(run.StartDisplay());
@@ -67,17 +62,6 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
         run.Stop();
         tracker.Stop();
         server.Stop();
-    }
-
-    static bool Has(const std::string& program)
-    {
-        const char* path = std::getenv("PATH");
-        std::stringstream dirs(path ? path : "");
-        std::string dir;
-        while (std::getline(dirs, dir, ':'))
-            if (::access((dir + "/" + program).c_str(), X_OK) == 0)
-                return true;
-        return false;
     }
 
     // Runs a tool against the private display; its output, and its status.
@@ -97,50 +81,11 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
         return ProgramRun::WaitUntil(done, limit);
     }
 
-    std::string WindowNamed(const std::string& name)
-    {
-        std::string out;
-        Run({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}, &out);
-        return out.substr(0, out.find('\n'));
-    }
-    // The window's content origin on the screen (framed or not).
-    bool Origin(const std::string& window, int& x, int& y)
-    {
-        std::string out;
-        if (Run({"xwininfo", "-id", window}, &out) != 0)
-            return false;
-        std::istringstream in(out);
-        std::string line;
-        bool gotX = false, gotY = false;
-        while (std::getline(in, line)) {
-            const size_t colon = line.find(':');
-            if (colon == std::string::npos)
-                continue;
-            if (line.find("Absolute upper-left X") != std::string::npos)
-                x = std::stoi(line.substr(colon + 1)), gotX = true;
-            if (line.find("Absolute upper-left Y") != std::string::npos)
-                y = std::stoi(line.substr(colon + 1)), gotY = true;
-        }
-        return gotX && gotY;
-    }
-    // Under a window manager: until it has placed and focused the window.
-    bool Managed(const std::string& window)
-    {
-        // the toolbar comes up too and may hold the focus: the user turns to this one
-        if (!GetParam())
-            return WaitUntil([&] {
-                Run({"xdotool", "windowfocus", "--sync", window});
-                std::string out;
-                Run({"xdotool", "getwindowfocus"}, &out);
-                return out.substr(0, out.find('\n')) == window;
-            });
-        return WaitUntil([&] {
-            Run({"xdotool", "windowactivate", window});
-            std::string out;
-            Run({"xdotool", "getactivewindow"}, &out);
-            return out.substr(0, out.find('\n')) == window;
-        });
-    }
+    std::string WindowNamed(const std::string& name) { return run.Window(name); }
+    bool Origin(const std::string& window, int& x, int& y) { return run.Origin(window, x, y); }
+    // Until it holds the focus: the toolbar comes up too and may hold it,
+    // the user turns to this one.
+    bool Managed(const std::string& window) { return run.Focus(window); }
     // Clicks Refresh until the tracker hears it: a click that came before the
     // window was ready for it is lost on a loaded machine.
     bool Refresh(int x, int y)
@@ -190,7 +135,7 @@ TEST_P(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
 {
     StartProgram();
     std::string servers;
-    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); })) << run.Log("client.log");
     ASSERT_TRUE(Managed(servers));
     int x = 0, y = 0;
     ASSERT_TRUE(Origin(servers, x, y));
@@ -274,7 +219,7 @@ TEST_P(ServersProgramTest, CtrlDSavesTheServerAsABookmark)
 
     StartProgram();
     std::string servers;
-    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); })) << run.Log("client.log");
     ASSERT_TRUE(Managed(servers));
     int x = 0, y = 0;
     ASSERT_TRUE(Origin(servers, x, y));

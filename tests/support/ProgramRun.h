@@ -1,10 +1,12 @@
 // The built program started as a user starts it, for the tests that run it
 // as a process: a copy of its folder in a fresh temporary one (so its "Data"
 // holds only the data file), its own home, desktop data, configuration and
-// runtime folder; on demand a private Xvfb and openbox on it. Every process
-// it started ends with it, the program first, then openbox, then the server.
+// runtime folder; on demand a private Xvfb and openbox on it, and its windows
+// as the X tools see them. Every process it started ends with it, the
+// program first, then openbox, then the server.
 #pragma once
 
+#include "tests/support/SpawnProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/x11/XvfbServer.h"
 
@@ -18,12 +20,12 @@
 #include <functional>
 #include <iterator>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 class ProgramRun {
 public:
@@ -64,7 +66,28 @@ public:
         return {};
     }
 
-    bool StartDisplay() { return x.Start(); }
+    // The same, and the tools the test drives it with on the PATH.
+    std::string Prepare(const std::vector<std::string>& tools)
+    {
+        for (const std::string& tool : tools)
+            if (!Installed(tool))
+                return tool + " is not installed";
+        return Prepare();
+    }
+
+    // A display number another server took in the same moment answers no
+    // one: a server of our own that answers, tried a few times.
+    bool StartDisplay()
+    {
+        for (int tries = 0; tries < 5; ++tries) {
+            x.Stop();
+            if (!x.Start())
+                return false;
+            if (!Installed("xdotool") || Tool({"xdotool", "getdisplaygeometry"}) == 0)
+                return true;
+        }
+        return false;
+    }
     const std::string& DisplayName() const { return x.Name(); }
 
     // openbox on the private display, up once it names itself on the root.
@@ -111,31 +134,15 @@ public:
     // options; stdout and stderr to the log. Tracked ones end in Stop.
     pid_t Spawn(const std::vector<std::string>& args, std::vector<std::string> env, const Path& log, bool track = true)
     {
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            for (const char* keep : {"PATH=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS="})
-                if (v.rfind(keep, 0) == 0)
-                    env.push_back(v);
-        }
-        std::vector<std::string> argv = args;
-        std::vector<char*> a, e;
-        for (auto& s : argv)
-            a.push_back(s.data());
-        a.push_back(nullptr);
-        for (auto& s : env)
-            e.push_back(s.data());
-        e.push_back(nullptr);
+        KeepFromEnvironment(env, {"PATH=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS="});
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         const std::string path = log.string();
         posix_spawn_file_actions_addopen(&actions, 1, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int rc = posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data());
+        const pid_t pid = SpawnProcess(args, std::move(env), &actions);
         posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0)
-            return 0;
-        if (track)
+        if (pid != 0 && track)
             children.push_back(pid);
         return pid;
     }
@@ -145,44 +152,97 @@ public:
     int Tool(const std::vector<std::string>& args, std::string* out = nullptr) const
     {
         std::vector<std::string> env = {"DISPLAY=" + x.Name()};
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            if (v.rfind("PATH=", 0) == 0 || v.rfind("HOME=", 0) == 0)
-                env.push_back(v);
-        }
+        KeepFromEnvironment(env, {"PATH=", "HOME="});
         int fds[2];
         if (::pipe(fds) != 0)
             return -1;
-        std::vector<std::string> argv = args;
-        std::vector<char*> a, e;
-        for (auto& s : argv)
-            a.push_back(s.data());
-        a.push_back(nullptr);
-        for (auto& s : env)
-            e.push_back(s.data());
-        e.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int rc = posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data());
+        const pid_t pid = SpawnProcess(args, std::move(env), &actions);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         std::string text;
         char buffer[4096];
         ssize_t n;
-        while (rc == 0 && (n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        while (pid != 0 && (n = ::read(fds[0], buffer, sizeof buffer)) > 0)
             text.append(buffer, std::size_t(n));
         ::close(fds[0]);
         if (out)
             *out = text;
-        if (rc != 0)
+        if (pid == 0)
             return -1;
         int status = 0;
         ::waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Whether a program of that name is on the PATH.
+    static bool Installed(const std::string& program)
+    {
+        const char* path = std::getenv("PATH");
+        std::stringstream dirs(path ? path : "");
+        std::string dir;
+        while (std::getline(dirs, dir, ':'))
+            if (::access((dir + "/" + program).c_str(), X_OK) == 0)
+                return true;
+        return false;
+    }
+
+    // The visible windows whose name matches the pattern, as xdotool ids.
+    std::vector<std::string> Windows(const std::string& pattern) const
+    {
+        // A window that goes during the search fails it, the others it found stand.
+        std::string out;
+        Tool({"xdotool", "search", "--onlyvisible", "--name", pattern}, &out);
+        std::vector<std::string> ids;
+        std::istringstream lines(out);
+        for (std::string id; std::getline(lines, id);)
+            if (!id.empty() && id.find_first_not_of("0123456789") == std::string::npos)
+                ids.push_back(id);
+        return ids;
+    }
+    // The first visible window of exactly that name, or empty.
+    std::string Window(const std::string& name) const
+    {
+        const auto ids = Windows("^" + name + "$");
+        return ids.empty() ? std::string() : ids.front();
+    }
+
+    // The window's content origin on the screen, framed or not.
+    bool Origin(const std::string& window, int& originX, int& originY) const
+    {
+        std::string out;
+        if (Tool({"xwininfo", "-id", window}, &out) != 0)
+            return false;
+        std::istringstream in(out);
+        std::string line;
+        bool gotX = false, gotY = false;
+        while (std::getline(in, line)) {
+            const size_t colon = line.find(':');
+            if (colon == std::string::npos)
+                continue;
+            if (line.find("Absolute upper-left X") != std::string::npos)
+                originX = std::stoi(line.substr(colon + 1)), gotX = true;
+            if (line.find("Absolute upper-left Y") != std::string::npos)
+                originY = std::stoi(line.substr(colon + 1)), gotY = true;
+        }
+        return gotX && gotY;
+    }
+
+    // Turns to the window until it holds the focus: activated through
+    // openbox when it runs, focused directly on a bare server.
+    bool Focus(const std::string& window, std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) const
+    {
+        const bool managed = windowManager != 0;
+        return WaitUntil([&] {
+            Tool({"xdotool", managed ? "windowactivate" : "windowfocus", window});
+            std::string out;
+            Tool({"xdotool", managed ? "getactivewindow" : "getwindowfocus"}, &out);
+            return out.substr(0, out.find('\n')) == window;
+        }, limit);
     }
 
     // A shell command line against the private display: its status, its
