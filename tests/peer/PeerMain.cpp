@@ -6,6 +6,7 @@
 // take ports of their own.
 #include "tests/peer/DemoScript.h"
 #include "tests/peer/DemoTracker.h"
+#include "tests/peer/NewsStore.h"
 #include "tests/peer/SocksProxy.h"
 #include "tests/peer/TunnelServer.h"
 
@@ -105,6 +106,8 @@ int main(int argc, char** argv)
         peer::HttpServer http;
         peer::TrackerServer tracker;
         peer::InstallDemoScript(server);
+        auto news = peer::NewsStore::Demo();
+        news->Install(server);
         peer::InstallDemoPages(http);
         StartGroup(server, tunnel, o.port);
         socks.Start(o.socksPort);
