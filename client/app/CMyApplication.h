@@ -39,6 +39,7 @@ class CMyCacheList;
 class CMyEditUserWin;
 class CMyChatInviteWin;
 class CMyChatLog;
+class CMyNewsCategoryWin;
 class CMyNewsReadHistory;
 class CMyOldNewsWin;
 class CMyPrivateChatWin;
@@ -316,6 +317,21 @@ public:
     void DoGetClientInfo(Uint16 userID, CPstr userName);
     void DoRefreshClientInfo(CMyUserInfoWin* window);
     void DoOpenUserAccount(CMyUserInfoWin* window);
+    // News (commands/CMyApplicationNewsCommands.cpp): the root news window
+    // of the news layout; a bundle in this window or a new one; the parent
+    // bundle; new categories and bundles; deletion after the question; a
+    // listing asked again. Paths are lent, never taken over.
+    void DoShowNews();
+    void DoOpenNewsWin(CMyNewsCategoryWin* from, CPstr name, const Uint8* path, Uint32 size, Uint8 kind,
+                       const Uint8* key, Uint16 modifiers);
+    void DoOpenParentNewsWin(CMyNewsCategoryWin* from, Uint16 modifiers);
+    void DoNewNewsCategory(CWindow* from, const Uint8* path, Uint32 size);
+    void DoNewNewsBundle(CWindow* from, const Uint8* path, Uint32 size);
+    void DoDeleteNewsItem(CWindow* from, CPstr name, const Uint8* path, Uint32 size, Uint8 kind);
+    void DoRequestNewsCategoryList(const Uint8* path, Uint32 size);
+    // A toolbar button, key or view hit of a news category window; false
+    // when the window is none or the command is not one of them.
+    bool DoNewsWindowCommand(CWindow* window, Uint32 command, Uint16 modifiers);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();

@@ -7,6 +7,7 @@
 #include "client/app/UMyDataFolder.h"
 #include "client/tasks/CMyDownloadFileTask.h"
 #include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/news/CMyNewsCategoryWin.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
@@ -37,10 +38,22 @@ void CMyApplication::SetFileList(const void* path, Uint32 size, UFieldData* list
 
 void CMyApplication::SetNewsCategoryList(const void* path, Uint32 size, UFieldData* listing)
 {
-    if (cacheList && listing)
-        cacheList->AddNewsCatList(Key(path, size), size, listing);
-    if (CMyItemsWin* win = FindNewsCategoryWinByPath(path, size, 0))
-        win->UpdateButtons();
+    if (!listing)
+        return;
+    const auto* bytes = static_cast<const Uint8*>(Key(path, size));
+    // The list layout: the window of that path, which caches it; the trees:
+    // every window, each taking the bundles it holds, and one cache entry.
+    if (options.newsLayout == kLayoutList) {
+        if (auto* win = dynamic_cast<CMyNewsCategoryWin*>(FindNewsCategoryWinByPath(path, size, 0)))
+            win->SetListing(bytes, size, listing, true);
+        return;
+    }
+    ForEachWindow<CMyItemsWin>([&](CMyItemsWin* w) {
+        if (auto* win = dynamic_cast<CMyNewsCategoryWin*>(w))
+            win->SetListing(bytes, size, listing, false);
+    });
+    if (cacheList)
+        cacheList->AddNewsCatList(bytes, size, listing);
 }
 
 void CMyApplication::SetArticleList(const void* path, Uint32 size, UFieldData* listing)

@@ -176,6 +176,7 @@ void CMyApplication::DeleteServerWindows()
 {
     if (CMyItemsWin* layoutWin = FirstRootOrFirstItemsWin(kItemsFiles))
         layoutWin->SaveLayout();
+    SaveNewsCategoryWinLayout();
     // Deleting a window takes it off the list of all windows.
     ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { delete w; });
     while (userInfoWindows.GetCount() > 0)

@@ -13,6 +13,7 @@ enum : Uint16 {
 
 class CMyItemsWin : public CWindow {
 public:
+    using CWindow::CWindow;
     // kItems...
     virtual Uint16 GetItemsKind() const = 0;
     // Length of the shown path's bytes; 0 (or 2 with no levels) is the root.

@@ -1,0 +1,296 @@
+// The news category windows against the peer's news store: Ctrl+N, bundles
+// opened in place, unfolding and Refresh in the tree, the buttons by kind
+// and rights, where new entries go, type-ahead and the family's layout.
+#include "tests/client/ClientFixture.h"
+#include "tests/peer/FlatFile.h"
+#include "tests/peer/NewsStore.h"
+#include "tests/support/ModalSteps.h"
+
+#include "client/app/CMyNewsReadHistory.h"
+#include "client/app/MyClientIDs.h"
+#include "client/app/MyWindowFinders.h"
+#include "client/windows/news/CMyNewsCategoryListView.h"
+#include "client/windows/news/CMyNewsCategoryListWin.h"
+#include "client/windows/news/CMyNewsCategoryTreeView.h"
+#include "client/windows/news/CMyNewsCategoryTreeWin.h"
+#include "client/windows/news/CMyNewNewsCatWin.h"
+#include "framework/ui/SHitRecord.h"
+#include "framework/views/CIconButtonView.h"
+#include "framework/views/CTextView.h"
+#include "platform/display_offscreen.h"
+
+namespace {
+
+struct NewsWinTest : ClientTest {
+    std::unique_ptr<peer::NewsStore> news = peer::NewsStore::Demo();
+
+    void SetUp() override
+    {
+        ClientTest::SetUp();
+        news->Install(server);
+        app->newsHistory = new CMyNewsReadHistory(app->OpenNewsHistory());
+    }
+    void TearDown() override
+    {
+        ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { delete w; });
+        ClientTest::TearDown();
+    }
+    void Grant(std::initializer_list<Uint32> bits)
+    {
+        std::fill(std::begin(app->accessBits), std::end(app->accessBits), 0);
+        for (Uint32 bit : bits)
+            app->accessBits[bit / 8] |= Uint8(0x80 >> (bit % 8));
+    }
+    std::size_t Asked(std::uint16_t type) const { return server.RequestsOfType(type).size(); }
+    std::vector<std::string> PathAsked(std::uint16_t type, std::size_t n) const
+    {
+        auto requests = server.RequestsOfType(type);
+        if (n >= requests.size())
+            return {"(none)"};
+        return peer::ParsePathList(requests[n].fields.Data(325)).value_or(std::vector<std::string>{"(bad)"});
+    }
+    template <class W>
+    W* Root()
+    {
+        return dynamic_cast<W*>(FindNewsCategoryWinByPath(nullptr, 0, 0));
+    }
+    static std::string Name(const SNewsCatItm* r)
+    {
+        return r ? std::string(reinterpret_cast<const char*>(r->Name()), r->nameLength) : "-";
+    }
+    static std::vector<std::string> Rows(CMyNewsCategoryListView* v)
+    {
+        std::vector<std::string> out;
+        for (Uint32 i = 1; i <= v->GetItemCount(); ++i)
+            out.push_back(Name(v->GetRow(i)));
+        return out;
+    }
+    static std::string Title(CWindow* w)
+    {
+        Uint8 t[256];
+        const Uint32 n = UWindow::GetTitle(w->GetRecord(), t, sizeof t);
+        return std::string(reinterpret_cast<char*>(t), n);
+    }
+    void Hit(CWindow* w, Uint32 id, bool alt = false)
+    {
+        SHitRecord hit;
+        hit.id = id;
+        hit.type = alt ? kHitAltAction : kHitAction;
+        app->HandleViewHit(w, &hit);
+    }
+};
+
+TEST_F(NewsWinTest, TheListWindowOpensBundlesInPlaceAndGoesBack)
+{
+    LogInToPeer();
+    app->options.newsLayout = kLayoutList;
+    app->DoShowNews();
+    auto* win = Root<CMyNewsCategoryListWin>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->GetListView()->GetStatus(), CMyListStatusView::kStatusLoading);
+    ASSERT_TRUE(PumpUntil([&] { return win->GetListView()->GetItemCount() == 2; }));
+    EXPECT_EQ(Rows(win->GetListView()), (std::vector<std::string>{"Announcements", "Community"}));
+    EXPECT_FALSE(win->GetOpenParentButton()->IsEnabled()) << "the root has no parent";
+    EXPECT_EQ(Title(win), "News");
+
+    // a double-click on a bundle: this window shows it (the option is off)
+    win->GetListView()->SetItemSelected(1, true);
+    Hit(win, kCmdCategoryListHit);
+    ASSERT_TRUE(PumpUntil([&] { return Rows(win->GetListView()) == std::vector<std::string>{"General News", "Releases"}; }));
+    EXPECT_EQ(Title(win), "Announcements");
+    EXPECT_EQ(PathAsked(370, 1), std::vector<std::string>{"Announcements"});
+    EXPECT_TRUE(win->GetOpenParentButton()->IsEnabled());
+    EXPECT_TRUE(win->GetListView()->GetRow(1)->IsBold()) << "nothing of it was read";
+    EXPECT_FALSE(win->GetListView()->GetRow(2)->IsBold()) << "an empty category";
+    // with Alt a new window
+    Hit(win, kCmdGoBack);
+    ASSERT_TRUE(PumpUntil([&] { return Rows(win->GetListView()).size() == 2 && Title(win) == "News"; }))
+        << Title(win) << " " << Rows(win->GetListView()).size() << " " << win->GetPathLength();
+    win->GetListView()->SetItemSelected(2, true);
+    Hit(win, kCmdCategoryListHit, true);
+    CMyItemsWin* community = nullptr;
+    const auto path = peer::PathList({"Community"});
+    ASSERT_TRUE(PumpUntil([&] {
+        community = FindNewsCategoryWinByPath(path.data(), Uint32(path.size()), 0);
+        return community != nullptr;
+    }));
+    EXPECT_NE(community, win);
+    EXPECT_EQ(Title(community), "Community");
+    // the category "Chatter" and the bundle "Archive", by name
+    auto* list = dynamic_cast<CMyNewsCategoryListWin*>(community);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetListView()->GetItemCount() == 2; }));
+    EXPECT_EQ(Rows(list->GetListView()), (std::vector<std::string>{"Archive", "Chatter"}));
+}
+
+TEST_F(NewsWinTest, TheTreeUnfoldsOnceAndRefreshesTheSelectedBundle)
+{
+    LogInToPeer();
+    app->options.newsLayout = kLayoutTree;
+    app->DoShowNews();
+    auto* win = Root<CMyNewsCategoryTreeWin>();
+    ASSERT_NE(win, nullptr);
+    CMyNewsCategoryTreeView* tree = win->GetTreeView();
+    ASSERT_TRUE(PumpUntil([&] { return tree->GetNodeCount() == 2; }));
+    EXPECT_EQ(Asked(370), 1u);
+    tree->SetDisclosure(1, 2);
+    ASSERT_TRUE(PumpUntil([&] { return tree->GetNodeCount() == 4; }));
+    EXPECT_EQ(Asked(370), 2u);
+    EXPECT_EQ(PathAsked(370, 1), std::vector<std::string>{"Announcements"});
+    EXPECT_EQ(Name(tree->GetItem(2)), "General News");
+    tree->SetDisclosure(1, 1);
+    tree->SetDisclosure(1, 2);
+    PumpFor(20ms);
+    EXPECT_EQ(Asked(370), 2u) << "unfolding again asks nothing";
+
+    // Refresh with a category selected: its bundle, asked once
+    ASSERT_TRUE(tree->SelectItem(2, true));
+    Hit(win, kCmdRefresh);
+    ASSERT_TRUE(server.WaitForRequests(Asked(370) + 0));
+    ASSERT_TRUE(PumpUntil([&] { return Asked(370) == 3 && tree->GetNodeCount() == 4; }));
+    EXPECT_EQ(PathAsked(370, 2), std::vector<std::string>{"Announcements"});
+    EXPECT_TRUE(tree->IsNodeSelected(1)) << "the bundle is selected";
+    EXPECT_EQ(tree->GetDisclosure(1), 2);
+    PumpFor(20ms);
+    EXPECT_EQ(Asked(370), 3u) << "the expansion itself does not ask";
+    // with Alt the whole tree
+    Hit(win, kCmdRefresh, true);
+    ASSERT_TRUE(PumpUntil([&] { return Asked(370) == 4 && tree->GetNodeCount() == 2; }));
+    EXPECT_EQ(PathAsked(370, 3), std::vector<std::string>{});
+}
+
+TEST_F(NewsWinTest, DeleteShowsForCurrentFormItemsTheUserMayDelete)
+{
+    LogInToPeer();
+    app->options.newsLayout = kLayoutList;
+    app->DoShowNews();
+    auto* win = Root<CMyNewsCategoryListWin>();
+    ASSERT_NE(win, nullptr);
+    struct Case {
+        Uint8 kind;
+        std::initializer_list<Uint32> bits;
+        bool shown;
+    } cases[] = {
+        {kNewsKindBundle, {37}, true},       {kNewsKindBundle, {35}, false},   {kNewsKindCategory, {35}, true},
+        {kNewsKindCategory, {37}, false},    {kNewsKindOldBundle, {35, 37}, false},
+        {kNewsKindOldCategory, {35, 37}, false}, {kNewsKindOther, {35, 37}, false}, {0, {35, 37}, false},
+    };
+    for (const Case& c : cases) {
+        Grant(c.bits);
+        win->CMyNewsCategoryWin::UpdateButtons(c.kind);
+        EXPECT_EQ(win->GetDeleteButton()->IsVisible(), c.shown) << int(c.kind);
+    }
+    Grant({34});
+    win->UpdateButtons();
+    EXPECT_TRUE(win->GetNewCategoryButton()->IsEnabled());
+    EXPECT_FALSE(win->GetNewBundleButton()->IsEnabled());
+    Grant({36});
+    win->UpdateButtons();
+    EXPECT_FALSE(win->GetNewCategoryButton()->IsEnabled());
+    EXPECT_TRUE(win->GetNewBundleButton()->IsEnabled());
+}
+
+TEST_F(NewsWinTest, TypingSelectsTheFirstRowThatHoldsTheText)
+{
+    LogInToPeer();
+    app->options.newsLayout = kLayoutTree;
+    app->DoShowNews();
+    auto* win = Root<CMyNewsCategoryTreeWin>();
+    CMyNewsCategoryTreeView* tree = win->GetTreeView();
+    ASSERT_TRUE(PumpUntil([&] { return tree->GetNodeCount() == 2; }));
+    tree->SetDisclosure(1, 2);
+    ASSERT_TRUE(PumpUntil([&] { return tree->GetNodeCount() == 4; }));
+    win->SelectBySearch(P("ne").data());
+    EXPECT_EQ(Name(tree->GetItem(tree->GetFirstSelectedNode())), "General News");
+    win->SelectBySearch(P("zz").data());
+    EXPECT_EQ(tree->GetFirstSelectedNode(), 0u) << "no match clears the selection";
+}
+
+TEST_F(NewsWinTest, OnlyTheRootWindowWritesTheFamilysLayout)
+{
+    LogInToPeer();
+    app->options.newsLayout = kLayoutList;
+    app->DoShowNews();
+    auto* root = Root<CMyNewsCategoryListWin>();
+    ASSERT_TRUE(PumpUntil([&] { return root->GetListView()->GetItemCount() == 2; }));
+    root->SetWindowBounds({100, 100, 420, 380});
+    root->GetListView()->SetItemSelected(2, true);
+    Hit(root, kCmdCategoryListHit, true);
+    const auto path = peer::PathList({"Community"});
+    CMyItemsWin* other = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (other = FindNewsCategoryWinByPath(path.data(), Uint32(path.size()), 0)) != nullptr; }));
+    other->SetWindowBounds({10, 10, 250, 200});
+    app->SaveNewsCategoryWinLayout();
+    EXPECT_EQ(app->options.newsCatWinRect.right - app->options.newsCatWinRect.left, 320);
+    EXPECT_EQ(app->options.newsCatWinRect.bottom - app->options.newsCatWinRect.top, 280);
+}
+
+// The dialog answered from inside the command's wait; the peer records 382.
+struct NewsDialogTest : NewsWinTest {
+    std::unique_ptr<ModalSteps> driver;
+    void SetUp() override
+    {
+        NewsWinTest::SetUp();
+        auto* display = dynamic_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
+        ASSERT_NE(display, nullptr);
+        driver = std::make_unique<ModalSteps>(*this, *display);
+    }
+    void NameIt(const std::string& name)
+    {
+        driver->Run({{[](CWindow* w) { return dynamic_cast<CMyNewNewsCatWin*>(w) != nullptr; },
+                      [&, name](CWindow* w) { driver->Type(w, name); }},
+                     {[](CWindow* w) { return dynamic_cast<CMyNewNewsCatWin*>(w) != nullptr; },
+                      [&](CWindow* w) { driver->Key(w, kKeyCodeKeypadEnter, '\r'); }}});
+    }
+};
+
+TEST_F(NewsDialogTest, ANewCategoryGoesIntoTheSelectedBundle)
+{
+    LogInToPeer();
+    Grant({34});
+    app->options.newsLayout = kLayoutTree;
+    app->DoShowNews();
+    auto* win = Root<CMyNewsCategoryTreeWin>();
+    CMyNewsCategoryTreeView* tree = win->GetTreeView();
+    ASSERT_TRUE(PumpUntil([&] { return tree->GetNodeCount() == 2; }));
+    tree->SetDisclosure(1, 2);
+    ASSERT_TRUE(PumpUntil([&] { return tree->GetNodeCount() == 4; }));
+    struct Case {
+        const char* what;
+        Uint32 select; // row, 0 none
+        std::vector<std::string> into;
+    } cases[] = {
+        {"a bundle: inside it", 1, {"Announcements"}},
+        {"a category: beside it", 2, {"Announcements"}},
+        {"nothing: the window's bundle", 0, {}},
+    };
+    std::size_t n = 0;
+    for (const Case& c : cases) {
+        tree->DeselectAll();
+        if (c.select) {
+            ASSERT_TRUE(tree->SelectItem(c.select, true));
+        }
+        NameIt("Talk " + std::to_string(n));
+        Hit(win, kCmdCreateCategory);
+        ASSERT_TRUE(PumpUntil([&] { return Asked(382) == n + 1; })) << c.what;
+        EXPECT_EQ(PathAsked(382, n), c.into) << c.what;
+        EXPECT_EQ(server.RequestsOfType(382)[n].fields.Text(322), "Talk " + std::to_string(n)) << c.what;
+        ++n;
+    }
+    EXPECT_EQ(news->Names({}).back(), "Talk 2");
+}
+
+TEST_F(NewsDialogTest, WithoutTheRightTheDialogNeverOpens)
+{
+    LogInToPeer();
+    Grant({});
+    app->options.newsLayout = kLayoutList;
+    app->DoShowNews();
+    auto* win = Root<CMyNewsCategoryListWin>();
+    ASSERT_NE(win, nullptr);
+    Hit(win, kCmdCreateCategory);
+    ASSERT_FALSE(alerts.shown.empty());
+    EXPECT_EQ(alerts.shown.back().text, "You are not allowed to create news categories.");
+    EXPECT_EQ(Asked(382), 0u);
+}
+
+} // namespace
