@@ -332,6 +332,9 @@ public:
     // A toolbar button, key or view hit of a news category window; false
     // when the window is none or the command is not one of them.
     bool DoNewsWindowCommand(CWindow* window, Uint32 command, Uint16 modifiers);
+    // A news URL's bundle after login: its window found or made and shown
+    // with the listing, the named item selected and opened.
+    void ShowStartupNews(const void* path, Uint32 size, CPstr itemName, UFieldData* listing);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();

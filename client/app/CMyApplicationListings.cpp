@@ -115,14 +115,12 @@ void CMyApplication::ShowStartupListing(bool news, const void* path, Uint32 size
     Uint8 listedName[256];
     if (wanted && !news && listing)
         found = FindListedItem(listing, itemName, isFolder, listedName);
-    if (news)
-        SetNewsCategoryList(path, size, listing);
-    else
-        SetFileList(path, size, listing);
-    if (!wanted)
+    if (news) {
+        ShowStartupNews(path, size, itemName, listing);
         return;
-    // A news item is not opened: only its listing is kept.
-    if (news)
+    }
+    SetFileList(path, size, listing);
+    if (!wanted)
         return;
     if (!found) {
         ShowAlert(P("\x0E" "Server Message"), P("\x26" "The specified file could not be found."), kAlertIconCaution,

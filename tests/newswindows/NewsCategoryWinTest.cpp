@@ -9,6 +9,7 @@
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/app/MyClientIDs.h"
 #include "client/app/MyWindowFinders.h"
+#include "client/tasks/CMyStartupGetNewsCatListTask.h"
 #include "client/windows/news/CMyNewsCategoryListView.h"
 #include "client/windows/news/CMyNewsCategoryListWin.h"
 #include "client/windows/news/CMyNewsCategoryTreeView.h"
@@ -222,6 +223,31 @@ TEST_F(NewsWinTest, OnlyTheRootWindowWritesTheFamilysLayout)
     app->SaveNewsCategoryWinLayout();
     EXPECT_EQ(app->options.newsCatWinRect.right - app->options.newsCatWinRect.left, 320);
     EXPECT_EQ(app->options.newsCatWinRect.bottom - app->options.newsCatWinRect.top, 280);
+}
+
+TEST_F(NewsWinTest, ANewsAddressShowsItsBundleAndOpensTheNamedItem)
+{
+    LogInToPeer();
+    app->options.newsLayout = kLayoutList;
+    const auto community = peer::PathList({"Community"});
+    const auto archive = peer::PathList({"Community", "Archive"});
+    // the bundle Archive, named in another case: opened in the same window
+    new CMyStartupGetNewsCatListTask(community.data(), Uint32(community.size()), P("archive").data());
+    CMyItemsWin* win = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (win = FindNewsCategoryWinByPath(archive.data(), Uint32(archive.size()), 0)) != nullptr; }));
+    EXPECT_EQ(Title(win), "Archive");
+    auto* list = dynamic_cast<CMyNewsCategoryListWin*>(win);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetListView()->GetItemCount() == 1; }));
+    EXPECT_EQ(Name(list->GetListView()->GetRow(1)), "Old Talk");
+    EXPECT_TRUE(alerts.shown.empty());
+    // a name the bundle does not hold
+    const std::size_t before = Asked(370);
+    new CMyStartupGetNewsCatListTask(community.data(), Uint32(community.size()), P("Nowhere").data());
+    ASSERT_TRUE(PumpUntil([&] { return !alerts.shown.empty(); }));
+    EXPECT_EQ(alerts.shown.back().text, "The specified category could not be found.");
+    EXPECT_EQ(Asked(370), before + 1);
+    ASSERT_NE(FindNewsCategoryWinByPath(community.data(), Uint32(community.size()), 0), nullptr)
+        << "the bundle's window shows it all the same";
 }
 
 // The dialog answered from inside the command's wait; the peer records 382.

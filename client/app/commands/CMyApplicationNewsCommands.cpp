@@ -256,6 +256,32 @@ void CMyApplication::DoRequestNewsCategoryList(const Uint8* path, Uint32 size)
         new CMyGetNewsCatListTask(size ? path : nullptr, size, true);
 }
 
+void CMyApplication::ShowStartupNews(const void* path, Uint32 size, CPstr itemName, UFieldData* listing)
+{
+    if (!listing)
+        return;
+    const auto* bytes = size ? static_cast<const Uint8*>(path) : nullptr;
+    auto* win = dynamic_cast<CMyNewsCategoryWin*>(FindNewsCategoryWinByPath(bytes, size, 0));
+    if (win) {
+        MyCommandGates::BringForward(win->GetWindow());
+    } else {
+        win = NewNewsWindow(*this, CopyPath(bytes, size), bytes ? size : 0);
+        Uint8 title[256];
+        TitleOf(bytes, size, title);
+        win->GetWindow()->SetTitle(title);
+        win->GetWindow()->SetAutoBounds(kPlaceCentre, 0);
+        win->GetWindow()->SetVisible(1);
+    }
+    win->SetListing(bytes, size, listing, true);
+    if (!itemName || itemName[0] == 0)
+        return;
+    if (win->SelectItemByName(itemName))
+        win->DoOpenItem(0);
+    else
+        ShowAlert(P("\x0E" "Server Message"), P("\x2A" "The specified category could not be found."),
+                  kAlertIconCaution, kAlertSoundBeep);
+}
+
 bool CMyApplication::DoNewsWindowCommand(CWindow* window, Uint32 command, Uint16 modifiers)
 {
     auto* news = dynamic_cast<CMyNewsCategoryWin*>(window);

@@ -96,6 +96,8 @@ void CMyNewsCategoryListWin::DoDelete()
     gApp->DoDeleteNewsItem(this, name, GetNewsPath(), GetNewsPathSize(), kind);
 }
 
+Uint32 CMyNewsCategoryListWin::SelectItemByName(CPstr name) { return mList->SelectItemByName(name); }
+
 void CMyNewsCategoryListWin::SelectBySearch(CPstr text)
 {
     const Uint32 row = mList->SearchByText(text);

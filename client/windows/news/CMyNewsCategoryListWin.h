@@ -39,6 +39,7 @@ public:
     void DoRefresh(Uint16 modifiers) override;
     void DoDelete() override;
     void SelectBySearch(CPstr text) override;
+    Uint32 SelectItemByName(CPstr name) override;
 
     bool HandleKeyDown(const SKeyEvent& event) override;
 

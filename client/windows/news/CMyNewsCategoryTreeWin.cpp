@@ -155,6 +155,8 @@ void CMyNewsCategoryTreeWin::DoDelete()
     UMemory::Dispose(path);
 }
 
+Uint32 CMyNewsCategoryTreeWin::SelectItemByName(CPstr name) { return mTree->SelectItemByName(name); }
+
 void CMyNewsCategoryTreeWin::SelectBySearch(CPstr text)
 {
     const Uint32 row = mTree->SearchByText(text);

@@ -43,6 +43,9 @@ public:
     virtual void DoNewBundle() = 0;
     virtual void DoRefresh(Uint16 modifiers) = 0;
     virtual void DoDelete() = 0;
+    // Selects and reveals the row of that name, ASCII case ignored (the
+    // tree: among visible rows); 0 when none.
+    virtual Uint32 SelectItemByName(CPstr name) = 0;
 
     void DoOpenFolder(Uint16 modifiers);
     void DoOpenItem(Uint16 modifiers);
