@@ -157,11 +157,13 @@ Bytes NewsStore::ArticleBlock(const std::vector<Article>& articles)
         PutU32(b, a.seconds);
         PutU32(b, a.parent);
         PutU32(b, a.flags);
-        PutU16(b, 1);
+        PutU16(b, a.hasData ? 1 : 0);
         PutPString(b, a.title);
         PutPString(b, a.poster);
-        PutPString(b, "text/plain");
-        PutU16(b, std::uint16_t(std::min<std::size_t>(a.text.size(), 65535)));
+        if (a.hasData) {
+            PutPString(b, "text/plain");
+            PutU16(b, std::uint16_t(std::min<std::size_t>(a.text.size(), 65535)));
+        }
     }
     return b;
 }

@@ -39,6 +39,7 @@ public:
         std::string title, poster, text;
         std::uint16_t year = 2026;
         std::uint32_t seconds = 0;
+        bool hasData = true; // listed with the flavour "text/plain"
     };
     struct Node {
         bool bundle = true;
