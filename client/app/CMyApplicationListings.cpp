@@ -7,6 +7,7 @@
 #include "client/app/UMyDataFolder.h"
 #include "client/tasks/CMyDownloadFileTask.h"
 #include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/news/CMyNewsArticleTreeWin.h"
 #include "client/windows/news/CMyNewsCategoryWin.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UFileSys.h"
@@ -58,10 +59,12 @@ void CMyApplication::SetNewsCategoryList(const void* path, Uint32 size, UFieldDa
 
 void CMyApplication::SetArticleList(const void* path, Uint32 size, UFieldData* listing)
 {
-    if (cacheList && listing)
+    if (!listing)
+        return;
+    if (auto* win = dynamic_cast<CMyNewsArticleTreeWin*>(FindArticleWinByPath(path, size, 0)))
+        win->SetArticleList(static_cast<const Uint8*>(Key(path, size)), size, listing);
+    if (cacheList)
         cacheList->AddArticleList(Key(path, size), size, listing);
-    if (CMyItemsWin* win = FindArticleWinByPath(path, size, 0))
-        win->UpdateButtons();
 }
 
 void CMyApplication::SetArticleText(const void* path, Uint32 size, Uint32 articleID, UFieldData* article)

@@ -15,6 +15,9 @@
 #include "client/windows/news/CMyNewsCategoryTreeView.h"
 #include "client/windows/news/CMyNewsCategoryTreeWin.h"
 #include "client/windows/news/CMyNewNewsCatWin.h"
+#include "client/windows/news/CMyNewsArticleTreeView.h"
+#include "client/windows/news/CMyNewsArticleTreeWin.h"
+#include "client/app/CNZReadList.h"
 #include "framework/ui/SHitRecord.h"
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CTextView.h"
@@ -248,6 +251,49 @@ TEST_F(NewsWinTest, ANewsAddressShowsItsBundleAndOpensTheNamedItem)
     EXPECT_EQ(Asked(370), before + 1);
     ASSERT_NE(FindNewsCategoryWinByPath(community.data(), Uint32(community.size()), 0), nullptr)
         << "the bundle's window shows it all the same";
+}
+
+TEST_F(NewsWinTest, ACategoryOpensItsArticlesOnceWithTheirReadMarks)
+{
+    LogInToPeer();
+    // the reader has read the first article of "General News" before
+    const auto key = peer::NewsStore::MakeKey(1);
+    app->newsHistory->GetReadList(key.data())->SetRead(1, true);
+    app->options.newsLayout = kLayoutList;
+    app->DoShowNews();
+    auto* root = Root<CMyNewsCategoryListWin>();
+    ASSERT_TRUE(PumpUntil([&] { return root->GetListView()->GetItemCount() == 2; }));
+    root->GetListView()->SetItemSelected(1, true);
+    Hit(root, kCmdCategoryListHit);
+    ASSERT_TRUE(PumpUntil([&] { return root->GetListView()->GetItemCount() == 2 && Title(root) == "Announcements"; }));
+    ASSERT_EQ(Name(root->GetListView()->GetRow(1)), "General News");
+    root->GetListView()->DeselectAll();
+    root->GetListView()->SetItemSelected(1, true);
+    Hit(root, kCmdCategoryListHit);
+    const auto path = peer::PathList({"Announcements", "General News"});
+    CMyNewsArticleTreeWin* articles = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        articles = dynamic_cast<CMyNewsArticleTreeWin*>(FindArticleWinByPath(path.data(), Uint32(path.size()), 0));
+        return articles && articles->GetTreeView()->GetNodeCount() == 3;
+    }));
+    EXPECT_EQ(Title(articles), "General News");
+    EXPECT_EQ(PathAsked(371, 0), (std::vector<std::string>{"Announcements", "General News"}));
+    CMyNewsArticleTreeView* tree = articles->GetTreeView();
+    // Welcome, its reply and the reply to that, one thread
+    EXPECT_EQ(tree->GetItemLevel(3), 3u);
+    EXPECT_EQ(tree->GetItem(1)->read, 1);
+    EXPECT_EQ(tree->GetItem(2)->read, 0);
+    EXPECT_TRUE(tree->IsDrawnBold(1)) << "its collapsed thread hides unread replies";
+    // a second opening fronts the same window
+    Hit(root, kCmdCategoryListHit);
+    PumpFor(20ms);
+    int count = 0;
+    ForEachWindow<CMyNewsArticleTreeWin>([&](CMyNewsArticleTreeWin*) { ++count; });
+    EXPECT_EQ(count, 1);
+    // Refresh asks again
+    Hit(articles, kCmdRefresh);
+    EXPECT_EQ(tree->GetNodeCount(), 0u);
+    ASSERT_TRUE(PumpUntil([&] { return Asked(371) == 2 && tree->GetNodeCount() == 3; }));
 }
 
 // The dialog answered from inside the command's wait; the peer records 382.

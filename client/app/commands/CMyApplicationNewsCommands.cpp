@@ -14,10 +14,13 @@
 #include "client/tasks/CMyGetNewsCatListTask.h"
 #include "client/tasks/CMyNewNewsCatTask.h"
 #include "client/tasks/CMyNewNewsFldrTask.h"
+#include "client/app/CMyNewsReadHistory.h"
 #include "client/windows/news/CMyNewNewsCatWin.h"
+#include "client/windows/news/CMyNewsArticleTreeWin.h"
 #include "client/windows/news/CMyNewsCategoryListWin.h"
 #include "client/windows/news/CMyNewsCategoryTreeWin.h"
 #include "client/windows/news/SNewsCatItm.h"
+#include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"
 #include "framework/net/UPathData.h"
@@ -42,8 +45,6 @@ Uint8* CopyPath(const Uint8* path, Uint32 size)
 {
     return path && size ? static_cast<Uint8*>(UMemory::NewCopy(path, size)) : nullptr;
 }
-
-CMyNewsCategoryWin* AsNewsWin(CMyItemsWin* w) { return dynamic_cast<CMyNewsCategoryWin*>(w); }
 
 // A news category window of the news layout for the path (taken over).
 CMyNewsCategoryWin* NewNewsWindow(CMyApplication& app, Uint8* path, Uint32 size)
@@ -131,15 +132,45 @@ void CMyApplication::DoShowNews()
 void CMyApplication::DoOpenNewsWin(CMyNewsCategoryWin* from, CPstr name, const Uint8* path, Uint32 size, Uint8 kind,
                                    const Uint8* key, Uint16 modifiers)
 {
-    (void)key; // categories open in the article windows, which come next
     if (!IsLoggedIn() || !name || name[0] == 0)
         return;
-    if (kind != kNewsKindBundle && kind != kNewsKindOldBundle)
+    const bool category = kind == kNewsKindCategory || kind == kNewsKindOldCategory;
+    if (kind != kNewsKindBundle && kind != kNewsKindOldBundle && !category)
         return;
     Uint32 newSize = 0;
     auto* bundle = static_cast<Uint8*>(UPathData::AppendName(size ? path : nullptr, size, name, newSize));
     if (!bundle)
         return;
+    if (category) {
+        if (CMyItemsWin* open = FindArticleWinByPath(bundle, newSize, 0)) {
+            UMemory::Dispose(bundle);
+            MyCommandGates::BringForward(open);
+            return;
+        }
+        CNZReadList* readList = nullptr;
+        try {
+            if (kind == kNewsKindCategory && key && newsHistory)
+                readList = newsHistory->GetReadList(key);
+        } catch (const SError&) {
+            readList = nullptr; // the articles show without marks
+        }
+        SaveNewsCategoryWinLayout();
+        SaveArticleListWinLayout();
+        CMyNewsArticleTreeWin* win = nullptr;
+        try {
+            win = new CMyNewsArticleTreeWin(mainWindow.Get(), readList, bundle, newSize, 0);
+        } catch (...) {
+            UMemory::Dispose(bundle);
+            throw;
+        }
+        Uint8 title[256];
+        title[0] = name[0];
+        UMemory::Copy(title + 1, name + 1, name[0]);
+        win->SetTitle(title);
+        ShowStaggered(win, from ? from->GetWindow() : nullptr);
+        win->LoadContents();
+        return;
+    }
     if (CMyItemsWin* open = FindNewsCategoryWinByPath(bundle, newSize, 0)) {
         UMemory::Dispose(bundle);
         MyCommandGates::BringForward(open);
@@ -284,6 +315,12 @@ void CMyApplication::ShowStartupNews(const void* path, Uint32 size, CPstr itemNa
 
 bool CMyApplication::DoNewsWindowCommand(CWindow* window, Uint32 command, Uint16 modifiers)
 {
+    if (auto* articles = dynamic_cast<CMyNewsArticleTreeWin*>(window)) {
+        if (command != kCmdRefresh)
+            return false;
+        articles->DoRefresh();
+        return true;
+    }
     auto* news = dynamic_cast<CMyNewsCategoryWin*>(window);
     if (!news)
         return false;
