@@ -177,6 +177,7 @@ void CMyApplication::DeleteServerWindows()
     if (CMyItemsWin* layoutWin = FirstRootOrFirstItemsWin(kItemsFiles))
         layoutWin->SaveLayout();
     SaveNewsCategoryWinLayout();
+    SaveArticleListWinLayout();
     // Deleting a window takes it off the list of all windows.
     ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { delete w; });
     while (userInfoWindows.GetCount() > 0)

@@ -296,6 +296,42 @@ TEST_F(NewsWinTest, ACategoryOpensItsArticlesOnceWithTheirReadMarks)
     ASSERT_TRUE(PumpUntil([&] { return Asked(371) == 2 && tree->GetNodeCount() == 3; }));
 }
 
+TEST_F(NewsWinTest, DeleteAsksFirstAndNeedsTheKindsRight)
+{
+    LogInToPeer();
+    app->options.newsLayout = kLayoutList;
+    app->DoShowNews();
+    auto* win = Root<CMyNewsCategoryListWin>();
+    ASSERT_TRUE(PumpUntil([&] { return win->GetListView()->GetItemCount() == 2; }));
+    win->GetListView()->SetItemSelected(2, true); // the bundle Community
+    struct Case {
+        const char* what;
+        std::initializer_list<Uint32> bits;
+        Int16 answer;
+        std::string alert;
+        std::size_t sent;
+    } cases[] = {
+        {"no right", {35}, 1, "You are not allowed to delete news bundles.", 0},
+        {"cancelled", {37}, 2, "Are you sure you want to delete the news bundle \xD2" "Community\xD3 and everything in it?  "
+                                 "This cannot be undone.", 0},
+        {"deleted", {37}, 1, "Are you sure you want to delete the news bundle \xD2" "Community\xD3 and everything in it?  "
+                               "This cannot be undone.", 1},
+    };
+    for (const Case& c : cases) {
+        Grant(c.bits);
+        alerts.answer = c.answer;
+        alerts.shown.clear();
+        Hit(win, kCmdDelete);
+        ASSERT_FALSE(alerts.shown.empty()) << c.what;
+        EXPECT_EQ(alerts.shown.back().text, c.alert) << c.what;
+        ASSERT_TRUE(PumpUntil([&] { return Asked(380) == c.sent; })) << c.what;
+    }
+    const auto request = server.RequestsOfType(380).at(0);
+    EXPECT_EQ(peer::ParsePathList(request.fields.Data(325)), std::vector<std::string>{"Community"})
+        << "the item's own path";
+    ASSERT_TRUE(PumpUntil([&] { return news->Names({}) == std::vector<std::string>{"Announcements"}; }));
+}
+
 // The dialog answered from inside the command's wait; the peer records 382.
 struct NewsDialogTest : NewsWinTest {
     std::unique_ptr<ModalSteps> driver;

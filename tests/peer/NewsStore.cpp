@@ -203,6 +203,22 @@ Reply NewsStore::Handle(const Transaction& t)
             return Refused("The news path is malformed.");
         levels = *parsed;
     }
+    if (t.header.type == kDeleteItem) {
+        // the item's own path: it goes from its parent bundle
+        if (levels.empty())
+            return Refused("The root bundle cannot be deleted.");
+        const std::string name = levels.back();
+        levels.pop_back();
+        Node* parent = Find(levels);
+        if (!parent || !parent->bundle)
+            return Refused("The news item could not be found.");
+        auto& c = parent->children;
+        auto it = std::find_if(c.begin(), c.end(), [&](const std::unique_ptr<Node>& n) { return n->name == name; });
+        if (it == c.end())
+            return Refused("The news item could not be found.");
+        c.erase(it);
+        return Reply::Ok();
+    }
     Node* node = Find(levels);
     if (!node)
         return Refused("The news bundle or category could not be found.");
@@ -215,15 +231,6 @@ Reply NewsStore::Handle(const Transaction& t)
         if (node->bundle)
             return Refused("That is a bundle, not a category.");
         return Reply::Ok(FieldList().Add(kFieldArticles, ArticleBlock(node->articles)));
-    case kDeleteItem: {
-        const std::string name = f.Text(kFieldName);
-        auto& c = node->children;
-        auto it = std::find_if(c.begin(), c.end(), [&](const std::unique_ptr<Node>& n) { return n->name == name; });
-        if (!node->bundle || it == c.end())
-            return Refused("The news item could not be found.");
-        c.erase(it);
-        return Reply::Ok();
-    }
     case kNewBundle:
     case kNewCategory: {
         const std::string name = f.Text(t.header.type == kNewBundle ? kFieldName : kFieldCategoryName);

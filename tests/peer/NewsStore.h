@@ -6,7 +6,7 @@
 //   370 bundle listing:  325 path -> one 323 per entry (current form) or
 //                        one 320 per entry (older form), in store order
 //   371 article list:    325 path of a category -> 321 the list block
-//   380 delete item:     325 path, 201 name
+//   380 delete item:     325 the item's own path
 //   381 new bundle:      325 path, 201 name
 //   382 new category:    325 path, 322 name
 //   400 article:         325, 326 id, 327 flavour -> 328, 329, 330, 331,
