@@ -9,6 +9,7 @@
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/app/MyClientIDs.h"
 #include "client/app/MyWindowFinders.h"
+#include "client/tasks/CMyPostNewsTextArticle.h"
 #include "client/tasks/CMyStartupGetNewsCatListTask.h"
 #include "client/windows/news/CMyNewsCategoryListView.h"
 #include "client/windows/news/CMyNewsCategoryListWin.h"
@@ -22,6 +23,9 @@
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CTextView.h"
 #include "platform/display_offscreen.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -330,6 +334,108 @@ TEST_F(NewsWinTest, DeleteAsksFirstAndNeedsTheKindsRight)
     EXPECT_EQ(peer::ParsePathList(request.fields.Data(325)), std::vector<std::string>{"Community"})
         << "the item's own path";
     ASSERT_TRUE(PumpUntil([&] { return news->Names({}) == std::vector<std::string>{"Announcements"}; }));
+}
+
+// What the history file says of a category: its stored value and its run.
+struct StoredEntry {
+    bool found = false;
+    Uint32 stored = 0;
+    std::vector<Uint32> ids;
+};
+
+StoredEntry ReadStoredEntry(const std::string& path, const peer::NewsStore::Key& key)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string f((std::istreambuf_iterator<char>(in)), {});
+    auto be = [&](size_t at) { return Uint32(Uint8(f[at])) << 24 | Uint32(Uint8(f[at + 1])) << 16 |
+                                      Uint32(Uint8(f[at + 2])) << 8 | Uint8(f[at + 3]); };
+    auto le = [&](size_t at) { return Uint32(Uint8(f[at + 3])) << 24 | Uint32(Uint8(f[at + 2])) << 16 |
+                                      Uint32(Uint8(f[at + 1])) << 8 | Uint8(f[at]); };
+    StoredEntry e;
+    if (f.size() < 512 || f.compare(0, 4, "nzmr") != 0)
+        return e;
+    const Uint32 blockSize = be(8), indexAt = 512 + (be(24) - 1) * blockSize, entries = be(32);
+    for (Uint32 i = 0; i < entries; ++i) {
+        const size_t at = indexAt + 28 * i;
+        if (f.compare(at, 16, std::string(key.begin(), key.end())) != 0)
+            continue;
+        e.found = true;
+        e.stored = be(at + 24);
+        if (const Uint32 first = be(at + 16)) {
+            const size_t run = 512 + size_t(first - 1) * blockSize;
+            for (Uint32 k = 0; k < be(run); ++k)
+                e.ids.push_back(le(run + 4 + 4 * k));
+        }
+    }
+    return e;
+}
+
+TEST_F(NewsWinTest, ReadMarksOutliveTheConnectionAndANewArticleShowsTheCategoryBoldAgain)
+{
+    const auto key = peer::NewsStore::MakeKey(1);
+    const std::string historyPath = programFolder.path + "/Data/News History";
+    auto openGeneralNews = [&]() -> CMyNewsArticleTreeWin* {
+        app->options.newsLayout = kLayoutList;
+        app->DoShowNews();
+        auto* root = Root<CMyNewsCategoryListWin>();
+        if (!root || !PumpUntil([&] { return root->GetListView()->GetItemCount() == 2; }))
+            return nullptr;
+        root->GetListView()->SetItemSelected(1, true);
+        Hit(root, kCmdCategoryListHit);
+        if (!PumpUntil([&] { return Title(root) == "Announcements" && root->GetListView()->GetItemCount() == 2; }))
+            return nullptr;
+        return nullptr;
+    };
+    LogInToPeer();
+    openGeneralNews();
+    auto* root = Root<CMyNewsCategoryListWin>();
+    ASSERT_EQ(root, nullptr) << "the root window shows Announcements now";
+    const auto bundle = peer::PathList({"Announcements"});
+    auto* list = dynamic_cast<CMyNewsCategoryListWin*>(FindNewsCategoryWinByPath(bundle.data(), Uint32(bundle.size()), 0));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->GetListView()->GetRow(1)->IsBold()) << "never read";
+    list->GetListView()->DeselectAll();
+    list->GetListView()->SetItemSelected(1, true);
+    Hit(list, kCmdCategoryListHit);
+    const auto category = peer::PathList({"Announcements", "General News"});
+    CMyNewsArticleTreeWin* articles = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        articles = dynamic_cast<CMyNewsArticleTreeWin*>(FindArticleWinByPath(category.data(), Uint32(category.size()), 0));
+        return articles && articles->GetTreeView()->GetNodeCount() == 3;
+    }));
+    // every article marked read
+    CMyNewsArticleTreeView* tree = articles->GetTreeView();
+    tree->ExpandItem(1);
+    tree->ExpandItem(2);
+    SMouseEvent alt;
+    alt.modifiers = kModifierAlt;
+    for (Uint32 n = 1; n <= 3; ++n)
+        tree->NodeMouseDown(n, alt);
+    app->Disconnect();
+    ASSERT_TRUE(PumpUntil([&] { return !app->IsConnected(); }));
+    const StoredEntry e = ReadStoredEntry(historyPath, key);
+    ASSERT_TRUE(e.found);
+    EXPECT_EQ(e.stored, 40u) << "read in full at listing value 40";
+    EXPECT_EQ(e.ids, (std::vector<Uint32>{1, 2, 3}));
+
+    // the next connection lists it plain
+    LogInToPeer();
+    openGeneralNews();
+    list = dynamic_cast<CMyNewsCategoryListWin*>(FindNewsCategoryWinByPath(bundle.data(), Uint32(bundle.size()), 0));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Name(list->GetListView()->GetRow(1)), "General News");
+    EXPECT_FALSE(list->GetListView()->GetRow(1)->IsBold());
+    // someone posts: the listing value grows to 41 and the category is bold again
+    const auto title = P("News");
+    const std::string text = "More news.";
+    new CMyPostNewsTextArticle(category.data(), Uint32(category.size()), 0, title.data(), 0, text.data(),
+                               Uint32(text.size()));
+    ASSERT_TRUE(PumpUntil([&] { return Asked(410) == 1; }));
+    Hit(list, kCmdRefresh);
+    ASSERT_TRUE(PumpUntil([&] {
+        return list->GetListView()->GetItemCount() == 2 && list->GetListView()->GetRow(1)->IsBold();
+    }));
+    EXPECT_EQ(list->GetListView()->GetRow(1)->listingValue, 41u);
 }
 
 // The dialog answered from inside the command's wait; the peer records 382.

@@ -130,6 +130,27 @@ TEST_F(ListFixture, UnreadOnlyForCategoriesWithArticlesTheHistoryHasNotSeen)
     EXPECT_EQ(history.history->GetEntryCount(), 1u);
 }
 
+TEST_F(ListFixture, ACategoryReadInFullTheFirstTimeKeepsTheValueItWasListedWith)
+{
+    const auto key = NewsStore::MakeKey(5);
+    HistoryFolder folder;
+    const std::string path = folder.folder.path + "/News History";
+    // listed before the history knew it, then opened and read in full
+    Listing listing(peer::FieldList().Add(323, NewsStore::CategoryEntry("New", 2, key, 40)));
+    ASSERT_TRUE(list->ReadCategoryList(listing, folder.history.get()));
+    EXPECT_TRUE(list->GetRow(1)->unread & 1);
+    CNZReadList* read = folder.history->GetReadList(KeyBytes(key));
+    read->listedCount = 2;
+    read->SetRead(1, true);
+    read->SetRead(2, true);
+    folder.history->Flush();
+    folder.history.reset();
+    SFileRef* ref = UFileSys::NewRefFromPath(path.data(), Uint32(path.size()));
+    CMyNewsReadHistory again(ref);
+    EXPECT_FALSE(again.HasNewArticles(KeyBytes(key), 40));
+    EXPECT_TRUE(again.HasNewArticles(KeyBytes(key), 41));
+}
+
 TEST_F(ListFixture, SelectionByNameAndSearch)
 {
     Listing listing(peer::FieldList()
