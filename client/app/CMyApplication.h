@@ -329,6 +329,8 @@ public:
     void DoNewNewsBundle(CWindow* from, const Uint8* path, Uint32 size);
     void DoDeleteNewsItem(CWindow* from, CPstr name, const Uint8* path, Uint32 size, Uint8 kind);
     void DoRequestNewsCategoryList(const Uint8* path, Uint32 size);
+    // Asks whether alone or with its replies, then deletes the article.
+    void DoDeleteArticle(CWindow* from, const Uint8* path, Uint32 size, Uint32 articleID, CPstr title);
     // A toolbar button, key or view hit of a news category window; false
     // when the window is none or the command is not one of them.
     bool DoNewsWindowCommand(CWindow* window, Uint32 command, Uint16 modifiers);

@@ -298,6 +298,32 @@ TEST_F(NewsWinTest, ACategoryOpensItsArticlesOnceWithTheirReadMarks)
     Hit(articles, kCmdRefresh);
     EXPECT_EQ(tree->GetNodeCount(), 0u);
     ASSERT_TRUE(PumpUntil([&] { return Asked(371) == 2 && tree->GetNodeCount() == 3; }));
+
+    // Delete shows with the right; the question says alone or with the replies
+    Grant({});
+    articles->UpdateButtons();
+    EXPECT_FALSE(articles->GetDeleteButton()->IsVisible());
+    Grant({33});
+    articles->UpdateButtons();
+    EXPECT_TRUE(articles->GetDeleteButton()->IsVisible());
+    tree->SelectArticle(2);
+    struct Answer {
+        Int16 button;
+        std::size_t sent;
+    } answers[] = {{3, 0}, {2, 1}, {1, 2}};
+    for (const Answer& a : answers) {
+        alerts.answer = a.button;
+        alerts.shown.clear();
+        Hit(articles, kCmdDelete);
+        ASSERT_FALSE(alerts.shown.empty());
+        EXPECT_EQ(alerts.shown.front().id, 163);
+        EXPECT_EQ(alerts.shown.front().text, "Re: Welcome");
+        ASSERT_TRUE(PumpUntil([&] { return Asked(411) == a.sent; })) << a.button;
+    }
+    const auto deletions = server.RequestsOfType(411);
+    EXPECT_EQ(deletions[0].fields.Integer(326), 2u);
+    EXPECT_EQ(deletions[0].fields.Integer(337).value_or(0), 1u) << "with its replies";
+    EXPECT_EQ(deletions[1].fields.Integer(337).value_or(0), 0u);
 }
 
 TEST_F(NewsWinTest, DeleteAsksFirstAndNeedsTheKindsRight)

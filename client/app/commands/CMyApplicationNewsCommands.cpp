@@ -14,6 +14,7 @@
 #include "client/tasks/CMyGetNewsCatListTask.h"
 #include "client/tasks/CMyNewNewsCatTask.h"
 #include "client/tasks/CMyNewNewsFldrTask.h"
+#include "client/tasks/CMyNewsDeleteArticTask.h"
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/windows/news/CMyNewNewsCatWin.h"
 #include "client/windows/news/CMyNewsArticleTreeWin.h"
@@ -281,6 +282,30 @@ void CMyApplication::DoDeleteNewsItem(CWindow* from, CPstr name, const Uint8* pa
     UMemory::Dispose(copy);
 }
 
+void CMyApplication::DoDeleteArticle(CWindow* from, const Uint8* path, Uint32 size, Uint32 articleID, CPstr title)
+{
+    constexpr Int16 kAlertDeleteArticle = 163;
+    constexpr Uint32 kAccessDeleteArticles = 33;
+    constexpr Uint8 kNoDeleteArticles[] = "\x27" "You are not allowed to delete articles.";
+    if (!IsLoggedIn() || !from || articleID == 0)
+        return;
+    // the question waits while the connection may end: the path goes as a copy
+    Uint8* copy = CopyPath(path, size);
+    try {
+        const Int16 answer = RunAlertResource(kAlertDeleteArticle, title);
+        if ((answer == 1 || answer == 2) && IsLoggedIn()) {
+            if (!copy)
+                MyCommandGates::Refuse(*this, kNoDeleteArticles);
+            else if (MyCommandGates::HasAccessOrRefuse(*this, kAccessDeleteArticles, kNoDeleteArticles))
+                new CMyNewsDeleteArticTask(copy, size, articleID, title, answer == 2);
+        }
+    } catch (...) {
+        UMemory::Dispose(copy);
+        throw;
+    }
+    UMemory::Dispose(copy);
+}
+
 void CMyApplication::DoRequestNewsCategoryList(const Uint8* path, Uint32 size)
 {
     if (IsLoggedIn())
@@ -316,9 +341,12 @@ void CMyApplication::ShowStartupNews(const void* path, Uint32 size, CPstr itemNa
 bool CMyApplication::DoNewsWindowCommand(CWindow* window, Uint32 command, Uint16 modifiers)
 {
     if (auto* articles = dynamic_cast<CMyNewsArticleTreeWin*>(window)) {
-        if (command != kCmdRefresh)
+        if (command == kCmdRefresh)
+            articles->DoRefresh();
+        else if (command == kCmdDelete)
+            articles->DoDelete();
+        else
             return false;
-        articles->DoRefresh();
         return true;
     }
     auto* news = dynamic_cast<CMyNewsCategoryWin*>(window);

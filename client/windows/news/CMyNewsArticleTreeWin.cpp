@@ -35,12 +35,18 @@ CMyNewsArticleTreeWin::CMyNewsArticleTreeWin(CWindow* owner, CNZReadList* readLi
     mSearchLabel = new CLabelView(container, {60, 10, 466, 24}, nullptr, nullptr);
     mSearchLabel->SetSizing(kSizeRightFollowsRight);
     mSearchLabel->SetVisible(true);
-    mRefresh = new CIconButtonView(container, {3, 3, 27, 27}, kCmdRefresh, nullptr, 205, 0, nullptr);
-    mRefresh->SetID(kCmdRefresh);
-    Uint8 tip[16];
-    UPString::FromCString(tip, "Refresh", sizeof tip);
-    mRefresh->SetTooltipText(tip, nullptr);
-    mRefresh->SetVisible(true);
+    auto button = [&](const SRect& r, Uint32 id, Int32 icon, const char* text) {
+        auto* b = new CIconButtonView(container, r, id, nullptr, icon, 0, nullptr);
+        b->SetID(id);
+        Uint8 tip[32];
+        UPString::FromCString(tip, text, sizeof tip);
+        b->SetTooltipText(tip, nullptr);
+        b->SetVisible(true);
+        return b;
+    };
+    mRefresh = button({3, 3, 27, 27}, kCmdRefresh, 205, "Refresh");
+    mDelete = button({473, 3, 497, 27}, kCmdDelete, 212, "Delete");
+    mDelete->SetSizing(kSizeLeftFollowsRight | kSizeRightFollowsRight);
 
     mScroller = new CScrollerView(container, {-1, 30, 501, 201}, kScrollerOptions, 0);
     mScroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
@@ -66,8 +72,25 @@ Uint16 CMyNewsArticleTreeWin::GetItemsKind() const { return kItemsArticles; }
 
 void CMyNewsArticleTreeWin::SetListState(Int32 state) { mTree->SetStatus(state); }
 
-// Refresh is always there; posting and deleting come with the article windows.
-void CMyNewsArticleTreeWin::UpdateButtons() {}
+// Refresh is always there; Delete only for a user who may delete articles.
+void CMyNewsArticleTreeWin::UpdateButtons()
+{
+    constexpr Uint32 kAccessDeleteArticles = 33;
+    const bool deletable = GetLength() != 0 && gApp && gApp->HasNewsAccess(kAccessDeleteArticles);
+    if (mDelete->IsVisible() != deletable) {
+        mDelete->SetVisible(deletable);
+        mDelete->Refresh(mDelete->GetBounds());
+    }
+}
+
+void CMyNewsArticleTreeWin::DoDelete()
+{
+    Uint8 title[32];
+    const Uint32 id = mTree->GetSelectedArticle(title);
+    if (id == 0 || !gApp)
+        return;
+    gApp->DoDeleteArticle(this, GetPath(), GetLength(), id, title);
+}
 
 void CMyNewsArticleTreeWin::LoadContents()
 {

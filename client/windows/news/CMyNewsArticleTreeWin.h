@@ -22,6 +22,7 @@ public:
 
     CMyNewsArticleTreeView* GetTreeView() const { return mTree; }
     CIconButtonView* GetRefreshButton() const { return mRefresh; }
+    CIconButtonView* GetDeleteButton() const { return mDelete; }
 
     Uint16 GetItemsKind() const override;
     Uint32 GetPathLength() const override { return GetLength(); }
@@ -38,6 +39,8 @@ public:
     void SetArticleList(const Uint8* path, Uint32 size, UFieldData* fields);
     // Empties the tree, shows "Loading..." and asks the server again.
     void DoRefresh();
+    // The selected article, after the question.
+    void DoDelete();
     void SelectBySearch(CPstr text) override;
     void ShowSearchText(CPstr text) override;
 
@@ -45,6 +48,7 @@ public:
 
 private:
     CIconButtonView* mRefresh = nullptr;
+    CIconButtonView* mDelete = nullptr;
     class CLabelView* mSearchLabel = nullptr;
     CScrollerView* mScroller = nullptr;
     CMyNewsArticleTreeView* mTree = nullptr;
