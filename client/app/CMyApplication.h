@@ -39,6 +39,7 @@ class CMyCacheList;
 class CMyEditUserWin;
 class CMyChatInviteWin;
 class CMyChatLog;
+class CMyItemsWin;
 class CMyNewsCategoryWin;
 class CMyNewsReadHistory;
 class CMyOldNewsWin;
@@ -329,6 +330,8 @@ public:
     void DoNewNewsBundle(CWindow* from, const Uint8* path, Uint32 size);
     void DoDeleteNewsItem(CWindow* from, CPstr name, const Uint8* path, Uint32 size, Uint8 kind);
     void DoRequestNewsCategoryList(const Uint8* path, Uint32 size);
+    // The bundle holding an article list's category, in its window.
+    void DoOpenArticleListParent(CMyItemsWin* articles);
     // Asks whether alone or with its replies, then deletes the article.
     void DoDeleteArticle(CWindow* from, const Uint8* path, Uint32 size, Uint32 articleID, CPstr title);
     // A toolbar button, key or view hit of a news category window; false

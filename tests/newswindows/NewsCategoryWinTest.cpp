@@ -320,6 +320,17 @@ TEST_F(NewsWinTest, ACategoryOpensItsArticlesOnceWithTheirReadMarks)
         EXPECT_EQ(alerts.shown.front().text, "Re: Welcome");
         ASSERT_TRUE(PumpUntil([&] { return Asked(411) == a.sent; })) << a.button;
     }
+    // Ctrl+Up: the bundle holding the category, here the window it came from
+    auto categoryWindows = [] {
+        int n = 0;
+        ForEachWindow<CMyNewsCategoryListWin>([&](CMyNewsCategoryListWin*) { ++n; });
+        return n;
+    };
+    const int before = categoryWindows();
+    Hit(articles, kCmdGoBack);
+    const auto bundlePath = peer::PathList({"Announcements"});
+    EXPECT_EQ(FindNewsCategoryWinByPath(bundlePath.data(), Uint32(bundlePath.size()), 0), root);
+    EXPECT_EQ(categoryWindows(), before) << "fronted, not made again";
     const auto deletions = server.RequestsOfType(411);
     EXPECT_EQ(deletions[0].fields.Integer(326), 2u);
     EXPECT_EQ(deletions[0].fields.Integer(337).value_or(0), 1u) << "with its replies";

@@ -282,6 +282,26 @@ void CMyApplication::DoDeleteNewsItem(CWindow* from, CPstr name, const Uint8* pa
     UMemory::Dispose(copy);
 }
 
+void CMyApplication::DoOpenArticleListParent(CMyItemsWin* articles)
+{
+    if (!IsLoggedIn() || !articles || !articles->GetPathBytes() || articles->GetPathLength() == 0)
+        return;
+    Uint32 size = 0;
+    auto* parent =
+        static_cast<Uint8*>(UPathData::GetParent(articles->GetPathBytes(), articles->GetPathLength(), size));
+    if (CMyItemsWin* open = FindNewsCategoryWinByPath(parent, size, 0)) {
+        UMemory::Dispose(parent);
+        MyCommandGates::BringForward(open);
+        return;
+    }
+    Uint8 title[256];
+    TitleOf(parent, size, title);
+    CMyNewsCategoryWin* win = NewNewsWindow(*this, parent, size);
+    win->GetWindow()->SetTitle(title);
+    ShowStaggered(win->GetWindow(), articles);
+    win->LoadContents();
+}
+
 void CMyApplication::DoDeleteArticle(CWindow* from, const Uint8* path, Uint32 size, Uint32 articleID, CPstr title)
 {
     constexpr Int16 kAlertDeleteArticle = 163;
@@ -343,6 +363,8 @@ bool CMyApplication::DoNewsWindowCommand(CWindow* window, Uint32 command, Uint16
     if (auto* articles = dynamic_cast<CMyNewsArticleTreeWin*>(window)) {
         if (command == kCmdRefresh)
             articles->DoRefresh();
+        else if (command == kCmdGoBack)
+            DoOpenArticleListParent(articles);
         else if (command == kCmdDelete)
             articles->DoDelete();
         else
