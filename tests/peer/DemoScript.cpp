@@ -8,6 +8,7 @@ namespace {
 // Field and transaction numbers the demo speaks; the peer keeps its own.
 constexpr std::uint16_t kLogin = 107, kShowAgreement = 109, kAgreed = 121, kChatSend = 105, kChatMessage = 106;
 constexpr std::uint16_t kData = 101, kVersion = 160, kServerName = 162;
+constexpr std::uint16_t kUserAccess = 354, kFieldAccess = 110;
 constexpr std::uint16_t kBannerData = 151, kBannerKind = 152, kBannerLink = 153;
 constexpr std::uint32_t kBmp = 0x424D5020; // 'BMP '
 } // namespace
@@ -34,7 +35,12 @@ void InstallDemoScript(MirolanServer& server, const DemoOptions& options)
         }
         return r;
     });
-    server.OnRequest(kAgreed, Reply::Ok());
+    // The news rights (read and post articles, delete articles, create and
+    // delete categories and bundles), so the news windows' buttons work.
+    Message access;
+    access.type = kUserAccess;
+    access.fields.Add(kFieldAccess, Bytes{0, 0, 0x0C, 0, 0x7C, 0, 0, 0});
+    server.OnRequest(kAgreed, Reply::Ok().Then(access));
     // Chat comes back to the sender, so one client sees its own lines.
     server.OnRequest(kChatSend, [&server](const Transaction& t) {
         Message line;
