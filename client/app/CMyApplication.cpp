@@ -2,6 +2,7 @@
 #include "client/windows/servers/CMyServerList.h"
 
 #include "client/tasks/CMyTask.h"
+#include "client/windows/admin/CMyAdminWin.h"
 #include "framework/base/CUIServices.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UErrorText.h"
@@ -98,6 +99,11 @@ CMyApplication::~CMyApplication()
     UMemory::DisposeHandle(bannerData);
     UMemory::Dispose(startupPath);
     delete aboutWindow.Get(); // clears the field
+    if (CMyAdminWin* admin = adminWindow) {
+        adminWindow = nullptr;
+        hiddenWindows.RemoveItem(admin);
+        delete admin;
+    }
     // A start-up that failed never reached Quit, which empties it otherwise.
     ClearDefaultTrackers();
     delete serverList;

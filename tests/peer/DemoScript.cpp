@@ -1,5 +1,7 @@
 #include "tests/peer/DemoScript.h"
 
+#include "tests/peer/DemoAccounts.h"
+
 #include "tests/support/BmpBytes.h"
 
 namespace peer {
@@ -21,8 +23,19 @@ std::string DemoOptions::DemoBanner()
 
 void InstallDemoScript(MirolanServer& server, const DemoOptions& options)
 {
-    server.OnRequest(kLogin, [options](const Transaction&) {
+    server.OnRequest(kLogin, [options](const Transaction& t) {
         Reply r = Reply::Ok(FieldList().AddInteger(kVersion, options.serverVersion).AddText(kServerName, options.serverName));
+        if (auto access = DemoAccessFor(t)) {
+            r.Then(*access);
+        } else {
+            // A guest gets the news rights (read and post articles, delete
+            // articles, create and delete categories and bundles), so the
+            // news windows' buttons work.
+            Message news;
+            news.type = kUserAccess;
+            news.fields.Add(kFieldAccess, Bytes{0, 0, 0x0C, 0, 0x7C, 0, 0, 0});
+            r.Then(news);
+        }
         if (options.serverVersion >= 150) {
             Message agreement;
             agreement.type = kShowAgreement;
@@ -35,12 +48,7 @@ void InstallDemoScript(MirolanServer& server, const DemoOptions& options)
         }
         return r;
     });
-    // The news rights (read and post articles, delete articles, create and
-    // delete categories and bundles), so the news windows' buttons work.
-    Message access;
-    access.type = kUserAccess;
-    access.fields.Add(kFieldAccess, Bytes{0, 0, 0x0C, 0, 0x7C, 0, 0, 0});
-    server.OnRequest(kAgreed, Reply::Ok().Then(access));
+    server.OnRequest(kAgreed, Reply::Ok());
     // Chat comes back to the sender, so one client sees its own lines.
     server.OnRequest(kChatSend, [&server](const Transaction& t) {
         Message line;

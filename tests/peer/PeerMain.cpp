@@ -4,6 +4,8 @@
 // The Mirolan server takes a port P; P + 1 is kept for transfers and the HTTP
 // tunnel's server end listens on P + 2, as the client expects. SOCKS and HTTP
 // take ports of their own.
+#include "tests/peer/DemoAccounts.h"
+#include "tests/peer/DemoMessages.h"
 #include "tests/peer/DemoScript.h"
 #include "tests/peer/DemoTracker.h"
 #include "tests/peer/NewsStore.h"
@@ -100,12 +102,15 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
+        peer::AccountTable accounts(peer::DemoAccounts()); // outlives the server's handlers
         peer::MirolanServer server;
         peer::TunnelServer tunnel;
         peer::SocksProxy socks;
         peer::HttpServer http;
         peer::TrackerServer tracker;
         peer::InstallDemoScript(server);
+        accounts.Install(server);
+        peer::DemoMessages().Install(server); // the board, broadcasts and a private message after login
         auto news = peer::NewsStore::Demo();
         news->Install(server);
         peer::InstallDemoPages(http);
