@@ -154,8 +154,9 @@ TEST_F(NewNewsCatWinTest, TheButtonsWhereTheyStandAndTheTitle)
             steps.push_back([&](CWindow* w) { Key(w, kKeyCodeEscape, 0x1B); });
         const Outcome o = Run(steps);
         EXPECT_EQ(o.created, c.created) << c.what;
-        if (c.created)
+        if (c.created) {
             EXPECT_EQ(o.name, "News") << c.what;
+        }
     }
 }
 

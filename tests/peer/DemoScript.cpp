@@ -25,17 +25,9 @@ void InstallDemoScript(MirolanServer& server, const DemoOptions& options)
 {
     server.OnRequest(kLogin, [options](const Transaction& t) {
         Reply r = Reply::Ok(FieldList().AddInteger(kVersion, options.serverVersion).AddText(kServerName, options.serverName));
-        if (auto access = DemoAccessFor(t)) {
+        const auto access = DemoAccessFor(t);
+        if (access)
             r.Then(*access);
-        } else {
-            // A guest gets the news rights (read and post articles, delete
-            // articles, create and delete categories and bundles), so the
-            // news windows' buttons work.
-            Message news;
-            news.type = kUserAccess;
-            news.fields.Add(kFieldAccess, Bytes{0, 0, 0x0C, 0, 0x7C, 0, 0, 0});
-            r.Then(news);
-        }
         if (options.serverVersion >= 150) {
             Message agreement;
             agreement.type = kShowAgreement;
@@ -45,6 +37,15 @@ void InstallDemoScript(MirolanServer& server, const DemoOptions& options)
                     .AddU32(kBannerKind, kBmp)
                     .AddText(kBannerLink, options.bannerLink);
             r.Then(agreement);
+        }
+        if (!access) {
+            // A guest gets the news rights (read and post articles, delete
+            // articles, create and delete categories and bundles), so the
+            // news windows' buttons work.
+            Message news;
+            news.type = kUserAccess;
+            news.fields.Add(kFieldAccess, Bytes{0, 0, 0x0C, 0, 0x7C, 0, 0, 0});
+            r.Then(news);
         }
         return r;
     });
