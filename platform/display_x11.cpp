@@ -548,9 +548,11 @@ void X11Display::Show(WindowId window, bool activate)
         else if (mLastTime != CurrentTime)
             SetUserTime(*w, mLastTime);
         // A new window starts on top of the screen; without a window
-        // manager to place it, one that must not come up goes under.
+        // manager to place it, one that must not come up goes under, but
+        // above the program's own windows, so an alert is not hidden
+        // behind a list of the same program.
         if (!activate && !mHasWM && w->spec.kind != Kind::Popup)
-            XLowerWindow(mDpy, w->xwindow);
+            PlaceOverOwnWindows(*w);
         // A window manager takes the states away when a window is withdrawn.
         WriteStates(*w, window == mMain, false);
         XMapWindow(mDpy, w->xwindow);
@@ -558,6 +560,26 @@ void X11Display::Show(WindowId window, bool activate)
     if (activate && w->spec.kind != Kind::Popup)
         Activate(window);
     Flush();
+}
+
+void X11Display::PlaceOverOwnWindows(Window& w)
+{
+    std::set<::Window> ours;
+    for (auto& [id, other] : mWindows)
+        if (other->shown && other.get() != &w)
+            ours.insert(other->xwindow);
+    const std::vector<::Window> stacking = ScreenStacking(); // bottom to top
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
+        if (ours.count(*it)) {
+            XWindowChanges changes{};
+            changes.sibling = *it;
+            changes.stack_mode = Above;
+            Trap trap(mDpy);
+            XConfigureWindow(mDpy, w.xwindow, CWSibling | CWStackMode, &changes);
+            trap.Ok();
+            return;
+        }
+    XLowerWindow(mDpy, w.xwindow);
 }
 
 void X11Display::Hide(WindowId window)

@@ -151,6 +151,9 @@ private:
     // Top-level windows of every program, bottom first: the window
     // manager's list, else the root's children that are mapped.
     std::vector<::Window> ScreenStacking();
+    // A window shown without the focus on a bare server: just above the
+    // program's top shown window, else at the bottom.
+    void PlaceOverOwnWindows(Window& w);
     // The root's child that holds the window (its frame under a window manager).
     ::Window TopLevelOf(::Window xwindow);
     void SetWMHints(Window& w, bool urgent);

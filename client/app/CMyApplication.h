@@ -258,6 +258,15 @@ public:
     // Asks for the subject in the modal dialog; sends it only when logged in.
     void DoSetChatSubject(CMyPrivateChatWin* window);
     void LeaveChat(CMyPrivateChatWin* window);
+    // Closes a window by its kind: the main chat and user windows hide, a
+    // private chat is left, an information or received message window goes;
+    // false for a window of no such kind.
+    bool DoCloseWindow(CWindow* window);
+    // Private Chat, Private Message, Get Client Info on the window's current
+    // user; false when the window shows no users.
+    bool DoUserWinCommand(CWindow* window, Uint32 command);
+    // A user dropped on a private chat's list (hit 1038, kind 4).
+    void InviteDroppedUser(const SHitRecord& hit);
 
     // Single accounts in the editor: New (Ctrl-M), Open (Ctrl-O, 352), and
     // the editor's Save (350/353), Cancel and Delete (351).
@@ -369,6 +378,9 @@ public:
     void OpenToolbarWindow(SRect& ioRect);
     // Makes the hidden Tasks window once, placed as the stored rectangle says.
     void OpenTasksWindow(const SRect& stored, bool show);
+    // Makes the hidden public chat and Online Users windows once, placed
+    // and shown as the stored window state says.
+    void OpenChatWindows(const struct SMyPrefs& windows);
     void SetServerName(CPstr name);
     void HideWindowsWhileMinimised();
     void RestoreHiddenWindows();

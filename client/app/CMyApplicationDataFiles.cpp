@@ -5,6 +5,9 @@
 #include "client/windows/servers/CMyServerList.h"
 #include "client/windows/small/CMyBannerToolbarWin.h"
 #include "client/windows/small/CMyTasksWin.h"
+#include "client/views/CMyUserListView.h"
+#include "client/windows/chat/CMyPublicChatWin.h"
+#include "client/windows/chat/CMyUserListWin.h"
 
 #include "client/app/CHttpIDList.h"
 #include "client/app/CMyBuildData.h"
@@ -138,6 +141,11 @@ void CollectWindowPlaces(const CMyApplication& app, SMyPrefs& p)
     };
     take(app.toolbarWindow, kPrefsToolbarShown, p.toolbarRect);
     take(app.tasksWindow, kPrefsTasksShown, p.tasksRect);
+    take(app.publicChatWindow, kPrefsPublicChatShown, p.publicChatRect);
+    take(app.userListWindow, kPrefsUsersShown, p.usersRect);
+    if (app.userListWindow)
+        if (CMyUserListView* list = app.userListWindow->GetUserList())
+            list->GetColumnPercents(p.usersColumns[0], p.usersColumns[1]);
 }
 
 void ApplyPrefs(const SMyPrefs& p, CMyApplication& app)

@@ -323,9 +323,7 @@ void CMyApplication::HandleChatInvite(UFieldData* fields)
     }
     PlaySound(kSoundInvite, kSoundBitInvite);
     UApplication::FlashIfInBackground();
-    CMyChatInviteWin* win = CMyChatInviteWin::New(mainWindow);
-    if (!win)
-        return;
+    auto* win = new CMyChatInviteWin(mainWindow);
     try {
         win->SetChatID(chatID);
         win->SetNameText(name);

@@ -167,6 +167,14 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
     case kCmdConnect:
         ShowConnectWin(nullptr, nullptr, nullptr, 0);
         break;
+    case kCmdPrivateChat:
+    case kCmdPrivateMessage:
+    case kCmdGetInfo:
+        DoUserWinCommand(CWindow::GetFront(kWindowLayerDocument), command);
+        break;
+    case kCmdCloseWindow:
+        DoCloseWindow(CWindow::GetFront(kWindowLayerDocument));
+        break;
     case kCmdNews:
         // Alt+F4 meets the F4 binding first: it closes a window.
         if ((modifiers & kModifierAlt) && toolbarWindow && toolbarWindow->GetState() == 4) {
@@ -224,8 +232,11 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         DoOpenUserAccount(dynamic_cast<CMyUserInfoWin*>(window));
         break;
     case kCmdPrivateChat:
+        // A received message's sender, or the user window's current user.
         if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window))
             InviteToNewChat(received->GetUserID());
+        else
+            DoUserWinCommand(window, kCmdPrivateChat);
         break;
     case kCmdGetInfo:
         // The user-window operation: a list's selected user, a received message's sender.
@@ -233,15 +244,20 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
             Uint8 name[64];
             received->GetUserName(name);
             DoGetClientInfo(received->GetUserID(), name);
-        } else if (CMyUserListView* users = window == userListWindow && userListWindow
-                                                ? userListWindow->GetUserList()
-                                            : dynamic_cast<CMyPrivateChatWin*>(window)
-                                                ? static_cast<CMyPrivateChatWin*>(window)->GetUserList()
-                                                : nullptr) {
-            Uint8 name[256] = {};
-            if (Uint16 id = users->GetSelectedUser(name))
-                DoGetClientInfo(id, name);
+        } else {
+            DoUserWinCommand(window, kCmdGetInfo);
         }
+        break;
+    case kCmdUserListOpen:
+        // A double click or Return on a row; a drop on the list is not an action.
+        if (hit->type == kHitAction || hit->type == kHitAltAction)
+            DoUserWinCommand(window, kCmdPrivateMessage);
+        break;
+    case kCmdChatUserList:
+        if (hit->type == kHitDrop)
+            InviteDroppedUser(*hit);
+        else if (hit->type == kHitAction || hit->type == kHitAltAction)
+            DoUserWinCommand(window, kCmdPrivateMessage);
         break;
     case kCmdAdminNewAccount:
         DoAdminNewAccount();
@@ -276,15 +292,7 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
             DoReplyPrivateMessage(received);
         break;
     case kCmdPrivateMessage:
-        // The selected user of the Online Users window or of a private chat.
-        if (CMyUserListView* users = window == userListWindow && userListWindow ? userListWindow->GetUserList()
-                                     : dynamic_cast<CMyPrivateChatWin*>(window)
-                                         ? static_cast<CMyPrivateChatWin*>(window)->GetUserList()
-                                         : nullptr) {
-            Uint8 name[256] = {};
-            if (Uint16 id = users->GetSelectedUser(name))
-                DoSendPrivateMessage(id, name);
-        }
+        DoUserWinCommand(window, kCmdPrivateMessage);
         break;
     case kCmdKillTask:
         DoKillSelectedTask();
@@ -297,12 +305,8 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         if (window && window == toolbarWindow) {
             if (ConfirmQuit())
                 Quit();
-        } else if (window && window == tasksWindow) {
-            tasksWindow->SetVisible(0);
-        } else if (window && window == msgBoardWindow.Get()) {
-            msgBoardWindow->SetVisible(0); // keeps its text for the next Msg Board
-        } else if (dynamic_cast<CMyPrivMsgWin*>(window)) {
-            delete window;
+        } else {
+            DoCloseWindow(window);
         }
         break;
     case kCmdDismiss:

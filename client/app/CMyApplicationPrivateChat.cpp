@@ -2,6 +2,7 @@
 // The requests are one-way: the server's own transactions bring the results.
 #include "client/app/CMyApplication.h"
 
+#include "client/app/commands/StMyCommandDialog.h"
 #include "client/tasks/CMyJoinChatTask.h"
 #include "client/views/CMyUserListView.h"
 #include "client/windows/chat/CMyChatInviteWin.h"
@@ -49,10 +50,7 @@ void CMyApplication::DoJoinChat(CMyChatInviteWin* invite)
     const Uint32 chatID = TakeInvitation(invite);
     if (FindPrivateChatWin(chatID))
         return;
-    // Without a window to show it, a joined chat could be neither seen nor left.
-    CMyPrivateChatWin* win = CMyPrivateChatWin::New(mainWindow);
-    if (!win)
-        return;
+    auto* win = new CMyPrivateChatWin(mainWindow);
     StNewWindow owner{win};
     Uint8 first = 0, second = 0;
     if (userListWindow)
@@ -92,20 +90,18 @@ void CMyApplication::DoSetChatSubject(CMyPrivateChatWin* window)
 {
     if (!window)
         return;
-    CMyChatSubjectWin* dialog = CMyChatSubjectWin::New();
-    if (!dialog)
-        return;
-    StNewWindow owner{dialog};
+    StMyCommandDialog<CMyChatSubjectWin> dialog(new CMyChatSubjectWin());
     const Uint32 chatID = window->GetChatID();
     Uint8 subject[256];
     window->GetSubject(subject);
     dialog->SetText(subject);
     dialog->SelectAllText();
-    dialog->SetVisible(1);
+    dialog.Show();
     for (;;) {
-        const Uint32 hit = dialog->WaitForHit();
-        if (hit == CMyChatSubjectWin::kHitCancel)
-            break;
+        // The program quitting or the dialog going ends it as Cancel does.
+        const Uint32 hit = dialog.NextHit(EMyLinkTest::kNone);
+        if (hit == kDialogEnded || hit == CMyChatSubjectWin::kHitCancel)
+            return;
         if (hit != CMyChatSubjectWin::kHitOK)
             continue;
         if (IsLoggedIn()) {
@@ -119,6 +115,6 @@ void CMyApplication::DoSetChatSubject(CMyPrivateChatWin* window)
                 UFieldData::AddEmptyField(fields, kFieldChatSubject);
             UTransactSession::SendTransaction(session, kTranSetChatSubject, fields);
         }
-        break;
+        return;
     }
 }

@@ -6,6 +6,9 @@
 #include "client/app/CMyPrefsFile.h"
 #include "client/windows/small/CMyBannerToolbarWin.h"
 #include "client/windows/small/CMyTasksWin.h"
+#include "client/views/CMyUserListView.h"
+#include "client/windows/chat/CMyPublicChatWin.h"
+#include "client/windows/chat/CMyUserListWin.h"
 #include "client/app/MyAppFonts.h"
 #include "client/app/UMyUtilities.h"
 #include "client/windows/servers/CMyServerList.h"
@@ -97,6 +100,36 @@ void CMyApplication::OpenTasksWindow(const SRect& stored, bool show)
         tasksWindow->SetVisible(2);
 }
 
+void CMyApplication::OpenChatWindows(const SMyPrefs& windows)
+{
+    if (!publicChatWindow) {
+        publicChatWindow = new CMyPublicChatWin(mainWindow);
+        publicChatWindow->SetTextFont(publicChatFont);
+        const SRect stored = FromPrefs(windows.publicChatRect);
+        if (IsValidRect(stored)) {
+            publicChatWindow->SetWindowBounds(OnWorkArea(stored));
+            publicChatWindow->SetAutoBounds(kPlaceKeepInside, 0);
+        } else {
+            publicChatWindow->SetAutoBounds(kPlaceBottomLeft, 0);
+        }
+        if (windows.windowBits & kPrefsPublicChatShown)
+            publicChatWindow->SetVisible(2);
+    }
+    if (!userListWindow) {
+        userListWindow = new CMyUserListWin(mainWindow);
+        const SRect stored = FromPrefs(windows.usersRect);
+        if (IsValidRect(stored)) {
+            userListWindow->SetWindowBounds(OnWorkArea(stored));
+            userListWindow->GetUserList()->SetColumnPercents(windows.usersColumns[0], windows.usersColumns[1]);
+        } else {
+            userListWindow->SetAutoBounds(kPlaceCentre, 0);
+        }
+        userListWindow->SetAutoBounds(kPlaceKeepInside, 0);
+        if (windows.windowBits & kPrefsUsersShown)
+            userListWindow->SetVisible(2);
+    }
+}
+
 void CMyApplication::Startup()
 {
     OpenDataFile();
@@ -144,5 +177,6 @@ void CMyApplication::Startup()
     SRect toolbarRect = FromPrefs(windows.toolbarRect);
     OpenToolbarWindow(toolbarRect);
     OpenTasksWindow(FromPrefs(windows.tasksRect), (windows.windowBits & kPrefsTasksShown) != 0);
+    OpenChatWindows(windows);
     toolbarWindow->BringToFront(true);
 }

@@ -192,9 +192,7 @@ void CMyApplication::ShowUserInfo(Uint16 userID, CPstr userName, UFieldData* rep
         w->BringToFront(true);
         return;
     }
-    CMyUserInfoWin* w = CMyUserInfoWin::New(mainWindow);
-    if (!w)
-        return;
+    auto* w = new CMyUserInfoWin(mainWindow);
     try {
         userInfoWindows.AddItem(static_cast<CWindow*>(w));
         w->UpdateButtons();

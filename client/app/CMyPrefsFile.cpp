@@ -276,6 +276,7 @@ bool CMyPrefsFile::DecodeWindowState(const Uint8* r, Uint32 size, SMyPrefs& p)
     p.tasksRect = GetRect(r + kOffTasksRect);
     p.publicChatRect = GetRect(r + kOffPublicChatRect);
     p.usersRect = GetRect(r + kOffUsersRect);
+    UMemory::Copy(p.usersColumns, r + kOffUsersColumns, 2);
     return true;
 }
 

@@ -24,14 +24,13 @@ void CMyInviteNewChatTask::Process()
     Uint8 name[256];
     UFieldData::GetPString(fields, kFieldUserName, name, sizeof(name));
 
-    // Without the chat windows there is nothing to open.
-    if (CMyPrivateChatWin* win = CMyPrivateChatWin::New(gApp->mainWindow)) {
+    {
+        auto* win = new CMyPrivateChatWin(gApp->mainWindow);
         try {
             Uint8 first = 0, second = 0;
             if (gApp->userListWindow)
                 if (CMyUserListView* users = gApp->userListWindow->GetUserList())
                     users->GetColumnPercents(first, second);
-            win->SetIcon(415);
             win->SetAutoBounds(2, 0); // centred
             win->SetChatID(UFieldData::GetInteger(fields, kFieldChatId));
             win->SetTextFont(gApp->privateChatFont);

@@ -66,13 +66,12 @@ struct BookmarkCommandTest : ServerListTest {
         ServerListTest::SetUp();
         gSave = SaveDialog{};
         UFileSys::SetFileDialogProcs(nullptr, RunSave);
-        FakeLoginWin::script.Clear();
-        FakeLoginWin::made = 0;
-        CMyLoginWin::SetMaker(FakeLoginWin::Make);
+        LoginUser::script.Clear();
+        LoginUser::made = 0;
     }
     void TearDown() override
     {
-        CMyLoginWin::SetMaker(nullptr);
+        LoginUser::script.Clear();
         UFileSys::SetFileDialogProcs(nullptr, nullptr);
         ServerListTest::TearDown();
     }
@@ -183,27 +182,25 @@ TEST_F(BookmarkCommandTest, TheConnectWindowSavesWhatIsTypedAndStays)
     MakeList();
     const std::string longServer(255, 's');
     std::vector<std::string> proposed;
-    FakeLoginWin::script
+    LoginUser::script.PlayEach<CMyLoginWin>(&LoginUser::made);
+    LoginUser::script
         .Press(CMyLoginWin::kHitSave) // an empty Server field
         .Then([&](CWindow& w) {
             proposed.push_back(gSave.name);
-            auto& login = static_cast<FakeLoginWin&>(w);
-            login.server = "10.0.0.9:6000";
-            login.login = "ann";
-            login.password = "pw";
+            LoginUser::Fill(w, "10.0.0.9:6000", "ann", "pw");
             gSave.answer = Bookmarks() + "/Nine.mbm";
         })
         .Press(CMyLoginWin::kHitSave)
         .Then([&](CWindow& w) {
             proposed.push_back(gSave.name);
-            static_cast<FakeLoginWin&>(w).server = longServer;
+            Type(LoginUser::Win(w).GetServerField(), longServer);
             gSave.answer = "";
         })
         .Press(CMyLoginWin::kHitSave)
         .Then([&](CWindow&) { proposed.push_back(gSave.name); })
         .Press(CMyLoginWin::kHitCancel);
     app->ShowConnectWin(nullptr, nullptr, nullptr, 0);
-    EXPECT_EQ(1, FakeLoginWin::made) << "one window through every save";
+    EXPECT_EQ(1, LoginUser::made) << "one window through every save";
     ASSERT_EQ(3u, proposed.size());
     EXPECT_EQ("Untitled.mbm", proposed[0]);
     EXPECT_EQ("10.0.0.9-6000.mbm", proposed[1]);
@@ -245,22 +242,33 @@ TEST_F(BookmarkCommandTest, ReturnInTheSaveDialogSavesInBookmarks)
     EXPECT_EQ((std::vector<std::string>{"Bookmarks", "  Demo"}), Shown());
 }
 
-// A bookmark that cannot be written ends the connect window with the error.
-TEST_F(BookmarkCommandTest, AFailedWriteEndsTheConnectWindowWithItsError)
+// A bookmark that cannot be written is shown as its error, and the connect
+// window stays with what was typed, for another try.
+TEST_F(BookmarkCommandTest, AFailedWriteShowsItsErrorAndTheConnectWindowStays)
 {
-    FakeLoginWin::script
+    alerts.InstallErrorAlerts();
+    std::string kept;
+    LoginUser::script.PlayEach<CMyLoginWin>(&LoginUser::made);
+    LoginUser::script
         .Then([&](CWindow& w) {
-            static_cast<FakeLoginWin&>(w).server = "10.0.0.9";
+            LoginUser::Fill(w, "10.0.0.9", "ann", "pw");
             gSave.answer = programFolder.path + "/missing/Nine.mbm";
         })
-        .Press(CMyLoginWin::kHitSave);
-    bool failed = false;
-    try {
-        app->ShowConnectWin(nullptr, nullptr, nullptr, 0);
-    } catch (const SError&) {
-        failed = true;
-    }
-    EXPECT_TRUE(failed);
-    EXPECT_FALSE(IsWindowOpen<CMyLoginWin>());
+        .Press(CMyLoginWin::kHitSave)
+        .Then([&](CWindow& w) {
+            Uint8 a[256], l[256], p[256];
+            LoginUser::Win(w).GetFields(a, l, p);
+            kept = Str(a) + "|" + Str(l) + "|" + Str(p);
+            gSave.answer = programFolder.path + "/Nine.mbm";
+        })
+        .Press(CMyLoginWin::kHitSave)
+        .Press(CMyLoginWin::kHitCancel);
+    app->ShowConnectWin(nullptr, nullptr, nullptr, 0);
+    EXPECT_TRUE(LoginUser::script.Finished());
+    EXPECT_EQ(1, LoginUser::made);
+    FakeAlerts::RemoveErrorAlerts();
+    EXPECT_EQ(1u, alerts.Errors().size()) << "the write's error";
+    EXPECT_EQ("10.0.0.9|ann|pw", kept);
     EXPECT_FALSE(fs::exists(programFolder.path + "/missing"));
+    EXPECT_EQ("10.0.0.9", ReadBack(programFolder.path + "/Nine.mbm").address);
 }

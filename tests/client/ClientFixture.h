@@ -62,7 +62,6 @@ struct ClientTest : ::testing::Test, ManualLoop {
                 delete w;
             w = next;
         }
-        CMyChatInviteWin::SetMaker(nullptr);
         delete app;
         app = nullptr;
         Drain();

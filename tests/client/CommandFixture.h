@@ -10,6 +10,7 @@
 #include "client/windows/chat/CMyBroadcastWin.h"
 #include "client/windows/chat/CMyEnterMsgWin.h"
 #include "client/windows/options/CMyLoginWin.h"
+#include "framework/views/CPasswordTextView.h"
 #include "framework/base/CUIServices.h"
 #include "tests/support/DialogScript.h"
 
@@ -87,34 +88,20 @@ inline std::string FieldText(CTextView* field)
     return s;
 }
 
-struct FakeLoginWin : CMyLoginWin {
+// The user at the real connect window: the script plays each one the
+// connect command makes.
+struct LoginUser {
     static inline DialogScript script;
     static inline int made = 0;
-    std::string server, login, password;
-    std::vector<std::string> filled; // what SetFields was given, "server|login|password"
-    int buttonUpdates = 0;
-    void SetFields(CPstr a, CPstr l, CPstr p) override
+    static CMyLoginWin& Win(CWindow& w) { return static_cast<CMyLoginWin&>(w); }
+    // Replaces the three fields' texts, as typing would.
+    static void Fill(CWindow& w, const std::string& server, const std::string& login = "",
+                     const std::string& password = "")
     {
-        server = Str(a);
-        login = Str(l);
-        password = Str(p);
-        filled.push_back(server + "|" + login + "|" + password);
-    }
-    void GetFields(Pstr a, Pstr l, Pstr p) override
-    {
-        SetPstr(a, server);
-        if (l)
-            SetPstr(l, login.substr(0, 31));
-        if (p)
-            SetPstr(p, password.substr(0, 31));
-    }
-    void UpdateButtons() override { ++buttonUpdates; }
-    static CMyLoginWin* Make()
-    {
-        ++made;
-        auto* w = new FakeLoginWin;
-        script.Play(w);
-        return w;
+        CMyLoginWin& win = Win(w);
+        Type(win.GetServerField(), server);
+        Type(win.GetLoginField(), login);
+        win.GetPasswordField()->SetText(password.data(), Uint32(password.size()));
     }
 };
 
@@ -144,15 +131,15 @@ struct CommandTest : ClientTest {
         CAlertServices::Install(&ordered);
         CUIServices::Install(&flash);
         Events().clear();
-        FakeLoginWin::script.Clear();
-        FakeLoginWin::made = 0;
+        LoginUser::script.Clear();
+        LoginUser::made = 0;
+        LoginUser::script.PlayEach<CMyLoginWin>(&LoginUser::made);
         FakeBroadcastWin::Arm();
         FakeEnterMsgWin::Arm();
-        CMyLoginWin::SetMaker(FakeLoginWin::Make);
     }
     void TearDown() override
     {
-        CMyLoginWin::SetMaker(nullptr);
+        LoginUser::script.Clear();
         FakeBroadcastWin::script.Clear();
         FakeEnterMsgWin::script.Clear();
         for (auto& [w, text] : ordered.held)

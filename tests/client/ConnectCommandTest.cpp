@@ -106,8 +106,8 @@ TEST_F(ConnectCommandTest, TheConnectWindowStaysForAnUnusableAddressThenConnects
 {
     const std::string good = "127.0.0.1:" + std::to_string(port);
     int bells = 0;
-    FakeLoginWin::script
-        .Then([](CWindow& w) { static_cast<FakeLoginWin&>(w).server = "h:55x"; })
+    LoginUser::script
+        .Then([](CWindow& w) { LoginUser::Fill(w, "h:55x"); })
         .Press(CMyLoginWin::kHitEdited)
         .Press(CMyLoginWin::kHitConnect)
         .Then([&](CWindow&) {
@@ -115,16 +115,11 @@ TEST_F(ConnectCommandTest, TheConnectWindowStaysForAnUnusableAddressThenConnects
             bells = Bells();
             app->ShowConnectWin(nullptr, nullptr, nullptr, 0);
         }, [&] { return ordered.shown.size() == 1; })
-        .Then([&](CWindow& w) {
-            auto& login = static_cast<FakeLoginWin&>(w);
-            login.server = good;
-            login.login = "guest";
-            login.password = std::string(40, 'p');
-        })
+        .Then([&](CWindow& w) { LoginUser::Fill(w, good, "guest", std::string(31, 'p')); })
         .Press(CMyLoginWin::kHitConnect);
     Hit(nullptr, kCmdConnect);
-    EXPECT_TRUE(FakeLoginWin::script.Finished());
-    EXPECT_EQ(1, FakeLoginWin::made);
+    EXPECT_TRUE(LoginUser::script.Finished());
+    EXPECT_EQ(1, LoginUser::made);
     EXPECT_EQ(bells + 1, Bells());
     EXPECT_EQ((std::vector<Int16>{kAlertNetworkError}), ordered.Resources());
     EXPECT_FALSE(IsWindowOpen<CMyLoginWin>());
@@ -139,10 +134,10 @@ TEST_F(ConnectCommandTest, TheConnectWindowStaysForAnUnusableAddressThenConnects
 TEST_F(ConnectCommandTest, TheWindowIsFilledOnlyWithAGivenAddressAndCancelDoesNothing)
 {
     auto address = P("example.org:6000"), user = P("user");
-    FakeLoginWin::script.Press(CMyLoginWin::kHitSave).Press(CMyLoginWin::kHitCancel);
+    LoginUser::script.Press(CMyLoginWin::kHitSave).Press(CMyLoginWin::kHitCancel);
     app->ShowConnectWin(address.data(), user.data(), nullptr, 0);
     app->ShowConnectWin(nullptr, user.data(), nullptr, 0);
-    EXPECT_EQ(2, FakeLoginWin::made);
+    EXPECT_EQ(2, LoginUser::made);
     EXPECT_FALSE(app->IsConnected());
     EXPECT_EQ(nullptr, app->session);
     EXPECT_TRUE(ordered.shown.empty());

@@ -1,5 +1,8 @@
 #include "ClientFixture.h"
 
+#include "client/windows/options/CMyLoginWin.h"
+#include "framework/views/CPasswordTextView.h"
+#include "tests/support/DialogScript.h"
 #include "client/windows/chat/CMyOldNewsWin.h"
 
 #include "client/tasks/CMyConnectTask.h"
@@ -187,7 +190,25 @@ TEST_F(ClientTest, AMirolanLinkGivenAtStartUpConnectsWithItsLogin)
 TEST_F(ClientTest, ALinkWithThePasswordToBeTypedDoesNotConnect)
 {
     std::string url = "mirolan://guest:!!!@127.0.0.1:" + std::to_string(port);
+    // The connect window asks for the password: filled from the link, the
+    // focus in Password; cancelled here.
+    DialogScript user;
+    int made = 0;
+    std::string filled;
+    bool passwordFocused = false;
+    user.Then([&](CWindow& w) {
+        auto& login = static_cast<CMyLoginWin&>(w);
+        Uint8 a[256], l[256], p[256];
+        login.GetFields(a, l, p);
+        filled = Str(a) + "|" + Str(l) + "|" + Str(p);
+        passwordFocused = login.GetFocusedField() == 3;
+    });
+    user.PlayEach<CMyLoginWin>(&made);
     app->OpenURL(url.data(), Uint32(url.size()));
+    user.Clear();
+    EXPECT_EQ(1, made);
+    EXPECT_EQ("127.0.0.1:" + std::to_string(port) + "|guest|", filled);
+    EXPECT_TRUE(passwordFocused);
     EXPECT_EQ(0u, app->tasks.GetCount());
     std::string other = "http://example.com/";
     app->OpenURL(other.data(), Uint32(other.size()));

@@ -1,5 +1,6 @@
 #include "ClientFixture.h"
 
+#include "framework/views/CLabelView.h"
 #include "client/windows/chat/CMyOldNewsWin.h"
 #include "client/windows/chat/CMyPrivMsgWin.h"
 
@@ -8,10 +9,23 @@
 
 namespace {
 
-FakeInvite* gLastInvite = nullptr;
-CMyChatInviteWin* MakeInvite(CWindow*)
+// The newest invitation window, or null.
+CMyChatInviteWin* LastInvite()
 {
-    return gLastInvite = new FakeInvite;
+    CMyChatInviteWin* last = nullptr;
+    for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+        if (auto* invite = dynamic_cast<CMyChatInviteWin*>(w))
+            last = invite;
+    return last;
+}
+
+std::string LabelText(CLabelView* label)
+{
+    SHandle h = label->GetText();
+    std::string s(h ? UMemory::GetHandleSize(h) : 0, '\0');
+    if (!s.empty())
+        UMemory::ReadFromHandle(h, 0, s.data(), Uint32(s.size()));
+    return s;
 }
 
 } // namespace
@@ -159,34 +173,39 @@ TEST_F(DispatchTest, DisconnectMessageDisconnectsAndShowsTheText)
 
 TEST_F(DispatchTest, InvitationsOpenTheirWindowOrAreRefusedForOldServers)
 {
-    CMyChatInviteWin::SetMaker(&MakeInvite);
-    gLastInvite = nullptr;
     app->serverVersion = 190;
     app->options.opt |= kOptRefusePrivateChat; // new servers refuse for us
     Deliver(113, peer::FieldList().AddInteger(114, 77).AddInteger(103, 3).AddText(102, "Carol"),
-            [&] { return gLastInvite != nullptr; });
-    EXPECT_EQ(77u, gLastInvite->GetChatID());
-    EXPECT_EQ("Carol", gLastInvite->name);
-    EXPECT_TRUE(gLastInvite->IsVisible());
+            [&] { return LastInvite() != nullptr; });
+    CMyChatInviteWin* first = LastInvite();
+    EXPECT_EQ(77u, first->GetChatID());
+    EXPECT_EQ("Carol", LabelText(first->GetNameLabel()));
+    EXPECT_EQ("Chat Invitation", TitleOf(*first));
+    EXPECT_TRUE(first->IsVisible());
+    // Its close box leaves it open and sends nothing.
+    first->HandleClose();
+    UApplication::ProcessMessages();
+    EXPECT_EQ(first, LastInvite());
 
     // With the toolbar minimised it waits, hidden, for the toolbar.
     SetCollapsed(toolbar, true);
-    gLastInvite = nullptr;
-    Deliver(113, peer::FieldList().AddInteger(114, 78).AddInteger(103, 3).AddText(102, "Carol"),
-            [&] { return gLastInvite != nullptr; });
-    EXPECT_FALSE(gLastInvite->IsVisible());
-    EXPECT_GT(app->hiddenWindows.GetItemIndex(gLastInvite), 0u);
+    Deliver(113, peer::FieldList().AddInteger(114, 78).AddInteger(103, 3).AddText(102, std::string(255, 'n')),
+            [&] { return LastInvite() != first; });
+    CMyChatInviteWin* second = LastInvite();
+    EXPECT_EQ(std::string(255, 'n'), LabelText(second->GetNameLabel())) << "the name as sent";
+    EXPECT_FALSE(second->IsVisible());
+    EXPECT_GT(app->hiddenWindows.GetItemIndex(second), 0u);
     SetCollapsed(toolbar, false);
     app->RestoreHiddenWindows();
-    EXPECT_TRUE(gLastInvite->IsVisible());
+    EXPECT_TRUE(second->IsVisible());
 
     // Below 151 the client refuses on the user's behalf.
     app->serverVersion = 150;
-    gLastInvite = nullptr;
     server.SendUnasked(113, peer::FieldList().AddInteger(114, 79).AddInteger(103, 3).AddText(102, "Carol"));
     ASSERT_TRUE(PumpUntil([&] { return !server.RequestsOfType(kTranRejectChatInvite).empty(); }));
     EXPECT_EQ(std::optional<std::uint32_t>(79), server.RequestsOfType(kTranRejectChatInvite)[0].fields.Integer(114));
-    EXPECT_EQ(nullptr, gLastInvite);
+    EXPECT_EQ(second, LastInvite());
+    EXPECT_EQ(1u, server.RequestsOfType(kTranRejectChatInvite).size()) << "the close box refused nothing";
 }
 
 TEST_F(DispatchTest, OnlineUsersJoinRenameAndLeave)

@@ -5,7 +5,11 @@
 #include "client/tasks/CMyInviteNewChatTask.h"
 #include "client/tasks/CMyJoinChatTask.h"
 #include "client/windows/chat/CMyChatSubjectWin.h"
+#include "client/app/MyWindowFinders.h"
+#include "client/views/SMyUserListItem.h"
 #include "framework/ui/SHitRecord.h"
+#include "framework/views/UEditText.h"
+#include "tests/support/DialogScript.h"
 
 #include <deque>
 #include <map>
@@ -14,58 +18,44 @@ namespace {
 
 using Bytes = peer::Bytes;
 
-struct ChatWin : FakePrivateChat {
-    FakeUserList list;
-    CWindow* parent = nullptr;
-    std::vector<std::pair<Uint16, Uint16>> placements;
-    ChatWin() : FakePrivateChat(0) {}
-    CMyUserListView* GetUserList() override { return &list; }
-    void GetSubject(Pstr out) override
-    {
-        out[0] = Uint8(std::min<size_t>(subject.size(), 255));
-        std::copy_n(subject.data(), out[0], out + 1);
-    }
-    void SetAutoBounds(Uint16 p, Uint16 o) override { placements.emplace_back(p, o); }
-};
-
-struct SubjectDialog : CMyChatSubjectWin {
-    static inline std::deque<Uint32> hits;
-    static inline std::string shownText;
-    static inline bool selectedAll = false;
-    static inline int alive = 0;
-    std::string text;
-    SubjectDialog() { ++alive; }
-    ~SubjectDialog() override { --alive; }
-    void SetText(CPstr t) override { text = Str(t); shownText = text; }
-    void GetText(Pstr out) override
-    {
-        out[0] = Uint8(std::min<size_t>(text.size(), 255));
-        std::copy_n(text.data(), out[0], out + 1);
-    }
-    void SelectAllText() override { selectedAll = true; }
-    Uint32 WaitForHit() override
-    {
-        // The user types over the selected subject before the first hit.
-        text = typed;
-        Uint32 hit = hits.empty() ? kHitCancel : hits.front();
-        if (!hits.empty())
-            hits.pop_front();
-        return hit;
-    }
-    static inline std::string typed;
-    static CMyChatSubjectWin* Make()
-    {
-        return new SubjectDialog;
-    }
-};
-
-std::vector<ChatWin*> gMade;
-CMyPrivateChatWin* MakeChat(CWindow* parent)
+// The user at the real Chat Subject dialog: types, then presses.
+DialogScript& SubjectUser()
 {
-    auto* w = new ChatWin;
-    w->parent = parent;
-    gMade.push_back(w);
-    return w;
+    static DialogScript script;
+    return script;
+}
+
+CTextView* SubjectEntry(CWindow& w)
+{
+    return static_cast<CMyChatSubjectWin&>(w).GetEntry();
+}
+
+void Type(CTextView* field, const std::string& text)
+{
+    field->SetText(text.data(), Uint32(text.size()));
+}
+
+std::string TextOf(CTextView* view)
+{
+    std::string s(view->GetTextLength(), '\0');
+    if (!s.empty())
+        UEditText::GetText(view->GetEngine(), s.data(), Uint32(s.size()));
+    return s;
+}
+
+// The real user list's rows: id, flags, name.
+struct Row {
+    Uint16 id, flags;
+    std::string name;
+    bool operator==(const Row&) const = default;
+};
+std::vector<Row> RowsOf(CMyUserListView* list)
+{
+    std::vector<Row> rows;
+    for (Uint32 i = 1; i <= list->GetItemCount(); i++)
+        if (const SMyUserListItem* r = list->GetRow(i))
+            rows.push_back({r->userID, r->flags, std::string(reinterpret_cast<const char*>(r->Name()), r->nameLength)});
+    return rows;
 }
 
 Bytes ChatID(Uint32 id) { return peer::FieldList().AddInteger(114, id).Encode(); }
@@ -82,21 +72,16 @@ struct PrivateChatTest : ClientTest {
     void SetUp() override
     {
         ClientTest::SetUp();
-        gMade.clear();
-        SubjectDialog::hits.clear();
-        SubjectDialog::typed.clear();
-        SubjectDialog::shownText.clear();
-        SubjectDialog::selectedAll = false;
-        CMyPrivateChatWin::SetMaker(MakeChat);
-        CMyChatSubjectWin::SetMaker(SubjectDialog::Make);
+        SubjectUser().Clear();
+        SubjectUser().PlayEach<CMyChatSubjectWin>(&subjectDialogs);
     }
     void TearDown() override
     {
-        CMyPrivateChatWin::SetMaker(nullptr);
-        CMyChatSubjectWin::SetMaker(nullptr);
+        SubjectUser().Clear();
+        EXPECT_FALSE(IsWindowOpen<CMyChatSubjectWin>());
         ClientTest::TearDown();
-        EXPECT_EQ(0, SubjectDialog::alive);
     }
+    int subjectDialogs = 0;
     void Hit(CWindow* window, Uint32 id)
     {
         SHitRecord hit;
@@ -144,27 +129,21 @@ TEST_F(PrivateChatTest, JoiningOpensOneWindowAndFillsItFromTheReply)
     FakeInvite* invite = Invite(0x10203);
     Hit(invite, kCmdAcceptChat);
     EXPECT_FALSE(InWindowList(invite));
-    ASSERT_EQ(1u, gMade.size());
-    ChatWin* win = gMade[0];
+    CMyPrivateChatWin* win = CMyPrivateChatWin::GetFirst();
+    ASSERT_NE(nullptr, win);
+    EXPECT_EQ(nullptr, win->GetNextChat());
     EXPECT_EQ(win, app->FindPrivateChatWin(0x10203));
-    EXPECT_EQ(app->mainWindow, win->parent);
     EXPECT_TRUE(win->IsVisible());
-    EXPECT_EQ(1, win->buttonUpdates);
-    EXPECT_EQ((std::vector<std::pair<Uint16, Uint16>>{{2, 0}, {12, 0}}), win->placements);
     EXPECT_EQ("Joining private chat...", tasksWin.list.added.back());
 
-    ASSERT_TRUE(PumpUntil([&] { return win->list.setUsers > 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return win->GetUserList()->GetItemCount() > 0; }));
     auto join = server.RequestsOfType(115);
     ASSERT_EQ(1u, join.size());
     EXPECT_EQ(ChatID(0x10203), join[0].data); // 4 bytes for an id above 0xFFFF
-    EXPECT_EQ("Plans", win->subject);
-    EXPECT_TRUE(win->list.notConnected);
-    ASSERT_EQ(2u, win->list.rows.size());
-    EXPECT_EQ(7, win->list.rows[0].id);
-    EXPECT_EQ("ann", win->list.rows[0].name);
-    EXPECT_EQ(0x1234, win->list.rows[1].id);
-    EXPECT_EQ(-1, win->list.rows[1].icon);
-    EXPECT_EQ("bob", win->list.rows[1].name);
+    Uint8 subject[256];
+    win->GetSubject(subject);
+    EXPECT_EQ("Plans", Str(subject));
+    EXPECT_EQ((std::vector<Row>{{7, 2, "ann"}, {0x1234, 0, "bob"}}), RowsOf(win->GetUserList()));
     EXPECT_TRUE(PumpUntil([&] { app->DeleteFinishedTasks(); return app->tasks.GetCount() == 0; }));
     EXPECT_TRUE(alerts.shown.empty());
 }
@@ -177,7 +156,6 @@ TEST_F(PrivateChatTest, JoiningAChatAlreadyOpenOnlyDropsTheInvitation)
     const Uint32 tasks = app->tasks.GetCount();
     Hit(invite, kCmdAcceptChat);
     EXPECT_FALSE(InWindowList(invite));
-    EXPECT_TRUE(gMade.empty());
     EXPECT_EQ(open, app->FindPrivateChatWin(9));
     int chats = 0;
     for (CMyPrivateChatWin* w = CMyPrivateChatWin::GetFirst(); w; w = w->GetNextChat())
@@ -192,14 +170,14 @@ TEST_F(PrivateChatTest, JoinReplyForAClosedWindowIsDroppedAndAnErrorClosesTheWin
     LogInToPeer();
     server.OnRequest(115, peer::Reply::Ok(peer::FieldList().AddText(115, "late")).Delay(std::chrono::milliseconds(30)));
     Hit(Invite(3), kCmdAcceptChat);
-    ASSERT_EQ(1u, gMade.size());
-    delete gMade[0]; // closed by the user while the reply is on its way
+    ASSERT_NE(nullptr, app->FindPrivateChatWin(3));
+    delete app->FindPrivateChatWin(3); // closed by the user while the reply is on its way
     EXPECT_TRUE(PumpUntil([&] { app->DeleteFinishedTasks(); return app->tasks.GetCount() == 0; }));
     EXPECT_EQ(nullptr, app->FindPrivateChatWin(3));
 
     server.OnRequest(115, peer::Reply::Error(5, "No such chat"));
     Hit(Invite(4), kCmdAcceptChat);
-    ASSERT_EQ(2u, gMade.size());
+    ASSERT_NE(nullptr, app->FindPrivateChatWin(4));
     ASSERT_TRUE(PumpUntil([&] { return app->FindPrivateChatWin(4) == nullptr; }));
     EXPECT_TRUE(PumpUntil([&] {
         for (auto& a : alerts.shown)
@@ -215,7 +193,7 @@ TEST_F(PrivateChatTest, DecliningSendsOneRejectWithOnlyTheChatID)
     FakeInvite* invite = Invite(0x42);
     Hit(invite, kCmdDeclineChat);
     EXPECT_FALSE(InWindowList(invite));
-    EXPECT_TRUE(gMade.empty());
+    EXPECT_EQ(nullptr, CMyPrivateChatWin::GetFirst());
     auto sent = RequestsThroughMarker();
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(114, sent[0].Type());
@@ -239,75 +217,85 @@ TEST_F(PrivateChatTest, LeavingDeletesTheWindowAndSendsLeave)
 TEST_F(PrivateChatTest, SettingTheSubjectSendsWhatTheDialogHolds)
 {
     LogInToPeer();
-    ChatWin* win = static_cast<ChatWin*>(MakeChat(nullptr));
+    auto* win = new CMyPrivateChatWin(nullptr);
     win->SetChatID(12);
-    win->subject = "old subject";
-    struct Case { std::string typed; std::deque<Uint32> hits; Bytes expected; };
+    win->SetSubject(P("old subject").data());
+    struct Case { std::string typed; std::vector<Uint32> hits; Bytes expected; };
     const std::string longest(255, 's');
     const Case cases[] = {
         {"new one", {1}, peer::FieldList().AddInteger(114, 12).AddText(115, "new one").Encode()},
         // An empty subject clears it: field 115 with no data.
         {"", {1}, Bytes{0, 2, 0, 114, 0, 2, 0, 12, 0, 115, 0, 0}},
-        {longest, {7, 0, 1}, peer::FieldList().AddInteger(114, 12).AddText(115, longest).Encode()},
+        // Other hits wait; more than 255 bytes go out cut.
+        {longest + "xyz", {7, 0, 1}, peer::FieldList().AddInteger(114, 12).AddText(115, longest).Encode()},
     };
     for (const Case& c : cases) {
-        SubjectDialog::typed = c.typed;
-        SubjectDialog::hits = c.hits;
+        // The user types over the selected subject before the first hit.
+        SubjectUser().Then([t = c.typed](CWindow& w) { Type(SubjectEntry(w), t); });
+        for (Uint32 h : c.hits)
+            SubjectUser().Press(h);
         Hit(win, kCmdSetChatSubject);
-        EXPECT_TRUE(SubjectDialog::hits.empty());
-        EXPECT_EQ(0, SubjectDialog::alive);
+        EXPECT_TRUE(SubjectUser().Finished());
+        EXPECT_FALSE(IsWindowOpen<CMyChatSubjectWin>());
     }
-    EXPECT_EQ("old subject", win->subject); // changes when the server says so
+    Uint8 subject[256];
+    win->GetSubject(subject);
+    EXPECT_EQ("old subject", Str(subject)); // changes when the server says so
     auto sent = RequestsThroughMarker();
     ASSERT_EQ(std::size(cases), sent.size());
     for (size_t i = 0; i < sent.size(); i++) {
         EXPECT_EQ(120, sent[i].Type());
         EXPECT_EQ(cases[i].expected, sent[i].data) << i;
     }
+    delete win;
 }
 
 TEST_F(PrivateChatTest, TheDialogStartsWithTheCurrentSubjectSelected)
 {
     LogInToPeer();
-    ChatWin* win = static_cast<ChatWin*>(MakeChat(nullptr));
+    auto* win = new CMyPrivateChatWin(nullptr);
     win->SetChatID(5);
-    win->subject = "current";
-    SubjectDialog::hits = {2};
+    win->SetSubject(P("current").data());
+    std::string shown;
+    Uint32 selStart = 1, selEnd = 0;
+    SubjectUser()
+        .Then([&](CWindow& w) {
+            shown = TextOf(SubjectEntry(w));
+            UEditText::GetSelection(SubjectEntry(w)->GetEngine(), selStart, selEnd);
+        })
+        .Press(2);
     Hit(win, kCmdSetChatSubject);
-    EXPECT_EQ("current", SubjectDialog::shownText);
-    EXPECT_TRUE(SubjectDialog::selectedAll);
+    EXPECT_EQ("current", shown);
+    EXPECT_EQ(0u, selStart);
+    EXPECT_EQ(7u, selEnd);
+    delete win;
 }
 
-TEST_F(PrivateChatTest, CancelNotLoggedInOrNoDialogSendNothing)
+TEST_F(PrivateChatTest, CancelNotLoggedInOrNoWindowSendNothing)
 {
     LogInToPeer();
-    ChatWin* win = static_cast<ChatWin*>(MakeChat(nullptr));
+    auto* win = new CMyPrivateChatWin(nullptr);
     win->SetChatID(5);
-    SubjectDialog::typed = "never";
-
-    SubjectDialog::hits = {3, 2};
+    SubjectUser().Then([](CWindow& w) { Type(SubjectEntry(w), "never"); }).Press(3).Press(2);
     Hit(win, kCmdSetChatSubject);
-    EXPECT_TRUE(SubjectDialog::hits.empty());
+    EXPECT_TRUE(SubjectUser().Finished());
 
     app->state &= Uint8(~kStateLoggedIn);
-    SubjectDialog::hits = {1};
+    SubjectUser().Then([](CWindow& w) { Type(SubjectEntry(w), "never"); }).Press(1);
     Hit(win, kCmdSetChatSubject);
-    EXPECT_TRUE(SubjectDialog::hits.empty());
+    EXPECT_TRUE(SubjectUser().Finished());
     app->state |= kStateLoggedIn;
 
-    CMyChatSubjectWin::SetMaker(nullptr);
+    // A dialog whose window goes while it waits ends as Cancel.
+    SubjectUser().Then([](CWindow& w) { delete &w; });
     Hit(win, kCmdSetChatSubject);
+    EXPECT_TRUE(SubjectUser().Finished());
+
     Hit(nullptr, kCmdSetChatSubject);
     Hit(nullptr, kCmdAcceptChat);
     Hit(nullptr, kCmdDeclineChat);
-
-    // Without the private chat window, the invitation goes away and nothing is joined.
-    CMyPrivateChatWin::SetMaker(nullptr);
-    FakeInvite* invite = Invite(8);
-    Hit(invite, kCmdAcceptChat);
-    EXPECT_FALSE(InWindowList(invite));
+    delete win;
     EXPECT_TRUE(RequestsThroughMarker().empty());
-    EXPECT_EQ(0, SubjectDialog::alive);
 }
 
 TEST_F(PrivateChatTest, InvitingSendsOneUserIDPerUserAndOpensTheNewChat)
@@ -323,13 +311,9 @@ TEST_F(PrivateChatTest, InvitingSendsOneUserIDPerUserAndOpensTheNewChat)
     app->InviteToNewChat(0); // no user: nothing
     EXPECT_EQ("Opening private chat...", tasksWin.list.added.back());
     ASSERT_TRUE(PumpUntil([&] { return app->FindPrivateChatWin(0x20001) != nullptr; }));
-    ChatWin* win = gMade.at(0);
+    CMyPrivateChatWin* win = app->FindPrivateChatWin(0x20001);
     EXPECT_TRUE(win->IsVisible());
-    ASSERT_EQ(1u, win->list.rows.size());
-    EXPECT_EQ(5, win->list.rows[0].id);
-    EXPECT_EQ(-2, win->list.rows[0].icon);
-    EXPECT_EQ(3, win->list.rows[0].flags);
-    EXPECT_EQ("carl", win->list.rows[0].name);
+    EXPECT_EQ((std::vector<Row>{{5, 3, "carl"}}), RowsOf(win->GetUserList()));
 
     const Uint32 ids[] = {5, 0x12345};
     new CMyInviteNewChatTask(ids, 2);

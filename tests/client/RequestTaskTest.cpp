@@ -75,22 +75,15 @@ struct FakeFileInfoWin : CMyFileInfoWin {
     }
 };
 
-struct FakeUserInfoWin : CMyUserInfoWin {
-    inline static std::vector<FakeUserInfoWin*> made;
-    std::string name;
-    int fills = 0;
-    FakeUserInfoWin() { made.push_back(this); }
-    ~FakeUserInfoWin() override { std::erase(made, this); }
-    void SetInfo(Uint16 id, CPstr, UFieldData* reply) override
-    {
-        mUserID = id;
-        Uint8 n[64];
-        UFieldData::GetPString(reply, 102, n, sizeof n);
-        name = Str(n);
-        ++fills;
-    }
-    void UpdateButtons() override {}
-};
+// The information windows open now.
+std::vector<CMyUserInfoWin*> UserInfoWindows()
+{
+    std::vector<CMyUserInfoWin*> open;
+    for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+        if (auto* info = dynamic_cast<CMyUserInfoWin*>(w))
+            open.push_back(info);
+    return open;
+}
 
 Bytes Path(std::initializer_list<std::string> levels) { return peer::PathList(levels); }
 
@@ -116,7 +109,6 @@ struct RequestTaskTest : ClientTest {
         users.Install(server);
         files->Install(server);
         CMyFileInfoWin::SetMaker([](CWindow*, bool f) -> CMyFileInfoWin* { return new FakeFileInfoWin(f); });
-        CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new FakeUserInfoWin(); });
     }
     void TearDown() override
     {
@@ -125,10 +117,9 @@ struct RequestTaskTest : ClientTest {
             delete e;
         while (!FakeFileInfoWin::made.empty())
             delete FakeFileInfoWin::made.back();
-        while (!FakeUserInfoWin::made.empty())
-            delete FakeUserInfoWin::made.back();
+        for (CMyUserInfoWin* w : UserInfoWindows())
+            delete w;
         CMyFileInfoWin::SetMaker(nullptr);
-        CMyUserInfoWin::SetMaker(nullptr);
         fs::remove_all(folder);
     }
 
@@ -398,7 +389,7 @@ TEST_F(RequestTaskTest, RefusalsAndTimeOuts)
     }
     EXPECT_TRUE(EditUserWins().empty());
     EXPECT_TRUE(FakeFileInfoWin::made.empty());
-    EXPECT_TRUE(FakeUserInfoWin::made.empty());
+    EXPECT_TRUE(UserInfoWindows().empty());
 }
 
 TEST_F(RequestTaskTest, UserInformationRefillsAnOpenWindowAndDisconnectReachesThePeer)
@@ -407,9 +398,9 @@ TEST_F(RequestTaskTest, UserInformationRefillsAnOpenWindowAndDisconnectReachesTh
     auto eve = P("Eve");
     ASSERT_TRUE(Gone(new CMyGetClientInfoTask(7, eve.data())));
     ASSERT_TRUE(Gone(new CMyGetClientInfoTask(7, eve.data())));
-    ASSERT_EQ(1u, FakeUserInfoWin::made.size());
-    EXPECT_EQ(2, FakeUserInfoWin::made[0]->fills);
-    EXPECT_EQ("Eve", FakeUserInfoWin::made[0]->name);
+    ASSERT_EQ(1u, UserInfoWindows().size());
+    EXPECT_EQ("Eve", TitleOf(*UserInfoWindows()[0]));
+    EXPECT_EQ(7u, UserInfoWindows()[0]->GetUserID());
     ASSERT_TRUE(Gone(new CMyDisconnectUserTask(7, eve.data(), 2)));
     EXPECT_FALSE(users.IsOnline(7));
     ASSERT_EQ(1u, users.Kicks().size());

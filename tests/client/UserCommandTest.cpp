@@ -5,58 +5,43 @@
 
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/MyAccountLogin.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
 
 namespace {
 
+// A real information window the test fills as a reply would.
 struct InfoWin : CMyUserInfoWin {
-    static inline std::vector<InfoWin*> made;
-    std::vector<std::string> placed;
-    SHandle text = nullptr;
-    int fills = 0;
-    InfoWin() { made.push_back(this); }
-    ~InfoWin() override
-    {
-        UMemory::DisposeHandle(text);
-        std::erase(made, this);
-    }
-    void SetInfo(Uint16 id, CPstr name, UFieldData* reply) override
-    {
-        KeepUser(id, name);
-        ++fills;
-        if (reply) {
-            UMemory::DisposeHandle(text);
-            const Uint32 n = UFieldData::GetFieldSize(reply, 101);
-            text = UMemory::NewHandle(Int32(n));
-            StHandleLocker lock(text);
-            UFieldData::GetField(reply, 101, lock.Data(), n);
-        }
-        SetTitle(reply ? P("Info").data() : P("Unnamed User").data());
-    }
-    void UpdateButtons() override {}
-    SHandle GetInfoText() override { return text; }
-    void SetAutoBounds(Uint16 p, Uint16 o) override { placed.push_back(std::to_string(p) + "," + std::to_string(o)); }
+    InfoWin() : CMyUserInfoWin(nullptr) {}
     void Show(Uint16 id, const std::string& name, const std::string& info)
     {
-        UMemory::DisposeHandle(text);
-        text = UMemory::NewHandleCopy(info.data(), Int32(info.size()));
-        KeepUser(id, P(name).data());
+        StFieldData reply;
+        UFieldData::AddField(reply, kFieldData, info.data(), Uint32(info.size()));
+        SetInfo(id, P(name).data(), reply);
     }
 };
+
+// The information windows the core made, in the order of the window list.
+std::vector<CMyUserInfoWin*> Made()
+{
+    std::vector<CMyUserInfoWin*> made;
+    for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+        if (auto* info = dynamic_cast<CMyUserInfoWin*>(w); info && !dynamic_cast<InfoWin*>(w))
+            made.push_back(info);
+    return made;
+}
 
 struct UserCommandTest : CommandTest {
     void SetUp() override
     {
         CommandTest::SetUp();
-        InfoWin::made.clear();
-        CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new InfoWin; });
         LogInToPeer();
         GrantAll();
     }
     void TearDown() override
     {
-        while (!InfoWin::made.empty())
-            delete InfoWin::made.back();
-        CMyUserInfoWin::SetMaker(nullptr);
+        for (CMyUserInfoWin* w : Made())
+            delete w;
         CommandTest::TearDown();
     }
 };
@@ -119,21 +104,20 @@ TEST_F(UserCommandTest, RefusalsComeBeforeTheUserIsLookedAt)
               ordered.Texts());
     EXPECT_TRUE(RequestsThroughMarker(110).empty());
     EXPECT_TRUE(server.RequestsOfType(303).empty());
-    EXPECT_EQ(1u, InfoWin::made.size());
+    EXPECT_EQ(0u, Made().size());
 }
 
 TEST_F(UserCommandTest, ClientInformationReusesTheUsersWindowAndAsksAgain)
 {
     app->DoGetClientInfo(7, P("Bob").data());
-    ASSERT_EQ(1u, InfoWin::made.size());
-    InfoWin* w = InfoWin::made[0];
+    ASSERT_EQ(1u, Made().size());
+    CMyUserInfoWin* w = Made()[0];
     EXPECT_EQ("Unnamed User", TitleOf(*w));
-    EXPECT_EQ((std::vector<std::string>{"2,0"}), w->placed);
     EXPECT_TRUE(w->IsVisible());
     CWindow other({0, 0, 100, 100}, kWindowLayerDocument);
     other.SetVisible(1);
     app->DoGetClientInfo(7, P("Bob").data());
-    EXPECT_EQ(1u, InfoWin::made.size());
+    EXPECT_EQ(1u, Made().size());
     EXPECT_EQ(w, CWindow::GetFront(w->GetLayer()));
     Hit(w, kCmdRefresh);
     app->DoGetClientInfo(0, P("nobody").data());

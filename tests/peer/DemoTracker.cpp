@@ -57,6 +57,9 @@ void WriteDemoPrefs(const std::string& path, std::uint16_t trackerPort)
         if (old.size() >= 784)
             std::copy(old.begin(), old.begin() + 784, file.begin());
     }
+    // The window bits of the record: the public chat and the Online Users
+    // window open, so a newcomer sees the chat and who is there.
+    file[2] |= 0x08 | 0x20;
     Bytes record;
     PutShort(record, "");                                          // login
     PutShort(record, "");                                          // password

@@ -8,6 +8,7 @@
 #include "tests/peer/DemoMessages.h"
 #include "tests/peer/DemoScript.h"
 #include "tests/peer/DemoTracker.h"
+#include "tests/peer/DemoUsers.h"
 #include "tests/peer/NewsStore.h"
 #include "tests/peer/SocksProxy.h"
 #include "tests/peer/TunnelServer.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
+        peer::DemoUsers users; // outlives the server that calls it
         peer::AccountTable accounts(peer::DemoAccounts()); // outlives the server's handlers
         peer::MirolanServer server;
         peer::TunnelServer tunnel;
@@ -111,6 +113,7 @@ int main(int argc, char** argv)
         peer::InstallDemoScript(server);
         accounts.Install(server);
         peer::DemoMessages().Install(server); // the board, broadcasts and a private message after login
+        users.Install(server); // after the messages: the whole user list, the host among them
         auto news = peer::NewsStore::Demo();
         news->Install(server);
         peer::InstallDemoPages(http);

@@ -172,7 +172,9 @@ struct FakeUserList : CMyUserListView {
     }
 };
 
+// The real window with recording texts in place of its own.
 struct FakePublicChat : CMyPublicChatWin {
+    FakePublicChat() : CMyPublicChatWin(nullptr) {}
     TestTextView text;
     TestTextView entry;
     DocumentScroller scroller{1000};
@@ -190,7 +192,7 @@ struct FakePrivateChat : CMyPrivateChatWin {
     FakeUserList users;
     std::string subject;
     int buttonUpdates = 0;
-    explicit FakePrivateChat(Uint32 id) { SetChatID(id); }
+    explicit FakePrivateChat(Uint32 id) : CMyPrivateChatWin(nullptr) { SetChatID(id); }
     CTextView* GetChatText() override { return &text; }
     CScrollerView* GetChatScroller() override { return &scroller; }
     CTextView* GetEntryText() override { return &entry; }
@@ -202,6 +204,7 @@ struct FakePrivateChat : CMyPrivateChatWin {
 };
 
 struct FakeUserListWin : CMyUserListWin {
+    FakeUserListWin() : CMyUserListWin(nullptr) {}
     FakeUserList users;
     DocumentScroller scroller{50};
     int buttonUpdates = 0, disabled = 0;
@@ -323,6 +326,7 @@ struct FakeTasksWin : CMyTasksWin {
 };
 
 struct FakeInvite : CMyChatInviteWin {
+    FakeInvite() : CMyChatInviteWin(nullptr) {}
     std::string name;
     void SetNameText(CPstr n) override { name = Str(n); }
 };

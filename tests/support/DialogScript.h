@@ -59,11 +59,22 @@ public:
         mState->made = made;
         mState->watch = [](CWindow* w) { return dynamic_cast<T*>(w) != nullptr; };
     }
+    // Plays every window of class T made from now on (windows the core
+    // makes itself), each from where the steps are, until Clear; counts
+    // them in made.
+    template <class T>
+    void PlayEach(int* made = nullptr, Uint32 fallback = 2)
+    {
+        mState->fallback = fallback;
+        WatchEach<T>(mState, ++mState->generation, made);
+    }
     bool Finished() const { return mState->steps.empty(); }
     // Starts afresh: what a poll of the old script still holds ends.
     void Clear()
     {
+        ++mState->generation;
         auto fresh = std::make_shared<State>();
+        fresh->generation = mState->generation;
         fresh->watch = mState->watch;
         fresh->made = mState->made;
         mState->steps.clear();
@@ -86,7 +97,25 @@ private:
         bool watching = false;
         Uint64 lastPlayed = 0; // the serial of the last window watched for and played
         int* made = nullptr;
+        Uint64 generation = 0; // of PlayEach: a watch of an older one ends
     };
+    template <class T>
+    static void WatchEach(std::shared_ptr<State> s, Uint64 generation, int* made)
+    {
+        if (generation != s->generation)
+            return;
+        if (!s->window || !CWindow::IsLive(s->window, s->serial))
+            for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+                if (dynamic_cast<T*>(w)) {
+                    if (made)
+                        ++*made;
+                    s->window = w;
+                    s->serial = w->GetSerial();
+                    Poll(s);
+                    break;
+                }
+        platform::MainLoop().Post([s, generation, made] { WatchEach<T>(s, generation, made); });
+    }
     static void Watch(std::shared_ptr<State> s)
     {
         if (!s->watch)

@@ -16,6 +16,9 @@
 #include "framework/base/UText.h"
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
+#include "framework/ui/UAlert.h"
+
+#include <cstring>
 
 namespace {
 
@@ -35,10 +38,32 @@ void RefuseAddress(CMyApplication& app)
     app.HandleError(&error);
 }
 
+// A field over what the connection takes is refused by name, with the
+// focus put there, so no cut login or password goes out in its place.
+bool FieldsFit(CMyApplication& app, CMyLoginWin& window)
+{
+    static const char* const kTexts[] = {
+        nullptr,
+        "The Server address is longer than 255 characters.",
+        "The Login is longer than 31 characters.",
+        "The Password is longer than 31 characters.",
+    };
+    const Uint32 field = window.FocusOverlongField();
+    if (field == 0)
+        return true;
+    static const Uint8 kTitle[] = "\x07" "Connect";
+    const char* text = kTexts[field];
+    app.ShowTextAlert(kTitle, text, Uint16(std::strlen(text)), kAlertIconCaution, kAlertSoundBeep, 0);
+    return false;
+}
+
 // "Save...": what is typed, as a bookmark named after the Server field;
-// the window stays either way.
+// the window stays either way, and a failed write is shown with the fields
+// kept for another try.
 void SaveTypedBookmark(CMyApplication& app, StMyCommandDialog<CMyLoginWin>& dialog)
 {
+    if (!FieldsFit(app, *dialog.Get()))
+        return;
     Uint8 server[256] = {};
     dialog->GetFields(server, nullptr, nullptr);
     StFileRef file(MyBookmarkSave::AskFile(server[0] ? server : kUntitled));
@@ -47,7 +72,12 @@ void SaveTypedBookmark(CMyApplication& app, StMyCommandDialog<CMyLoginWin>& dial
         return;
     Uint8 typedLogin[256] = {}, typedPassword[256] = {};
     dialog->GetFields(server, typedLogin, typedPassword);
-    app.WriteBookmark(file.Get(), server, typedLogin, typedPassword);
+    try {
+        app.WriteBookmark(file.Get(), server, typedLogin, typedPassword);
+    } catch (const SError& error) {
+        SError shown = error;
+        app.HandleError(&shown);
+    }
 }
 
 } // namespace
@@ -56,9 +86,7 @@ void CMyApplication::ShowConnectWin(CPstr address, CPstr loginText, CPstr passwo
 {
     if (MyCommandGates::DialogAlreadyOpen<CMyLoginWin>())
         return;
-    StMyCommandDialog<CMyLoginWin> dialog(CMyLoginWin::New());
-    if (!dialog)
-        return;
+    StMyCommandDialog<CMyLoginWin> dialog(new CMyLoginWin());
     if (address)
         dialog->SetFields(address, loginText, passwordText);
     dialog.Show();
@@ -74,7 +102,7 @@ void CMyApplication::ShowConnectWin(CPstr address, CPstr loginText, CPstr passwo
             SaveTypedBookmark(*this, dialog);
             continue;
         }
-        if (hit != CMyLoginWin::kHitConnect)
+        if (hit != CMyLoginWin::kHitConnect || !FieldsFit(*this, *dialog.Get()))
             continue;
         Uint8 server[256] = {}, typedLogin[256] = {}, typedPassword[256] = {};
         dialog->GetFields(server, typedLogin, typedPassword);

@@ -86,7 +86,8 @@ void CMyApplication::DoGetClientInfo(Uint16 userID, CPstr userName)
     }
     if (CMyUserInfoWin* open = FindUserInfoWin(userID)) {
         open->BringToFront(true);
-    } else if (CMyUserInfoWin* w = CMyUserInfoWin::New(mainWindow)) {
+    } else {
+        auto* w = new CMyUserInfoWin(mainWindow);
         try {
             userInfoWindows.AddItem(static_cast<CWindow*>(w)); // its end takes it off again
             w->UpdateButtons();

@@ -1,21 +1,23 @@
-// The chat invitation window ("Chat" hit 1036, "Decline" hit 1037). The
-// chat windows' subsystem installs the maker; without it there is no window.
+// The invitation to a private chat: who invites, "Chat" (hit 1036) and
+// "Decline" (hit 1037). Its close box does nothing; only the buttons
+// answer it. Centred by its constructor, shown by its creator.
 #pragma once
 
 #include "framework/ui/CWindow.h"
 
+class CLabelView;
+
 class CMyChatInviteWin : public CWindow {
 public:
+    explicit CMyChatInviteWin(CWindow* parent);
+
     Uint32 GetChatID() const { return mChatID; }
     void SetChatID(Uint32 id) { mChatID = id; }
-    virtual void SetNameText(CPstr name) = 0;
-
-    typedef CMyChatInviteWin* (*TMaker)(CWindow* parent);
-    static void SetMaker(TMaker maker) { sMaker = maker; }
-    // CMyChatInviteWin::CMyChatInviteWin (main window); null without a maker.
-    static CMyChatInviteWin* New(CWindow* parent) { return sMaker ? sMaker(parent) : nullptr; }
+    // The inviting user's name, as sent (up to 255 characters).
+    virtual void SetNameText(CPstr name);
+    CLabelView* GetNameLabel() const { return mName; }
 
 private:
-    inline static TMaker sMaker = nullptr;
+    CLabelView* mName = nullptr;
     Uint32 mChatID = 0;
 };

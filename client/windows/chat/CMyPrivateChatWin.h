@@ -1,52 +1,86 @@
-// A private chat window. The open ones are found by walking the list of all
-// windows (CMyApplication::FindPrivateChatWin). The chat windows' subsystem
-// installs the maker; without it there is no window.
+// A private chat window: the chat text and a one-line entry field (hit 1035
+// on Return) on the left, the chat's users with Private Chat, Private
+// Message and Get Client Info on the right, the subject bar below (hit
+// 1039). A user dropped on the list is invited (hit 1038, kind 4, with the
+// user id and the chat id). The open windows are in gPrivateChatList,
+// newest first.
 #pragma once
 
+#include "client/windows/chat/CMyUserWin.h"
+#include "framework/base/UMemory.h"
+#include "framework/ui/CDragAndDropHandler.h"
 #include "framework/ui/CWindow.h"
 
+class CIconButtonView;
+class CMyPrivateChatWin;
+class CMySubjectView;
 class CMyUserListView;
 class CScrollerView;
 class CTextView;
 struct SMyFontInfo;
 
-class CMyPrivateChatWin : public CWindow {
+// A node of gPrivateChatList.
+struct SMyChatLink : SListNode {
+    CMyPrivateChatWin* window = nullptr;
+};
+extern SListHead gPrivateChatList;
+
+class CMyPrivateChatWin : public CWindow, public CDragAndDropHandler, public CMyUserWin {
 public:
+    explicit CMyPrivateChatWin(CWindow* parent);
+    ~CMyPrivateChatWin() override;
+
     Uint32 GetChatID() const { return mChatID; }
     void SetChatID(Uint32 id) { mChatID = id; }
 
-    virtual CTextView* GetChatText() = 0;
-    virtual CScrollerView* GetChatScroller() = 0;
-    // The field where the user types the next line (hit 1035 on Return).
-    virtual CTextView* GetEntryText() = 0;
-    virtual CMyUserListView* GetUserList() = 0;
-    virtual CScrollerView* GetUserScroller() = 0;
-    // Sets the subject line and the title.
-    virtual void SetSubject(CPstr subject) = 0;
-    // The subject line's text into a 256-byte buffer (at most 255 characters).
-    virtual void GetSubject(Pstr outSubject) { outSubject[0] = 0; }
-    virtual void SetTextFont(const SMyFontInfo& font) = 0;
-    // Enables the buttons by the user's access rights.
-    virtual void UpdateButtons() = 0;
+    virtual CTextView* GetChatText() { return mChat; }
+    virtual CScrollerView* GetChatScroller() { return mChatScroller; }
+    // The field where the user types the next line.
+    virtual CTextView* GetEntryText() { return mEntry; }
+    virtual CMyUserListView* GetUserList() { return mList; }
+    virtual CScrollerView* GetUserScroller() { return mListScroller; }
+    CMySubjectView* GetSubjectView() const { return mSubject; }
+    CIconButtonView* GetButton(Uint32 index) const { return mButtons[index]; }
+    enum { kPrivateChat = 0, kPrivateMessage = 1, kGetInfo = 2 };
 
-    typedef CMyPrivateChatWin* (*TMaker)(CWindow* parent);
-    static void SetMaker(TMaker maker) { sMaker = maker; }
-    // CMyPrivateChatWin::CMyPrivateChatWin (parent window); null without a maker.
-    static CMyPrivateChatWin* New(CWindow* parent) { return sMaker ? sMaker(parent) : nullptr; }
+    // The title ("Private Chat:  " and the subject, cut at 64 characters
+    // with "...") and the subject bar (the whole subject).
+    virtual void SetSubject(CPstr subject);
+    // The subject bar's text into a 256-byte buffer (at most 255 characters).
+    virtual void GetSubject(Pstr outSubject);
+    // Colours and size to both texts; the user list keeps its own.
+    virtual void SetTextFont(const SMyFontInfo& font);
+    // Enables the buttons by the server version and the access rights.
+    virtual void UpdateButtons();
 
-    // The open chat windows, in the order of the list of all windows.
-    static CMyPrivateChatWin* GetFirst() { return FirstChatFrom(CWindow::GetFirstWindow()); }
-    CMyPrivateChatWin* GetNextChat() const { return FirstChatFrom(GetNextWindow()); }
+    void StartPrivateChat() override;
+    void SendPrivateMessage() override;
+    void GetClientInfo() override;
+    void DragStart(CDragAndDroppable* droppable, const SMouseEvent& event) override;
+    void DragWithin(CDragAndDroppable* droppable, const SDragEvent& event) override;
+    bool Drop(CDragAndDroppable* droppable, const SDragEvent& event) override;
+
+    bool HandleKeyDown(const SKeyEvent& event) override;
+    void HandleDragEnter(const SMouseEvent& event) override;
+    void HandleDragMove(const SMouseEvent& event) override;
+
+    // The open chat windows, newest first.
+    static CMyPrivateChatWin* GetFirst();
+    CMyPrivateChatWin* GetNextChat() const;
 
 private:
-    static CMyPrivateChatWin* FirstChatFrom(CWindow* w)
-    {
-        for (; w; w = w->GetNextWindow())
-            if (auto* chat = dynamic_cast<CMyPrivateChatWin*>(w))
-                return chat;
-        return nullptr;
-    }
+    bool IsOwnDrag(SDragRecord* drag) const;
+    void MarkUserDrag(const SMouseEvent& event);
 
-    inline static TMaker sMaker = nullptr;
+    SMyChatLink mLink;
+    CTextView* mChat = nullptr;
+    CTextView* mEntry = nullptr;
+    CScrollerView* mChatScroller = nullptr;
+    CScrollerView* mEntryScroller = nullptr;
+    CScrollerView* mListScroller = nullptr;
+    CMyUserListView* mList = nullptr;
+    CMySubjectView* mSubject = nullptr;
+    CIconButtonView* mButtons[3] = {};
     Uint32 mChatID = 0;
+    SDragRecord* mOwnDrag = nullptr;
 };

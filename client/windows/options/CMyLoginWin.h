@@ -1,10 +1,15 @@
 // The modal connect window: Server (up to 255 characters), Login and
-// Password (up to 31 each); "Connect" (hit 1), "Cancel" (2), "Save..." (3);
-// an edit in any field reports hit 10. The connect window's subsystem
-// installs the maker; without it there is no connect window.
+// Password (up to 31 each); "Connect" (hit 1), "Cancel" (2), "Save..." (3).
+// The Server field reports its first edit since the last UpdateButtons as
+// hit 10. ShowConnectWin builds it, runs it and destroys it.
 #pragma once
 
 #include "framework/ui/CWindow.h"
+
+class CButtonView;
+class CPasswordTextView;
+class CScrollerView;
+class CTextView;
 
 class CMyLoginWin : public CWindow {
 public:
@@ -14,19 +19,42 @@ public:
         kHitSave = 3,
         kHitEdited = 10,
     };
+    // The longest texts the fields give back and the connection takes.
+    enum : Uint32 { kMaxServer = 255, kMaxLogin = 31, kMaxPassword = 31 };
 
-    // Each given, non-empty text into its field (null leaves it empty); the
-    // focus to the first empty field; the buttons updated.
-    virtual void SetFields(CPstr address, CPstr login, CPstr password) = 0;
-    // Into 256-byte buffers; login and password may be null.
-    virtual void GetFields(Pstr outAddress, Pstr outLogin, Pstr outPassword) = 0;
-    // "Connect" and "Save..." enabled only while Server is not empty.
-    virtual void UpdateButtons() = 0;
+    CMyLoginWin();
 
-    typedef CMyLoginWin* (*TMaker)();
-    static void SetMaker(TMaker maker) { sMaker = maker; }
-    static CMyLoginWin* New() { return sMaker ? sMaker() : nullptr; }
+    // Each given, non-empty text into its field (null or empty leaves it);
+    // the focus to the first empty field (Server when all hold text); the
+    // buttons updated.
+    void SetFields(CPstr address, CPstr login, CPstr password);
+    // Into 256-byte buffers, cut at the limits above; any may be null.
+    void GetFields(Pstr outAddress, Pstr outLogin, Pstr outPassword);
+    // "Connect" and "Save..." enabled only while Server is not empty; the
+    // Server field's change flag cleared so its next edit reports again.
+    void UpdateButtons();
+    // The field whose text is over its limit, focused (1 Server, 2 Login,
+    // 3 Password), or 0 when every field fits.
+    Uint32 FocusOverlongField();
+
+    CTextView* GetServerField() const { return mServer; }
+    CTextView* GetLoginField() const { return mLogin; }
+    CPasswordTextView* GetPasswordField() const { return mPassword; }
+    CButtonView* GetConnectButton() const { return mConnect; }
+    CButtonView* GetSaveButton() const { return mSave; }
+    // The field holding the focus: 1 Server, 2 Login, 3 Password, else 0.
+    Uint32 GetFocusedField() const;
 
 private:
-    inline static TMaker sMaker = nullptr;
+    void Focus(CScrollerView* scroller);
+
+    CTextView* mServer = nullptr;
+    CTextView* mLogin = nullptr;
+    CPasswordTextView* mPassword = nullptr;
+    CScrollerView* mServerScroller = nullptr;
+    CScrollerView* mLoginScroller = nullptr;
+    CScrollerView* mPasswordScroller = nullptr;
+    CButtonView* mConnect = nullptr;
+    CButtonView* mSave = nullptr;
+    class CContainerView* mRoot = nullptr;
 };

@@ -1,0 +1,201 @@
+// The public and private chat windows through the real dispatcher: their
+// layouts before and after a resize, what the core writes into them, the
+// keys they take, subjects, user drops and leaving.
+#include "ChatWindowFixture.h"
+
+#include "client/views/CMySubjectView.h"
+#include "client/windows/chat/CMyPrivateChatWin.h"
+#include "client/windows/chat/CMyPublicChatWin.h"
+#include "framework/ui/SHitRecord.h"
+
+#include <cstring>
+
+namespace {
+
+struct ChatWinTest : ChatWindowTest {
+    CMyPublicChatWin* chat = nullptr;
+    void SetUp() override
+    {
+        ChatWindowTest::SetUp();
+        chat = new CMyPublicChatWin(nullptr);
+        app->publicChatWindow = chat;
+    }
+    void TearDown() override
+    {
+        app->publicChatWindow = nullptr;
+        delete chat;
+        ChatWindowTest::TearDown();
+    }
+    void Hit(CWindow* w, Uint32 id, Uint32 type = kHitAction, const void* data = nullptr, Uint16 n = 0)
+    {
+        SHitRecord hit;
+        hit.id = id;
+        hit.type = type;
+        hit.dataLength = n;
+        if (n)
+            std::memcpy(hit.data, data, n);
+        app->HandleViewHit(w, &hit);
+    }
+    // Requests of a type the peer saw up to a marker line sent after them.
+    std::vector<peer::Transaction> RequestsThrough(std::uint16_t type)
+    {
+        static const Uint8 kMarker[] = "#marker";
+        auto marked = [&] {
+            for (auto& t : server.RequestsOfType(105))
+                if (t.data == peer::FieldList().AddText(101, "#marker").Encode())
+                    return true;
+            return false;
+        };
+        StFieldData fields;
+        UFieldData::AddField(fields, kFieldData, kMarker, 7);
+        UTransactSession::SendTransaction(app->session, kTranChatSend, fields);
+        EXPECT_TRUE(PumpUntil(marked));
+        return server.RequestsOfType(type);
+    }
+};
+
+TEST_F(ChatWinTest, ThePublicChatLaysOutAndResizesAsItsPartsSay)
+{
+    EXPECT_EQ("Public Chat", TitleOf(*chat));
+    EXPECT_EQ("0,0,360,193", RectText(ContentOf(*chat)));
+    EXPECT_EQ("5,5,355,142", RectText(InWindow(chat->GetChatScroller())));
+    EXPECT_EQ("5,145,355,188", RectText(InWindow(chat->GetEntryScroller())));
+    // Larger: both widen, the entry keeps its height at the bottom.
+    SRect r;
+    chat->GetBounds(r);
+    chat->SetWindowBounds({r.left, r.top, r.left + 500, r.top + 300});
+    EXPECT_EQ("5,5,495,249", RectText(InWindow(chat->GetChatScroller())));
+    EXPECT_EQ("5,252,495,295", RectText(InWindow(chat->GetEntryScroller())));
+}
+
+TEST_F(ChatWinTest, LinesAndNoticesFollowTheCoreAndEscapeEmptiesTheEntryAnywhere)
+{
+    LogInToPeer();
+    chat->SetVisible(1);
+    // The first line of an empty chat loses its leading CR; a lone CR adds nothing.
+    Deliver(106, peer::FieldList().AddText(101, "\r"), [&] { return true; });
+    PumpFor(20ms);
+    EXPECT_EQ("", TextOf(chat->GetChatText()));
+    Deliver(106, peer::FieldList().AddText(101, "\r ann:  hi"), [&] { return TextOf(chat->GetChatText()) != ""; });
+    EXPECT_EQ(" ann:  hi", TextOf(chat->GetChatText()));
+    // Many lines scroll to the bottom while the entry has the focus...
+    for (int i = 0; i < 30; i++)
+        server.SendUnasked(106, peer::FieldList().AddText(101, "\r line " + std::to_string(i)));
+    ASSERT_TRUE(PumpUntil([&] { return TextOf(chat->GetChatText()).find("line 29") != std::string::npos; }));
+    EXPECT_TRUE(chat->GetChatScroller()->IsScrolledToBottom());
+    // ...and not while the user reads in the chat text.
+    chat->GetChatScroller()->ScrollToTop();
+    chat->GetChatText()->SetState(kViewActive);
+    Deliver(106, peer::FieldList().AddText(101, "\r later"),
+            [&] { return TextOf(chat->GetChatText()).find("later") != std::string::npos; });
+    Int32 h = 0, v = -1;
+    chat->GetChatScroller()->GetScrollPosition(h, v);
+    EXPECT_EQ(0, v);
+
+    Type(chat->GetEntryText(), "typed");
+    EXPECT_TRUE(chat->HandleKeyDown(KeyOf(27, kKeyCodeEscape)));
+    EXPECT_EQ("", TextOf(chat->GetEntryText()));
+    // Return in the entry sends the line as 105.
+    Type(chat->GetEntryText(), "hello there");
+    Hit(chat, kCmdSendPublicChat);
+    auto sent = RequestsThrough(105);
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(peer::FieldList().AddText(101, "hello there").Encode(), sent[sent.size() - 2].data);
+    EXPECT_EQ("", TextOf(chat->GetEntryText()));
+}
+
+TEST_F(ChatWinTest, PrivateChatLayoutAndSubjects)
+{
+    CMyPrivateChatWin w(nullptr);
+    EXPECT_EQ("Private Chat", TitleOf(w));
+    EXPECT_EQ("0,0,565,208", RectText(ContentOf(w)));
+    EXPECT_EQ("5,5,355,140", RectText(InWindow(w.GetChatScroller())));
+    EXPECT_EQ("360,28,560,188", RectText(InWindow(w.GetUserScroller())));
+    EXPECT_EQ("-1,193,566,209", RectText(InWindow(w.GetSubjectView())));
+    struct Case {
+        std::string subject, title;
+    };
+    const std::string s49(49, 'a'), s50 = std::string(49, 'a') + "b";
+    const Case cases[] = {
+        {"", "Private Chat"},
+        {"Plans", "Private Chat:  Plans"},
+        {s49, "Private Chat:  " + s49},                     // 64 characters, whole
+        {s50, "Private Chat:  " + s49 + "..."},             // cut at 64, dots added
+        {std::string(255, 'z'), "Private Chat:  " + std::string(49, 'z') + "..."},
+    };
+    for (const Case& c : cases) {
+        w.SetSubject(P(c.subject).data());
+        EXPECT_EQ(c.title, TitleOf(w)) << c.subject.size();
+        Uint8 back[256];
+        w.GetSubject(back);
+        EXPECT_EQ(c.subject, Str(back)) << "the subject line keeps it whole";
+    }
+    // Wider: the user column moves with the right edge, the subject stretches.
+    SRect r;
+    w.GetBounds(r);
+    w.SetWindowBounds({r.left, r.top, r.left + 665, r.top + 208});
+    EXPECT_EQ("-1,193,666,209", RectText(InWindow(w.GetSubjectView())));
+    EXPECT_EQ(660, InWindow(w.GetUserScroller()).right);
+}
+
+TEST_F(ChatWinTest, TwoPrivateChatsKeepTheirOwnLinesAndClosingLeavesOnce)
+{
+    LogInToPeer();
+    auto* a = new CMyPrivateChatWin(nullptr);
+    auto* b = new CMyPrivateChatWin(nullptr);
+    a->SetChatID(0x101);
+    b->SetChatID(0x102);
+    EXPECT_EQ(b, CMyPrivateChatWin::GetFirst()) << "newest first";
+    EXPECT_EQ(a, b->GetNextChat());
+    Deliver(106, peer::FieldList().AddInteger(114, 0x101).AddText(101, "\r to a"),
+            [&] { return TextOf(a->GetChatText()) != ""; });
+    Deliver(106, peer::FieldList().AddInteger(114, 0x102).AddText(101, "\r to b"),
+            [&] { return TextOf(b->GetChatText()) != ""; });
+    Deliver(119, peer::FieldList().AddInteger(114, 0x102).AddText(115, "B's"),
+            [&] { return TitleOf(*b) != "Private Chat"; });
+    EXPECT_EQ(" to a", TextOf(a->GetChatText()));
+    EXPECT_EQ(" to b", TextOf(b->GetChatText()));
+    EXPECT_EQ("Private Chat", TitleOf(*a));
+    EXPECT_EQ("Private Chat:  B's", TitleOf(*b));
+    // Escape empties the entry.
+    Type(a->GetEntryText(), "x");
+    a->HandleKeyDown(KeyOf(27, kKeyCodeEscape));
+    EXPECT_EQ("", TextOf(a->GetEntryText()));
+
+    // The close box leaves the chat: 116 once; the end of the connection none.
+    Hit(a, kCloseHitID, kHitClose);
+    EXPECT_EQ(nullptr, app->FindPrivateChatWin(0x101));
+    auto left = RequestsThrough(116);
+    ASSERT_EQ(1u, left.size());
+    EXPECT_EQ(peer::FieldList().AddInteger(114, 0x101).Encode(), left[0].data);
+    app->Disconnect();
+    EXPECT_EQ(nullptr, CMyPrivateChatWin::GetFirst()) << "the connection took its chats";
+    EXPECT_EQ(1u, server.RequestsOfType(116).size());
+}
+
+// The list reports a drop as kind 4 with the user id and the chat id, 4
+// bytes each; only that record invites.
+TEST_F(ChatWinTest, ADropOnTheListInvitesOnlyWithItsEightBytes)
+{
+    LogInToPeer();
+    auto* w = new CMyPrivateChatWin(nullptr);
+    w->SetChatID(0x10203);
+    const Uint32 ids[2] = {7, 0x10203};
+    Uint8 eight[8], nine[9] = {};
+    std::memcpy(eight, ids, 8);
+    std::memcpy(nine, ids, 8);
+    Hit(w, kCmdChatUserList, kHitDrop, eight, 8);
+    Hit(w, kCmdChatUserList, kHitDrop, nine, 9);
+    Hit(w, kCmdChatUserList, kHitDrop, eight, 4);
+    auto invites = RequestsThrough(113);
+    ASSERT_EQ(1u, invites.size());
+    EXPECT_EQ(peer::FieldList().AddInteger(103, 7).AddInteger(114, 0x10203).Encode(), invites[0].data);
+    // Not logged in: no invitation.
+    app->state &= Uint8(~kStateLoggedIn);
+    Hit(w, kCmdChatUserList, kHitDrop, eight, 8);
+    app->state |= kStateLoggedIn;
+    EXPECT_EQ(1u, RequestsThrough(113).size());
+    delete w;
+}
+
+} // namespace

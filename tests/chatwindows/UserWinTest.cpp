@@ -1,0 +1,143 @@
+// The Online Users and user information windows: type-to-select, the
+// buttons by server version and rights, and the information window's
+// first fill and later ones.
+#include "ChatWindowFixture.h"
+
+#include "client/windows/chat/CMyUserInfoWin.h"
+#include "client/windows/chat/CMyUserListWin.h"
+#include "framework/base/UTimer.h"
+#include "framework/net/UFieldData.h"
+#include "framework/views/CIconButtonView.h"
+#include "framework/views/CLabelView.h"
+
+namespace {
+
+struct UserWinTest : ChatWindowTest {
+    CMyUserListWin* users = nullptr;
+    void SetUp() override
+    {
+        ChatWindowTest::SetUp();
+        users = new CMyUserListWin(nullptr);
+        for (auto [id, name] : {std::pair<Uint16, const char*>{1, "Bob"}, {2, "Madam"}, {3, "Ada"}, {4, "a b"}})
+            users->GetUserList()->AddUser(id, 414, 0, P(name).data());
+    }
+    void TearDown() override
+    {
+        delete users;
+        ChatWindowTest::TearDown();
+    }
+    std::string Search() const
+    {
+        SHandle h = users->GetSearchLabel()->GetText();
+        std::string s(h ? UMemory::GetHandleSize(h) : 0, '\0');
+        if (!s.empty())
+            UMemory::ReadFromHandle(h, 0, s.data(), Uint32(s.size()));
+        return s;
+    }
+    void TypeKeys(const std::string& keys)
+    {
+        for (char c : keys)
+            users->HandleKeyDown(KeyOf(Uint16(Uint8(c)), c == ' ' ? Uint16(kKeyCodeSpace) : Uint16(Uint8(c))));
+    }
+    Uint16 Selected() { return users->GetUserList()->GetSelectedUser(nullptr); }
+};
+
+TEST_F(UserWinTest, TypingSelectsTheFirstNameHoldingItAfterASecondOrAtReturn)
+{
+    TypeKeys("ADA");
+    EXPECT_EQ("ADA", Search());
+    EXPECT_EQ(0, Selected()) << "nothing before the second is up";
+    Advance(1000);
+    EXPECT_EQ(2, Selected()) << "Madam holds \"ada\" before Ada does";
+    EXPECT_EQ("", Search());
+
+    TypeKeys("zzz");
+    Advance(1000);
+    EXPECT_EQ(0, Selected()) << "no match clears the selection";
+
+    // A space is a search character; Return runs the search at once.
+    TypeKeys("a b");
+    EXPECT_EQ("a b", Search());
+    users->HandleKeyDown(KeyOf('\r', kKeyCodeReturn));
+    EXPECT_EQ(4, Selected());
+    EXPECT_EQ("", Search());
+    // Each character restarts the wait.
+    TypeKeys("b");
+    Advance(600);
+    TypeKeys("o");
+    Advance(600);
+    EXPECT_EQ(4, Selected());
+    Advance(400);
+    EXPECT_EQ(1, Selected());
+}
+
+TEST_F(UserWinTest, TheButtonsFollowTheServerVersionAndTheRights)
+{
+    struct Case {
+        Uint16 version;
+        std::vector<Uint32> bits;
+        bool chat, message, info, disconnectShown;
+    };
+    const Case cases[] = {
+        {181, {}, true, true, false, false},
+        {182, {11, 24}, true, false, true, false},
+        {182, {40, 22}, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        app->serverVersion = c.version;
+        SetSomeAccess({});
+        for (Uint32 b : c.bits)
+            app->accessBits[b / 8] |= Uint8(0x80 >> (b % 8));
+        users->UpdateButtons();
+        EXPECT_EQ(c.chat, users->GetButton(CMyUserListWin::kPrivateChat)->IsEnabled()) << c.version;
+        EXPECT_EQ(c.message, users->GetButton(CMyUserListWin::kPrivateMessage)->IsEnabled()) << c.version;
+        EXPECT_EQ(c.info, users->GetButton(CMyUserListWin::kGetInfo)->IsEnabled()) << c.version;
+        EXPECT_EQ(c.disconnectShown, users->GetButton(CMyUserListWin::kDisconnect)->IsVisible()) << c.version;
+    }
+    users->DisableButtons();
+    for (Uint32 b = 0; b < 4; b++)
+        EXPECT_FALSE(users->GetButton(b)->IsEnabled()) << b;
+    EXPECT_TRUE(users->GetButton(CMyUserListWin::kDisconnect)->IsVisible());
+}
+
+TEST_F(UserWinTest, TheInformationWindowSizesToItsFirstReplyOnly)
+{
+    CMyUserInfoWin info(nullptr);
+    info.SetInfo(7, P("Ann").data(), nullptr);
+    EXPECT_EQ("Unnamed User", TitleOf(info));
+    EXPECT_EQ("0,0,260,280", RectText(ContentOf(info)));
+    auto reply = [](const std::string& name, const std::string& text) {
+        UFieldData* f = UFieldData::New();
+        UFieldData::AddField(f, kFieldUserName, name.data(), Uint32(name.size()));
+        UFieldData::AddField(f, kFieldData, text.data(), Uint32(text.size()));
+        return f;
+    };
+    // A short text: its own height plus 40; the title cut at 63.
+    UFieldData* first = reply(std::string(70, 'n'), "Name:    Ann\rAccount:    ann\rAddress:    1.2.3.4");
+    info.SetInfo(7, P("Ann").data(), first);
+    EXPECT_EQ(std::string(63, 'n'), TitleOf(info));
+    const Int32 h = std::min(info.GetText()->GetFullHeight(), 280);
+    EXPECT_EQ("0,0,260," + std::to_string(h + 40), RectText(ContentOf(info)));
+    Uint8 account[64];
+    EXPECT_EQ("ann", std::string(reinterpret_cast<char*>(account), info.GetAccountName(account, 63)));
+    // A second, taller reply keeps the size.
+    std::string tall;
+    for (int i = 0; i < 60; i++)
+        tall += "line\r";
+    UFieldData* second = reply("Ann", tall);
+    info.SetInfo(7, P("Ann").data(), second);
+    EXPECT_EQ("0,0,260," + std::to_string(h + 40), RectText(ContentOf(info)));
+    EXPECT_EQ(7, info.GetUserID());
+    UFieldData::Dispose(first);
+    UFieldData::Dispose(second);
+
+    // A first reply taller than 280 gives 320.
+    CMyUserInfoWin other(nullptr);
+    UFieldData* big = reply("", tall);
+    other.SetInfo(8, P("Bo").data(), big);
+    EXPECT_EQ("Unnamed User", TitleOf(other));
+    EXPECT_EQ("0,0,260,320", RectText(ContentOf(other)));
+    UFieldData::Dispose(big);
+}
+
+} // namespace
