@@ -381,6 +381,14 @@ public:
     void DoOpenArticleListParent(CMyItemsWin* window);
     void DoRequestNewsCategoryList(const void* path, Uint32 pathSize);
     void DoRequestArticleList(const void* path, Uint32 pathSize);
+    // Asks whether alone or with its replies, then deletes the article.
+    void DoDeleteArticle(CWindow* from, const Uint8* path, Uint32 size, Uint32 articleID, CPstr title);
+    // A toolbar button, key or view hit of a news category or article list
+    // window; false when the window is none or the command is not one of them.
+    bool DoNewsWindowCommand(CWindow* window, Uint32 command, Uint16 modifiers);
+    // A news URL's bundle after login: its window found or made and shown
+    // with the listing, the named item selected and opened.
+    void ShowStartupNews(const void* path, Uint32 size, CPstr itemName, UFieldData* listing);
     // Quit and disconnect confirmations: true when the caller may go on now.
     bool ConfirmDisconnect(Uint8* outWantsLater);
     bool ConfirmQuit();

@@ -256,6 +256,9 @@ void CMyApplication::ReadPrefs(void* ioRecord784)
 
 void CMyApplication::WritePrefs()
 {
+    // the families' representatives keep their layouts first
+    SaveArticleListWinLayout();
+    SaveNewsCategoryWinLayout();
     SMyPrefs p;
     // The main windows' places are written back as the file holds them.
     Uint8 record[CMyPrefsFile::kRecordSize] = {};

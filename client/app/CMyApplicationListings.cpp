@@ -7,6 +7,8 @@
 #include "client/app/UMyDataFolder.h"
 #include "client/tasks/CMyDownloadFileTask.h"
 #include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/news/CMyNewsArticleTreeWin.h"
+#include "client/windows/news/CMyNewsCategoryWin.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
@@ -37,18 +39,32 @@ void CMyApplication::SetFileList(const void* path, Uint32 size, UFieldData* list
 
 void CMyApplication::SetNewsCategoryList(const void* path, Uint32 size, UFieldData* listing)
 {
-    if (cacheList && listing)
-        cacheList->AddNewsCatList(Key(path, size), size, listing);
-    if (CMyItemsWin* win = FindNewsCategoryWinByPath(path, size, 0))
-        win->UpdateButtons();
+    if (!listing)
+        return;
+    const auto* bytes = static_cast<const Uint8*>(Key(path, size));
+    // The list layout: the window of that path, which caches it; the trees:
+    // every window, each taking the bundles it holds, and one cache entry.
+    if (options.newsLayout == kLayoutList) {
+        if (auto* win = dynamic_cast<CMyNewsCategoryWin*>(FindNewsCategoryWinByPath(path, size, 0)))
+            win->SetListing(bytes, size, listing, true);
+        return;
+    }
+    ForEachWindow<CMyItemsWin>([&](CMyItemsWin* w) {
+        if (auto* win = dynamic_cast<CMyNewsCategoryWin*>(w))
+            win->SetListing(bytes, size, listing, false);
+    });
+    if (cacheList)
+        cacheList->AddNewsCatList(bytes, size, listing);
 }
 
 void CMyApplication::SetArticleList(const void* path, Uint32 size, UFieldData* listing)
 {
-    if (cacheList && listing)
+    if (!listing)
+        return;
+    if (auto* win = dynamic_cast<CMyNewsArticleTreeWin*>(FindArticleWinByPath(path, size, 0)))
+        win->SetArticleList(static_cast<const Uint8*>(Key(path, size)), size, listing);
+    if (cacheList)
         cacheList->AddArticleList(Key(path, size), size, listing);
-    if (CMyItemsWin* win = FindArticleWinByPath(path, size, 0))
-        win->UpdateButtons();
 }
 
 void CMyApplication::SetArticleText(const void* path, Uint32 size, Uint32 articleID, UFieldData* article)
@@ -102,14 +118,12 @@ void CMyApplication::ShowStartupListing(bool news, const void* path, Uint32 size
     Uint8 listedName[256];
     if (wanted && !news && listing)
         found = FindListedItem(listing, itemName, isFolder, listedName);
-    if (news)
-        SetNewsCategoryList(path, size, listing);
-    else
-        SetFileList(path, size, listing);
-    if (!wanted)
+    if (news) {
+        ShowStartupNews(path, size, itemName, listing);
         return;
-    // A news item is not opened: only its listing is kept.
-    if (news)
+    }
+    SetFileList(path, size, listing);
+    if (!wanted)
         return;
     if (!found) {
         ShowAlert(P("\x0E" "Server Message"), P("\x26" "The specified file could not be found."), kAlertIconCaution,

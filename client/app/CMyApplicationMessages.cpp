@@ -175,6 +175,8 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
         return;
     if (DoSharedCommand(*this, command))
         return;
+    if (DoNewsWindowCommand(CWindow::GetFront(kWindowLayerDocument), command, modifiers))
+        return;
     switch (command) {
     case kCmdConnect:
         ShowConnectWin(nullptr, nullptr, nullptr, 0);
@@ -207,6 +209,9 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
     if (serverList && window && window == serverList->GetWindow() && DoServersCommand(*this, hit->id, Uint16(hit->value)))
         return;
     if (DoSharedCommand(*this, hit->id))
+        return;
+    // A hit carries Alt as its kind.
+    if (DoNewsWindowCommand(window, hit->id, Uint16(hit->type == kHitAltAction ? kModifierAlt : 0)))
         return;
     switch (hit->id) {
     case kCmdConnect:

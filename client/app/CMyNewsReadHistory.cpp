@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr size_t kMaxUnlistedValues = 65535;
+
 constexpr Uint32 kMagic = FourCC("nzmr");
 constexpr Uint32 kVersion = 2;
 constexpr Uint32 kHeaderSize = 512;
@@ -318,6 +320,12 @@ CNZReadList* CMyNewsReadHistory::GetReadList(const Uint8* key)
     }
     auto e = std::make_unique<SEntry>();
     std::memcpy(e->key, key, kKeySize);
+    std::array<Uint8, kKeySize> k;
+    std::memcpy(k.data(), key, kKeySize);
+    if (auto listed = mUnlistedValues.find(k); listed != mUnlistedValues.end()) {
+        e->lastListingValue = listed->second;
+        mUnlistedValues.erase(listed);
+    }
     auto list = std::make_unique<CNZReadList>();
     e->list = list.get();
     mEntries.InsertItem(at + 1, e.get());
@@ -359,8 +367,15 @@ bool CMyNewsReadHistory::HasNewArticles(const Uint8* key, Uint32 listingValue)
     if (IsZeroKey(key))
         return false;
     Uint32 at;
-    if (!Find(key, at))
+    if (!Find(key, at)) {
+        // bounded: a listing names at most 65,535 categories
+        if (mUnlistedValues.size() >= kMaxUnlistedValues)
+            mUnlistedValues.clear();
+        std::array<Uint8, kKeySize> k;
+        std::memcpy(k.data(), key, kKeySize);
+        mUnlistedValues[k] = listingValue;
         return true;
+    }
     SEntry* e = EntryAt(at);
     e->lastListingValue = listingValue;
     if (e->list)

@@ -27,6 +27,8 @@
 #include "framework/base/SFileRef.h"
 #include "framework/base/UTypes.h"
 
+#include <array>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -95,5 +97,8 @@ private:
     Uint32 mNextStamp = 0;
     Uint32 mIndexCapacity = 0;
     CPtrList mEntries;  // SEntry, in key order
+    // The listing values of listed categories that have no entry yet, so
+    // that one opened and read in full stores the value it was listed with.
+    std::map<std::array<Uint8, kKeySize>, Uint32> mUnlistedValues;
     CPtrList mOrphans;  // lists of categories the full index had no room for, freed at the next flush
 };

@@ -1,5 +1,6 @@
-// The create commands' name dialogs as real off-screen windows a script
-// answers: what the user types, and what the command did to them.
+// The create commands' name dialogs as off-screen windows a script answers:
+// what the user types, and what the command did to them. The new category
+// dialog is the real one, played from the moment it waits.
 #pragma once
 
 #include "tests/client/CommandFixture.h"
@@ -38,9 +39,7 @@ struct FakeNewFolderWin : FakeNameWin<CMyNewFolderWin> {
     }
 };
 
-struct FakeNewNewsCatWin : FakeNameWin<CMyNewNewsCatWin> {
-    static CMyNewNewsCatWin* Make() { return Start(new FakeNewNewsCatWin); }
-};
+using NewNewsCatUser = ScriptedDialog<CMyNewNewsCatWin>;
 
 // Types a name into the dialog, as its field reports each edit.
 inline DialogScript& TypeName(DialogScript& script, const std::string& name)
@@ -48,8 +47,8 @@ inline DialogScript& TypeName(DialogScript& script, const std::string& name)
     return script.Then([name](CWindow& w) {
         if (auto* f = dynamic_cast<FakeNewFolderWin*>(&w))
             f->name = name;
-        if (auto* c = dynamic_cast<FakeNewNewsCatWin*>(&w))
-            c->name = name;
+        if (auto* c = dynamic_cast<CMyNewNewsCatWin*>(&w))
+            Type(c->GetNameField(), name);
         DialogScript::Hit(w, 3);
     });
 }

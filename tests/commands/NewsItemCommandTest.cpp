@@ -16,14 +16,13 @@ struct NewsItemCommandTest : FileCommandTest {
         FileCommandTest::SetUp();
         CAlertServices::Install(&twoArgs);
         FakeNewFolderWin::Reset();
-        FakeNewNewsCatWin::Reset();
+        NewNewsCatUser::Arm();
         CMyNewFolderWin::SetMaker(&FakeNewFolderWin::Make);
-        CMyNewNewsCatWin::SetMaker(&FakeNewNewsCatWin::Make);
     }
     void TearDown() override
     {
         CMyNewFolderWin::SetMaker(nullptr);
-        CMyNewNewsCatWin::SetMaker(nullptr);
+        NewNewsCatUser::script.Clear();
         FileCommandTest::TearDown();
     }
     void Delete(const std::string& name, Uint16 type)
@@ -43,7 +42,7 @@ TEST_F(NewsItemCommandTest, EachKindIsDeletedByItsOwnRight)
         bool sent;
     } cases[] = {
         {1, {37}, "160:news bundle|Old", true},
-        {2, {37}, "160:news item|Old", true},
+        {2, {37}, "160:news bundle|Old", true},
         {1, {35}, "You are not allowed to delete news bundles.", false},
         {2, {35}, "You are not allowed to delete news bundles.", false},
         {3, {35}, "160:news item|Old", true},
@@ -80,12 +79,12 @@ TEST_F(NewsItemCommandTest, CancellingTheQuestionOrAnUnknownTypeSendsNothing)
 TEST_F(NewsItemCommandTest, CreateSendsTheTypedNameAndCancelNothing)
 {
     Access(182, {34, 36});
-    TypeName(FakeNewNewsCatWin::script, "Ideas").Press(1);
+    TypeName(NewNewsCatUser::script, "Ideas").Press(1);
     app->DoNewNewsCategory(&window, bundle.data(), Uint32(bundle.size()));
     TypeName(FakeNewFolderWin::script, "Archive").Press(1);
     app->DoNewNewsBundle(&window, bundle.data(), Uint32(bundle.size()));
     EXPECT_EQ("Enter a name for the new news bundle:", FakeNewFolderWin::prompt);
-    TypeName(FakeNewNewsCatWin::script, "Typed then cancelled").Press(2);
+    TypeName(NewNewsCatUser::script, "Typed then cancelled").Press(2);
     app->DoNewNewsCategory(&window, nullptr, 0);
 
     auto categories = RequestsThroughMarker(382);
@@ -101,23 +100,24 @@ TEST_F(NewsItemCommandTest, CreateSendsTheTypedNameAndCancelNothing)
 TEST_F(NewsItemCommandTest, TheRightComesBeforeAnyDialog)
 {
     Access(182, {});
+    TypeName(NewNewsCatUser::script, "Refused").Press(1); // played only if a dialog came
     app->DoNewNewsCategory(&window, nullptr, 0);
     app->DoNewNewsBundle(&window, nullptr, 0);
     EXPECT_EQ((std::vector<std::string>{"You are not allowed to create news categories.",
                                         "You are not allowed to create news bundles."}),
               Alerts());
-    EXPECT_EQ(0, FakeNewNewsCatWin::made + FakeNewFolderWin::made);
+    EXPECT_EQ(0, NewNewsCatUser::made + FakeNewFolderWin::made);
 }
 
 // The peer drops the client while the dialog waits: Create sends nothing.
 TEST_F(NewsItemCommandTest, CreateAfterTheConnectionEndedSendsNothing)
 {
     Access(182, {34});
-    TypeName(FakeNewNewsCatWin::script, "Late")
+    TypeName(NewNewsCatUser::script, "Late")
         .Then([&](CWindow&) { server.Stop(); })
         .Press(1, [&] { return !app->IsLoggedIn(); });
     app->DoNewNewsCategory(&window, nullptr, 0);
-    EXPECT_EQ(1, FakeNewNewsCatWin::made);
+    EXPECT_EQ(1, NewNewsCatUser::made);
     EXPECT_FALSE(IsWindowOpen<CMyNewNewsCatWin>());
     EXPECT_TRUE(server.RequestsOfType(382).empty());
 }

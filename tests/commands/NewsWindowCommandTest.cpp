@@ -2,10 +2,15 @@
 // categories in their article lists with the read list of the newer
 // listing, up one level from each kind of window, and the listings again.
 #include "FileCommandFixture.h"
-#include "ItemsWinFakes.h"
+#include "NewsWinRecorders.h"
 
 #include "client/app/CNZReadList.h"
 #include "client/app/CMyNewsReadHistory.h"
+#include "client/app/MyWindowFinders.h"
+#include "client/windows/news/CMyNewsArticleTreeView.h"
+#include "client/windows/news/CMyNewsCategoryTreeWin.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,8 +20,6 @@ struct NewsWindowCommandTest : FileCommandTest {
     void SetUp() override
     {
         FileCommandTest::SetUp();
-        FakeItemsWin::made.clear();
-        CMyItemsWin::SetMaker(&FakeItemsWin::Make);
         fs::create_directories(programFolder.path + "/Data");
         const std::string history = programFolder.path + "/Data/News History";
         StFileRef ref(UFileSys::NewRefFromPath(history.data(), Uint32(history.size())));
@@ -25,15 +28,38 @@ struct NewsWindowCommandTest : FileCommandTest {
     }
     void TearDown() override
     {
-        CMyItemsWin::SetMaker(nullptr);
         ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { delete w; });
         FileCommandTest::TearDown();
     }
-    void Open(FakeItemsWin* source, const std::string& name, Uint16 type, Uint16 modifiers = 0,
+    void Open(CMyItemsWin* source, const std::string& name, Uint16 type, Uint16 modifiers = 0,
               const std::string& id = std::string(16, '\0'))
     {
-        app->DoOpenNewsWin(source, P(name).data(), source->path, source->size, type,
+        app->DoOpenNewsWin(source, P(name).data(), source->GetPathBytes(), source->GetPathLength(), type,
                            reinterpret_cast<const Uint8*>(id.data()), modifiers);
+    }
+    // The windows of the kind the commands made: every one but those given.
+    static std::vector<CMyItemsWin*> Made(Uint16 kind, std::initializer_list<CMyItemsWin*> given)
+    {
+        std::vector<CMyItemsWin*> made;
+        ForEachWindow<CMyItemsWin>([&](CMyItemsWin* w) {
+            if (w->GetItemsKind() == kind && std::find(given.begin(), given.end(), w) == given.end())
+                made.push_back(w);
+        });
+        return made;
+    }
+    // How often the listing of the path was asked for (370 bundles, 371
+    // articles): a window's loads.
+    size_t Asked(std::uint16_t type, const peer::Bytes& path)
+    {
+        size_t n = 0;
+        for (const peer::Transaction& t : RequestsThroughMarker(type))
+            n += t.fields.Data(325) == path;
+        return n;
+    }
+    static peer::Bytes PathOf(const CMyItemsWin* w)
+    {
+        return w->GetPathBytes() ? peer::Bytes(w->GetPathBytes(), w->GetPathBytes() + w->GetPathLength())
+                                 : peer::Bytes();
     }
     static std::string Title(CWindow* w)
     {
@@ -53,19 +79,24 @@ TEST_F(NewsWindowCommandTest, BundlesOpenInPlaceUnlessAltOrTheOptionSaysOtherwis
     } cases[] = {{false, 0, 1, true}, {false, kAlt, 2, false}, {true, 0, 1, false}, {true, kAlt, 2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "option " << c.option << " Alt " << c.modifiers);
-        FakeItemsWin::made.clear();
         app->options.opt = c.option ? kOptSeparateFolderWindows : 0;
         app->options.newsLayout = 7; // any other value: the explorer
-        FakeItemsWin* source = FakeItemsWin::OpenAt(kItemsNewsCategories, PathBytes({"Board"}));
-        Open(source, "Events", c.type, c.modifiers);
-        FakeItemsWin* shown = c.inPlace ? source : FakeItemsWin::made.at(0);
-        EXPECT_EQ(c.inPlace, FakeItemsWin::made.empty());
-        EXPECT_EQ(PathBytes({"Board", "Events"}), peer::Bytes(shown->path, shown->path + shown->size));
-        EXPECT_EQ("Events", Title(shown));
-        EXPECT_EQ(1, shown->loads);
-        if (!c.inPlace) {
-            EXPECT_EQ(7, shown->layout);
+        // a bundle of its own each time: a listing the peer answered is cached
+        const std::string bundle = "Events" + std::to_string(&c - cases);
+        RecordingNewsCatWin* source = RecordingNewsCatWin::OpenAt(PathBytes({"Board"}));
+        Open(source, bundle, c.type, c.modifiers);
+        const std::vector<CMyItemsWin*> made = Made(kItemsNewsCategories, {source});
+        EXPECT_EQ(c.inPlace, made.empty());
+        CMyItemsWin* shown = c.inPlace ? source : made.at(0);
+        EXPECT_EQ(PathBytes({"Board", bundle}), PathOf(shown));
+        EXPECT_EQ(bundle, Title(shown));
+        EXPECT_EQ(1u, Asked(370, PathBytes({"Board", bundle})));
+        if (c.inPlace) {
+            EXPECT_EQ(1, source->loads);
+        } else {
+            EXPECT_TRUE(dynamic_cast<CMyNewsCategoryTreeWin*>(shown)) << "the explorer's layout shows the tree";
             EXPECT_EQ("Board", source->Level());
+            EXPECT_EQ(0, source->loads);
         }
         ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { delete w; });
     }
@@ -73,36 +104,45 @@ TEST_F(NewsWindowCommandTest, BundlesOpenInPlaceUnlessAltOrTheOptionSaysOtherwis
 
 TEST_F(NewsWindowCommandTest, AnOpenBundleOrCategoryComesForward)
 {
-    FakeItemsWin* events = FakeItemsWin::OpenAt(kItemsNewsCategories, PathBytes({"Board", "Events"}));
-    FakeItemsWin* talk = FakeItemsWin::OpenAt(kItemsArticles, PathBytes({"Board", "Talk"}));
-    FakeItemsWin* source = FakeItemsWin::OpenAt(kItemsNewsCategories, PathBytes({"Board"}));
+    RecordingNewsCatWin* events = RecordingNewsCatWin::OpenAt(PathBytes({"Board", "Events"}));
+    RecordingArticleWin* talk = RecordingArticleWin::OpenAt(PathBytes({"Board", "Talk"}));
+    RecordingNewsCatWin* source = RecordingNewsCatWin::OpenAt(PathBytes({"Board"}));
     Open(source, "Events", 1);
     EXPECT_EQ(events, CWindow::GetFront(kWindowLayerDocument));
     source->BringToFront(true);
     Open(source, "Talk", 10);
     EXPECT_EQ(talk, CWindow::GetFront(kWindowLayerDocument));
-    EXPECT_TRUE(FakeItemsWin::made.empty());
+    EXPECT_TRUE(Made(kItemsNewsCategories, {events, source}).empty());
+    EXPECT_TRUE(Made(kItemsArticles, {talk}).empty());
     EXPECT_EQ("Board", source->Level());
     EXPECT_EQ(0, source->loads);
+    EXPECT_EQ(0, events->loads + talk->loads);
     Open(source, "Odd", 4);
-    EXPECT_TRUE(FakeItemsWin::made.empty()) << "not a bundle nor a category";
+    EXPECT_TRUE(Made(kItemsNewsCategories, {events, source}).empty()) << "not a bundle nor a category";
+    EXPECT_TRUE(Made(kItemsArticles, {talk}).empty()) << "not a bundle nor a category";
 }
 
 TEST_F(NewsWindowCommandTest, OnlyTheNewerListingGivesACategoryItsReadList)
 {
-    FakeItemsWin* source = FakeItemsWin::OpenAt(kItemsNewsCategories, PathBytes({"Board"}));
+    RecordingNewsCatWin* source = RecordingNewsCatWin::OpenAt(PathBytes({"Board"}));
     const std::string id = std::string(15, '\x22') + "c";
+    auto readListOf = [&](const std::string& name) -> CNZReadList* {
+        const peer::Bytes path = PathBytes({"Board", name});
+        auto* w = dynamic_cast<CMyNewsArticleTreeWin*>(
+            FindArticleWinByPath(path.data(), Uint32(path.size()), 0));
+        EXPECT_TRUE(w) << name;
+        return w ? w->GetTreeView()->GetReadList() : nullptr;
+    };
     Open(source, "Old", 10, 0, id);
     Open(source, "New", 3, 0, id);
     Open(source, "Unnamed", 3, kAlt);
-    ASSERT_EQ(3u, FakeItemsWin::made.size());
-    EXPECT_EQ(nullptr, FakeItemsWin::made[0]->readList);
-    EXPECT_EQ(app->newsHistory->GetReadList(reinterpret_cast<const Uint8*>(id.data())), FakeItemsWin::made[1]->readList);
-    EXPECT_NE(nullptr, FakeItemsWin::made[1]->readList);
-    EXPECT_EQ(nullptr, FakeItemsWin::made[2]->readList) << "an all-zero identifier has none";
-    for (FakeItemsWin* w : FakeItemsWin::made) {
-        EXPECT_EQ(kItemsArticles, w->kind);
-        EXPECT_EQ(1, w->loads);
+    ASSERT_EQ(3u, Made(kItemsArticles, {}).size());
+    EXPECT_EQ(nullptr, readListOf("Old"));
+    EXPECT_EQ(app->newsHistory->GetReadList(reinterpret_cast<const Uint8*>(id.data())), readListOf("New"));
+    EXPECT_NE(nullptr, readListOf("New"));
+    EXPECT_EQ(nullptr, readListOf("Unnamed")) << "an all-zero identifier has none";
+    for (const char* name : {"Old", "New", "Unnamed"}) {
+        EXPECT_EQ(1u, Asked(371, PathBytes({"Board", name}))) << name;
     }
     EXPECT_EQ("Board", source->Level()) << "an article list never takes the bundle's place";
 }
@@ -110,7 +150,7 @@ TEST_F(NewsWindowCommandTest, OnlyTheNewerListingGivesACategoryItsReadList)
 TEST_F(NewsWindowCommandTest, GoingUpReachesTheRootOrItsWindow)
 {
     app->options.opt = 0;
-    FakeItemsWin* w = FakeItemsWin::OpenAt(kItemsNewsCategories, PathBytes({"Board", "Events"}));
+    RecordingNewsCatWin* w = RecordingNewsCatWin::OpenAt(PathBytes({"Board", "Events"}));
     app->DoOpenParentNewsWin(w, 0);
     EXPECT_EQ("Board", w->Level());
     app->DoOpenParentNewsWin(w, 0);
@@ -119,18 +159,19 @@ TEST_F(NewsWindowCommandTest, GoingUpReachesTheRootOrItsWindow)
     app->DoOpenParentNewsWin(w, 0);
     EXPECT_EQ(2, w->loads) << "nothing above the root";
 
-    FakeItemsWin* other = FakeItemsWin::OpenAt(kItemsNewsCategories, PathBytes({"Pub"}));
+    RecordingNewsCatWin* other = RecordingNewsCatWin::OpenAt(PathBytes({"Pub"}));
     app->DoOpenParentNewsWin(other, 0);
     EXPECT_EQ(w, CWindow::GetFront(kWindowLayerDocument)) << "the open root comes forward";
     EXPECT_EQ("Pub", other->Level());
 
-    FakeItemsWin* list = FakeItemsWin::OpenAt(kItemsArticles, PathBytes({"Pub", "Talk"}));
+    RecordingArticleWin* list = RecordingArticleWin::OpenAt(PathBytes({"Pub", "Talk"}));
     app->DoOpenArticleListParent(list);
     EXPECT_EQ(other, CWindow::GetFront(kWindowLayerDocument));
     delete w;
     app->DoOpenParentNewsWin(other, kAlt);
-    ASSERT_EQ(1u, FakeItemsWin::made.size()) << "a new window: the News command";
-    EXPECT_EQ("root", FakeItemsWin::made[0]->Level());
+    const std::vector<CMyItemsWin*> made = Made(kItemsNewsCategories, {other});
+    ASSERT_EQ(1u, made.size()) << "a new window: the News command";
+    EXPECT_EQ("root", LevelOf(made[0]));
     EXPECT_EQ("Talk", list->Level());
 }
 

@@ -1,6 +1,6 @@
 // Showing the main windows, opening the root files and news windows and
 // the message board, and closing windows by their kind.
-#include "ItemsWinFakes.h"
+#include "NewsWinRecorders.h"
 
 #include "client/windows/files/CMyFileInfoWin.h"
 #include "client/windows/files/CMyItemsWin.h"
@@ -93,9 +93,11 @@ TEST_F(WindowCommandTest, TheRootFilesWindowOpensOnceInTheLayoutOfItsTime)
     EXPECT_EQ(1, root->loads) << "no second listing";
 
     Key(kCmdNews);
-    ASSERT_EQ(2u, FakeItemsWin::made.size());
-    EXPECT_EQ(kItemsNewsCategories, FakeItemsWin::made[1]->kind);
-    EXPECT_EQ("News", Title(FakeItemsWin::made[1]));
+    EXPECT_EQ(1u, FakeItemsWin::made.size()) << "news windows are the real ones";
+    auto* news = dynamic_cast<CMyNewsCategoryListWin*>(FirstItemsWin(kItemsNewsCategories));
+    ASSERT_TRUE(news) << "the list layout";
+    EXPECT_EQ(nullptr, news->GetPathBytes());
+    EXPECT_EQ("News", Title(news));
 }
 
 TEST_F(WindowCommandTest, TheBoardIsFetchedOnceAndThenOnlyShown)
@@ -132,7 +134,9 @@ TEST_F(WindowCommandTest, EachKindOfWindowClosesItsOwnWay)
     } kinds[] = {{kItemsNewsCategories, "news"}, {kItemsArticles, "articles"}};
     for (const Case& c : kinds) {
         SCOPED_TRACE(c.name);
-        FakeItemsWin* w = FakeItemsWin::Open(c.kind, "Board");
+        CMyItemsWin* w = c.kind == kItemsArticles
+                             ? static_cast<CMyItemsWin*>(RecordingArticleWin::OpenAt(LevelPath("Board")))
+                             : RecordingNewsCatWin::OpenAt(LevelPath("Board"));
         serial = w->GetSerial();
         Key(kCmdCloseWindow); // Ctrl+W: the active window
         EXPECT_FALSE(Live(w, serial));
@@ -160,8 +164,8 @@ TEST_F(WindowCommandTest, CloseAllKeepsTheLayoutsAndClosesOnlyItsKind)
     FakeItemsWin::Open(kItemsFiles, "Docs");
     FakeItemsWin::made.emplace_back(new FakeItemsWin(kItemsFiles, 0, nullptr, 0));
     FakeItemsWin::Open(kItemsFiles, "Pub");
-    FakeItemsWin::Open(kItemsNewsCategories, "Board");
-    FakeItemsWin::Open(kItemsArticles, "Cat");
+    RecordingNewsCatWin::OpenAt(LevelPath("Board"));
+    RecordingArticleWin::OpenAt(LevelPath("Cat"));
     Key(kCmdCloseFileWindows);
     EXPECT_EQ((std::vector<std::string>{"1:root"}), FakeItemsWin::saves) << "the root's layout is the one kept";
     EXPECT_FALSE(FirstItemsWin(kItemsFiles));

@@ -10,6 +10,7 @@ namespace {
 // Field and transaction numbers the demo speaks; the peer keeps its own.
 constexpr std::uint16_t kLogin = 107, kShowAgreement = 109, kAgreed = 121, kChatSend = 105, kChatMessage = 106;
 constexpr std::uint16_t kData = 101, kVersion = 160, kServerName = 162;
+constexpr std::uint16_t kUserAccess = 354, kFieldAccess = 110;
 constexpr std::uint16_t kBannerData = 151, kBannerKind = 152, kBannerLink = 153;
 constexpr std::uint32_t kBmp = 0x424D5020; // 'BMP '
 } // namespace
@@ -24,7 +25,8 @@ void InstallDemoScript(MirolanServer& server, const DemoOptions& options)
 {
     server.OnRequest(kLogin, [options](const Transaction& t) {
         Reply r = Reply::Ok(FieldList().AddInteger(kVersion, options.serverVersion).AddText(kServerName, options.serverName));
-        if (auto access = DemoAccessFor(t))
+        const auto access = DemoAccessFor(t);
+        if (access)
             r.Then(*access);
         if (options.serverVersion >= 150) {
             Message agreement;
@@ -35,6 +37,15 @@ void InstallDemoScript(MirolanServer& server, const DemoOptions& options)
                     .AddU32(kBannerKind, kBmp)
                     .AddText(kBannerLink, options.bannerLink);
             r.Then(agreement);
+        }
+        if (!access) {
+            // A guest gets the news rights (read and post articles, delete
+            // articles, create and delete categories and bundles), so the
+            // news windows' buttons work.
+            Message news;
+            news.type = kUserAccess;
+            news.fields.Add(kFieldAccess, Bytes{0, 0, 0x0C, 0, 0x7C, 0, 0, 0});
+            r.Then(news);
         }
         return r;
     });

@@ -10,6 +10,7 @@
 #include "tests/peer/DemoServerBanner.h"
 #include "tests/peer/DemoTracker.h"
 #include "tests/peer/DemoUsers.h"
+#include "tests/peer/NewsStore.h"
 #include "tests/peer/SocksProxy.h"
 #include "tests/peer/TunnelServer.h"
 
@@ -114,6 +115,8 @@ int main(int argc, char** argv)
         accounts.Install(server);
         peer::DemoMessages().Install(server); // the board, broadcasts and a private message after login
         users.Install(server); // after the messages: the whole user list, the host among them
+        auto news = peer::NewsStore::Demo();
+        news->Install(server);
         peer::InstallDemoPages(http);
         StartGroup(server, tunnel, o.port);
         socks.Start(o.socksPort);

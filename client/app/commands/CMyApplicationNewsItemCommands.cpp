@@ -10,6 +10,7 @@
 #include "client/tasks/CMyNewNewsFldrTask.h"
 #include "client/windows/files/CMyNewFolderWin.h"
 #include "client/windows/news/CMyNewNewsCatWin.h"
+#include "framework/base/UMemory.h"
 
 namespace {
 
@@ -23,14 +24,29 @@ bool IsCategory(Uint16 type)
     return type == 10 || type == 3;
 }
 
+// The question or dialog waits while the connection may end and free the
+// caller's window: the path goes on as a copy of its own.
+struct StPathCopy {
+    Uint8* bytes = nullptr;
+    Uint32 size = 0;
+    StPathCopy(const void* path, Uint32 pathSize)
+    {
+        if (path && pathSize) {
+            bytes = static_cast<Uint8*>(UMemory::NewCopy(path, pathSize));
+            size = pathSize;
+        }
+    }
+    ~StPathCopy() { UMemory::Dispose(bytes); }
+    StPathCopy(const StPathCopy&) = delete;
+    StPathCopy& operator=(const StPathCopy&) = delete;
+};
+
 } // namespace
 
 void CMyApplication::DoDeleteNewsItem(CWindow* window, CPstr name, const void* path, Uint32 pathSize, Uint16 type)
 {
     if (!IsLoggedIn() || !window || !name || name[0] == 0 || !(IsBundle(type) || IsCategory(type)))
         return;
-    if (!path)
-        pathSize = 0;
     // Bundles of both listing forms need their own right, categories theirs.
     static const Uint8 kNoBundles[] = "\x2B" "You are not allowed to delete news bundles.";
     static const Uint8 kNoCategories[] = "\x2E" "You are not allowed to delete news categories.";
@@ -38,39 +54,39 @@ void CMyApplication::DoDeleteNewsItem(CWindow* window, CPstr name, const void* p
         return;
     static const Uint8 kBundleWord[] = "\x0B" "news bundle";
     static const Uint8 kItemWord[] = "\x09" "news item";
-    if (RunAlertResource(kAlertDeleteNewsItem, type == 1 ? kBundleWord : kItemWord, name) == 2)
+    const StPathCopy copy(path, pathSize);
+    // A bundle of either listing form is named a bundle.
+    if (RunAlertResource(kAlertDeleteNewsItem, IsBundle(type) ? kBundleWord : kItemWord, name) == 2)
         return;
     if (!IsLoggedIn())
         return; // the connection ended during the question
-    new CMyDeleteNewsFldrItemTask(name, type, path, pathSize);
+    new CMyDeleteNewsFldrItemTask(name, type, copy.bytes, copy.size);
 }
 
 void CMyApplication::DoNewNewsCategory(CWindow* window, const void* path, Uint32 pathSize)
 {
     if (!IsLoggedIn() || !window)
         return;
-    if (!path)
-        pathSize = 0;
     static const Uint8 kRefused[] = "\x2E" "You are not allowed to create news categories.";
     if (!MyCommandGates::HasAccessOrRefuse(*this, 34, kRefused))
         return;
+    const StPathCopy copy(path, pathSize);
     Uint8 name[256];
-    if (RunNameDialog(CMyNewNewsCatWin::New(), nullptr, name))
-        new CMyNewNewsCatTask(path, pathSize, name);
+    if (RunNameDialog(new CMyNewNewsCatWin, nullptr, name))
+        new CMyNewNewsCatTask(copy.bytes, copy.size, name);
 }
 
 void CMyApplication::DoNewNewsBundle(CWindow* window, const void* path, Uint32 pathSize)
 {
     if (!IsLoggedIn() || !window)
         return;
-    if (!path)
-        pathSize = 0;
     static const Uint8 kRefused[] = "\x2B" "You are not allowed to create news bundles.";
     if (!MyCommandGates::HasAccessOrRefuse(*this, 36, kRefused))
         return;
     static const Uint8 kPrompt[] = "\x25" "Enter a name for the new news bundle:";
     static const Uint8 kTitle[] = "\x12" "Create News Folder";
+    const StPathCopy copy(path, pathSize);
     Uint8 name[256];
     if (RunNameDialog(CMyNewFolderWin::New(kPrompt), kTitle, name))
-        new CMyNewNewsFldrTask(path, pathSize, name);
+        new CMyNewNewsFldrTask(copy.bytes, copy.size, name);
 }

@@ -16,6 +16,7 @@ enum : Uint16 {
 
 class CMyItemsWin : public CWindow {
 public:
+    using CWindow::CWindow;
     // kItems...
     virtual Uint16 GetItemsKind() const = 0;
     // Length of the shown path's bytes; 0 (or 2 with no levels) is the root.
@@ -33,23 +34,18 @@ public:
     // root); the caller loads the contents afterwards.
     virtual void SetPath(Uint8* path, Uint32 size, Uint32 sum) { UMemory::Dispose(path); }
 
-    // A new files or news category window (kItemsFiles, kItemsNewsCategories)
-    // in the layout (kLayoutList, kLayoutTree, else the explorer), or an
-    // article list (kItemsArticles, with its category's read list, which the
-    // news history keeps; may be null), hidden, with parent; it takes over
-    // path (a UMemory block; null for the root). The window subsystems
-    // install the maker; without one there is none.
+    // A new files window (kItemsFiles) or news category window
+    // (kItemsNewsCategories) in the layout (kLayoutList, kLayoutTree, else
+    // the explorer), or an article list (kItemsArticles, with its category's
+    // read list, which the news history keeps; may be null), hidden, with
+    // parent; it takes over path (a UMemory block; null for the root). The
+    // files windows come from the maker their subsystem installs; without
+    // one there is none.
     using TMaker = CMyItemsWin* (*)(Uint16 kind, Uint8 layout, CWindow* parent, Uint8* path, Uint32 size, Uint32 sum,
                                     CNZReadList* readList);
     static void SetMaker(TMaker maker) { sMaker = maker; }
     static CMyItemsWin* New(Uint16 kind, Uint8 layout, CWindow* parent, Uint8* path, Uint32 size, Uint32 sum,
-                            CNZReadList* readList = nullptr)
-    {
-        if (sMaker)
-            return sMaker(kind, layout, parent, path, size, sum, readList);
-        UMemory::Dispose(path);
-        return nullptr;
-    }
+                            CNZReadList* readList = nullptr);
 
 private:
     inline static TMaker sMaker = nullptr;

@@ -1,22 +1,34 @@
-// The modal "Create News Category" dialog: "Enter a name for the new
-// category:", a name field whose edits are hit 3, "Create" (1) and
-// "Cancel" (2). The news windows' subsystem installs the maker.
+// The modal dialog that asks for the name of a new news category: the name
+// field takes Return as a line break, keypad Enter presses Create while
+// there is a name, Escape presses Cancel. Hits: 1 Create, 2 Cancel, 3 the
+// name changed. Built hidden; its caller shows it, runs the loop and
+// destroys it.
 #pragma once
 
 #include "framework/ui/CWindow.h"
 
+class CButtonView;
+class CTextView;
+
 class CMyNewNewsCatWin : public CWindow {
 public:
-    enum : Uint32 { kHitNameEdited = 3 };
-    // The name field, at most 255 bytes.
-    virtual void GetName(Pstr outName) = 0;
-    // "Create" enabled only while the name is not empty.
-    virtual void UpdateButtons() = 0;
+    enum : Uint32 { kHitCreate = 1, kHitCancel = 2, kHitNameEdited = 3 };
 
-    using TMaker = CMyNewNewsCatWin* (*)();
-    static void SetMaker(TMaker maker) { sMaker = maker; }
-    static CMyNewNewsCatWin* New() { return sMaker ? sMaker() : nullptr; }
+    CMyNewNewsCatWin();
+    // The same dialog naming a new bundle.
+    CMyNewNewsCatWin(CPstr title, CPstr prompt);
+    ~CMyNewNewsCatWin() override;
+
+    // Create enabled exactly while the name is not empty; the field's
+    // edited mark cleared, so that the next change reports again.
+    void UpdateButtons();
+    // The name as typed, at most 255 bytes, length byte first.
+    void GetName(Uint8* outName) const;
+
+    CTextView* GetNameField() const { return mName; }
+    CButtonView* GetCreateButton() const { return mCreate; }
 
 private:
-    inline static TMaker sMaker = nullptr;
+    CTextView* mName = nullptr;
+    CButtonView* mCreate = nullptr;
 };

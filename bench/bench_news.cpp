@@ -1,0 +1,263 @@
+// The news views and the read history at the size of a big news server.
+//  - A listing of 10,000 categories through the category tree's
+//    ReadCategoryList, each asking a read history of 500 entries whether it
+//    is unread, plus drawing the first screen; against walking the same
+//    bytes into plain records and std::sort by the same name order
+//    (target: at most 3x).
+//  - A flush of 500 categories of 1,000 changed ids each; against plain
+//    writes of the same file's bytes into a new file, synced and renamed
+//    into place as the history does (target: at most 2x).
+#include "bench/BenchRounds.h"
+#include "client/app/CMyNewsReadHistory.h"
+#include "client/app/CNZReadList.h"
+#include "client/windows/news/CMyNewsCategoryTreeView.h"
+#include "framework/base/UFileSys.h"
+#include "framework/base/UText.h"
+#include "framework/net/UFieldData.h"
+#include "framework/ui/UGraphics.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 9;
+constexpr Uint32 kCategories = 10000, kEntries = 500, kIDs = 1000;
+
+using Bytes = std::vector<Uint8>;
+
+void Put16(Bytes& b, Uint32 v)
+{
+    b.push_back(Uint8(v >> 8));
+    b.push_back(Uint8(v));
+}
+void Put32(Bytes& b, Uint32 v)
+{
+    Put16(b, v >> 16);
+    Put16(b, v);
+}
+
+Bytes KeyOf(Uint32 i)
+{
+    Bytes k(16, 0);
+    for (int j = 0; j < 4; ++j)
+        k[12 + j] = Uint8((i + 1) >> (24 - 8 * j));
+    k[0] = 0x4E;
+    return k;
+}
+
+std::string RandomName(std::mt19937& rng)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ._-";
+    std::string s(4 + rng() % 28, ' ');
+    for (char& c : s)
+        c = letters[rng() % (sizeof letters - 1)];
+    return s;
+}
+
+Bytes Listing(std::mt19937& rng)
+{
+    Bytes b;
+    Put16(b, kCategories);
+    for (Uint32 i = 0; i < kCategories; ++i) {
+        const std::string name = RandomName(rng);
+        Put16(b, 323);
+        Put16(b, Uint32(29 + name.size()));
+        Put16(b, 3);
+        Put16(b, 1 + i % 50);
+        const Bytes key = KeyOf(i);
+        b.insert(b.end(), key.begin(), key.end());
+        Put32(b, 40 + i % 3);
+        Put32(b, 0);
+        b.push_back(Uint8(name.size()));
+        b.insert(b.end(), name.begin(), name.end());
+    }
+    return b;
+}
+
+UFieldData* ToList(const Bytes& b)
+{
+    UFieldData* list = UFieldData::New();
+    UFieldData::SetHandle(list, UMemory::NewHandleCopy(b.data(), Int32(b.size())), 0);
+    return list;
+}
+
+Uint32 Be16(const Uint8* p) { return Uint32(p[0] << 8 | p[1]); }
+Uint32 Be32(const Uint8* p) { return Be16(p) << 16 | Be16(p + 2); }
+
+struct PlainCategory {
+    Uint8 key[16];
+    Uint32 value, count;
+    std::string name;
+};
+
+bool PlainLess(const PlainCategory& a, const PlainCategory& b)
+{
+    const size_t n = std::min(a.name.size(), b.name.size());
+    const int c = UText::CompareNoCaseN(a.name.data(), b.name.data(), Uint32(n));
+    return c ? c < 0 : a.name.size() < b.name.size();
+}
+
+void PlainCategories(const Bytes& b, std::vector<PlainCategory>& out)
+{
+    const Uint32 count = Be16(b.data());
+    size_t at = 2;
+    for (Uint32 i = 0; i < count && at + 4 <= b.size(); ++i) {
+        const Uint32 id = Be16(&b[at]), size = Be16(&b[at + 2]);
+        const Uint8* d = &b[at + 4];
+        at += 4 + size;
+        if (id != 323 || size < 29 || size > 300 || at > b.size() || Be16(d) != 3)
+            continue;
+        PlainCategory c;
+        std::copy(d + 4, d + 20, c.key);
+        c.value = Be32(d + 20);
+        c.count = Be16(d + 2);
+        c.name.assign(reinterpret_cast<const char*>(d + 29), std::min<Uint32>(d[28], size - 29));
+        out.push_back(std::move(c));
+    }
+}
+
+std::unique_ptr<CMyNewsReadHistory> OpenHistory(const std::string& path)
+{
+    SFileRef* ref = UFileSys::NewRefFromPath(path.data(), Uint32(path.size()));
+    return std::make_unique<CMyNewsReadHistory>(ref);
+}
+
+// 500 categories, each with ids 1..1000 read, i of them (by key) among the listing's.
+void FillHistory(CMyNewsReadHistory& history, Uint32 firstID)
+{
+    for (Uint32 e = 0; e < kEntries; ++e) {
+        const Bytes key = KeyOf(e * (kCategories / kEntries));
+        CNZReadList* list = history.GetReadList(key.data());
+        for (Uint32 id = 0; id < kIDs; ++id)
+            list->SetRead(firstID + id, true);
+        list->listedCount = kIDs;
+    }
+}
+
+bool TreeBench(const bench::TempFolder& folder)
+{
+    std::printf("category tree: %u categories over a history of %u entries, then the first screen\n", kCategories,
+                kEntries);
+    const std::string historyPath = folder.File("tree-history", 0);
+    auto history = OpenHistory(historyPath);
+    FillHistory(*history, 1);
+    history->Flush();
+    std::vector<Bytes> listings;
+    for (int r = 0; r < kRounds; ++r) {
+        std::mt19937 rng(r + 1);
+        listings.push_back(Listing(rng));
+    }
+    SGraphicsContext* screen = UGraphics::NewImage(300, 600);
+    size_t checksum = 0;
+    const Uint8* noPath = nullptr;
+    Uint32 noSize = 0;
+    bench::Rounds r = bench::Alternate(
+        kRounds,
+        [&](int round) {
+            std::vector<PlainCategory> rows;
+            bench::Sample s = bench::Measure([&] {
+                PlainCategories(listings[round], rows);
+                std::sort(rows.begin(), rows.end(), PlainLess);
+            });
+            checksum += rows.size();
+            return s;
+        },
+        [&](int round) {
+            UFieldData* list = ToList(listings[round]);
+            auto* view = new CMyNewsCategoryTreeView(nullptr, {0, 0, 300, 600}, &noPath, &noSize, true);
+            view->SetVisible(true);
+            view->SetState(kViewActive);
+            bench::Sample s = bench::Measure([&] {
+                view->ReadCategoryList(nullptr, 0, list, history.get());
+                view->Draw(*screen, view->GetBounds(), 32);
+            });
+            checksum += view->GetNodeCount();
+            delete view;
+            UFieldData::Dispose(list);
+            return s;
+        });
+    UGraphics::DisposeImage(screen);
+    bench::PrintSide("plain read + std::sort", r.base);
+    bench::PrintSide("ReadCategoryList + draw", r.ours);
+    const bool met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 3);
+    if (checksum != size_t(kRounds) * 2 * kCategories) {
+        std::printf("  row counts differ!\n");
+        return false;
+    }
+    return met;
+}
+
+Bytes ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+bool FlushBench(const bench::TempFolder& folder)
+{
+    std::printf("read history: a flush of %u categories of %u changed ids\n", kEntries, kIDs);
+    // The bytes the baseline writes: what a flush of the same marks leaves.
+    const std::string probe = folder.File("probe", 0);
+    {
+        auto h = OpenHistory(probe);
+        FillHistory(*h, 1);
+        h->Flush();
+    }
+    const Bytes bytes = ReadAll(probe);
+    size_t written = 0;
+    bench::Rounds r = bench::Alternate(
+        kRounds,
+        [&](int round) {
+            const std::string path = folder.File("plain", round), temp = path + ".tmp";
+            return bench::Measure([&] {
+                const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                size_t done = 0;
+                while (done < bytes.size()) {
+                    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+                    if (n <= 0)
+                        break;
+                    done += size_t(n);
+                }
+                ::fsync(fd);
+                ::close(fd);
+                ::rename(temp.c_str(), path.c_str());
+                written += done;
+            });
+        },
+        [&](int round) {
+            const std::string path = folder.File("history", round);
+            auto h = OpenHistory(path);
+            FillHistory(*h, 1);
+            bench::Sample s = bench::Measure([&] { h->Flush(); });
+            written += ReadAll(path).size();
+            return s;
+        });
+    bench::PrintSide("plain write + sync", r.base);
+    bench::PrintSide("Flush", r.ours);
+    const bool met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 2);
+    if (written != size_t(kRounds) * 2 * bytes.size()) {
+        std::printf("  file sizes differ!\n");
+        return false;
+    }
+    return met;
+}
+
+} // namespace
+
+int main()
+{
+    UGraphics::Init();
+    bench::TempFolder folder("news");
+    bool met = TreeBench(folder);
+    met = FlushBench(folder) && met;
+    return bench::Verdict(met);
+}

@@ -1,0 +1,178 @@
+#include "client/windows/news/CMyNewsArticleTreeWin.h"
+
+#include "client/app/CMyApplication.h"
+#include "client/app/CMyCacheList.h"
+#include "client/app/MyClientIDs.h"
+#include "client/tasks/CMyGetNewsArtListTask.h"
+#include "client/windows/news/CMyNewsArticleTreeView.h"
+#include "client/windows/news/MyNewsWindowParts.h"
+#include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
+#include "framework/net/UFieldData.h"
+#include "framework/ui/UWindow.h"
+#include "framework/views/CContainerView.h"
+#include "framework/views/CIconButtonView.h"
+#include "framework/views/CLabelView.h"
+#include "framework/views/CScrollerView.h"
+
+namespace {
+constexpr SRect kContent = {0, 0, 500, 200};
+constexpr Uint16 kFieldArticleList = 321;
+constexpr Uint16 kScrollerOptions = 0x36;
+constexpr Uint16 kItemBehaviour = 0x61;
+} // namespace
+
+CMyNewsArticleTreeWin::CMyNewsArticleTreeWin(CWindow* owner, CNZReadList* readList, void* path, Uint32 size,
+                                             Uint32 sum)
+    : CMyItemsWin(kContent, kWindowLayerDocument, MyNewsWindowParts::kWindowOptions, 0, owner),
+      CMyPathData(path, size, sum)
+{
+    SetIcon(413);
+    SetTitle(reinterpret_cast<CPstr>("\x08" "Articles"));
+    UWindow::SetSizeLimits(GetRecord(), 420, 150, 32767, 32767);
+    auto* container = new CContainerView(this, kContent);
+    container->SetVisible(true);
+    mSearchLabel = new CLabelView(container, {60, 10, 466, 24}, nullptr, nullptr);
+    mSearchLabel->SetSizing(kSizeRightFollowsRight);
+    mSearchLabel->SetVisible(true);
+    auto button = [&](const SRect& r, Uint32 id, Int32 icon, const char* text) {
+        auto* b = new CIconButtonView(container, r, id, nullptr, icon, 0, nullptr);
+        b->SetID(id);
+        Uint8 tip[32];
+        UPString::FromCString(tip, text, sizeof tip);
+        b->SetTooltipText(tip, nullptr);
+        b->SetVisible(true);
+        return b;
+    };
+    mRefresh = button({3, 3, 27, 27}, kCmdRefresh, 205, "Refresh");
+    mDelete = button({473, 3, 497, 27}, kCmdDelete, 212, "Delete");
+    mDelete->SetSizing(kSizeLeftFollowsRight | kSizeRightFollowsRight);
+
+    mScroller = new CScrollerView(container, {-1, 30, 501, 201}, kScrollerOptions, 0);
+    mScroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
+    mScroller->SetCanFocus(true);
+    mScroller->SetVisible(true);
+    container->SetFocusView(mScroller);
+    SRect visible;
+    mScroller->GetViewVisibleBounds(nullptr, visible);
+    mTree = new CMyNewsArticleTreeView(mScroller, {0, 0, visible.right - visible.left, visible.bottom - visible.top},
+                                       readList);
+    mTree->SetItemBehaviour(kItemBehaviour);
+    mTree->SetSizing(kSizeRightFollowsRight | kSizeHeightFollowsContent);
+    mTree->SetCanFocus(true);
+    mTree->SetID(kCmdArticleListHit);
+    mTree->SetVisible(true);
+    UpdateButtons();
+    RestoreLayout();
+}
+
+CMyNewsArticleTreeWin::~CMyNewsArticleTreeWin() = default;
+
+Uint16 CMyNewsArticleTreeWin::GetItemsKind() const { return kItemsArticles; }
+
+void CMyNewsArticleTreeWin::SetListState(Int32 state) { mTree->SetStatus(state); }
+
+// Refresh is always there; Delete only for a user who may delete articles.
+void CMyNewsArticleTreeWin::UpdateButtons()
+{
+    constexpr Uint32 kAccessDeleteArticles = 33;
+    const bool deletable = GetLength() != 0 && gApp && gApp->HasNewsAccess(kAccessDeleteArticles);
+    if (mDelete->IsVisible() != deletable) {
+        mDelete->SetVisible(deletable);
+        mDelete->Refresh(mDelete->GetBounds());
+    }
+}
+
+void CMyNewsArticleTreeWin::DoDelete()
+{
+    Uint8 title[32];
+    const Uint32 id = mTree->GetSelectedArticle(title);
+    if (id == 0 || !gApp)
+        return;
+    gApp->DoDeleteArticle(this, GetPath(), GetLength(), id, title);
+}
+
+void CMyNewsArticleTreeWin::LoadContents()
+{
+    const Uint8* key = GetLength() ? GetPath() : nullptr;
+    if (gApp && gApp->cacheList)
+        if (UFieldData* cached = gApp->cacheList->GetArticleList(key, GetLength())) {
+            SetArticleList(key, GetLength(), cached);
+            return;
+        }
+    new CMyGetNewsArtListTask(key, GetLength());
+}
+
+void CMyNewsArticleTreeWin::SetArticleList(const Uint8*, Uint32, UFieldData* fields)
+{
+    mTree->RemoveAllArticles();
+    bool rows = false;
+    const Uint32 size = fields ? UFieldData::GetFieldSize(fields, kFieldArticleList) : 0;
+    if (size) {
+        auto* block = static_cast<Uint8*>(UMemory::New(size));
+        try {
+            const Uint32 got = UFieldData::GetField(fields, kFieldArticleList, block, size);
+            rows = mTree->ReadArticleList(block, got);
+        } catch (...) {
+            UMemory::Dispose(block);
+            throw;
+        }
+        UMemory::Dispose(block);
+    }
+    SetListState(rows ? kListStatusRows : kListStatusEmpty);
+    mScroller->Refresh(mScroller->GetBounds());
+    UpdateButtons();
+}
+
+void CMyNewsArticleTreeWin::DoRefresh()
+{
+    mTree->RemoveAllArticles();
+    SetListState(kListStatusLoading);
+    mScroller->Refresh(mScroller->GetBounds());
+    if (gApp && gApp->IsLoggedIn())
+        new CMyGetNewsArtListTask(GetLength() ? GetPath() : nullptr, GetLength());
+}
+
+void CMyNewsArticleTreeWin::SelectBySearch(CPstr text)
+{
+    const Uint32 node = mTree->SearchByTitle(text);
+    const Uint32 first = mTree->GetFirstSelectedNode();
+    if ((node && node == first) || (!node && !first))
+        return;
+    mTree->DeselectAll();
+    if (node) {
+        mTree->SelectItem(node, true);
+        mTree->RevealNode(node, 0x180);
+    }
+}
+
+void CMyNewsArticleTreeWin::ShowSearchText(CPstr text)
+{
+    mSearchLabel->SetText(text + 1, text[0]);
+    mSearchLabel->Refresh(mSearchLabel->GetBounds());
+}
+
+bool CMyNewsArticleTreeWin::HandleKeyDown(const SKeyEvent& event)
+{
+    if (event.character < 0x100 && CMySearchText::KeyDown(Uint8(event.character)))
+        return true;
+    return CWindow::HandleKeyDown(event);
+}
+
+void CMyNewsArticleTreeWin::RestoreLayout()
+{
+    if (!gApp)
+        return;
+    MyNewsWindowParts::RestoreBounds(*this, gApp->options.articleListWinRect);
+    const Uint8* c = gApp->options.articleTreeColumns;
+    mTree->SetTabPercents(c[0], c[1], c[2], c[3], c[4]);
+}
+
+void CMyNewsArticleTreeWin::SaveLayout()
+{
+    if (!gApp)
+        return;
+    GetBounds(gApp->options.articleListWinRect);
+    for (Uint32 i = 0; i < 5; ++i)
+        gApp->options.articleTreeColumns[i] = mTree->GetTabPercent(i + 1);
+}
