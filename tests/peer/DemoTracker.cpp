@@ -72,7 +72,7 @@ void WriteDemoPrefs(const std::string& path, std::uint16_t trackerPort)
     PutU32(block, 3);
     PutU32(block, 0);
     PutU32(block, 0);
-    for (std::uint16_t edge : {100, 200, 560, 580}) // below the toolbar
+    for (std::uint16_t edge : {700, 130, 1160, 510}) // beside the chat and users, below the toolbar
         PutU16(block, edge);
     block.push_back(0);
     block.push_back(1); // shown
