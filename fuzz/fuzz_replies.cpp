@@ -30,6 +30,7 @@
 #include "client/windows/admin/CMyAdminWin.h"
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
+#include "client/app/MyWindowFinders.h"
 #include "client/windows/files/CMyFileInfoWin.h"
 #include "client/windows/toolbar/CMyPreviewTarget.h"
 #include "framework/base/UApplication.h"
@@ -101,11 +102,6 @@ struct EditUserWin : CMyEditUserWin {
     bool GetFields(Pstr, Pstr, Pstr) override { return false; }
     bool HasPasswordPlaceholder() override { return false; }
     void HideDeleteButton() override {}
-};
-
-struct FileInfoWin : CMyFileInfoWin {
-    void SetIcon(Int16) override {}
-    void SetInfo(CPstr, CPstr, CPstr, Int16) override {}
 };
 
 struct UserInfoWin : CMyUserInfoWin {
@@ -196,7 +192,6 @@ struct World : FixedFonts {
             [](CWindow*) -> CMyPrivateChatWin* { return new Tracked<FakePrivateChat>(Uint32(0)); });
         CMyAdminWin::SetMaker([](CWindow*) -> CMyAdminWin* { return new Tracked<AdminWin>; });
         CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new Tracked<EditUserWin>; });
-        CMyFileInfoWin::SetMaker([](CWindow*, bool) -> CMyFileInfoWin* { return new Tracked<FileInfoWin>; });
         CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new Tracked<UserInfoWin>; });
         CMyPreviewTarget::SetMaker(MakePreview);
         app->toolbarWindow = &toolbar;
@@ -282,6 +277,7 @@ struct World : FixedFonts {
                 app->adminWindow = nullptr;
             delete win; // leaves the list
         }
+        ForEachWindow<CMyFileInfoWin>([](CMyFileInfoWin* w) { delete w; });
         publicChat.text.Set("");
         board.text.Set("");
         alerts.shown.clear();

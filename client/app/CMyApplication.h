@@ -37,6 +37,9 @@ class CMyApplication;
 class CMyBannerToolbarWin;
 class CMyCacheList;
 class CMyEditUserWin;
+class CMyFileInfoWin;
+class CMyFileWin;
+class CMyItemsWin;
 class CMyChatInviteWin;
 class CMyChatLog;
 class CMyNewsReadHistory;
@@ -367,10 +370,34 @@ public:
     void SetNewsCategoryList(const void* path, Uint32 size, UFieldData* listing);
     void SetArticleList(const void* path, Uint32 size, UFieldData* listing);
     void SetArticleText(const void* path, Uint32 size, Uint32 articleID, UFieldData* article);
+    // A refused listing of path: the window showing it says the server's text.
+    void FileListRefused(const void* path, Uint32 size, UFieldData* reply);
     // A start-up URL's folder or bundle, with the item to fetch or open in it.
     void ShowStartupListing(bool news, const void* path, Uint32 size, CPstr itemName, UFieldData* listing);
-    // Downloads a start-up URL's file of that folder into the downloads folder.
-    void DownloadStartupItem(const void* path, Uint32 size, CPstr serverName);
+    // The file window of path (null for the root), or null.
+    CMyItemsWin* FindFileWin(const void* path, Uint32 size, Uint32 sum) const;
+    CMyItemsWin* FindRootFileWin() const;
+    // A new hidden file window of the layout option for path (taken over).
+    CMyItemsWin* NewFileWin(void* path, Uint32 size);
+
+    // ---- File window commands ---------------------------------------------
+    void DoShowFiles();
+    void DoOpenFolderWin(CMyFileWin* window, CPstr name, const void* path, Uint32 length, Uint16 modifiers);
+    void DoOpenParentFolderWin(CMyItemsWin* window, Uint16 modifiers);
+    void DoRequestFileList(const void* path, Uint32 length);
+    void DoCloseAllFileWins();
+    void DoDownload(CPstr name, const void* path, Uint32 length, Uint32 type, bool isFolder, Uint16 modifiers);
+    void DoViewFile(CPstr name, const void* path, Uint32 length, Uint32 type, Uint32 creator, Uint16 modifiers);
+    void DoGetFileInfo(CMyFileWin* window);
+    void DoSaveFileInfo(CMyFileInfoWin* window);
+    void DoDeleteFile(CPstr name, const void* path, Uint32 length, bool isFolder);
+    void DoUploadFile(CMyFileWin* window, const void* path, Uint32 length, Uint16 modifiers);
+    void DoUploadItems(CMyFileWin* window, const void* path, Uint32 length);
+    void DoNewFolder(CMyFileWin* window, const void* path, Uint32 length);
+    void DoMoveOrAliasFile(CMyFileWin* window, Uint16 modifiers, CPstr name, const void* sourcePath,
+                           Uint32 sourceLength, const void* destPath, Uint32 destLength);
+    // Open Download Folder: the downloads folder in the desktop's file manager.
+    void DoOpenDownloadFolder();
     // Opens a file of the downloads folder with the desktop; false when
     // there is no such file or nothing could open it.
     bool OpenDownloadedFile(CPstr name);
@@ -468,6 +495,7 @@ public:
     CMyServerList* serverList = nullptr;  // the servers window's controller
     TMyWindowField<CMyBannerToolbarWin> toolbarWindow;
     CPtrList userInfoWindows;        // CWindow* of the CMyUserInfoWin made here
+    CPtrList fileWinList;            // CMyItemsWin* of every file window, creation order
     TMyWindowField<CWindow> agreementWindow; // while the agreement waits for its answer
     bool aboutShowing = false;
 

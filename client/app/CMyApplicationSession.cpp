@@ -16,6 +16,7 @@
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/chat/CMyOldNewsWin.h"
+#include "client/windows/files/CMyFileInfoWin.h"
 #include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/small/CMyBannerToolbarWin.h"
 #include "framework/base/UDateTime.h"
@@ -174,8 +175,7 @@ void CMyApplication::ResetSession()
 // information, invitations, private chats and the message board.
 void CMyApplication::DeleteServerWindows()
 {
-    if (CMyItemsWin* layoutWin = FirstRootOrFirstItemsWin(kItemsFiles))
-        layoutWin->SaveLayout();
+    SaveFileWinLayout();
     // Deleting a window takes it off the list of all windows.
     ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { delete w; });
     while (userInfoWindows.GetCount() > 0)
@@ -190,6 +190,7 @@ void CMyApplication::DeleteServerWindows()
             }
         }
     }
+    ForEachWindow<CMyFileInfoWin>([](CMyFileInfoWin* w) { delete w; });
     delete msgBoardWindow.Get(); // clears the field
     // The state bits are clear by now: no question, unsaved changes dropped.
     DoCloseAdminWin();

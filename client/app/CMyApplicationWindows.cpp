@@ -246,7 +246,11 @@ void CMyApplication::ReapViewWindows()
 
 void CMyApplication::SaveFileWinLayout()
 {
-    if (CMyItemsWin* w = FirstRootOrFirstItemsWin(kItemsFiles))
+    // The root window speaks for the family, else the first one opened.
+    CMyItemsWin* w = FindRootFileWin();
+    if (!w)
+        w = static_cast<CMyItemsWin*>(fileWinList.GetItem(1));
+    if (w)
         w->SaveLayout();
 }
 

@@ -22,6 +22,7 @@
 #include "client/windows/admin/CMyAdminWin.h"
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
+#include "client/app/MyWindowFinders.h"
 #include "client/windows/files/CMyFileInfoWin.h"
 #include "framework/net/UTransactIDs.h"
 #include "tests/peer/AccountTable.h"
@@ -95,19 +96,11 @@ struct FakeEditUserWin : CMyEditUserWin {
     void HideDeleteButton() override {}
 };
 
-struct FakeFileInfoWin : CMyFileInfoWin {
-    inline static std::vector<FakeFileInfoWin*> made;
-    bool folder;
-    Int16 windowIcon = 0, icon = 0;
-    std::string name, comment, text;
-    explicit FakeFileInfoWin(bool isFolder) : folder(isFolder) { made.push_back(this); }
-    ~FakeFileInfoWin() override { std::erase(made, this); }
-    void SetIcon(Int16 id) override { windowIcon = id; }
-    void SetInfo(CPstr n, CPstr c, CPstr t, Int16 i) override
-    {
-        name = Str(n), comment = Str(c), text = Str(t), icon = i;
-    }
-};
+// The newest file information window (the tests delete each after use).
+CMyFileInfoWin* InfoWin()
+{
+    return FirstWindowOf<CMyFileInfoWin>();
+}
 
 struct FakeUserInfoWin : CMyUserInfoWin {
     inline static std::vector<FakeUserInfoWin*> made;
@@ -151,7 +144,6 @@ struct RequestTaskTest : ClientTest {
         files->Install(server);
         CMyAdminWin::SetMaker([](CWindow*) -> CMyAdminWin* { return new FakeAdminWin(); });
         CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new FakeEditUserWin(); });
-        CMyFileInfoWin::SetMaker([](CWindow*, bool f) -> CMyFileInfoWin* { return new FakeFileInfoWin(f); });
         CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new FakeUserInfoWin(); });
     }
     void TearDown() override
@@ -162,14 +154,12 @@ struct RequestTaskTest : ClientTest {
                 delete list->back();
         while (!FakeEditUserWin::made.empty())
             delete FakeEditUserWin::made.back();
-        while (!FakeFileInfoWin::made.empty())
-            delete FakeFileInfoWin::made.back();
+        ForEachWindow<CMyFileInfoWin>([](CMyFileInfoWin* w) { delete w; });
         while (!FakeUserInfoWin::made.empty())
             delete FakeUserInfoWin::made.back();
         FakeAdminWin::readable = true;
         CMyAdminWin::SetMaker(nullptr);
         CMyEditUserWin::SetMaker(nullptr);
-        CMyFileInfoWin::SetMaker(nullptr);
         CMyUserInfoWin::SetMaker(nullptr);
         fs::remove_all(folder);
     }
@@ -435,7 +425,7 @@ TEST_F(RequestTaskTest, RefusalsAndTimeOuts)
         server.ClearRecord();
     }
     EXPECT_TRUE(FakeEditUserWin::made.empty());
-    EXPECT_TRUE(FakeFileInfoWin::made.empty());
+    EXPECT_FALSE(IsWindowOpen<CMyFileInfoWin>());
     EXPECT_TRUE(FakeUserInfoWin::made.empty());
 }
 
@@ -480,28 +470,30 @@ TEST_F(RequestTaskTest, FileInformationWindow)
         auto* task = new CMyGetFileInfoTask(docs.data(), Uint32(docs.size()), P(c.name).data());
         EXPECT_TRUE(task->HoldsPath());
         ASSERT_TRUE(Gone(task));
-        ASSERT_FALSE(FakeFileInfoWin::made.empty());
-        FakeFileInfoWin* win = FakeFileInfoWin::made.back();
-        EXPECT_EQ(c.folder, win->folder);
-        EXPECT_EQ(215, win->windowIcon);
-        EXPECT_EQ(c.icon, win->icon);
+        CMyFileInfoWin* win = InfoWin();
+        ASSERT_TRUE(win);
+        EXPECT_EQ(c.folder, win->IsFolder());
+        EXPECT_EQ(c.icon, win->GetInfoIconID());
         EXPECT_EQ(c.name, TitleOf(*win));
         EXPECT_EQ(c.name, Str(win->GetItemName()));
         EXPECT_EQ(docs, Bytes(win->GetPath(), win->GetPath() + win->GetPathSize()));
         EXPECT_TRUE(win->IsVisible());
         std::vector<std::string> lines;
         std::string line;
-        for (char ch : win->text + "\r")
+        const std::string text = Str(win->GetInfoText());
+        for (char ch : text + "\r")
             if (ch == '\r')
                 lines.push_back(line), line.clear();
             else
                 line += ch;
-        ASSERT_EQ(5u, lines.size()) << win->text;
+        ASSERT_EQ(5u, lines.size()) << text;
         EXPECT_EQ(c.size, lines[2]);
+        delete win;
     }
     // A root item: no path for the window.
     ASSERT_TRUE(Gone(new CMyGetFileInfoTask(nullptr, 0, P("readme.txt").data())));
-    EXPECT_EQ(nullptr, FakeFileInfoWin::made.back()->GetPath());
+    ASSERT_TRUE(InfoWin());
+    EXPECT_EQ(nullptr, InfoWin()->GetPath());
     EXPECT_TRUE(alerts.shown.empty()) << alerts.shown[0].text;
 }
 
@@ -509,6 +501,8 @@ TEST_F(RequestTaskTest, FileInformationWindow)
 // names comes from the peer and shows the change; other folders stay cached.
 TEST_F(RequestTaskTest, ChangingRequestsMarkTheirListingsStale)
 {
+    // In the tree layout the application caches every listing itself.
+    app->options.fileLayout = kLayoutTree;
     LogInToPeer();
     const Bytes root, docs = Path({"Docs"}), old = Path({"Docs", "Old"});
     auto listAll = [&] {
@@ -568,6 +562,7 @@ TEST_F(RequestTaskTest, ChangingRequestsMarkTheirListingsStale)
 // path is given.
 TEST_F(RequestTaskTest, RootGivenAsAnEmptyPathIsMarkedStaleToo)
 {
+    app->options.fileLayout = kLayoutTree;
     LogInToPeer();
     List({});
     ASSERT_TRUE(Cached({}));

@@ -1,8 +1,14 @@
 // The base of the windows that show one server folder or news path (files
-// windows, news category and article list windows).
+// windows, news category and article list windows): a document window that
+// owns its path, a container and a 30-pixel header bar across the top.
 #pragma once
 
+#include "client/app/CMyPathData.h"
+#include "framework/base/CPtrList.h"
 #include "framework/ui/CWindow.h"
+
+class CBoxView;
+class CContainerView;
 
 // What an items window shows.
 enum : Uint16 {
@@ -11,16 +17,49 @@ enum : Uint16 {
     kItemsArticles = 3,
 };
 
-class CMyItemsWin : public CWindow {
+class CMyItemsWin : public CWindow, public CMyPathData {
 public:
+    static constexpr Int32 kHeaderHeight = 30;
+
+    // Takes over path (a UMemory block, null for the root); a sum of 0 is
+    // computed from the bytes. bounds: left and top 0.
+    CMyItemsWin(CWindow* parent, const SRect& bounds, void* path, Uint32 length, Uint32 sum);
+    ~CMyItemsWin() override;
+
     // kItems...
     virtual Uint16 GetItemsKind() const = 0;
-    // Length of the shown path's bytes; 0 (or 2 with no levels) is the root.
-    virtual Uint32 GetPathLength() const = 0;
-    // The shown path's bytes (null for the root) and their byte sum.
-    virtual const Uint8* GetPathBytes() const = 0;
-    virtual Uint32 GetPathChecksum() const = 0;
+    Uint32 GetPathLength() const { return GetLength(); }
+    const Uint8* GetPathBytes() const { return GetPath(); }
+    Uint32 GetPathChecksum() const { return GetSum(); }
+    bool IsRoot() const { return GetLength() == 0 || !GetPath(); }
+
+    // 0 "Loading...", 1 the rows, 2 "0 items in list", 100 a text of its own.
+    virtual void SetListState(Int32 status) = 0;
+    // Status 100 with the text (length-prefixed).
+    virtual void SetListStatusText(CPstr text) = 0;
+    // Empties the view and fills it from the listing cache, or asks for the listing.
+    virtual void LoadContents() = 0;
+    // The toolbar follows the selection and the user's rights.
     virtual void UpdateButtons() = 0;
+    // The stored rectangle and percentages of this kind, applied (last step of construction).
+    virtual void RestoreLayout() = 0;
     // Stores the window's rectangle and percentages in the application's layout fields.
     virtual void SaveLayout() = 0;
+
+    // The first window of list (CMyItemsWin*, 1-based) showing the path:
+    // equal sum, length and bytes. A sum of 0 is computed from the bytes.
+    static CMyItemsWin* Find(const CPtrList& list, const void* path, Uint32 length, Uint32 sum);
+
+    CContainerView* GetContainer() const { return mContainer; }
+    CBoxView* GetHeader() const { return mHeader; }
+
+protected:
+    // The stored rectangle when it is not empty (then kept on the work
+    // area), else centred.
+    void PlaceFromLayout(const SRect& stored);
+    // Zoom to the view's full height + 31 (60 without a view).
+    void ZoomToHeight(bool hasView, Int32 fullHeight);
+
+    CContainerView* mContainer = nullptr;
+    CBoxView* mHeader = nullptr;
 };

@@ -1,0 +1,255 @@
+#include "client/windows/files/CMyFileWin.h"
+
+#include "client/app/CMyApplication.h"
+#include "client/app/CMyCacheList.h"
+#include "client/tasks/CMyGetFileListTask.h"
+#include "client/windows/files/CMyItemsWin.h"
+#include "framework/base/UMemory.h"
+#include "framework/ui/UDragAndDrop.h"
+#include "framework/views/CContainerView.h"
+#include "framework/views/CIconButtonView.h"
+#include "framework/views/CLabelView.h"
+#include "client/app/MyAppFonts.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr Uint32 kFolderType = FourCC("fldr");
+
+struct SToolbarButton {
+    Uint32 command;
+    Int32 icon;
+    Int32 left; // from the right edge when negative
+    const char* tooltip;
+};
+
+const SToolbarButton kButtons[] = {
+    {kCmdGoBack, CMyFileWin::kIconGoBack, 3, "\x07" "Go Back"},
+    {kCmdDownload, CMyFileWin::kIconDownload, 30, "\x08" "Download"},
+    {kCmdUpload, CMyFileWin::kIconUpload, 57, "\x06" "Upload"},
+    {kCmdViewFile, CMyFileWin::kIconView, 84, "\x04" "View"},
+    {kCmdGetInfo, CMyFileWin::kIconGetInfo, 111, "\x08" "Get Info"},
+    {kCmdOpenDownloadFolder, CMyFileWin::kIconDownloadFolder, 165, "\x14" "Open Download Folder"},
+    {kCmdNewFolder, CMyFileWin::kIconNewFolder, 192, "\x0A" "New Folder"},
+    {kCmdRefresh, CMyFileWin::kIconRefresh, 219, "\x07" "Refresh"},
+    {kCmdDelete, CMyFileWin::kIconDelete, -27, "\x06" "Delete"},
+};
+
+// Frees a path GetPath lent, on every way out.
+struct StLentPath {
+    const Uint8* path;
+    bool mustFree;
+    ~StLentPath()
+    {
+        if (mustFree)
+            UMemory::Dispose(const_cast<Uint8*>(path));
+    }
+};
+
+} // namespace
+
+CMyFileWin::CMyFileWin(CContainerView* container, const SRect& bounds)
+{
+    for (const SToolbarButton& b : kButtons) {
+        const Int32 left = b.left >= 0 ? b.left : bounds.right + b.left;
+        auto* button = new CIconButtonView(container, {left, 3, left + 24, 27});
+        button->SetIconID(b.icon);
+        button->SetID(b.command);
+        button->SetTooltipText(reinterpret_cast<CPstr>(b.tooltip), nullptr);
+        if (b.left < 0)
+            button->SetSizing(kSizeLeftFollowsRight | kSizeRightFollowsRight);
+        button->SetVisible(true);
+        switch (b.command) {
+        case kCmdGoBack: mGoBack = button; break;
+        case kCmdDownload: mDownload = button; break;
+        case kCmdUpload: mUpload = button; break;
+        case kCmdViewFile: mView = button; break;
+        case kCmdGetInfo: mGetInfo = button; break;
+        case kCmdOpenDownloadFolder: mDownloadFolder = button; break;
+        case kCmdNewFolder: mNewFolder = button; break;
+        case kCmdRefresh: mRefresh = button; break;
+        case kCmdDelete: mDelete = button; break;
+        }
+    }
+    // Right of Refresh, so that the typed text never covers a button.
+    mSearchLabel = new CLabelView(container, {kSearchLeft, 10, bounds.right - 34, 24}, nullptr, gAppFont1);
+    mSearchLabel->SetSizing(kSizeRightFollowsRight);
+    mSearchLabel->SetVisible(true);
+    mGoBack->SetEnabled(false);
+}
+
+CMyFileWin::~CMyFileWin() = default;
+
+CIconButtonView* CMyFileWin::GetButton(Uint32 command) const
+{
+    switch (command) {
+    case kCmdGoBack: return mGoBack;
+    case kCmdDownload: return mDownload;
+    case kCmdUpload: return mUpload;
+    case kCmdViewFile: return mView;
+    case kCmdGetInfo: return mGetInfo;
+    case kCmdOpenDownloadFolder: return mDownloadFolder;
+    case kCmdNewFolder: return mNewFolder;
+    case kCmdRefresh: return mRefresh;
+    case kCmdDelete: return mDelete;
+    default: return nullptr;
+    }
+}
+
+void CMyFileWin::ShowSearchText(CPstr text)
+{
+    if (mSearchLabel)
+        mSearchLabel->SetText(text + 1, text[0]);
+}
+
+void CMyFileWin::SetGoBackEnabled(bool enabled)
+{
+    mGoBack->SetEnabled(enabled);
+}
+
+void CMyFileWin::UpdateButtons(CPstr name, const void* path, Uint32 length, Uint32 type, bool isFolder)
+{
+    CMyApplication* app = gApp;
+    auto has = [app](Uint32 bit) { return app && app->HasFileAccess(bit); };
+    const bool selected = type != 0;
+    const bool folder = selected && isFolder && type == kFolderType;
+    const bool newServer = app && app->GetServerVersion() >= 182;
+
+    if (!selected)
+        mDownload->SetEnabled(false);
+    else if (folder && newServer)
+        mDownload->SetEnabled(has(39));
+    else
+        mDownload->SetEnabled(has(2));
+    mUpload->SetEnabled(path && length && has(1));
+    mNewFolder->SetEnabled(has(5));
+    if (!selected) {
+        mView->SetEnabled(false);
+        mGetInfo->SetEnabled(false);
+        mDelete->SetVisible(false);
+    } else {
+        mGetInfo->SetEnabled(true);
+        if (folder) {
+            mView->SetEnabled(false);
+            mDelete->SetVisible(has(6));
+        } else {
+            mView->SetEnabled(has(2));
+            mDelete->SetVisible(has(0));
+        }
+    }
+    Int32 icon = kIconView;
+    if (selected && !folder) {
+        if (type == FourCC("TEXT"))
+            icon = kIconViewText;
+        else if (type == FourCC("GIFf") || type == FourCC("JPEG") || type == FourCC("PICT") || type == FourCC("BMP "))
+            icon = kIconViewPicture;
+    }
+    if (icon != mViewIcon) {
+        mViewIcon = icon;
+        mView->SetIconID(icon);
+        mView->Refresh(mView->GetBounds());
+    }
+}
+
+void CMyFileWin::ShowListing(const Uint8* path, Uint32 length)
+{
+    if (!path)
+        length = 0;
+    if (gApp && gApp->cacheList)
+        if (UFieldData* cached = gApp->cacheList->GetFileList(length ? path : nullptr, length)) {
+            SetListing(path, length, cached, false);
+            return;
+        }
+    if (gApp && gApp->IsLoggedIn())
+        new CMyGetFileListTask(length ? path : nullptr, length, true);
+}
+
+void CMyFileWin::DoOpenFolder(Uint16 modifiers)
+{
+    if (gApp)
+        gApp->DoOpenParentFolderWin(dynamic_cast<CMyItemsWin*>(GetFileWindow()), modifiers);
+}
+
+void CMyFileWin::DoDownload(Uint16 modifiers)
+{
+    Uint8 name[256];
+    Uint32 type = 0, creator = 0;
+    const bool folder = GetSelectedItem(name, &type, &creator, nullptr);
+    if (name[0] == 0 || !gApp)
+        return;
+    Uint32 length = 0;
+    bool mustFree = false;
+    const Uint8* path = GetPath(length, mustFree);
+    StLentPath lent{path, mustFree};
+    gApp->DoDownload(name, path, length, type, folder, modifiers);
+}
+
+void CMyFileWin::DoView(Uint16 modifiers)
+{
+    Uint8 name[256];
+    Uint32 type = 0, creator = 0;
+    const bool folder = GetSelectedItem(name, &type, &creator, nullptr);
+    if (folder || name[0] == 0 || !gApp)
+        return;
+    Uint32 length = 0;
+    bool mustFree = false;
+    const Uint8* path = GetPath(length, mustFree);
+    StLentPath lent{path, mustFree};
+    gApp->DoViewFile(name, path, length, type, creator, modifiers);
+}
+
+void CMyFileWin::DoGetInfo()
+{
+    if (gApp)
+        gApp->DoGetFileInfo(this);
+}
+
+void CMyFileWin::DoDelete()
+{
+    Uint8 name[256];
+    Uint32 type = 0, creator = 0;
+    const bool folder = GetSelectedItem(name, &type, &creator, nullptr);
+    if (name[0] == 0 || !gApp)
+        return;
+    Uint32 length = 0;
+    bool mustFree = false;
+    const Uint8* path = GetPath(length, mustFree);
+    StLentPath lent{path, mustFree};
+    gApp->DoDeleteFile(name, path, length, folder);
+}
+
+bool CMyFileWin::ReadDropHit(const Uint8* data, Uint32 size, Uint8 (&outName)[256], const Uint8*& outPath,
+                             Uint32& outPathLength)
+{
+    outName[0] = 0;
+    outPath = nullptr;
+    outPathLength = 0;
+    if (!data || size < 1)
+        return false;
+    const Uint32 nameLength = data[0];
+    if (nameLength == 0 || 1 + nameLength + 2 > size)
+        return false;
+    Uint16 pathLength;
+    std::memcpy(&pathLength, data + 1 + nameLength, 2);
+    if (1 + nameLength + 2 + Uint32(pathLength) != size)
+        return false;
+    outName[0] = Uint8(nameLength);
+    std::memcpy(outName + 1, data + 1, nameLength);
+    outPath = pathLength ? data + 1 + nameLength + 2 : nullptr;
+    outPathLength = pathLength;
+    return true;
+}
+
+void CMyFileWin::DragWithin(CDragAndDroppable*, const SDragEvent& event)
+{
+    SDragRecord* record = GetDragRecord(event);
+    if (!record)
+        return;
+    Uint32 action = kDragActionNone;
+    if (mOwnDrag && UDragAndDrop::IsSameDrag(mOwnDrag, record))
+        action = kDragActionNone;
+    else if (UDragAndDrop::HasFlavor(record, kFormatFiles) || UDragAndDrop::HasFlavor(record, FourCC("MRFN")))
+        action = (event.modifiers & 3) == 3 ? kDragActionLink : kDragActionMove;
+    UDragAndDrop::SetDragAction(record, action);
+}
