@@ -4,15 +4,18 @@
 // The Mirolan server takes a port P; P + 1 is kept for transfers and the HTTP
 // tunnel's server end listens on P + 2, as the client expects. SOCKS and HTTP
 // take ports of their own.
+#include "tests/peer/DemoFiles.h"
 #include "tests/peer/DemoScript.h"
 #include "tests/peer/DemoTracker.h"
 #include "tests/peer/SocksProxy.h"
+#include "tests/peer/TransferPeer.h"
 #include "tests/peer/TunnelServer.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -24,6 +27,7 @@ void OnSignal(int) { gStop = 1; }
 struct Options {
     std::uint16_t port = 0, socksPort = 0, httpPort = 0, trackerPort = 0;
     std::string prefs;
+    std::string files, sample;
     bool quiet = false;
 };
 
@@ -35,6 +39,8 @@ void Usage()
                 "  --http-port N   the HTTP server's port (default: a free port)\n"
                 "  --tracker-port N  the tracker's port (default: a free port)\n"
                 "  --prefs FILE    writes the client's preferences there, naming the tracker\n"
+                "  --files DIR     serves the folder DIR (listings, downloads, uploads)\n"
+                "  --sample DIR    first copies the sample files of DIR into the --files folder\n"
                 "  --quiet         print the ports only\n");
 }
 
@@ -66,6 +72,23 @@ void StartGroup(peer::MirolanServer& server, peer::TunnelServer& tunnel, std::ui
     }
 }
 
+// The same with files: the transfer port P + 1 is the file server's.
+void StartFileGroup(peer::TransferPeer& files, peer::TunnelServer& tunnel)
+{
+    for (int attempt = 0;; ++attempt) {
+        std::uint16_t port = files.Start();
+        tunnel.SetTarget(port);
+        try {
+            tunnel.Start(std::uint16_t(port + 2));
+            return;
+        } catch (const std::exception&) {
+            if (attempt == 20)
+                throw;
+            files.Stop();
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -84,6 +107,10 @@ int main(int argc, char** argv)
             ok = ParsePort(argv[++i], o.trackerPort);
         else if (arg == "--prefs" && i + 1 < argc)
             o.prefs = argv[++i];
+        else if (arg == "--files" && i + 1 < argc)
+            o.files = argv[++i];
+        else if (arg == "--sample" && i + 1 < argc)
+            o.sample = argv[++i];
         else if (arg == "--quiet")
             o.quiet = true;
         else if (arg == "--help") {
@@ -99,14 +126,27 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
-        peer::MirolanServer server;
+        std::unique_ptr<peer::TransferPeer> files;
+        std::unique_ptr<peer::MirolanServer> plain;
+        if (!o.files.empty()) {
+            peer::PrepareDemoFiles(o.sample, o.files);
+            files = std::make_unique<peer::TransferPeer>(o.files);
+        } else {
+            plain = std::make_unique<peer::MirolanServer>();
+        }
+        peer::MirolanServer& server = files ? files->Server() : *plain;
         peer::TunnelServer tunnel;
         peer::SocksProxy socks;
         peer::HttpServer http;
         peer::TrackerServer tracker;
         peer::InstallDemoScript(server);
+        if (files)
+            peer::InstallDemoFileRights(server);
         peer::InstallDemoPages(http);
-        StartGroup(server, tunnel, o.port);
+        if (files)
+            StartFileGroup(*files, tunnel);
+        else
+            StartGroup(server, tunnel, o.port);
         socks.Start(o.socksPort);
         http.Start(o.httpPort);
         tracker.SetReply(peer::DemoTrackerReply(server.Port()));
@@ -118,6 +158,8 @@ int main(int argc, char** argv)
         std::printf("socks proxy     127.0.0.1:%u\n", socks.Port());
         std::printf("http server     127.0.0.1:%u\n", http.Port());
         std::printf("tracker         127.0.0.1:%u\n", tracker.Port());
+        if (files)
+            std::printf("files           %s\n", o.files.c_str());
         std::fflush(stdout);
 
         const peer::PeerServer* all[] = {&server, &tunnel, &socks, &http, &tracker};

@@ -95,6 +95,7 @@ public:
 
     CIconButtonView* GetButton(Uint32 command) const;
     CLabelView* GetSearchLabel() const { return mSearchLabel; }
+    Int32 GetViewIcon() const { return mViewIcon; }
 
 protected:
     // The drag this window runs from its list view, or null.
