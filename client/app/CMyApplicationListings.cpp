@@ -6,6 +6,7 @@
 #include "client/app/MyWindowFinders.h"
 #include "client/app/UMyDataFolder.h"
 #include "client/windows/files/CMyFileListWin.h"
+#include "client/windows/files/CMyFileTreeWin.h"
 #include "client/windows/files/CMyFileWin.h"
 #include "client/windows/files/CMyItemsWin.h"
 #include "framework/base/SFileRef.h"
@@ -106,7 +107,10 @@ CMyItemsWin* CMyApplication::NewFileWin(void* path, Uint32 size)
     // build frees it here, never twice.
     CMyItemsWin* win = nullptr;
     try {
-        win = new CMyFileListWin(mainWindow, nullptr, 0, 0);
+        if (options.fileLayout == kLayoutList)
+            win = new CMyFileListWin(mainWindow, nullptr, 0, 0);
+        else
+            win = new CMyFileTreeWin(mainWindow, nullptr, 0, 0);
     } catch (...) {
         UMemory::Dispose(path);
         throw;
