@@ -5,6 +5,7 @@
 #include "client/app/CMyCacheList.h"
 #include "client/app/MyWindowFinders.h"
 #include "client/app/UMyDataFolder.h"
+#include "client/windows/files/CMyFileExplWin.h"
 #include "client/windows/files/CMyFileListWin.h"
 #include "client/windows/files/CMyFileTreeWin.h"
 #include "client/windows/files/CMyFileWin.h"
@@ -109,8 +110,10 @@ CMyItemsWin* CMyApplication::NewFileWin(void* path, Uint32 size)
     try {
         if (options.fileLayout == kLayoutList)
             win = new CMyFileListWin(mainWindow, nullptr, 0, 0);
-        else
+        else if (options.fileLayout == kLayoutTree)
             win = new CMyFileTreeWin(mainWindow, nullptr, 0, 0);
+        else
+            win = new CMyFileExplWin(mainWindow, nullptr, 0, 0);
     } catch (...) {
         UMemory::Dispose(path);
         throw;
