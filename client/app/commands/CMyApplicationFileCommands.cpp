@@ -212,12 +212,12 @@ void CMyApplication::DoDownload(CPstr name, const void* path, Uint32 length, Uin
         length = 0;
     const bool newServer = GetServerVersion() >= 182;
     if (!HasAccess(2) && !(newServer && HasAccess(39))) {
-        MyCommandGates::Refuse(*this, P("\x1F" "You are not allowed to download."));
+        MyCommandGates::Refuse(*this, P("\x20" "You are not allowed to download."));
         return;
     }
-    if (isFolder && newServer && !MyCommandGates::HasAccessOrRefuse(*this, 39, P("\x27" "You are not allowed to download folders.")))
+    if (isFolder && newServer && !MyCommandGates::HasAccessOrRefuse(*this, 39, P("\x28" "You are not allowed to download folders.")))
         return;
-    if (!isFolder && !MyCommandGates::HasAccessOrRefuse(*this, 2, P("\x25" "You are not allowed to download files.")))
+    if (!isFolder && !MyCommandGates::HasAccessOrRefuse(*this, 2, P("\x26" "You are not allowed to download files.")))
         return;
     if (type == kAliasType) {
         RunAlertResource(148, name);
@@ -315,7 +315,7 @@ void CMyApplication::DoMoveOrAliasFile(CMyFileWin* window, Uint16 modifiers, CPs
     if (inside)
         return;
     if ((modifiers & (kModifierAlt | kModifierControl)) == (kModifierAlt | kModifierControl)) {
-        if (MyCommandGates::HasAccessOrRefuse(*this, 31, P("\x23" "You are not allowed to make aliases.")))
+        if (MyCommandGates::HasAccessOrRefuse(*this, 31, P("\x24" "You are not allowed to make aliases.")))
             new CMyMakeFileAliasTask(name, sourcePath, sourceLength, destPath, destLength);
         return;
     }
@@ -334,7 +334,7 @@ void CMyApplication::DoViewFile(CPstr name, const void* path, Uint32 length, Uin
 {
     if (!IsLoggedIn() || !name || name[0] == 0)
         return;
-    if (!MyCommandGates::HasAccessOrRefuse(*this, 2, P("\x21" "You are not allowed to view files.")))
+    if (!MyCommandGates::HasAccessOrRefuse(*this, 2, P("\x22" "You are not allowed to view files.")))
         return;
     const bool previewable = type == FourCC("TEXT") || type == FourCC("GIFf") || type == FourCC("JPEG")
                              || type == FourCC("PICT") || type == FourCC("BMP ");
@@ -373,7 +373,7 @@ void CMyApplication::DoUploadFile(CMyFileWin* window, const void* path, Uint32 l
 {
     if (!IsLoggedIn() || !window || !path || length == 0)
         return;
-    if (!MyCommandGates::HasAccessOrRefuse(*this, 1, P("\x1D" "You are not allowed to upload.")))
+    if (!MyCommandGates::HasAccessOrRefuse(*this, 1, P("\x1E" "You are not allowed to upload.")))
         return;
     // The folder's path outlives the window while the dialog and the
     // question wait.
@@ -396,7 +396,7 @@ void CMyApplication::DoUploadItems(CMyFileWin* window, const void* path, Uint32 
     const bool newServer = GetServerVersion() >= 182;
     if (!HasAccess(1) && !(newServer && HasAccess(38))) {
         window->ClearDroppedRefs();
-        MyCommandGates::Refuse(*this, P("\x1D" "You are not allowed to upload."));
+        MyCommandGates::Refuse(*this, P("\x1E" "You are not allowed to upload."));
         return;
     }
     std::string folder(static_cast<const char*>(path ? path : ""), path ? length : 0);

@@ -45,7 +45,7 @@ CMyFileInfoWin::CMyFileInfoWin(CWindow* owner, bool isFolder)
     mIcon = new CIconView(root, {10, 13, 26, 29});
     mIcon->SetVisible(true);
     auto* labels = new CLabelView(root, {10, 40, 75, 130},
-                                  reinterpret_cast<CPstr>("\x2F" "Type:\rCreator:\rSize:\rCreated:\rModified:\r\rComments:"),
+                                  reinterpret_cast<CPstr>("\x32" "Type:\rCreator:\rSize:\rCreated:\rModified:\r\rComments:"),
                                   gAppFont4);
     labels->SetVisible(true);
     mInfo = new CLabelView(root, {80, 40, 270, 130}, nullptr, gAppFont1);

@@ -4,14 +4,27 @@
 #include "client/app/CMyCacheList.h"
 #include "client/tasks/CMyGetFileListTask.h"
 #include "client/windows/files/CMyItemsWin.h"
+#include "framework/base/UApplication.h"
 #include "framework/base/UMemory.h"
 #include "framework/ui/UDragAndDrop.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CLabelView.h"
 #include "client/app/MyAppFonts.h"
+#include "client/app/UMyDataFolder.h"
+#include "client/tasks/CMyDownloadFileTask.h"
+#include "client/tasks/CMyDownloadFldrTask.h"
+#include "framework/base/SFileRef.h"
+#include "framework/base/UError.h"
+#include "framework/base/UFileSys.h"
+#include "framework/base/UText.h"
+#include "framework/base/UTimer.h"
+#include "framework/ui/CView.h"
+#include "framework/ui/URegion.h"
+#include "framework/views/CSelectableItemsView.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -46,6 +59,48 @@ struct StLentPath {
             UMemory::Dispose(const_cast<Uint8*>(path));
     }
 };
+
+constexpr Uint32 kNameFlavor = FourCC("MRFN");
+constexpr Uint32 kFolderFlavor = FourCC("ISDR");
+constexpr Uint32 kTypeFlavor = FourCC("TYCO");
+constexpr Uint32 kPathFlavor = FourCC("MRFP");
+constexpr Int16 kAccessDenied = 117;
+
+// The flags a promised delivery shares with its download task. The task
+// writes them when it ends, which may be after the window system stopped
+// waiting (the program quits): so they live here, on the heap, and are
+// copied to the waiter's own flags only while it still waits.
+struct SPromiseFlags {
+    Uint8 done = 0;
+    Uint8 failed = 0;
+    Uint8* waiterDone = nullptr;
+    Uint8* waiterFailed = nullptr;
+    STimer* timer = nullptr;
+};
+
+void MirrorPromise(void* object, void*, Uint32, const void*, Uint32)
+{
+    auto* flags = static_cast<SPromiseFlags*>(object);
+    if (UApplication::IsQuitting()) {
+        flags->waiterDone = flags->waiterFailed = nullptr; // the waiter is leaving
+    } else if (flags->waiterDone && (flags->done || flags->failed)) {
+        *flags->waiterFailed = flags->failed;
+        *flags->waiterDone = flags->done && !flags->failed;
+        flags->waiterDone = flags->waiterFailed = nullptr;
+    }
+    // The task sets done when it goes, after failed when it failed.
+    if (!flags->waiterDone && flags->done) {
+        UTimer::Dispose(flags->timer);
+        delete flags;
+    }
+}
+
+void FailDenied(CPstr message)
+{
+    if (message)
+        UApplication::PostMessage(kMsgServerError, message + 1, message[0], 0, nullptr, nullptr, nullptr);
+    Fail(kErrorClassFile, kAccessDenied);
+}
 
 } // namespace
 
@@ -252,4 +307,133 @@ void CMyFileWin::DragWithin(CDragAndDroppable*, const SDragEvent& event)
     else if (UDragAndDrop::HasFlavor(record, kFormatFiles) || UDragAndDrop::HasFlavor(record, FourCC("MRFN")))
         action = (event.modifiers & 3) == 3 ? kDragActionLink : kDragActionMove;
     UDragAndDrop::SetDragAction(record, action);
+}
+
+void CMyFileWin::MakeLocalName(CPstr serverName, Uint8 (&out)[256])
+{
+    UMemory::Copy(out, serverName, Uint32(serverName[0]) + 1);
+    out[0] = Uint8(UFileSys::MakeValidName(out + 1, out[0]));
+    if (out[0] > 4 && UText::CompareNoCase(out + 1 + out[0] - 4, 4, ".lnk", 4) == 0)
+        out[0] = Uint8(out[0] - 4);
+}
+
+void CMyFileWin::DragStart(CDragAndDroppable* droppable, const SMouseEvent& event)
+{
+    auto* view = dynamic_cast<CSelectableItemsView*>(droppable);
+    if (!view || !UDragAndDrop::IsAvailable())
+        return;
+    Uint8 name[256];
+    Uint32 type = 0, creator = 0;
+    const bool folder = GetSelectedItem(name, &type, &creator, &event);
+    if (name[0] == 0)
+        return;
+    Uint8 local[256];
+    MakeLocalName(name, local);
+    if (local[0] == 0)
+        return;
+    Uint32 length = 0;
+    bool mustFree = false;
+    const Uint8* path = GetPath(length, mustFree);
+    StLentPath lent{path, mustFree};
+    Int32 h = 0, v = 0;
+    view->GetScreenOrigin(h, v);
+    SDragRecord* record = UDragAndDrop::NewDrag();
+    SRegion outline = nullptr;
+    try {
+        UDragAndDrop::AddFlavorHandle(record, 1, kNameFlavor, name + 1, name[0], 0);
+        const Uint8 isFolder = folder ? 1 : 0;
+        UDragAndDrop::AddFlavorHandle(record, 1, kFolderFlavor, &isFolder, 1, 0);
+        const Uint8 typeBytes[4] = {Uint8(type >> 24), Uint8(type >> 16), Uint8(type >> 8), Uint8(type)};
+        UDragAndDrop::AddFlavorHandle(record, 1, kTypeFlavor, typeBytes, 4, 0);
+        // A root item has no folder path.
+        if (path && length)
+            UDragAndDrop::AddFlavorHandle(record, 1, kPathFlavor, path, length, 0);
+        UDragAndDrop::AddPromisedFile(record, local[0], local + 1, 0);
+        UDragAndDrop::SetSendProc(record, &CMyFileWin::SendPromisedFile, this);
+        outline = URegion::New();
+        view->GetSelectionRegion(outline);
+        URegion::Offset(outline, h, v);
+        // A list shows its own folder: its drops on itself are refused.
+        if (!mustFree)
+            mOwnDrag = record;
+        UDragAndDrop::Drag(record, {event.x + h, event.y + v}, outline);
+    } catch (...) {
+        mOwnDrag = nullptr;
+        URegion::Dispose(outline);
+        UDragAndDrop::DisposeDrag(record);
+        throw;
+    }
+    mOwnDrag = nullptr;
+    URegion::Dispose(outline);
+    UDragAndDrop::DisposeDrag(record);
+}
+
+void CMyFileWin::SendPromisedFile(SDragRecord* record, Uint32, Uint32, void* context, Uint8* done, Uint8* failed)
+{
+    CMyApplication* app = gApp;
+    if (!context || !app || !app->IsConnected())
+        Fail(kErrorClassFile, kAccessDenied);
+    const bool newServer = app->GetServerVersion() >= 182;
+    if (!app->HasAccess(2) && !(newServer && app->HasAccess(39)))
+        FailDenied(reinterpret_cast<CPstr>("\x20" "You are not allowed to download."));
+    Uint8 isFolder = 0;
+    UDragAndDrop::GetFlavorData(record, 1, kFolderFlavor, &isFolder, 1, 0);
+    if (isFolder && newServer && !app->HasAccess(39))
+        FailDenied(reinterpret_cast<CPstr>("\x28" "You are not allowed to download folders."));
+    if (!isFolder && !app->HasAccess(2))
+        FailDenied(reinterpret_cast<CPstr>("\x26" "You are not allowed to download files."));
+    Uint8 name[256];
+    name[0] = Uint8(UDragAndDrop::GetFlavorData(record, 1, kNameFlavor, name + 1, 255, 0));
+    std::vector<Uint8> path(2048);
+    path.resize(UDragAndDrop::GetFlavorData(record, 1, kPathFlavor, path.data(), Uint32(path.size()), 0));
+    Uint8 local[256];
+    MakeLocalName(name, local);
+    if (name[0] == 0 || local[0] == 0)
+        Fail(kErrorClassFile, kAccessDenied);
+    StFileRef dropFolder(UDragAndDrop::GetDropFolder(record));
+    if (!dropFolder.Get())
+        Fail(kErrorClassFile, kAccessDenied);
+    const Uint8 noLevels[2] = {0, 0};
+    StFileRef target(UFileSys::NewFromPathList(dropFolder.Get(), noLevels, sizeof(noLevels), local, 0, nullptr));
+    if (!target.Get())
+        Fail(kErrorClassFile, kAccessDenied);
+    SFileRef* ref = target.Get();
+    bool resume = UMyDataFolder::FindPartialDownload(ref, isFolder != 0);
+    if (!resume) {
+        bool existsAsFolder = false;
+        const bool exists = UFileSys::Exists(ref, &existsAsFolder);
+        // The window system leaves an empty file where it promised one: it is
+        // ours to fill. Anything else of that name goes to the trash.
+        const bool emptyPromise = exists && !existsAsFolder && !isFolder && UFileSys::GetSize(ref) == 0;
+        if (exists && !emptyPromise) {
+            UFileSys::MoveToTrashQuiet(ref);
+        }
+        if (!emptyPromise) {
+            if (isFolder)
+                UFileSys::CreateFolder(ref);
+            else
+                UFileSys::CreateFile(ref, FourCC("MRft"), FourCC("MRLC"));
+        }
+    }
+    auto* flags = new SPromiseFlags;
+    flags->waiterDone = done;
+    flags->waiterFailed = failed;
+    try {
+        flags->timer = UTimer::New(&MirrorPromise, flags);
+        const bool queued = (app->options.opt & kOptQueueTransfers) != 0;
+        const void* from = path.empty() ? nullptr : path.data();
+        if (isFolder) {
+            new CMyDownloadFldrTask(from, Uint32(path.size()), name, ref, resume, queued, &flags->done, &flags->failed);
+        } else {
+            Uint8 onDisk[256];
+            UFileSys::GetName(ref, onDisk, nullptr);
+            new CMyDownloadFileTask(from, Uint32(path.size()), name, onDisk, ref, resume, queued, false, false,
+                                    &flags->done, &flags->failed);
+        }
+    } catch (...) {
+        UTimer::Dispose(flags->timer);
+        delete flags;
+        throw;
+    }
+    UTimer::Start(flags->timer, 50, true);
 }

@@ -88,6 +88,16 @@ public:
                             Uint32& outPathLength);
 
     // ---- Drag handler -----------------------------------------------------
+    // A drag of the selected item out of a file view (a press on its name):
+    // its name, kind, type and folder as flavours, and a promised file.
+    void DragStart(CDragAndDroppable* droppable, const SMouseEvent& event) override;
+    // The drag's send procedure: downloads the item into the drag's private
+    // folder when another program takes the drop (context: the file window).
+    static void SendPromisedFile(SDragRecord* record, Uint32 item, Uint32 reserved, void* context, Uint8* done,
+                                 Uint8* failed);
+    // The local name of a server name: valid here, one component, a final
+    // ".lnk" dropped; empty when nothing is left.
+    static void MakeLocalName(CPstr serverName, Uint8 (&out)[256]);
     void DragWithin(CDragAndDroppable* droppable, const SDragEvent& event) override;
     bool Drop(CDragAndDroppable* droppable, const SDragEvent& event) override { return false; }
 
