@@ -210,6 +210,13 @@ void CMyApplication::DoDownload(CPstr name, const void* path, Uint32 length, Uin
         return;
     if (!path)
         length = 0;
+    // Copies: the questions below run the loop, and a disconnect meanwhile
+    // frees the window's path and the caller's name.
+    const std::string folderPath(static_cast<const char*>(length ? path : ""), length);
+    Uint8 serverName[256];
+    UMemory::Copy(serverName, name, Uint32(name[0]) + 1);
+    name = serverName;
+    path = folderPath.empty() ? nullptr : folderPath.data();
     const bool newServer = GetServerVersion() >= 182;
     if (!HasAccess(2) && !(newServer && HasAccess(39))) {
         MyCommandGates::Refuse(*this, P("\x20" "You are not allowed to download."));
@@ -247,6 +254,8 @@ void CMyApplication::DoDownload(CPstr name, const void* path, Uint32 length, Uin
             resume = false;
         else if (answer != 1)
             return;
+        if (!IsLoggedIn())
+            return; // the connection ended during the question
     }
     if (isFolder) {
         new CMyDownloadFldrTask(length ? path : nullptr, length, name, ref, resume, queued);

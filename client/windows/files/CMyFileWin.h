@@ -79,6 +79,7 @@ public:
 
     // The toolbar from the selected item (type 0 and an empty name for none)
     // and the folder the actions apply to.
+    using CMyFileViewHost::UpdateButtons;
     void UpdateButtons(CPstr name, const void* path, Uint32 length, Uint32 type, bool isFolder);
     void SetGoBackEnabled(bool enabled);
 
