@@ -7,6 +7,7 @@
 #include "tests/peer/DemoFiles.h"
 #include "tests/peer/DemoScript.h"
 #include "tests/peer/DemoTracker.h"
+#include "tests/peer/FolderRequests.h"
 #include "tests/peer/SocksProxy.h"
 #include "tests/peer/TransferPeer.h"
 #include "tests/peer/TunnelServer.h"
@@ -127,10 +128,17 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnSignal);
     try {
         std::unique_ptr<peer::TransferPeer> files;
+        std::unique_ptr<peer::FolderRequests> folders;
         std::unique_ptr<peer::MirolanServer> plain;
         if (!o.files.empty()) {
             peer::PrepareDemoFiles(o.sample, o.files);
             files = std::make_unique<peer::TransferPeer>(o.files);
+            // Information, new folders, renames, moves, aliases and deletes on
+            // the same folder; the listing stays the transfer peer's.
+            folders = std::make_unique<peer::FolderRequests>(o.files);
+            folders->Install(files->Server());
+            peer::TransferPeer* served = files.get();
+            files->Server().OnRequest(200, [served](const peer::Transaction& t) { return served->List(t); });
         } else {
             plain = std::make_unique<peer::MirolanServer>();
         }

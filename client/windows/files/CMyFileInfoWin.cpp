@@ -44,7 +44,9 @@ CMyFileInfoWin::CMyFileInfoWin(CWindow* owner, bool isFolder)
     root->SetVisible(true);
     mIcon = new CIconView(root, {10, 13, 26, 29});
     mIcon->SetVisible(true);
-    auto* labels = new CLabelView(root, {10, 40, 75, 130},
+    // Six pixels wider on the left than the classic layout: "Comments:" in
+    // this bold face is wider than 65 pixels and would wrap away.
+    auto* labels = new CLabelView(root, {4, 40, 75, 130},
                                   reinterpret_cast<CPstr>("\x32" "Type:\rCreator:\rSize:\rCreated:\rModified:\r\rComments:"),
                                   gAppFont4);
     labels->SetVisible(true);
