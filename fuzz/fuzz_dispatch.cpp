@@ -10,7 +10,9 @@
 #include "platform/graphics/font.h"
 #include "tests/support/ClientFakes.h"
 #include "tests/support/OffscreenScreen.h"
-#include "tests/support/RecordingPrivMsgWin.h"
+#include "client/windows/chat/CMyOldNewsWin.h"
+#include "client/windows/chat/CMyPrivMsgWin.h"
+#include "framework/views/CTextView.h"
 
 #include <vector>
 
@@ -28,13 +30,6 @@ CMyChatInviteWin* MakeInvite(CWindow*)
 CMyPrivateChatWin* MakePrivateChat(CWindow*)
 {
     auto* win = new FakePrivateChat(0);
-    gMade.push_back(win);
-    return win;
-}
-
-CMyPrivMsgWin* MakePrivMsg(CWindow*, bool noReply)
-{
-    auto* win = new RecordingPrivMsgWin(noReply);
     gMade.push_back(win);
     return win;
 }
@@ -57,7 +52,7 @@ struct World : FixedFonts {
     FakePublicChat publicChat;
     FakeUserListWin userList;
     FakeTasksWin tasksWin;
-    FakeMsgBoard board;
+    CMyOldNewsWin board{nullptr};
     FakePrivateChat chat1{1}, chat42{42};
     World()
     {
@@ -67,7 +62,6 @@ struct World : FixedFonts {
         CAlertServices::Install(&alerts);
         CMyChatInviteWin::SetMaker(MakeInvite);
         CMyPrivateChatWin::SetMaker(MakePrivateChat);
-        CMyPrivMsgWin::SetMaker(MakePrivMsg);
         app->toolbarWindow = &toolbar;
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
@@ -101,8 +95,15 @@ struct World : FixedFonts {
             delete win;
         }
         gMade.clear();
+        // The received messages the dispatcher made, real windows.
+        for (CWindow* win = CWindow::GetFirstWindow(); win;) {
+            CWindow* next = win->GetNextWindow();
+            if (dynamic_cast<CMyPrivMsgWin*>(win))
+                delete win; // leaves the hidden list too
+            win = next;
+        }
         publicChat.text.Set("");
-        board.text.Set("");
+        board.GetBoardText()->SetText("", 0);
         chat1.text.Set("");
         chat42.text.Set("");
         alerts.shown.clear();

@@ -8,6 +8,8 @@
 // 32-bit words (selection, target, property, owner), whether it is ours, the
 // count of offered targets and their words. 8: a client message to the
 // root, its type word, format and five words (MANAGER is 1, _XSETTINGS_S0 2).
+// 9: a WM_PROTOCOLS message to window 0x400007 the same way (WM_PROTOCOLS
+// is 10, WM_DELETE_WINDOW 11, WM_TAKE_FOCUS 12, _NET_WM_PING 13).
 #include "fuzz/FuzzReached.h"
 #include "platform/display_properties.h"
 
@@ -33,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    const std::uint8_t which = data[0] % 9;
+    const std::uint8_t which = data[0] % 10;
     if (which == 3) {
         if (ReadXSettings(PropertyData{8, size - 1, data + 1, size - 1}))
             FuzzReached();
@@ -56,14 +58,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (which == 8) {
+    if (which == 8 || which == 9) {
         if (size < 26)
             return 0;
         long words[5];
         for (int i = 0; i < 5; ++i)
             words[i] = long(Word(data + 6 + 4 * i));
-        if (IsManagerOf(Word(data + 1), data[5], words, 1, 2))
+        if (which == 8) {
+            if (IsManagerOf(Word(data + 1), data[5], words, 1, 2))
+                FuzzReached();
+            return 0;
+        }
+        constexpr std::uint64_t kWindow = 0x400007;
+        const ProtocolMessage m = ReadProtocolMessage(Word(data + 1), data[5], words, kWindow, {10, 11, 12, 13});
+        if (m.kind != ProtocolMessage::Kind::None) {
             FuzzReached();
+            if (Word(data + 1) != 10 || data[5] != 32 ||
+                (m.kind == ProtocolMessage::Kind::Ping && std::uint32_t(words[2]) != kWindow))
+                __builtin_trap(); // only a protocol message, a ping only about its window
+        }
         return 0;
     }
     const std::size_t head = which >= 5 ? 4 : 3;

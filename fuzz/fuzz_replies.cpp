@@ -43,6 +43,8 @@
 #include "fuzz/FuzzReached.h"
 #include "fuzz/FuzzTempPath.h"
 #include "platform/graphics/font.h"
+#include "client/windows/chat/CMyOldNewsWin.h"
+#include "framework/views/CTextView.h"
 #include "tests/support/ClientFakes.h"
 #include "tests/support/OffscreenScreen.h"
 
@@ -68,40 +70,6 @@ struct Tracked : W {
 };
 
 // What the reply fills, read as the windows read it.
-struct AdminWin : CMyAdminWin {
-    bool SetAccountList(UFieldData* reply) override
-    {
-        // every account is an embedded field list: its field count at least
-        for (Uint32 i = 1; i <= UFieldData::GetFieldCount(reply); i++)
-            if (UFieldData::GetFieldSizeByIndex(reply, i) < 2)
-                return false;
-        return true;
-    }
-    void SetStoredBounds(const SRect&) override {}
-    // the editing side: nothing a reply reaches
-    bool AddAccount(CPstr, CPstr, CPstr) override { return false; }
-    bool GetSelectedAccount(Pstr, Pstr, Pstr, bool*) override { return false; }
-    bool ModifySelectedAccount(CPstr, CPstr, CPstr) override { return false; }
-    bool DeleteSelectedAccounts() override { return false; }
-    bool IsModified() override { return false; }
-    UFieldData* BuildChanges() override { return nullptr; }
-    void ChangesSaved() override {}
-    void Revert() override {}
-    void SaveLayout(SRect&, Uint8&, Uint8*) override {}
-};
-
-struct EditUserWin : CMyEditUserWin {
-    void SetAccount(CPstr name, CPstr login, const Uint8*, bool) override
-    {
-        if (name[0] > 64 || login[0] > 64)
-            __builtin_trap();
-    }
-    void SetAccess(const Uint8*) override {}
-    void GetAccess(Uint8* out) override { std::memset(out, 0, 8); }
-    void SetFields(CPstr, CPstr, CPstr) override {}
-    bool GetFields(Pstr, Pstr, Pstr) override { return false; }
-    bool HasPasswordPlaceholder() override { return false; }
-    void HideDeleteButton() override {}
 };
 
 struct UserInfoWin : CMyUserInfoWin {
@@ -178,7 +146,7 @@ struct World : FixedFonts {
     FakePublicChat publicChat;
     FakeUserListWin userList;
     FakeTasksWin tasksWin;
-    FakeMsgBoard board;
+    CMyOldNewsWin board{nullptr};
     World()
     {
         UMyDataFolder::SetProgramFolder(folder);
@@ -190,8 +158,6 @@ struct World : FixedFonts {
         CMyChatInviteWin::SetMaker([](CWindow*) -> CMyChatInviteWin* { return new Tracked<FakeInvite>; });
         CMyPrivateChatWin::SetMaker(
             [](CWindow*) -> CMyPrivateChatWin* { return new Tracked<FakePrivateChat>(Uint32(0)); });
-        CMyAdminWin::SetMaker([](CWindow*) -> CMyAdminWin* { return new Tracked<AdminWin>; });
-        CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new Tracked<EditUserWin>; });
         CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new Tracked<UserInfoWin>; });
         CMyPreviewTarget::SetMaker(MakePreview);
         app->toolbarWindow = &toolbar;
@@ -273,13 +239,24 @@ struct World : FixedFonts {
         while (!gMade.empty()) {
             CWindow* win = gMade.back();
             app->hiddenWindows.RemoveItem(win);
-            if (win == app->adminWindow)
-                app->adminWindow = nullptr;
             delete win; // leaves the list
         }
         ForEachWindow<CMyFileInfoWin>([](CMyFileInfoWin* w) { delete w; });
+        // The real account windows the account replies made.
+        for (CWindow* w = CWindow::GetFirstWindow(); w;) {
+            CWindow* next = w->GetNextWindow();
+            if (dynamic_cast<CMyEditUserWin*>(w)) {
+                app->hiddenWindows.RemoveItem(w);
+                delete w;
+            }
+            w = next;
+        }
+        if (CMyAdminWin* admin = app->adminWindow) {
+            app->hiddenWindows.RemoveItem(admin);
+            delete admin; // its end clears the field
+        }
         publicChat.text.Set("");
-        board.text.Set("");
+        board.GetBoardText()->SetText("", 0);
         alerts.shown.clear();
         if (userList.users.rows.size() > 64)
             userList.users.rows.clear();

@@ -1,4 +1,5 @@
 #include "platform/desktop.h"
+#include "platform/desktop_icon.h"
 
 #include "platform/files.h"
 #include "platform/shell.h"
@@ -202,6 +203,7 @@ std::string EntryText(const std::string& programPath, const std::vector<std::str
         "Terminal=false\n"
         // Its windows' WM_CLASS: task bars group them under this entry.
         "StartupWMClass=Mirolan\n"
+        "Icon=" + std::string(kIconName) + "\n"
         "Categories=Network;Chat;FileTransfer;\n"
         "MimeType=";
     for (const std::string& m : mimeTypes)
@@ -223,6 +225,17 @@ std::string MimePackageText(const std::string& extension, const std::string& des
             "  </mime-type>\n"
             "</mime-info>\n";
     return text;
+}
+
+bool InstallIcon(int side, const std::vector<std::uint32_t>& argb)
+{
+    const std::string png = EncodePng(side, side, argb);
+    if (png.empty())
+        return false;
+    std::string now;
+    if (ReadText(IconPath(side), now) && now == png)
+        return true;
+    return WriteText(IconPath(side), png);
 }
 
 std::vector<std::string> ListedMimeTypes()

@@ -150,6 +150,9 @@ public:
     // The window manager's frame around the content (zero for popups and
     // until the manager tells).
     virtual Insets GetFrameInsets(WindowId window) const = 0;
+    // The window a dialog stays above, given or changed after it was made
+    // (0: none).
+    virtual void SetOwner(WindowId window, WindowId owner) = 0;
     // Front to back: the program's visible windows in the order they stack.
     virtual void Restack(const std::vector<WindowId>& frontToBack) = 0;
     // To the bottom of the whole screen's stacking; the focus stays where it is.
@@ -163,12 +166,19 @@ public:
     virtual void Activate(WindowId window) = 0;
     // The program's window with the input focus, 0 when another program has it.
     virtual WindowId GetActiveWindow() const = 0;
+    // Whether another program's window holds the focus now (not ours, and
+    // not nobody's: the desktop itself, no window, the pointer's root).
+    virtual bool IsOtherProgramFocused() const = 0;
     virtual void Minimise(WindowId window) = 0;
     virtual void Restore(WindowId window) = 0;
     virtual bool IsMinimised(WindowId window) const = 0;
     virtual bool IsMaximised(WindowId window) const = 0;
     // The urgency hint: the window manager draws attention to the window.
     virtual void SetUrgent(WindowId window, bool urgent) = 0;
+    // The window that stands for the program in the task bar and the window
+    // switcher, of whatever kind (a floating tool bar too); 0 for none. Other
+    // tool windows stay out of both.
+    virtual void SetMainWindow(WindowId window) = 0;
     // The screen less panels and docks.
     virtual Rect GetWorkArea() const = 0;
 

@@ -118,6 +118,8 @@ void OffscreenDisplay::DestroyWindow(WindowId window)
     Unstack(window);
     if (mActive == window)
         FocusNext(window);
+    if (mMain == window)
+        mMain = 0;
     mWindows.erase(window);
 }
 
@@ -323,6 +325,7 @@ void OffscreenDisplay::SendProgramBehind()
 {
     // The other program's window comes up and takes the focus.
     mOtherOnTop = true;
+    mOtherFocused = true;
     Focus(0);
 }
 
@@ -394,6 +397,17 @@ void OffscreenDisplay::SetUrgent(WindowId window, bool urgent)
         w->urgent = urgent;
 }
 
+void OffscreenDisplay::SetMainWindow(WindowId window)
+{
+    mMain = Find(window) ? window : 0;
+}
+
+bool OffscreenDisplay::IsInTaskBar(WindowId window) const
+{
+    const Window* w = Find(window);
+    return w && (window == mMain || w->spec.kind == Kind::Normal);
+}
+
 bool OffscreenDisplay::IsUrgent(WindowId window) const
 {
     const Window* w = Find(window);
@@ -404,6 +418,12 @@ Kind OffscreenDisplay::GetKind(WindowId window) const
 {
     const Window* w = Find(window);
     return w ? w->spec.kind : Kind::Normal;
+}
+
+void OffscreenDisplay::SetOwner(WindowId window, WindowId owner)
+{
+    if (Window* w = Find(window))
+        w->spec.owner = owner && owner != window && Find(owner) ? owner : 0;
 }
 
 WindowId OffscreenDisplay::GetOwner(WindowId window) const
@@ -567,11 +587,28 @@ void OffscreenDisplay::Expose(WindowId window, const Rect& rect)
 
 void OffscreenDisplay::AskToClose(WindowId window)
 {
-    Event e;
-    e.type = EventType::CloseRequest;
-    e.window = window;
-    e.time = mTime;
-    Queue(e);
+    const long words[5] = {long(Atom("WM_DELETE_WINDOW")), long(mTime), 0, 0, 0};
+    WindowManagerSends(window, Atom("WM_PROTOCOLS"), 32, words);
+}
+
+void OffscreenDisplay::WindowManagerSends(WindowId window, unsigned long messageType, int format, const long words[5])
+{
+    Window* w = Find(window);
+    if (!w)
+        return;
+    const ProtocolAtoms atoms{Atom("WM_PROTOCOLS"), Atom("WM_DELETE_WINDOW"), Atom("WM_TAKE_FOCUS"), Atom("_NET_WM_PING")};
+    const ProtocolMessage m = ReadProtocolMessage(messageType, format, words, window, atoms);
+    if (m.kind == ProtocolMessage::Kind::Delete) {
+        Event e;
+        e.type = EventType::CloseRequest;
+        e.window = window;
+        e.time = mTime;
+        Queue(e);
+    } else if (m.kind == ProtocolMessage::Kind::TakeFocus && w->shown && w->spec.kind != Kind::Popup) {
+        Focus(window);
+    } else if (m.kind == ProtocolMessage::Kind::Ping) {
+        ++mPongs;
+    }
 }
 
 void OffscreenDisplay::UserActivates(WindowId window)
@@ -666,6 +703,13 @@ void OffscreenDisplay::UserSizes(WindowId window, const Rect& asked)
 void OffscreenDisplay::OtherProgramTakesFocus()
 {
     mOtherOnTop = true;
+    mOtherFocused = true;
+    Focus(0);
+}
+
+void OffscreenDisplay::UserFocusesDesktop()
+{
+    mOtherFocused = false;
     Focus(0);
 }
 

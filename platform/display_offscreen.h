@@ -38,17 +38,20 @@ public:
     void SetSizeLimits(WindowId window, std::int32_t minWidth, std::int32_t minHeight, std::int32_t maxWidth,
                        std::int32_t maxHeight) override;
     Insets GetFrameInsets(WindowId window) const override;
+    void SetOwner(WindowId window, WindowId owner) override;
     void Restack(const std::vector<WindowId>& frontToBack) override;
     void Lower(WindowId window) override;
     bool IsAtFront(WindowId window) const override;
     void SendProgramBehind() override;
     void Activate(WindowId window) override;
     WindowId GetActiveWindow() const override;
+    bool IsOtherProgramFocused() const override { return mActive == 0 && mOtherFocused; }
     void Minimise(WindowId window) override;
     void Restore(WindowId window) override;
     bool IsMinimised(WindowId window) const override;
     bool IsMaximised(WindowId window) const override;
     void SetUrgent(WindowId window, bool urgent) override;
+    void SetMainWindow(WindowId window) override;
     Rect GetWorkArea() const override { return mWorkArea; }
     graphics::Surface* AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height) override;
     void Present(WindowId window, std::int32_t x, std::int32_t y) override;
@@ -93,6 +96,11 @@ public:
     void Move(WindowId window, std::int32_t x, std::int32_t y, unsigned modifiers = 0);
     void Expose(WindowId window, const Rect& rect);
     void AskToClose(WindowId window);
+    // A WM_PROTOCOLS client message as the server delivers it (atoms of this
+    // display, see Atom), read as the X11 backend reads it: delete asks to
+    // close, take focus focuses a shown window, a ping is answered (Pongs).
+    void WindowManagerSends(WindowId window, unsigned long messageType, int format, const long words[5]);
+    int Pongs() const { return mPongs; }
     void SetAltDown(bool down) { mAltDown = down; }
     // The window manager's own doing.
     void UserActivates(WindowId window);
@@ -106,6 +114,8 @@ public:
     void UserSizes(WindowId window, const Rect& content);
     // Another program takes the focus, or a selection with its text.
     void OtherProgramTakesFocus();
+    // The user clicks the bare desktop: nobody holds the focus.
+    void UserFocusesDesktop();
     void OtherProgramOwns(Selection which, const SelectionText& text);
     // Another program converts a selection to a target, as the X11 backend
     // answers it: the bytes (for TARGETS the names, each ended by a line
@@ -159,6 +169,8 @@ public:
     // border (black on normal windows), further out or elsewhere the desktop.
     graphics::Pixel ReadPixel(WindowId window, std::int32_t x, std::int32_t y) const;
     bool IsUrgent(WindowId window) const;
+    // What a task bar and a window switcher list: normal windows and the main window.
+    bool IsInTaskBar(WindowId window) const;
     Kind GetKind(WindowId window) const;
     WindowId GetOwner(WindowId window) const;
     int Bells() const { return mBells; }
@@ -189,8 +201,10 @@ private:
     std::deque<Event> mQueue;
     std::function<void(const Event&)> mHandler;
     WindowId mNextId = 1;
-    WindowId mActive = 0, mGrab = 0;
+    WindowId mActive = 0, mGrab = 0, mMain = 0;
     bool mOtherOnTop = false; // another program's window lies above ours
+    bool mOtherFocused = false; // another program took the focus we lost
+    int mPongs = 0;
     Rect mWorkArea{0, 0, 1024, 740};
     Insets mInsets[4];
     std::uint32_t mDoubleClickTime = 0, mCaretBlinkTime = 0;

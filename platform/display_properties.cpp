@@ -81,6 +81,26 @@ bool IsManagerOf(std::uint64_t messageType, int format, const long words[5], std
            (static_cast<std::uint64_t>(words[1]) & 0xFFFFFFFFu) == selection;
 }
 
+ProtocolMessage ReadProtocolMessage(std::uint64_t messageType, int format, const long words[5], std::uint64_t window,
+                                    const ProtocolAtoms& atoms)
+{
+    ProtocolMessage m;
+    if (messageType != atoms.protocols || format != 32 || atoms.protocols == 0)
+        return m;
+    // Words are 32-bit values in the library's longs.
+    const std::uint64_t protocol = static_cast<std::uint64_t>(words[0]) & 0xFFFFFFFFu;
+    m.time = std::uint32_t(static_cast<std::uint64_t>(words[1]) & 0xFFFFFFFFu);
+    if (protocol == 0)
+        m.kind = ProtocolMessage::Kind::None;
+    else if (protocol == atoms.deleteWindow)
+        m.kind = ProtocolMessage::Kind::Delete;
+    else if (protocol == atoms.takeFocus)
+        m.kind = ProtocolMessage::Kind::TakeFocus;
+    else if (protocol == atoms.ping && (static_cast<std::uint64_t>(words[2]) & 0xFFFFFFFFu) == window && window != 0)
+        m.kind = ProtocolMessage::Kind::Ping;
+    return m;
+}
+
 std::vector<unsigned long> ReadTypeList(const PropertyData& p, std::uint64_t type, std::uint64_t atomType)
 {
     if (type != atomType || p.items == 0)

@@ -37,6 +37,20 @@ bool ReadWindowManagerCheck(const PropertyData& p);
 bool IsManagerOf(std::uint64_t messageType, int format, const long words[5], std::uint64_t managerAtom,
                  std::uint64_t selection);
 
+// A WM_PROTOCOLS client message the window manager sends a window: the
+// protocol in word 0, the server time in word 1 and, for a ping, the window
+// it is about in word 2 (which must be the window it came to).
+struct ProtocolAtoms {
+    std::uint64_t protocols = 0, deleteWindow = 0, takeFocus = 0, ping = 0;
+};
+struct ProtocolMessage {
+    enum class Kind { None, Delete, TakeFocus, Ping };
+    Kind kind = Kind::None;
+    std::uint32_t time = 0;
+};
+ProtocolMessage ReadProtocolMessage(std::uint64_t messageType, int format, const long words[5], std::uint64_t window,
+                                    const ProtocolAtoms& atoms);
+
 // _NET_FRAME_EXTENTS: four CARDINALs left, right, top, bottom, each below 10000.
 std::optional<Insets> ReadFrameExtents(const PropertyData& p);
 // _NET_WORKAREA: the first desktop's x, y, width, height; an empty area is refused.

@@ -399,19 +399,8 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
         w->hints.min_height = w->hints.max_height = height;
     }
     XSetWMNormalHints(mDpy, w->xwindow, &w->hints);
-    const char* typeName = spec.kind == Kind::Dialog    ? "_NET_WM_WINDOW_TYPE_DIALOG"
-                           : spec.kind == Kind::Utility ? "_NET_WM_WINDOW_TYPE_UTILITY"
-                           : spec.kind == Kind::Popup   ? "_NET_WM_WINDOW_TYPE_TOOLTIP"
-                                                        : "_NET_WM_WINDOW_TYPE_NORMAL";
-    const Atom type = A(typeName);
-    XChangeProperty(mDpy, w->xwindow, A("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&type), 1);
-    if (spec.kind == Kind::Dialog) {
-        // Dialogs are the modal layer: modal for as long as they live.
-        const Atom modal = A("_NET_WM_STATE_MODAL");
-        XChangeProperty(mDpy, w->xwindow, A("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&modal), 1);
-    }
+    WriteType(*w, false);
+    WriteStates(*w, false, false);
     XClassHint cls{};
     char name[] = "mirolan", klass[] = "Mirolan";
     cls.res_name = name;
@@ -439,6 +428,75 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
     return id;
 }
 
+void X11Display::WriteType(Window& w, bool main)
+{
+    // The main window is what the task bar and the switcher list: a normal
+    // window to the desktop even when it floats as a tool bar.
+    const Kind kind = main ? Kind::Normal : w.spec.kind;
+    const char* typeName = kind == Kind::Dialog    ? "_NET_WM_WINDOW_TYPE_DIALOG"
+                           : kind == Kind::Utility ? "_NET_WM_WINDOW_TYPE_UTILITY"
+                           : kind == Kind::Popup   ? "_NET_WM_WINDOW_TYPE_TOOLTIP"
+                                                   : "_NET_WM_WINDOW_TYPE_NORMAL";
+    const Atom type = A(typeName);
+    XChangeProperty(mDpy, w.xwindow, A("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+}
+
+void X11Display::WriteStates(Window& w, bool main, bool mapped)
+{
+    // Dialogs are the modal layer: modal for as long as they live. Tool
+    // windows other than the main one stay out of the task bar and pager.
+    const bool skip = w.spec.kind == Kind::Utility && !main;
+    if (mapped && mHasWM) {
+        // A mapped window's states are the window manager's: asked for.
+        SendClientMessage(w.xwindow, A("_NET_WM_STATE"), skip ? 1 : 0, long(A("_NET_WM_STATE_SKIP_TASKBAR")),
+                          long(A("_NET_WM_STATE_SKIP_PAGER")), 1);
+        if (w.spec.kind == Kind::Dialog)
+            SendClientMessage(w.xwindow, A("_NET_WM_STATE"), 1, long(A("_NET_WM_STATE_MODAL")), 0, 1);
+        return;
+    }
+    std::vector<Atom> states;
+    if (w.spec.kind == Kind::Dialog)
+        states.push_back(A("_NET_WM_STATE_MODAL"));
+    if (skip) {
+        states.push_back(A("_NET_WM_STATE_SKIP_TASKBAR"));
+        states.push_back(A("_NET_WM_STATE_SKIP_PAGER"));
+    }
+    if (states.empty())
+        XDeleteProperty(mDpy, w.xwindow, A("_NET_WM_STATE"));
+    else
+        XChangeProperty(mDpy, w.xwindow, A("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+}
+
+void X11Display::SetMainWindow(WindowId window)
+{
+    if (mLost)
+        return;
+    const WindowId before = mMain;
+    mMain = Find(window) ? window : 0;
+    for (WindowId id : {before, mMain})
+        if (Window* w = Find(id)) {
+            WriteType(*w, id == mMain);
+            WriteStates(*w, id == mMain, w->shown);
+        }
+    Flush();
+}
+
+void X11Display::SetOwner(WindowId window, WindowId owner)
+{
+    Window* w = Find(window);
+    if (!w || mLost)
+        return;
+    const Window* o = owner != window ? Find(owner) : nullptr;
+    w->spec.owner = o ? owner : 0;
+    if (o)
+        XSetTransientForHint(mDpy, w->xwindow, o->xwindow);
+    else
+        XDeleteProperty(mDpy, w->xwindow, XA_WM_TRANSIENT_FOR);
+    Flush();
+}
+
 void X11Display::DestroyWindow(WindowId window)
 {
     Window* w = Find(window);
@@ -458,6 +516,8 @@ void X11Display::DestroyWindow(WindowId window)
         mActive = 0;
     if (mMoving == window)
         mMoving = 0;
+    if (mMain == window)
+        mMain = 0;
 }
 
 void X11Display::SendClientMessage(::Window xwindow, Atom type, long a, long b, long c, long d)
@@ -491,6 +551,8 @@ void X11Display::Show(WindowId window, bool activate)
         // manager to place it, one that must not come up goes under.
         if (!activate && !mHasWM && w->spec.kind != Kind::Popup)
             XLowerWindow(mDpy, w->xwindow);
+        // A window manager takes the states away when a window is withdrawn.
+        WriteStates(*w, window == mMain, false);
         XMapWindow(mDpy, w->xwindow);
     }
     if (activate && w->spec.kind != Kind::Popup)
@@ -778,6 +840,42 @@ void X11Display::Activate(WindowId window)
         mPendingFocus = window;
     }
     Flush();
+}
+
+bool X11Display::IsOtherProgramFocused() const
+{
+    auto* self = const_cast<X11Display*>(this);
+    if (mLost || mActive)
+        return false;
+    ::Window holder = None;
+    if (mHasWM) {
+        // The window manager focuses a window of its own when no client
+        // has the focus; its word on the active client is the one to take.
+        Atom type;
+        int format;
+        unsigned long items;
+        auto bytes = self->ReadProperty(mRoot, self->A("_NET_ACTIVE_WINDOW"), type, format, items, false);
+        if (bytes) {
+            PropertyData p{format, items, bytes->data(), bytes->size()};
+            const std::vector<std::uint64_t> named = ReadAtomList(p);
+            holder = named.size() == 1 ? ::Window(named[0]) : None;
+            self->Flush();
+            return holder != None && !self->FindX(holder);
+        }
+    }
+    int revert = 0;
+    XGetInputFocus(mDpy, &holder, &revert);
+    bool other = false;
+    if (holder != None && holder != PointerRoot && holder != mRoot && holder != mHelper) {
+        // The focus may sit in a child of a top-level window: ours or not by that.
+        const ::Window top = self->TopLevelOf(holder);
+        other = !self->FindX(holder);
+        for (auto& [id, w] : mWindows)
+            if (w->shown && (w->xwindow == top || self->TopLevelOf(w->xwindow) == top))
+                other = false;
+    }
+    self->Flush();
+    return other;
 }
 
 void X11Display::ReadActiveWindow()
@@ -1384,6 +1482,10 @@ void X11Display::Handle(XEvent& ev)
         HandleConfigure(*w, ev.xconfigure);
         break;
     case MapNotify:
+        // A window shown again right after it was withdrawn can be managed
+        // before the window manager cleared the old states: asked again.
+        if (mHasWM)
+            WriteStates(*w, id == mMain, true);
         if (mPendingFocus == id)
             Activate(id);
         ReadFrameExtentsOf(*w);
@@ -1395,24 +1497,26 @@ void X11Display::Handle(XEvent& ev)
     case PropertyNotify:
         HandleProperty(*w, ev.xproperty);
         break;
-    case ClientMessage:
-        if (ev.xclient.message_type != A("WM_PROTOCOLS") || ev.xclient.format != 32)
-            break;
-        if (Atom(ev.xclient.data.l[0]) == A("WM_DELETE_WINDOW")) {
+    case ClientMessage: {
+        const ProtocolAtoms atoms{A("WM_PROTOCOLS"), A("WM_DELETE_WINDOW"), A("WM_TAKE_FOCUS"), A("_NET_WM_PING")};
+        const ProtocolMessage m =
+            ReadProtocolMessage(ev.xclient.message_type, ev.xclient.format, ev.xclient.data.l, w->xwindow, atoms);
+        if (m.kind == ProtocolMessage::Kind::Delete) {
             e.type = EventType::CloseRequest;
             Emit(e);
-        } else if (Atom(ev.xclient.data.l[0]) == A("_NET_WM_PING")) {
+        } else if (m.kind == ProtocolMessage::Kind::Ping) {
             // Alive: the same message back to the root.
             XEvent pong = ev;
             pong.xclient.window = mRoot;
             XSendEvent(mDpy, mRoot, False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
             Flush();
-        } else if (Atom(ev.xclient.data.l[0]) == A("WM_TAKE_FOCUS") && w->shown) {
+        } else if (m.kind == ProtocolMessage::Kind::TakeFocus && w->shown) {
             Trap trap(mDpy);
-            XSetInputFocus(mDpy, w->xwindow, RevertToParent, Time(ev.xclient.data.l[1]));
+            XSetInputFocus(mDpy, w->xwindow, RevertToParent, m.time ? Time(m.time) : CurrentTime);
             trap.Ok();
         }
         break;
+    }
     case FocusIn:
         // A grab (the window manager's switcher, a menu) lends the focus and
         // gives it back; changes while grabbed are real ones.

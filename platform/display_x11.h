@@ -50,17 +50,20 @@ public:
     void SetSizeLimits(WindowId window, std::int32_t minWidth, std::int32_t minHeight, std::int32_t maxWidth,
                        std::int32_t maxHeight) override;
     Insets GetFrameInsets(WindowId window) const override;
+    void SetOwner(WindowId window, WindowId owner) override;
     void Restack(const std::vector<WindowId>& frontToBack) override;
     void Lower(WindowId window) override;
     bool IsAtFront(WindowId window) const override;
     void SendProgramBehind() override;
     void Activate(WindowId window) override;
     WindowId GetActiveWindow() const override { return mActive; }
+    bool IsOtherProgramFocused() const override;
     void Minimise(WindowId window) override;
     void Restore(WindowId window) override;
     bool IsMinimised(WindowId window) const override;
     bool IsMaximised(WindowId window) const override;
     void SetUrgent(WindowId window, bool urgent) override;
+    void SetMainWindow(WindowId window) override;
     Rect GetWorkArea() const override;
     graphics::Surface* AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height) override;
     void Present(WindowId window, std::int32_t x, std::int32_t y) override;
@@ -152,6 +155,8 @@ private:
     ::Window TopLevelOf(::Window xwindow);
     void SetWMHints(Window& w, bool urgent);
     void SetClientProperties(::Window xwindow);
+    void WriteType(Window& w, bool main);
+    void WriteStates(Window& w, bool main, bool mapped);
     void SetUserTime(const Window& w, Time time);
     void FreeImage(Image& image);
     bool CreateImage(Image& image, std::int32_t width, std::int32_t height);
@@ -202,6 +207,7 @@ private:
     bool mCapsKeyDown = false;
     WindowId mNextId = 1;
     WindowId mActive = 0;
+    WindowId mMain = 0;
     // The active window the framework last heard of.
     WindowId mReportedActive = 0;
     WindowId mPendingFocus = 0;

@@ -53,6 +53,7 @@ if [ $# -eq 0 ]; then
   echo "The toolbar \"Mirolan Connect\" comes up and shows the demo agreement with its banner: Agree logs in; the Servers window (Ctrl+R) lists the tracker's servers, and a double click on one connects."
   echo "Files (on the toolbar, or Ctrl+F) shows the demo's folders: double-click a folder to open it, a file to download it into $demo/Downloads; uploads land in $demo_files/Uploads."
   echo "Quit on the toolbar or Ctrl-C here ends the client; the demo keeps its state in $demo/Data."
-  set -- "mirolan://guest@127.0.0.1:$port"
+  # MIROLAN_DEMO_LOGIN=admin:admin logs in as the demo's administrator.
+  set -- "mirolan://${MIROLAN_DEMO_LOGIN:-guest}@127.0.0.1:$port"
 fi
 "$program" "$@"

@@ -6,6 +6,7 @@
 #include "client/windows/servers/CMyServerList.h"
 
 #include "client/tasks/CMyTask.h"
+#include "client/windows/admin/CMyAdminWin.h"
 #include "framework/base/CUIServices.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UErrorText.h"
@@ -106,6 +107,11 @@ CMyApplication::~CMyApplication()
     while (fileWinList.GetCount() > 0)
         delete static_cast<CMyItemsWin*>(fileWinList.GetItem(1));
     ForEachWindow<CMyFileInfoWin>([](CMyFileInfoWin* w) { delete w; });
+    if (CMyAdminWin* admin = adminWindow) {
+        adminWindow = nullptr;
+        hiddenWindows.RemoveItem(admin);
+        delete admin;
+    }
     // A start-up that failed never reached Quit, which empties it otherwise.
     ClearDefaultTrackers();
     delete serverList;

@@ -285,6 +285,10 @@ public:
     // Texts typed in a modal window: a broadcast (355), a board post (103).
     void DoBroadcast();
     void DoPostMsgBoard();
+    // The board window of this connection, made and fetched (101) once.
+    void DoShowMsgBoard();
+    // The Options window over the current settings; true after "Save".
+    bool DoOptions();
 
     // Connection commands.
     void Connect(CPstr address, CPstr serverName, CPstr login, CPstr password, Uint8 keepStartupPath, Uint8 ask);

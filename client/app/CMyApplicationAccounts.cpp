@@ -10,15 +10,18 @@ void CMyApplication::ShowAccountList(UFieldData* reply)
 {
     if (adminWindow)
         return;
-    CMyAdminWin* win = CMyAdminWin::New(mainWindow);
-    if (!win)
-        return;
+    auto* win = new CMyAdminWin(mainWindow);
     bool read = false;
     try {
         // Without a list (a user who may only create): the root alone.
-        read = (!reply || UFieldData::GetFieldCount(reply) > 0) && win->SetAccountList(reply);
+        read = win->SetAccountList(reply);
         if (read) {
-            win->SetStoredBounds(options.adminWinRect);
+            SMyAdminWinLayout layout;
+            layout.bounds = options.adminWinRect;
+            layout.split = options.adminSplit;
+            layout.loginColumn = options.adminColumns[0];
+            layout.nameColumn = options.adminColumns[1];
+            win->RestoreLayout(layout);
             win->SetVisible(1);
         }
     } catch (...) {
@@ -35,9 +38,7 @@ void CMyApplication::ShowAccountList(UFieldData* reply)
 
 void CMyApplication::ShowAccount(UFieldData* reply)
 {
-    CMyEditUserWin* win = CMyEditUserWin::New(mainWindow);
-    if (!win)
-        return;
+    auto* win = new CMyEditUserWin(mainWindow, false);
     try {
         Uint8 name[65], login[65];
         UFieldData::GetPString(reply, kFieldUserName, name, sizeof(name));

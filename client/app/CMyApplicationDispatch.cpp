@@ -179,8 +179,6 @@ void CMyApplication::HandleOldNewsText(UFieldData* fields)
     if (!msgBoardWindow)
         return;
     CTextView* text = msgBoardWindow->GetBoardText();
-    if (!text)
-        return;
     std::vector<Uint8> data = ReadWhole(fields, kFieldData);
     text->InsertText(0, data.data(), Uint32(data.size()), 0);
     text->SizeToFullHeight();

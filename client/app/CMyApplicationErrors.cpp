@@ -4,6 +4,7 @@
 
 #include "client/app/CMyBookmarkFile.h"
 #include "client/app/MyAlertLayout.h"
+#include "client/windows/admin/MyAccessTable.h"
 #include "client/windows/small/CMyBannerToolbarWin.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UApplication.h"
@@ -86,14 +87,12 @@ void CMyApplication::OpenDocument(SFileRef* ref)
 
 void CMyApplication::ShowPreferences()
 {
-    // No options window is made: nothing is shown.
+    DoOptions();
 }
 
 bool CMyApplication::HasAccess(Uint32 n) const
 {
-    if (n >= 64)
-        return false;
-    return ((accessBits[n / 8] >> (7 - n % 8)) & 1) != 0;
+    return MyAccessSet::Has(accessBits, n);
 }
 
 void CMyApplication::ShowAlert(CPstr title, CPstr message, Int16 kind, Int16 sound)

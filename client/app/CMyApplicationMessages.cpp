@@ -11,6 +11,7 @@
 #include "client/views/CMyUserListView.h"
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyChatInviteWin.h"
+#include "client/windows/chat/CMyOldNewsWin.h"
 #include "client/windows/chat/CMyPrivMsgWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
@@ -94,6 +95,12 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
         return true;
     case kCmdShowPrivMsg:
         app.DoShowFirstPrivMsgWin();
+        return true;
+    case kCmdMsgBoard:
+        app.DoShowMsgBoard();
+        return true;
+    case kCmdOptions:
+        app.DoOptions();
         return true;
     case kCmdSecret:
         app.DoSecretWin();
@@ -269,6 +276,10 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
     case kCmdUserOpenAccount:
         DoOpenUserAccount(dynamic_cast<CMyUserInfoWin*>(window));
         break;
+    case kCmdPrivateChat:
+        if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window))
+            InviteToNewChat(received->GetUserID());
+        break;
     case kCmdGetInfo:
         // The user-window operation: a list's selected user, a received message's sender.
         if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window)) {
@@ -346,6 +357,10 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
             delete items;
         } else if (dynamic_cast<CMyFileInfoWin*>(window)) {
             delete window; // unsaved edits go with it
+        } else if (window && window == msgBoardWindow.Get()) {
+            msgBoardWindow->SetVisible(0); // keeps its text for the next Msg Board
+        } else if (dynamic_cast<CMyPrivMsgWin*>(window)) {
+            delete window;
         }
         break;
     case kCmdDismiss:

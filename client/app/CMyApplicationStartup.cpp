@@ -16,6 +16,7 @@
 #include "framework/net/UProtocolObject.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/CWindow.h"
+#include "framework/ui/UIcon.h"
 #include "framework/ui/UWindow.h"
 #include "streaming/datahandler/UQuickTime.h"
 
@@ -103,6 +104,8 @@ void CMyApplication::Startup()
     if (!UProtocolObject::IsRegistered() && UProtocolObject::Register())
         UApplication::AddQuitProc(&UProtocolObject::Revoke);
     UTransport::RegisterURLScheme(P("\x07mirolan"));
+    // The entry names the icon; the theme folder holds it.
+    UIcon::InstallForDesktop(101); // the windows' own icon
     RegisterFileType(P("\x03mbm"), P("\x10Mirolan Bookmark"));
     RegisterFileType(P("\x03mpf"), P("\x14Mirolan Partial File"));
 

@@ -6,6 +6,7 @@
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 #include "framework/views/CTextView.h"
+#include "framework/views/UEditText.h"
 
 CMyGetOldNewsTask::CMyGetOldNewsTask() : CMyTransactTask("Transferring messages...")
 {
@@ -19,16 +20,17 @@ void CMyGetOldNewsTask::Process()
         return;
     Uint32 size = UFieldData::GetFieldSize(fields, kFieldData);
     StHandle text(UMemory::NewHandle(Int32(size)));
-    StHandleLocker lock(text.Get());
-    if (size > 0)
+    if (size > 0) {
+        StHandleLocker lock(text.Get());
         UFieldData::GetField(fields, kFieldData, lock.Data(), size);
+    }
     // The window is made by the message board command; without one the text
     // is dropped.
     if (CMyOldNewsWin* win = gApp->msgBoardWindow) {
-        if (CTextView* view = win->GetBoardText()) {
-            view->SetText(lock.Data(), size);
-            view->SizeToFullHeight();
-        }
+        CTextView* view = win->GetBoardText();
+        view->SetTextHandle(text.Release());
+        view->SizeToFullHeight();
+        UEditText::SetSelection(view->GetEngine(), 0, 0);
     }
     Finish();
 }

@@ -167,10 +167,13 @@ void CTransactQueue::RecycleBuffer(SHandle handle)
         mBuffer = handle;
         return;
     }
-    if (!mBroken && UMemory::GetHandleSize(handle) <= kMaxSpareBufferSize && mSpareCount < kMaxSpareBuffers) {
+    const Uint32 size = UMemory::GetHandleSize(handle);
+    if (!mBroken && size <= kMaxSpareBufferSize && mSpareCount < kMaxSpareBuffers &&
+        mSpareBytes + size <= kMaxSpareBytes) {
         if (!mSpare)
             mSpare = static_cast<SHandle*>(UMemory::New(kMaxSpareBuffers * sizeof(SHandle)));
         mSpare[mSpareCount++] = handle;
+        mSpareBytes += size;
         return;
     }
     UMemory::DisposeHandle(handle);
@@ -262,8 +265,10 @@ void CTransactQueue::StartPart()
         }
     }
 
-    if (!mBuffer && mSpareCount)
+    if (!mBuffer && mSpareCount) {
         mBuffer = mSpare[--mSpareCount];
+        mSpareBytes -= std::min(mSpareBytes, UMemory::GetHandleSize(mBuffer));
+    }
     try {
         if (mBuffer)
             UMemory::SetHandleSize(mBuffer, Int32(mHeader.dataSize));

@@ -102,12 +102,15 @@ private:
     STransactNode* mFree = nullptr;
     Uint32 mFreeCount = 0;
     // Spare nodes and small handles, so that a steady stream of messages
-    // allocates nothing: a drained block may hold a thousand of them.
-    static constexpr Uint32 kMaxFreeNodes = 1024;
-    static constexpr Uint32 kMaxSpareBuffers = 1024;
+    // allocates nothing: one session receive (64 KiB) may hold 3,276 of
+    // them. The handles kept hold at most kMaxSpareBytes between them.
+    static constexpr Uint32 kMaxFreeNodes = 4096;
+    static constexpr Uint32 kMaxSpareBuffers = 4096;
     static constexpr Uint32 kMaxSpareBufferSize = 1024;
+    static constexpr Uint32 kMaxSpareBytes = 256 * 1024;
     SHandle* mSpare = nullptr;
     Uint32 mSpareCount = 0;
+    Uint32 mSpareBytes = 0;
     Uint32 mPending = 0;
     Uint32 mPendingLimit;
     TReplyCompleteProc mCompleteProc = nullptr;

@@ -257,6 +257,12 @@ void UFieldData::SortIndex(SFieldIndexEntry* entries, Uint32 n)
 {
     if (n < 2)
         return;
+    if (n == 2) {
+        // What the heap below does with two: the pair swapped unless in order.
+        if (!(entries[0].id < entries[1].id))
+            std::swap(entries[0], entries[1]);
+        return;
+    }
     SFieldIndexEntry* e = entries - 1; // 1-based
     Uint32 l = n / 2 + 1;
     Uint32 r = n;

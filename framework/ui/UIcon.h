@@ -8,6 +8,9 @@
 #include "framework/base/URez.h"
 #include "framework/ui/UIconList.h"
 
+#include <cstdint>
+#include <vector>
+
 enum { kErrorBadIconList = 12 };
 
 constexpr Uint32 kIconType = FourCC("ICON");
@@ -27,6 +30,12 @@ namespace UIcon {
     void GetSize(SHandle list, Uint32 index, Uint32* width, Uint32* height);
     Uint32 GetBestIndex(SHandle list, Uint32 ignored, const SRect& r);
     void DrawPlaceholder(SGraphicsContext* ctx, const SRect& r);
+    // The icon drawn at side x side as 0xAARRGGBB pixels, what it leaves
+    // uncovered transparent (UIconPixels.cpp); empty without the icon.
+    std::vector<std::uint32_t> ToArgb(Int32 id, Int32 side);
+    // The icon as the desktop entry's, in the user's icon theme at 16 and 32
+    // pixels; false when it could not be written.
+    bool InstallForDesktop(Int32 id);
 }
 
 namespace UGraphics {

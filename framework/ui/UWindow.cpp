@@ -154,7 +154,6 @@ void UWindow::InitFrame()
         return;
     s.framed = true;
     s.background = false;
-    s.wasForeground = false;
     s.activationAsked = false;
     s.suspended = false;
     s.stateTimer = UTimer::New(&StateTimerProc, nullptr);
@@ -259,9 +258,14 @@ void UWindow::Dispose(SWindowRecord* record)
         s.pressed = nullptr;
     if (s.lastClickWindow == record)
         s.lastClickWindow = nullptr;
+    // An owned modal stays above the main window, as one made without an
+    // owner does; the desktop hears of the change.
     for (SWindowRecord* r = s.head; r; r = r->next)
-        if (r->owner == record)
-            r->owner = nullptr;
+        if (r->owner == record) {
+            r->owner = r->layer == kLayerModal ? s.main : nullptr;
+            if (s.display)
+                s.display->SetOwner(r->window, r->owner ? r->owner->window : 0);
+        }
     delete record;
     // What it blocked is released now; the focus and the foreground are
     // looked at again once the window manager has moved the focus.
@@ -355,9 +359,10 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
         *p = record;
         display.Show(record->window, false);
         Restack();
-    } else if (s.background && s.wasForeground && !AwaitingActivation()) {
-        // The user left for another program: shown where it stands, without
-        // the focus and without coming up over that program.
+    } else if (s.background && !AwaitingActivation() && display.IsOtherProgramFocused()) {
+        // Another program has the user: shown where it stands, without the
+        // focus and without coming up over that program. With nobody's
+        // focus to take, the window takes it.
         display.Show(record->window, false);
     } else {
         SWindowRecord* active = GetActive();
@@ -481,7 +486,18 @@ void UWindow::SetSizeLimits(SWindowRecord* record, Int32 minWidth, Int32 minHeig
 
 void UWindow::SetMainWindow(SWindowRecord* record)
 {
-    State().main = record;
+    SState& s = State();
+    s.main = record;
+    if (s.display)
+        s.display->SetMainWindow(record ? record->window : 0);
+    // Modal windows made before there was a main window belong to it now.
+    if (!record || !s.display)
+        return;
+    for (SWindowRecord* r = s.head; r; r = r->next)
+        if (r != record && r->layer == kLayerModal && !r->owner && r->state != kStateDisposed) {
+            r->owner = record;
+            s.display->SetOwner(r->window, record->window);
+        }
 }
 
 SWindowRecord* UWindow::GetMainWindow()
@@ -560,29 +576,10 @@ void UWindow::SetIcon(SWindowRecord* record, Uint16 iconId)
     Check(record);
     if (iconId == 0)
         Fail(kErrorClassGeneral, kErrorNilArgument);
-    SIconRef icon = UIcon::Load(iconId);
-    if (!icon)
-        return;
-    // Drawn over a key colour that marks the pixels the icon leaves uncovered.
     constexpr Int32 kSide = 32;
-    constexpr platform::graphics::Pixel kKey = 0xFF00FF;
-    SGraphicsContext* image = UGraphics::NewImage(kSide, kSide);
-    std::vector<std::uint32_t> argb(kSide * kSide);
-    try {
-        image->bitmap->Clear(kKey);
-        UIcon::DrawRef(icon, image, SRect{0, 0, kSide, kSide}, 0, 0);
-        for (Int32 y = 0; y < kSide; ++y)
-            for (Int32 x = 0; x < kSide; ++x) {
-                const auto p = image->bitmap->At(x, y);
-                argb[size_t(y * kSide + x)] = p == kKey ? 0 : (0xFF000000u | p);
-            }
-    } catch (...) {
-        UGraphics::DisposeContext(image);
-        UIcon::Release(icon);
-        throw;
-    }
-    UGraphics::DisposeContext(image);
-    UIcon::Release(icon);
+    const std::vector<std::uint32_t> argb = UIcon::ToArgb(iconId, kSide);
+    if (argb.empty())
+        return;
     Display().SetIcon(record->window, kSide, kSide, argb);
 }
 

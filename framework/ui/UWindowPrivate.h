@@ -22,9 +22,6 @@ struct SState {
     STimer* stateTimer = nullptr;
     STimer* flashTimer = nullptr;
     bool background = false;
-    // The program has been in the foreground since it started: the start
-    // itself may take the focus, a program the user left for may keep it.
-    bool wasForeground = false;
     // A show asked the window manager to activate and has not heard back.
     bool activationAsked = false;
     Uint32 activationAskedAt = 0;

@@ -35,7 +35,6 @@ void ApplyRule(SWindowRecord* record, platform::display::WindowId active)
 void EnterForeground()
 {
     SState& s = State();
-    s.wasForeground = true;
     UApplication::PostMessage(kMsgAppForeground, nullptr, 0, 0);
     if (s.flashTimer && UTimer::IsRunning(s.flashTimer)) {
         UTimer::Stop(s.flashTimer);

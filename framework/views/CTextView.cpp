@@ -222,7 +222,7 @@ Int32 CTextView::GetFullHeight()
 bool CTextView::TabFocusNext()
 {
     if (mTabStop && CView::TabFocusNext()) {
-        UEditText::SetSelection(mEngine, 0, 0xFFFFFFFF);
+        UEditText::SetSelection(mEngine, 0, mSelectAllOnFocus ? 0xFFFFFFFF : 0);
         return true;
     }
     UEditText::SetSelection(mEngine, 0, 0);
@@ -232,7 +232,7 @@ bool CTextView::TabFocusNext()
 bool CTextView::TabFocusPrev()
 {
     if (mTabStop && CView::TabFocusPrev()) {
-        UEditText::SetSelection(mEngine, 0, 0xFFFFFFFF);
+        UEditText::SetSelection(mEngine, 0, mSelectAllOnFocus ? 0xFFFFFFFF : 0);
         return true;
     }
     UEditText::SetSelection(mEngine, 0, 0);

@@ -78,6 +78,9 @@ public:
 
     void SetKeyActions(Uint16 returnAction, Uint16 enterAction);
     void SetTabStop(bool tabStop) { mTabStop = tabStop; }
+    // On (the default), a view that gets the focus by Tab selects its whole
+    // text; off, the caret goes before the first character.
+    void SetSelectAllOnFocus(bool on) { mSelectAllOnFocus = on; }
     bool IsBlinking() const { return mBlinkTimer != nullptr; }
 
 private:
@@ -93,4 +96,5 @@ private:
     Uint16 mReturnAction = kTextKeyEdit;
     Uint16 mEnterAction = kTextKeyIgnore;
     bool mTabStop = true;
+    bool mSelectAllOnFocus = true;
 };

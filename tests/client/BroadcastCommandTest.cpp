@@ -27,11 +27,11 @@ TEST_F(BroadcastCommandTest, BroadcastSendsTheExactTextAndBeepsAtAnEmptyOrOversi
     const std::string lines = "first\r\x80second\r";
     int bells = Bells();
     FakeBroadcastWin::script.Press(kDialogAction)
-        .Then(Typing<FakeBroadcastWin>(huge), [&] { return Bells() == bells + 1; })
+        .Then(Typing<CMyBroadcastWin>(huge), [&] { return Bells() == bells + 1; })
         .Press(kDialogAction)
         .Then([&](CWindow& w) {
-            EXPECT_EQ(huge, static_cast<FakeBroadcastWin&>(w).entry.Text()) << "the window keeps the text";
-            Type(static_cast<FakeBroadcastWin&>(w).GetEntryText(), lines);
+            EXPECT_EQ(huge, FieldText(static_cast<CMyBroadcastWin&>(w).GetEntryText())) << "the window keeps the text";
+            Type(static_cast<CMyBroadcastWin&>(w).GetEntryText(), lines);
         }, [&] { return Bells() == bells + 2; })
         .Press(kDialogAction);
     Hit(nullptr, kCmdBroadcast);
@@ -51,7 +51,7 @@ TEST_F(BroadcastCommandTest, APostGoesOutEvenEmptyAndCancelSendsNothing)
     Hit(nullptr, kCmdPostMessage);
     FakeEnterMsgWin::script.Press(kDialogAction);
     Hit(nullptr, kCmdPostMessage);
-    FakeEnterMsgWin::script.Then(Typing<FakeEnterMsgWin>(text)).Press(kDialogAction);
+    FakeEnterMsgWin::script.Then(Typing<CMyEnterMsgWin>(text)).Press(kDialogAction);
     Hit(nullptr, kCmdPostMessage);
     EXPECT_EQ(3, FakeEnterMsgWin::made);
     ASSERT_TRUE(PumpUntil([&] { return server.RequestsOfType(103).size() == 2; }));
@@ -64,9 +64,9 @@ TEST_F(BroadcastCommandTest, APostGoesOutEvenEmptyAndCancelSendsNothing)
 TEST_F(BroadcastCommandTest, APostTooLongForOneFieldBeepsAndStays)
 {
     const int bells = Bells();
-    FakeEnterMsgWin::script.Then(Typing<FakeEnterMsgWin>(std::string(70000, 'p')))
+    FakeEnterMsgWin::script.Then(Typing<CMyEnterMsgWin>(std::string(70000, 'p')))
         .Press(kDialogAction)
-        .Then([](CWindow& w) { EXPECT_EQ(70000u, static_cast<FakeEnterMsgWin&>(w).entry.Text().size()); },
+        .Then([](CWindow& w) { EXPECT_EQ(70000u, FieldText(static_cast<CMyEnterMsgWin&>(w).GetEntryText()).size()); },
               [&] { return Bells() > bells; })
         .Press(kDialogCancel);
     Hit(nullptr, kCmdPostMessage);
@@ -76,7 +76,7 @@ TEST_F(BroadcastCommandTest, APostTooLongForOneFieldBeepsAndStays)
 
 TEST_F(BroadcastCommandTest, APostAfterTheSessionEndedSendsNothing)
 {
-    FakeEnterMsgWin::script.Then(Typing<FakeEnterMsgWin>("late"))
+    FakeEnterMsgWin::script.Then(Typing<CMyEnterMsgWin>("late"))
         .Then([&](CWindow&) { server.Close(0, true); })
         .Press(kDialogAction, [&] { return app->session == nullptr; });
     Hit(nullptr, kCmdPostMessage);

@@ -77,6 +77,16 @@ inline void Type(CTextView* field, const std::string& text)
     field->SetText(text.data(), Uint32(text.size()));
 }
 
+// What a text field holds.
+inline std::string FieldText(CTextView* field)
+{
+    SHandle h = UEditText::GetTextHandle(field->GetEngine());
+    std::string s(h ? UMemory::GetHandleSize(h) : 0, '\0');
+    if (!s.empty())
+        UMemory::ReadFromHandle(h, 0, s.data(), Uint32(s.size()));
+    return s;
+}
+
 struct FakeLoginWin : CMyLoginWin {
     static inline DialogScript script;
     static inline int made = 0;
@@ -108,33 +118,21 @@ struct FakeLoginWin : CMyLoginWin {
     }
 };
 
-struct FakeBroadcastWin : CMyBroadcastWin {
+// A command's own dialog, the real window, played by a script from the
+// moment it waits for a hit.
+template <class T>
+struct ScriptedDialog {
     static inline DialogScript script;
     static inline int made = 0;
-    TestTextView entry;
-    CTextView* GetEntryText() override { return &entry; }
-    static CMyBroadcastWin* Make()
+    static void Arm()
     {
-        ++made;
-        auto* w = new FakeBroadcastWin;
-        script.Play(w);
-        return w;
+        script.Clear();
+        made = 0;
+        script.WatchFor<T>(&made);
     }
 };
-
-struct FakeEnterMsgWin : CMyEnterMsgWin {
-    static inline DialogScript script;
-    static inline int made = 0;
-    TestTextView entry;
-    CTextView* GetEntryText() override { return &entry; }
-    static CMyEnterMsgWin* Make()
-    {
-        ++made;
-        auto* w = new FakeEnterMsgWin;
-        script.Play(w);
-        return w;
-    }
-};
+using FakeBroadcastWin = ScriptedDialog<CMyBroadcastWin>;
+using FakeEnterMsgWin = ScriptedDialog<CMyEnterMsgWin>;
 
 struct CommandTest : ClientTest {
     OrderedAlerts ordered;
@@ -146,18 +144,17 @@ struct CommandTest : ClientTest {
         CAlertServices::Install(&ordered);
         CUIServices::Install(&flash);
         Events().clear();
-        for (DialogScript* s : {&FakeLoginWin::script, &FakeBroadcastWin::script, &FakeEnterMsgWin::script})
-            s->Clear();
-        FakeLoginWin::made = FakeBroadcastWin::made = FakeEnterMsgWin::made = 0;
+        FakeLoginWin::script.Clear();
+        FakeLoginWin::made = 0;
+        FakeBroadcastWin::Arm();
+        FakeEnterMsgWin::Arm();
         CMyLoginWin::SetMaker(FakeLoginWin::Make);
-        CMyBroadcastWin::SetMaker(FakeBroadcastWin::Make);
-        CMyEnterMsgWin::SetMaker(FakeEnterMsgWin::Make);
     }
     void TearDown() override
     {
         CMyLoginWin::SetMaker(nullptr);
-        CMyBroadcastWin::SetMaker(nullptr);
-        CMyEnterMsgWin::SetMaker(nullptr);
+        FakeBroadcastWin::script.Clear();
+        FakeEnterMsgWin::script.Clear();
         for (auto& [w, text] : ordered.held)
             if (CWindow::IsLive(w, ordered.serials[w]))
                 delete w;

@@ -96,7 +96,7 @@ TEST_F(CommandGatesTest, ActionAfterThePeerDroppedClosesTheDialogWithNoEffect)
     GrantAll();
     FakeBroadcastWin::script
         .Then([&](CWindow& w) {
-            Type(static_cast<FakeBroadcastWin&>(w).GetEntryText(), "to all");
+            Type(static_cast<CMyBroadcastWin&>(w).GetEntryText(), "to all");
             server.Close(0, true);
         })
         .Press(kDialogAction, [&] { return !app->IsConnected(); });
@@ -126,19 +126,6 @@ TEST_F(CommandGatesTest, ASecondBroadcastQueuedWhileTheDialogIsUpOnlyBeeps)
     EXPECT_EQ(bells + 1, Bells());
     EXPECT_TRUE(ordered.shown.empty());
     EXPECT_TRUE(RequestsThroughMarker(355).empty());
-}
-
-TEST_F(CommandGatesTest, WithoutADialogTheCommandEndsAsIfCancelled)
-{
-    LogInToPeer();
-    GrantAll();
-    CMyBroadcastWin::SetMaker(nullptr);
-    CMyEnterMsgWin::SetMaker(nullptr);
-    Hit(nullptr, kCmdBroadcast);
-    Hit(nullptr, kCmdPostMessage);
-    EXPECT_TRUE(ordered.shown.empty());
-    EXPECT_TRUE(RequestsThroughMarker(355).empty());
-    EXPECT_TRUE(server.RequestsOfType(103).empty());
 }
 
 TEST_F(CommandGatesTest, BringingForwardRestoresAndRaises)

@@ -1,5 +1,7 @@
 #include "ClientFixture.h"
 
+#include "client/windows/chat/CMyOldNewsWin.h"
+
 #include "client/tasks/CMyConnectTask.h"
 #include "framework/base/CUIServices.h"
 #include "framework/base/UTimer.h"
@@ -127,8 +129,7 @@ TEST_F(ClientTest, KeepAliveFiresAfterThreeMinutesOfSilence)
 TEST_F(ClientTest, LostConnectionDispatchesWhatCameThenResets)
 {
     LogInToPeer();
-    FakeMsgBoard* board = new FakeMsgBoard;
-    app->msgBoardWindow = board;
+    app->msgBoardWindow = new CMyOldNewsWin(nullptr);
     server.SendUnasked(106, peer::FieldList().AddText(101, "last words"));
     server.Close(0, true);
     ASSERT_TRUE(PumpUntil([&] { return app->session == nullptr; }));

@@ -1,5 +1,8 @@
 #include "ClientFixture.h"
 
+#include "client/windows/chat/CMyOldNewsWin.h"
+#include "client/windows/chat/CMyPrivMsgWin.h"
+
 #include "framework/base/UTimer.h"
 #include "framework/net/UTransactIDs.h"
 
@@ -94,13 +97,24 @@ TEST_F(DispatchTest, ServerMessagesBecomeAlertsByTheirKind)
     EXPECT_EQ("Administrator Message", alerts.shown[0].title);
     EXPECT_EQ("Broadcast!", alerts.shown[0].text);
     EXPECT_EQ(132, alerts.shown[0].sound);
-    // A private message (user id set) is no server message: without its
-    // window it is the private message's own alert.
+    // A private message (user id set) is no server message: it gets a
+    // window of its own.
     alerts.shown.clear();
+    auto received = [] {
+        for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+            if (auto* r = dynamic_cast<CMyPrivMsgWin*>(w))
+                return r;
+        return static_cast<CMyPrivMsgWin*>(nullptr);
+    };
     Deliver(104, peer::FieldList().AddInteger(103, 9).AddText(102, "Bob").AddText(101, "psst"),
-            [&] { return AlertShown(); });
-    EXPECT_EQ("Private message from: Bob", alerts.shown[0].title);
-    EXPECT_EQ("psst", alerts.shown[0].text);
+            [&] { return received() != nullptr; });
+    CMyPrivMsgWin* w = received();
+    ASSERT_NE(nullptr, w);
+    EXPECT_EQ("Private message from: Bob", TitleOf(*w));
+    EXPECT_EQ(9, w->GetUserID());
+    EXPECT_EQ(4u, w->GetMessageView()->GetTextLength());
+    EXPECT_TRUE(alerts.shown.empty());
+    delete w;
 }
 
 TEST_F(DispatchTest, AgreementKeepsItsTextAndBanner)
@@ -271,12 +285,15 @@ TEST_F(DispatchTest, BannerChangeClearsTheBannerAndQueuePositionsFindNoDownload)
 
 TEST_F(DispatchTest, MessageBoardPostsGoToTheTopOfTheBoard)
 {
-    auto* board = new FakeMsgBoard;
-    board->text.Set("old");
+    auto* board = new CMyOldNewsWin(nullptr);
+    CTextView* text = board->GetBoardText();
+    text->SetText("old", 3);
     app->msgBoardWindow = board;
-    Deliver(102, peer::FieldList().AddText(101, "new\r"), [&] { return board->text.Text().size() > 3; });
-    EXPECT_EQ("new\rold", board->text.Text());
-    EXPECT_EQ(board->text.GetBounds().Height(), 2 * Int32(board->text.GetEngine()->lineHeight));
+    Deliver(102, peer::FieldList().AddText(101, "new\r"), [&] { return text->GetTextLength() > 3; });
+    std::string got(text->GetTextLength(), '\0');
+    UMemory::ReadFromHandle(UEditText::GetTextHandle(text->GetEngine()), 0, got.data(), Uint32(got.size()));
+    EXPECT_EQ("new\rold", got);
+    EXPECT_EQ(text->GetBounds().Height(), 2 * Int32(text->GetEngine()->lineHeight));
 }
 
 // The agreement may overtake the login reply; it is kept until the login

@@ -6,6 +6,9 @@
 #include "client/windows/chat/CMyCouldNotSendPrivMsgWin.h"
 #include "client/windows/chat/CMyPrivMsgWin.h"
 #include "client/windows/chat/CMySendPrivMsgWin.h"
+#include "framework/views/CContainerView.h"
+#include "framework/views/CLabelView.h"
+#include "framework/views/CScrollerView.h"
 
 namespace {
 
@@ -17,102 +20,71 @@ std::string HandleText(SHandle h)
     return s;
 }
 
-struct FakePrivMsgWin : CMyPrivMsgWin {
-    static inline std::vector<FakePrivMsgWin*> made;
-    bool noReply = false;
-    std::string text, quote;
-    SHandle held = nullptr;
-    ~FakePrivMsgWin() override
-    {
-        UMemory::DisposeHandle(held);
-        made.erase(std::remove(made.begin(), made.end(), this), made.end());
-    }
-    void UpdateButtons() override {}
-    void SetMessageText(SHandle h) override
-    {
-        text = HandleText(h);
-        held = h;
-    }
-    void ShowQuote(SHandle h) override
-    {
-        quote = HandleText(h);
-        UMemory::DisposeHandle(h);
-    }
-    SHandle GetMessageText() override { return held; }
-    static CMyPrivMsgWin* Make(CWindow*, bool noReply)
-    {
-        auto* w = new FakePrivMsgWin;
-        w->noReply = noReply;
-        made.push_back(w);
-        return w;
-    }
+// The received-message windows the program made, oldest first.
+std::vector<CMyPrivMsgWin*> Received()
+{
+    std::vector<CMyPrivMsgWin*> out;
+    for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+        if (auto* r = dynamic_cast<CMyPrivMsgWin*>(w))
+            out.push_back(r);
+    return out;
+}
+
+std::string LabelText(CLabelView* label)
+{
+    return HandleText(label->GetText());
+}
+
+using SendDialog = ScriptedDialog<CMySendPrivMsgWin>;
+using NoticeDialog = ScriptedDialog<CMyCouldNotSendPrivMsgWin>;
+
+// What a Send Message dialog was given, read from it by a script step.
+struct SeenDialog {
+    std::string recipient, quoted;
+    bool quoteShown = false;
 };
 
-struct FakeSendPrivMsgWin : CMySendPrivMsgWin {
-    static inline DialogScript script;
-    static inline int made = 0;
-    static inline std::string recipient, quoted;
-    TestTextView entry;
-    void SetRecipient(CPstr name) override { recipient = Str(name); }
-    CTextView* GetEntryText() override { return &entry; }
-    void SetQuotedText(SHandle h) override
-    {
-        quoted = HandleText(h);
-        UMemory::DisposeHandle(h);
-    }
-    static CMySendPrivMsgWin* Make()
-    {
-        ++made;
-        auto* w = new FakeSendPrivMsgWin;
-        script.Play(w);
-        return w;
-    }
-};
-
-struct FakeCouldNotSendWin : CMyCouldNotSendPrivMsgWin {
-    static inline std::vector<std::pair<std::string, std::string>> shown; // name, text
-    static CMyCouldNotSendPrivMsgWin* Make(CPstr name, SHandle text)
-    {
-        shown.emplace_back(Str(name), HandleText(text));
-        UMemory::DisposeHandle(text);
-        auto* w = new FakeCouldNotSendWin;
-        DialogScript script;
-        script.Press(1);
-        script.Play(w);
-        return w;
-    }
-};
+DialogScript::Act Noting(SeenDialog& seen)
+{
+    return [&seen](CWindow& w) {
+        auto& d = static_cast<CMySendPrivMsgWin&>(w);
+        seen.recipient = LabelText(d.GetRecipientLabel());
+        seen.quoted = FieldText(d.GetQuoteText());
+        seen.quoteShown = d.GetQuoteScroller()->IsVisible();
+    };
+}
 
 DialogScript::Act Typing(const std::string& text)
 {
-    return [text](CWindow& w) { Type(static_cast<FakeSendPrivMsgWin&>(w).GetEntryText(), text); };
+    return [text](CWindow& w) { Type(static_cast<CMySendPrivMsgWin&>(w).GetEntryText(), text); };
 }
 
 struct PrivateMessageCommandTest : CommandTest {
     void SetUp() override
     {
         CommandTest::SetUp();
-        FakePrivMsgWin::made.clear();
-        FakeSendPrivMsgWin::made = 0;
-        FakeSendPrivMsgWin::script.Clear();
-        FakeSendPrivMsgWin::recipient.clear();
-        FakeSendPrivMsgWin::quoted.clear();
-        FakeCouldNotSendWin::shown.clear();
-        CMyPrivMsgWin::SetMaker(FakePrivMsgWin::Make);
-        CMySendPrivMsgWin::SetMaker(FakeSendPrivMsgWin::Make);
-        CMyCouldNotSendPrivMsgWin::SetMaker(FakeCouldNotSendWin::Make);
+        SendDialog::Arm();
+        NoticeDialog::Arm();
+        shown.clear();
+        // The notice, read and closed.
+        NoticeDialog::script.Then([this](CWindow& w) { NoteNotice(static_cast<CMyCouldNotSendPrivMsgWin&>(w)); })
+            .Press(1);
         LogInToPeer();
         GrantAll();
         userList.users.AddUser(5, 414, 0, P("Admin").data());
     }
     void TearDown() override
     {
-        while (!FakePrivMsgWin::made.empty())
-            delete FakePrivMsgWin::made.back();
-        CMyPrivMsgWin::SetMaker(nullptr);
-        CMySendPrivMsgWin::SetMaker(nullptr);
-        CMyCouldNotSendPrivMsgWin::SetMaker(nullptr);
+        for (CMyPrivMsgWin* w : Received())
+            delete w;
+        SendDialog::script.Clear();
+        NoticeDialog::script.Clear();
         CommandTest::TearDown();
+    }
+    std::vector<std::pair<std::string, std::string>> shown; // the notices: name line, text
+    void NoteNotice(CMyCouldNotSendPrivMsgWin& w)
+    {
+        shown.emplace_back(LabelText(w.GetLabel()), FieldText(w.GetTextView()));
     }
     // A 104 from user 5, handled; with option 0 the field is left out.
     void Receive(Uint16 option, const std::string& text, const std::string& quote = "")
@@ -175,11 +147,11 @@ TEST_F(PrivateMessageCommandTest, ReceiptByServerVersionOptionAndTheUsersOptions
                 ordered.shown.clear();
                 Receive(option, "hello");
                 EXPECT_EQ(answers, AnswersSince(sentBefore));
-                EXPECT_EQ(shown == kWindow || shown == kWindowNoReply, FakePrivMsgWin::made.size() == 1);
-                if (!FakePrivMsgWin::made.empty()) {
-                    FakePrivMsgWin* w = FakePrivMsgWin::made[0];
-                    EXPECT_EQ(shown == kWindowNoReply, w->noReply);
-                    EXPECT_EQ("hello", w->text);
+                EXPECT_EQ(shown == kWindow || shown == kWindowNoReply, Received().size() == 1);
+                if (!Received().empty()) {
+                    CMyPrivMsgWin* w = Received()[0];
+                    EXPECT_EQ(shown == kWindowNoReply, w->GetReplyButton() == nullptr);
+                    EXPECT_EQ("hello", FieldText(w->GetMessageView()));
                     EXPECT_EQ("Private message from: Admin", TitleOf(*w));
                     EXPECT_EQ(5, w->GetUserID());
                     EXPECT_TRUE(w->IsVisible());
@@ -206,21 +178,11 @@ TEST_F(PrivateMessageCommandTest, ANoticeWithoutTextShowsNothingAndAQuotationTra
     Receive(2, "");
     Receive(3, "");
     EXPECT_TRUE(ordered.shown.empty());
-    EXPECT_TRUE(FakePrivMsgWin::made.empty());
+    EXPECT_TRUE(Received().empty());
     Receive(1, "yes", "are you there?");
-    ASSERT_EQ(1u, FakePrivMsgWin::made.size());
-    EXPECT_EQ("yes", FakePrivMsgWin::made[0]->text);
-    EXPECT_EQ("are you there?", FakePrivMsgWin::made[0]->quote);
-}
-
-TEST_F(PrivateMessageCommandTest, WithoutAWindowAMessageIsAnAlert)
-{
-    app->serverVersion = 151;
-    CMyPrivMsgWin::SetMaker(nullptr);
-    Receive(1, "still read");
-    ASSERT_EQ(1u, ordered.shown.size());
-    EXPECT_EQ("Private message from: Admin", ordered.shown[0].title);
-    EXPECT_EQ("still read", ordered.shown[0].text);
+    ASSERT_EQ(1u, Received().size());
+    EXPECT_EQ("yes", FieldText(Received()[0]->GetMessageView()));
+    EXPECT_EQ("are you there?", FieldText(Received()[0]->GetQuoteView()));
 }
 
 TEST_F(PrivateMessageCommandTest, WhileMinimisedMessagesWaitFirstOrLastAsTheOptionSays)
@@ -232,13 +194,13 @@ TEST_F(PrivateMessageCommandTest, WhileMinimisedMessagesWaitFirstOrLastAsTheOpti
     Receive(1, "two");
     app->options.opt = 0;
     Receive(1, "three");
-    ASSERT_EQ(3u, FakePrivMsgWin::made.size());
+    ASSERT_EQ(3u, Received().size());
     ASSERT_EQ(3u, app->hiddenWindows.GetCount());
     std::vector<std::string> order;
     for (Uint32 i = 1; i <= 3; i++)
-        order.push_back(static_cast<FakePrivMsgWin*>(app->hiddenWindows.GetItem(i))->text);
+        order.push_back(FieldText(static_cast<CMyPrivMsgWin*>(app->hiddenWindows.GetItem(i))->GetMessageView()));
     EXPECT_EQ((std::vector<std::string>{"two", "one", "three"}), order);
-    for (FakePrivMsgWin* w : FakePrivMsgWin::made)
+    for (CMyPrivMsgWin* w : Received())
         EXPECT_FALSE(w->IsVisible());
 }
 
@@ -246,16 +208,19 @@ TEST_F(PrivateMessageCommandTest, AReplyQuotesTheMessageAndClosesItsWindow)
 {
     app->serverVersion = 151;
     Receive(1, "question");
-    ASSERT_EQ(1u, FakePrivMsgWin::made.size());
-    FakePrivMsgWin* received = FakePrivMsgWin::made[0];
+    ASSERT_EQ(1u, Received().size());
+    CMyPrivMsgWin* received = Received()[0];
     const int bells = Bells();
-    FakeSendPrivMsgWin::script.Press(kDialogAction)
+    SeenDialog seen;
+    SendDialog::script.Then(Noting(seen))
+        .Press(kDialogAction)
         .Then(Typing("answer"), [&] { return Bells() > bells; })
         .Press(kDialogAction);
     Hit(received, kCmdReplyPrivateMessage);
-    EXPECT_EQ("Admin", FakeSendPrivMsgWin::recipient);
-    EXPECT_EQ("question", FakeSendPrivMsgWin::quoted);
-    EXPECT_TRUE(FakePrivMsgWin::made.empty()) << "the received window closes";
+    EXPECT_EQ("Admin", seen.recipient);
+    EXPECT_EQ("question", seen.quoted);
+    EXPECT_TRUE(seen.quoteShown);
+    EXPECT_TRUE(Received().empty()) << "the received window closes";
     auto sent = RequestsThroughMarker(108);
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(peer::FieldList().AddInteger(103, 5).AddInteger(113, 1).AddText(101, "answer").AddText(214, "question")
@@ -267,12 +232,18 @@ TEST_F(PrivateMessageCommandTest, TheRecipientLeavingWhileTypingGivesTheNotice)
 {
     app->serverVersion = 151;
     Receive(1, "question");
-    FakeSendPrivMsgWin::script.Then(Typing("too late"))
+    SendDialog::script.Then(Typing("too late\rsecond line"))
         .Then([&](CWindow&) { userList.users.RemoveUser(5, nullptr); })
         .Press(kDialogAction);
-    Hit(FakePrivMsgWin::made.at(0), kCmdReplyPrivateMessage);
-    EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{"Admin", "too late"}}), FakeCouldNotSendWin::shown);
-    EXPECT_TRUE(FakePrivMsgWin::made.empty());
+    Hit(Received().at(0), kCmdReplyPrivateMessage);
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ("Could not send the private message to user Admin because the user is no longer connected to the "
+              "Server.\r\rA copy of your original message is below:",
+              shown[0].first);
+    EXPECT_EQ("too late\rsecond line", shown[0].second);
+    EXPECT_EQ(1, NoticeDialog::made);
+    EXPECT_FALSE(IsWindowOpen<CMyCouldNotSendPrivMsgWin>());
+    EXPECT_TRUE(Received().empty());
     EXPECT_TRUE(RequestsThroughMarker(108).empty());
 }
 
@@ -280,7 +251,7 @@ TEST_F(PrivateMessageCommandTest, ReplyRefusals)
 {
     app->serverVersion = 151;
     Receive(1, "question");
-    FakePrivMsgWin* received = FakePrivMsgWin::made.at(0);
+    CMyPrivMsgWin* received = Received().at(0);
     userList.users.RemoveUser(5, nullptr);
     Hit(received, kCmdReplyPrivateMessage);
     app->serverVersion = 182;
@@ -295,8 +266,8 @@ TEST_F(PrivateMessageCommandTest, ReplyRefusals)
     EXPECT_EQ("You are not allowed to send private messages.", ordered.shown[1].text);
     EXPECT_EQ("Connection Closed", ordered.shown[2].title);
     EXPECT_EQ("You are no longer connected to the Server.", ordered.shown[2].text);
-    EXPECT_EQ(0, FakeSendPrivMsgWin::made);
-    EXPECT_EQ(1u, FakePrivMsgWin::made.size()) << "the received window stays";
+    EXPECT_EQ(0, SendDialog::made);
+    EXPECT_EQ(1u, Received().size()) << "the received window stays";
 }
 
 TEST_F(PrivateMessageCommandTest, ANewMessageIsLoggedAndSentAndTheRightCountsFrom182)
@@ -304,11 +275,11 @@ TEST_F(PrivateMessageCommandTest, ANewMessageIsLoggedAndSentAndTheRightCountsFro
     // Version 0 (no version in the login reply): no bit-40 test.
     app->serverVersion = 0;
     Revoke(40);
-    FakeSendPrivMsgWin::script.Then(Typing("hi")).Press(kDialogAction);
+    SendDialog::script.Then(Typing("hi")).Press(kDialogAction);
     app->DoSendPrivateMessage(5, P("Admin").data());
     app->serverVersion = 182;
     app->DoSendPrivateMessage(5, P("Admin").data());
-    EXPECT_EQ(1, FakeSendPrivMsgWin::made);
+    EXPECT_EQ(1, SendDialog::made);
     ASSERT_EQ(1u, ordered.shown.size());
     EXPECT_EQ("You are not allowed to send private messages.", ordered.shown[0].text);
     // User 0 or not logged in: a beep.
@@ -326,8 +297,8 @@ TEST_F(PrivateMessageCommandTest, F9RaisesTheOldestReceivedWindow)
     app->serverVersion = 151;
     Receive(1, "first");
     Receive(1, "second");
-    ASSERT_EQ(2u, FakePrivMsgWin::made.size());
-    FakePrivMsgWin::made[1]->BringToFront(true);
+    ASSERT_EQ(2u, Received().size());
+    Received()[1]->BringToFront(true);
     app->HandleKeyCommand(kCmdShowPrivMsg, nullptr);
-    EXPECT_EQ(FakePrivMsgWin::made[0], CWindow::GetFront(FakePrivMsgWin::made[0]->GetLayer()));
+    EXPECT_EQ(Received()[0], CWindow::GetFront(Received()[0]->GetLayer()));
 }

@@ -19,8 +19,11 @@
 #include "client/tasks/CMySetFileInfoTask.h"
 #include "client/tasks/CMySetUserListTask.h"
 #include "client/tasks/CMySetUserTask.h"
+#include "client/windows/admin/CMyAdminUserTreeView.h"
 #include "client/windows/admin/CMyAdminWin.h"
 #include "client/windows/admin/CMyEditUserWin.h"
+#include "framework/views/CTextView.h"
+#include "framework/views/UEditText.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/app/MyWindowFinders.h"
 #include "client/windows/files/CMyFileInfoWin.h"
@@ -30,6 +33,7 @@
 #include "tests/peer/FolderRequests.h"
 #include "tests/peer/UserRequests.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,60 +45,22 @@ namespace {
 using peer::Bytes;
 using peer::FieldList;
 
-struct FakeAdminWin : CMyAdminWin {
-    inline static std::vector<FakeAdminWin*> made;
-    inline static bool readable = true;
-    std::vector<FieldList> accounts;
-    bool placed = false;
-    FakeAdminWin() { made.push_back(this); }
-    ~FakeAdminWin() override { std::erase(made, this); }
-    bool SetAccountList(UFieldData* reply) override
-    {
-        for (Uint32 i = 1; i <= UFieldData::GetFieldCount(reply); i++) {
-            Uint8 b[512];
-            Uint32 n = UFieldData::ReadFieldByIndex(reply, i, b, sizeof b);
-            if (auto inner = FieldList::Decode(Bytes(b, b + n)))
-                accounts.push_back(*inner);
-        }
-        return readable;
-    }
-    void SetStoredBounds(const SRect&) override { placed = true; }
-    bool AddAccount(CPstr, CPstr, CPstr) override { return false; }
-    bool GetSelectedAccount(Pstr, Pstr, Pstr, bool*) override { return false; }
-    bool ModifySelectedAccount(CPstr, CPstr, CPstr) override { return false; }
-    bool DeleteSelectedAccounts() override { return false; }
-    bool IsModified() override { return false; }
-    UFieldData* BuildChanges() override { return nullptr; }
-    void ChangesSaved() override {}
-    void Revert() override {}
-    void SaveLayout(SRect&, Uint8&, Uint8*) override {}
-};
+// The account editors the account replies opened, in order.
+std::vector<CMyEditUserWin*> EditUserWins()
+{
+    std::vector<CMyEditUserWin*> out;
+    for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+        if (auto* e = dynamic_cast<CMyEditUserWin*>(w))
+            out.push_back(e);
+    return out;
+}
 
-struct FakeEditUserWin : CMyEditUserWin {
-    inline static std::vector<FakeEditUserWin*> made;
-    std::string name, login;
-    std::array<Uint8, 8> access{};
-    bool hasPassword = false;
-    FakeEditUserWin() { made.push_back(this); }
-    ~FakeEditUserWin() override { std::erase(made, this); }
-    void SetAccount(CPstr n, CPstr l, const Uint8* a, bool p) override
-    {
-        name = Str(n), login = Str(l), hasPassword = p;
-        std::copy_n(a, 8, access.begin());
-    }
-    void SetAccess(const Uint8* a) override { std::copy_n(a, 8, access.begin()); }
-    void GetAccess(Uint8* out) override { std::copy_n(access.begin(), 8, out); }
-    void SetFields(CPstr, CPstr, CPstr) override {}
-    bool GetFields(Pstr n, Pstr l, Pstr p) override
-    {
-        SetPstr(n, name);
-        SetPstr(l, login);
-        p[0] = 0;
-        return true;
-    }
-    bool HasPasswordPlaceholder() override { return hasPassword; }
-    void HideDeleteButton() override {}
-};
+std::string Typed(CTextView* field)
+{
+    Uint8 b[256] = {};
+    b[0] = Uint8(UEditText::GetText(field->GetEngine(), b + 1, 255));
+    return Str(b);
+}
 
 // The newest file information window (the tests delete each after use).
 CMyFileInfoWin* InfoWin()
@@ -142,24 +108,16 @@ struct RequestTaskTest : ClientTest {
         accounts.Install(server);
         users.Install(server);
         files->Install(server);
-        CMyAdminWin::SetMaker([](CWindow*) -> CMyAdminWin* { return new FakeAdminWin(); });
-        CMyEditUserWin::SetMaker([](CWindow*) -> CMyEditUserWin* { return new FakeEditUserWin(); });
         CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new FakeUserInfoWin(); });
     }
     void TearDown() override
     {
         ClientTest::TearDown();
-        for (auto* list : {&FakeAdminWin::made})
-            while (!list->empty())
-                delete list->back();
-        while (!FakeEditUserWin::made.empty())
-            delete FakeEditUserWin::made.back();
+        for (CMyEditUserWin* e : EditUserWins())
+            delete e;
         ForEachWindow<CMyFileInfoWin>([](CMyFileInfoWin* w) { delete w; });
         while (!FakeUserInfoWin::made.empty())
             delete FakeUserInfoWin::made.back();
-        FakeAdminWin::readable = true;
-        CMyAdminWin::SetMaker(nullptr);
-        CMyEditUserWin::SetMaker(nullptr);
         CMyUserInfoWin::SetMaker(nullptr);
         fs::remove_all(folder);
     }
@@ -346,41 +304,45 @@ TEST_F(RequestTaskTest, AccountRepliesFillTheirWindows)
     app->mainWindow = nullptr;
     auto* list = new CMyOpenUserListTask();
     ASSERT_TRUE(Gone(list));
-    ASSERT_EQ(1u, FakeAdminWin::made.size());
-    FakeAdminWin* admin = FakeAdminWin::made[0];
-    EXPECT_EQ(admin, app->adminWindow);
-    EXPECT_TRUE(admin->placed);
+    CMyAdminWin* admin = app->adminWindow;
+    ASSERT_TRUE(admin);
     EXPECT_TRUE(admin->IsVisible());
-    ASSERT_EQ(2u, admin->accounts.size());
-    EXPECT_EQ(peer::Complement("abc"), admin->accounts[0].Data(105));
+    ASSERT_EQ(3u, admin->GetTree()->GetNodeCount()) << "the root and two accounts";
+    const SMyAdminUserInfo* first = admin->GetTree()->GetItem(2);
+    EXPECT_EQ("abc", std::string(reinterpret_cast<const char*>(first->edited.Login()), first->edited.LoginLength()));
 
     // Open already: a second list is ignored.
     ASSERT_TRUE(Gone(new CMyOpenUserListTask()));
-    EXPECT_EQ(1u, FakeAdminWin::made.size());
+    EXPECT_EQ(admin, app->adminWindow.Get());
 
     auto abc = P("abc"), bob = P("bob");
     auto* open = new CMyOpenUserTask(abc.data());
     EXPECT_EQ(std::make_pair(0u, 10u), std::make_pair(tasksWin.list.rows[open].done, tasksWin.list.rows[open].total));
     ASSERT_TRUE(Gone(open));
     ASSERT_TRUE(Gone(new CMyOpenUserTask(bob.data())));
-    ASSERT_EQ(2u, FakeEditUserWin::made.size());
-    EXPECT_EQ("Ann", FakeEditUserWin::made[0]->name);
-    EXPECT_EQ("abc", FakeEditUserWin::made[0]->login);
-    EXPECT_TRUE(FakeEditUserWin::made[0]->hasPassword);
-    EXPECT_EQ(0x80, FakeEditUserWin::made[0]->access[0]);
-    EXPECT_EQ("bob", FakeEditUserWin::made[1]->login);
-    EXPECT_FALSE(FakeEditUserWin::made[1]->hasPassword);
+    auto editors = EditUserWins();
+    ASSERT_EQ(2u, editors.size());
+    // The list keeps the newest window first.
+    std::sort(editors.begin(), editors.end(),
+              [](CMyEditUserWin* a, CMyEditUserWin* b) { return Typed(a->Fields().Login()) < Typed(b->Fields().Login()); });
+    EXPECT_EQ("Ann", Typed(editors[0]->Fields().Name()));
+    EXPECT_EQ("abc", Typed(editors[0]->Fields().Login()));
+    EXPECT_TRUE(editors[0]->HasPasswordPlaceholder());
+    Uint8 access[8];
+    editors[0]->GetAccess(access);
+    EXPECT_EQ(0x80, access[0]);
+    EXPECT_EQ("bob", Typed(editors[1]->Fields().Login()));
+    EXPECT_FALSE(editors[1]->HasPasswordPlaceholder());
     EXPECT_TRUE(alerts.shown.empty());
 }
 
 TEST_F(RequestTaskTest, UnreadableAccountListIsAnAlertAndNoWindow)
 {
     LogInToPeer();
-    FakeAdminWin::readable = false;
+    server.QueueReply(348, peer::Reply::Ok()); // a list without a field
     ASSERT_TRUE(Gone(new CMyOpenUserListTask()));
     ASSERT_TRUE(PumpUntil([&] { return !alerts.shown.empty(); }));
     EXPECT_EQ("Cannot read account list.", alerts.shown[0].text);
-    EXPECT_TRUE(FakeAdminWin::made.empty());
     EXPECT_EQ(nullptr, app->adminWindow);
 }
 
@@ -424,7 +386,7 @@ TEST_F(RequestTaskTest, RefusalsAndTimeOuts)
         EXPECT_EQ(kAlertNetworkError, alerts.shown[0].id);
         server.ClearRecord();
     }
-    EXPECT_TRUE(FakeEditUserWin::made.empty());
+    EXPECT_TRUE(EditUserWins().empty());
     EXPECT_FALSE(IsWindowOpen<CMyFileInfoWin>());
     EXPECT_TRUE(FakeUserInfoWin::made.empty());
 }

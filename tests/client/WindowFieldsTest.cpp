@@ -3,6 +3,8 @@
 // whoever destroys it and whenever.
 #include "ClientFixture.h"
 
+#include "client/windows/chat/CMyOldNewsWin.h"
+
 #include <functional>
 #include <memory>
 
@@ -48,7 +50,7 @@ TEST_F(WindowFieldsTest, ADestroyedWindowLeavesTheFieldThatHeldIt)
     const Case cases[] = {
         {"main", [a] { return Put(a->mainWindow, new CWindow()); }, [a] { return a->mainWindow == nullptr; }},
         {"about", [a] { return Put(a->aboutWindow, new CWindow()); }, [a] { return a->aboutWindow == nullptr; }},
-        {"message board", [a] { return Put(a->msgBoardWindow, new FakeMsgBoard()); },
+        {"message board", [a] { return Put(a->msgBoardWindow, new CMyOldNewsWin(nullptr)); },
          [a] { return a->msgBoardWindow == nullptr; }},
         {"public chat", [a] { return Put(a->publicChatWindow, new FakePublicChat()); },
          [a] { return a->publicChatWindow == nullptr; }},

@@ -166,6 +166,45 @@ TEST(PropertiesTest, WhatTheServerHandsOver)
     EXPECT_TRUE(ReadTypeList(cut, kAtom, kAtom).empty());
 }
 
+// The window manager's WM_PROTOCOLS messages: delete, take focus with its
+// time, a ping about the window it came to; anything else is nothing.
+TEST(PropertiesTest, WindowManagerProtocolMessages)
+{
+    const ProtocolAtoms atoms{10, 11, 12, 13};
+    using K = ProtocolMessage::Kind;
+    constexpr std::uint64_t kWindow = 0x400007;
+    struct SCase {
+        const char* name;
+        std::uint64_t type;
+        int format;
+        long words[5];
+        K kind;
+        std::uint32_t time;
+    } cases[] = {
+        {"delete", 10, 32, {11, 77, 0, 0, 0}, K::Delete, 77},
+        {"take focus", 10, 32, {12, 4242, 0, 0, 0}, K::TakeFocus, 4242},
+        {"take focus, the time in the low 32 bits", 10, 32, {12, long(0x1FFFFFFFFull), 0, 0, 0}, K::TakeFocus,
+         0xFFFFFFFFu},
+        {"ping about this window", 10, 32, {13, 5, long(kWindow), 0, 0}, K::Ping, 5},
+        {"ping about another window", 10, 32, {13, 5, long(kWindow + 1), 0, 0}, K::None, 5},
+        {"an atom in the high bits", 10, 32, {long(0x10000000Bull), 1, 0, 0, 0}, K::Delete, 1},
+        {"an unknown protocol", 10, 32, {99, 1, 0, 0, 0}, K::None, 1},
+        {"no protocol", 10, 32, {0, 1, 0, 0, 0}, K::None, 1},
+        {"another message type", 9, 32, {11, 1, 0, 0, 0}, K::None, 0},
+        {"format 8", 10, 8, {11, 1, 0, 0, 0}, K::None, 0},
+    };
+    for (const SCase& c : cases) {
+        const ProtocolMessage m = ReadProtocolMessage(c.type, c.format, c.words, kWindow, atoms);
+        EXPECT_EQ(m.kind, c.kind) << c.name;
+        if (c.kind != K::None) {
+            EXPECT_EQ(m.time, c.time) << c.name;
+        }
+    }
+    // A display without the atoms yet answers nothing.
+    const long words[5] = {0, 0, 0, 0, 0};
+    EXPECT_EQ(ReadProtocolMessage(0, 32, words, kWindow, ProtocolAtoms{}).kind, K::None);
+}
+
 TEST(PropertiesTest, SelectionRequestsAnswerOnlyWhatWasOffered)
 {
     const std::vector<std::uint64_t> offered{20, 21, 22};

@@ -273,6 +273,38 @@ TEST_F(WindowInputTest, CloseIsMessage20UnlessAModalIsUp)
     EXPECT_EQ(Count(doc, kMsgClose), 1);
 }
 
+// The window manager's protocol messages as the server delivers them, from
+// a real window manager or another program: each does what it names, to
+// the window it came to, and nothing else.
+TEST_F(WindowInputTest, WindowManagerProtocolMessages)
+{
+    SWindowRecord* other = Make(kLayerDocument, {400, 100, 600, 250});
+    UWindow::SetVisible(other, 1);
+    Pump();
+    ASSERT_EQ(UWindow::GetState(other), kStateActive);
+    log.clear();
+    const unsigned long protocols = display.Atom("WM_PROTOCOLS");
+    auto send = [&](SWindowRecord* to, unsigned long type, int format, const char* protocol, long word2) {
+        const long words[5] = {long(display.Atom(protocol)), 100, word2, 0, 0};
+        display.WindowManagerSends(to->window, type, format, words);
+        Pump();
+    };
+    send(doc, protocols, 32, "_NET_WM_PING", long(doc->window));
+    EXPECT_EQ(display.Pongs(), 1);
+    send(doc, protocols, 32, "_NET_WM_PING", long(other->window)); // about another window
+    send(doc, protocols, 8, "WM_DELETE_WINDOW", 0);
+    send(doc, display.Atom("XdndEnter"), 32, "WM_DELETE_WINDOW", 0);
+    send(doc, protocols, 32, "UTF8_STRING", 0);
+    EXPECT_EQ(display.Pongs(), 1);
+    EXPECT_TRUE(log.empty());
+    send(doc, protocols, 32, "WM_TAKE_FOCUS", 0);
+    EXPECT_EQ(UWindow::GetState(doc), kStateActive);
+    EXPECT_EQ(UWindow::GetState(other), kStateInactive);
+    send(other, protocols, 32, "WM_DELETE_WINDOW", 0);
+    EXPECT_EQ(Count(other, kMsgClose), 1);
+    EXPECT_EQ(Count(doc, kMsgClose), 0);
+}
+
 TEST_F(WindowInputTest, ALostDisplayAsksTheProgramToQuit)
 {
     display.LoseConnection();

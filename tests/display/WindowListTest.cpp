@@ -216,6 +216,52 @@ TEST_F(WindowListTest, DisposingTheMouseAndCaptureWindowLeavesNothingBehind)
     EXPECT_EQ(Ids(b), (std::vector<Uint32>{kMsgMouseEnter}));
 }
 
+// A dialog made before the main window belongs to it once it is set, and
+// the display is told each time its owner changes or goes.
+TEST_F(WindowListTest, ADialogsOwnerFollowsTheMainWindowAndItsOwnersEnd)
+{
+    SWindowRecord* early = Make(kLayerModal);
+    EXPECT_EQ(early->owner, nullptr);
+    EXPECT_EQ(display.GetOwner(early->window), 0u);
+    SWindowRecord* main = Make(kLayerDocument);
+    SWindowRecord* doc = Make(kLayerDocument, {400, 100, 600, 300});
+    UWindow::SetMainWindow(main);
+    EXPECT_EQ(early->owner, main);
+    EXPECT_EQ(display.GetOwner(early->window), main->window);
+    EXPECT_EQ(display.GetOwner(doc->window), 0u) << "only modal windows follow the main window";
+
+    SWindowRecord* owned = Make(kLayerModal, {150, 150, 250, 200}, 0, doc);
+    EXPECT_EQ(display.GetOwner(owned->window), doc->window);
+    Drop(doc); // its dialog stays above the main window
+    EXPECT_EQ(owned->owner, main);
+    EXPECT_EQ(display.GetOwner(owned->window), main->window);
+    Drop(main);
+    for (SWindowRecord* w : {early, owned}) {
+        EXPECT_EQ(w->owner, nullptr);
+        EXPECT_EQ(display.GetOwner(w->window), 0u);
+    }
+}
+
+// The main window stands for the program in the task bar and the switcher
+// even when it floats; other floating windows stay out of both.
+TEST_F(WindowListTest, TheMainWindowIsInTheTaskBarWhateverItsLayer)
+{
+    SWindowRecord* toolbar = Make(kLayerFloating);
+    SWindowRecord* palette = Make(kLayerFloating, {400, 100, 500, 200});
+    SWindowRecord* doc = Make(kLayerDocument, {100, 300, 300, 400});
+    EXPECT_FALSE(display.IsInTaskBar(toolbar->window));
+    UWindow::SetMainWindow(toolbar);
+    EXPECT_TRUE(display.IsInTaskBar(toolbar->window));
+    EXPECT_FALSE(display.IsInTaskBar(palette->window));
+    EXPECT_TRUE(display.IsInTaskBar(doc->window));
+    UWindow::SetMainWindow(palette);
+    EXPECT_FALSE(display.IsInTaskBar(toolbar->window));
+    EXPECT_TRUE(display.IsInTaskBar(palette->window));
+    Drop(palette);
+    EXPECT_EQ(UWindow::GetMainWindow(), nullptr);
+    EXPECT_FALSE(display.IsInTaskBar(toolbar->window));
+}
+
 TEST_F(WindowListTest, NullRecordsFail)
 {
     try {

@@ -105,6 +105,54 @@ TEST_F(WindowStatesTest, ForegroundAndBackgroundOnceEach)
     EXPECT_EQ(UWindow::GetState(doc), kStateActive);
 }
 
+// A show in the background takes the focus only when nobody holds it:
+// another program's focus stays with it whether or not the program has been
+// in the foreground since it started.
+TEST_F(WindowStatesTest, ABackgroundShowTakesTheFocusOnlyWhenNobodyHoldsIt)
+{
+    struct SCase {
+        const char* name;
+        bool firstInFront; // a window of ours had the focus before
+        bool otherProgram; // then another program took it, else the desktop
+        bool activates;
+    } cases[] = {
+        {"never in front, another program focused", false, true, false},
+        {"never in front, nobody focused", false, false, true},
+        {"was in front, another program focused", true, true, false},
+        {"was in front, nobody focused", true, false, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SWindowRecord* first = Make(kLayerDocument);
+        if (c.firstInFront) {
+            UWindow::SetVisible(first, 1);
+            Pump();
+            ASSERT_EQ(UWindow::GetState(first), kStateActive);
+        }
+        if (c.otherProgram)
+            display.OtherProgramTakesFocus();
+        else
+            display.UserFocusesDesktop();
+        Pump();
+        UWindow::UpdateStates();
+        ASSERT_TRUE(UWindow::IsInBackground());
+        SWindowRecord* later = Make(kLayerDocument, {300, 100, 500, 250});
+        UWindow::SetVisible(later, 1);
+        Pump();
+        EXPECT_TRUE(UWindow::IsVisible(later));
+        EXPECT_EQ(display.GetActiveWindow() == later->window, c.activates);
+        EXPECT_EQ(UWindow::GetState(later), c.activates ? kStateActive : kStateInactive);
+        EXPECT_EQ(UWindow::IsInBackground(), !c.activates);
+        EXPECT_EQ(display.IsOtherProgramFocused(), c.otherProgram && !c.activates);
+        Drop(later);
+        Drop(first);
+        // The next case starts as a fresh program.
+        UWindow::EndFrame();
+        UWindow::InitFrame();
+        Pump();
+    }
+}
+
 TEST_F(WindowStatesTest, FlashingInTheBackgroundOnly)
 {
     SWindowRecord* main = Make(kLayerDocument);

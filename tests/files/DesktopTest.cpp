@@ -38,6 +38,7 @@ TEST_F(Desktop, EntryAndPackagesHaveTheirExactContents)
               "Exec=\"/opt/Mirolan Client/mirolan\" %u\n"
               "Terminal=false\n"
               "StartupWMClass=Mirolan\n"
+              "Icon=mirolan\n"
               "Categories=Network;Chat;FileTransfer;\n"
               "MimeType=x-scheme-handler/mirolan;application/x-mirolan-mbm;\n");
     EXPECT_EQ(ReadFile(d::MimePackagePath("mbm")),

@@ -188,6 +188,29 @@ TEST(UFieldData, RepeatedIdsAndPositions)
     UFieldData::Dispose(copy);
 }
 
+// Which of two fields of one id a lookup finds stays what it always was:
+// the second (the index's heap order), for the short path of two fields too.
+TEST(UFieldData, OfTwoEqualIdsTheSecondIsFound)
+{
+    struct SCase {
+        std::vector<Uint8> bytes;
+        Uint16 id;
+        char found;
+    } cases[] = {
+        {{0, 2, 0x01, 0x2C, 0, 1, 'a', 0x01, 0x2C, 0, 1, 'b'}, 300, 'b'},
+        {{0, 2, 0, 100, 0, 1, 'a', 0x01, 0x2C, 0, 1, 'b'}, 100, 'a'},
+        {{0, 2, 0x01, 0x2C, 0, 1, 'a', 0, 100, 0, 1, 'b'}, 100, 'b'},
+        {{0, 2, 0x01, 0x2C, 0, 1, 'a', 0, 100, 0, 1, 'b'}, 300, 'a'},
+    };
+    for (const SCase& c : cases) {
+        UFieldData* list = FromBytes(c.bytes);
+        char got = 0;
+        EXPECT_EQ(UFieldData::GetField(list, c.id, &got, 1), 1u);
+        EXPECT_EQ(got, c.found) << c.id;
+        UFieldData::Dispose(list);
+    }
+}
+
 TEST(UFieldData, LookupsSeeBytesAddedAfterThem)
 {
     StFieldData list;

@@ -7,15 +7,9 @@
 
 namespace peer {
 
-class MirolanServer;
-
 // Copies what sample holds into folder (files already there stay as they
 // are, so earlier uploads survive) and makes the "Uploads" folder.
 // Throws std::runtime_error when folder cannot be made.
 void PrepareDemoFiles(const std::string& sample, const std::string& folder);
-
-// After the agreement the demo user gets every right (transaction 354), so
-// that downloads, uploads and the rest of the file toolbar work.
-void InstallDemoFileRights(MirolanServer& server);
 
 } // namespace peer

@@ -1,5 +1,7 @@
 #include "tests/peer/DemoScript.h"
 
+#include "tests/peer/DemoAccounts.h"
+
 #include "tests/support/BmpBytes.h"
 
 namespace peer {
@@ -20,8 +22,10 @@ std::string DemoOptions::DemoBanner()
 
 void InstallDemoScript(MirolanServer& server, const DemoOptions& options)
 {
-    server.OnRequest(kLogin, [options](const Transaction&) {
+    server.OnRequest(kLogin, [options](const Transaction& t) {
         Reply r = Reply::Ok(FieldList().AddInteger(kVersion, options.serverVersion).AddText(kServerName, options.serverName));
+        if (auto access = DemoAccessFor(t))
+            r.Then(*access);
         if (options.serverVersion >= 150) {
             Message agreement;
             agreement.type = kShowAgreement;

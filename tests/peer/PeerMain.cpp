@@ -4,7 +4,9 @@
 // The Mirolan server takes a port P; P + 1 is kept for transfers and the HTTP
 // tunnel's server end listens on P + 2, as the client expects. SOCKS and HTTP
 // take ports of their own.
+#include "tests/peer/DemoAccounts.h"
 #include "tests/peer/DemoFiles.h"
+#include "tests/peer/DemoMessages.h"
 #include "tests/peer/DemoScript.h"
 #include "tests/peer/DemoTracker.h"
 #include "tests/peer/FolderRequests.h"
@@ -127,6 +129,7 @@ int main(int argc, char** argv)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {
+        peer::AccountTable accounts(peer::DemoAccounts()); // outlives the server's handlers
         std::unique_ptr<peer::TransferPeer> files;
         std::unique_ptr<peer::FolderRequests> folders;
         std::unique_ptr<peer::MirolanServer> plain;
@@ -148,8 +151,8 @@ int main(int argc, char** argv)
         peer::HttpServer http;
         peer::TrackerServer tracker;
         peer::InstallDemoScript(server);
-        if (files)
-            peer::InstallDemoFileRights(server);
+        accounts.Install(server);
+        peer::DemoMessages().Install(server); // the board, broadcasts and a private message after login
         peer::InstallDemoPages(http);
         if (files)
             StartFileGroup(*files, tunnel);

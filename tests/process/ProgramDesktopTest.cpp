@@ -5,8 +5,7 @@
 // from the peer is an alert, compared with its reference picture and closed
 // with Return; a notice without text shows nothing.
 #include "tests/peer/LoginScript.h"
-#include "tests/support/TempFolder.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -63,37 +62,25 @@ std::string BuildDataOffering(const std::string& name, const std::string& addres
 }
 
 struct ProgramDesktopTest : ::testing::TestWithParam<bool> {
-    TempFolder temp{"mirolan-desktop-"};
+    ProgramRun run{"mirolan-desktop-", {"1024x768x24"}};
     fs::path top, prog, binary, source;
     peer::MirolanServer server;
     std::uint16_t port = 0;
-    XvfbServer x{{"1024x768x24"}};
-    pid_t windowManager = 0;
-    std::vector<pid_t> children;
 
     void SetUp() override
     {
-        const char* build = std::getenv("MIROLAN_BINARY_DIR");
         const char* sourceDir = std::getenv("MIROLAN_SOURCE_DIR");
-        if (!build || !sourceDir || !fs::exists(fs::path(build) / "bin" / "mirolan"))
-            GTEST_SKIP() << "the program is not built";
+        const std::string skip = run.Prepare();
+        if (!skip.empty() || !sourceDir)
+            GTEST_SKIP() << (skip.empty() ? "no source folder" : skip);
         source = sourceDir;
-        if (!x.Start())
+        if (!run.StartDisplay())
             GTEST_SKIP() << "no Xvfb";
         if (Run("xdotool version") != 0 || Run("command -v import") != 0 || Run("command -v compare") != 0)
             GTEST_SKIP() << "no xdotool or ImageMagick";
-        top = temp.path;
-        ASSERT_FALSE(top.empty());
-        prog = top / "prog";
-        fs::create_directories(prog / "Data");
-        fs::create_directories(top / "home");
-        fs::create_directories(top / "run");
-        fs::permissions(top / "run", fs::perms::owner_all);
-        binary = prog / "mirolan";
-        fs::copy_file(fs::path(build) / "bin" / "mirolan", binary);
-        fs::path data = fs::path(build) / "bin" / "Data" / "mlc19.dat";
-        if (fs::exists(data))
-            fs::copy_file(data, prog / "Data" / "mlc19.dat");
+        top = run.top;
+        prog = run.prog;
+        binary = run.binary;
 
         peer::LoginScript script;
         script.serverVersion = 190;
@@ -104,120 +91,28 @@ struct ProgramDesktopTest : ::testing::TestWithParam<bool> {
         port = server.Start();
 
         if (GetParam()) {
-            ASSERT_TRUE(StartOpenbox()) << "openbox did not start";
+            ASSERT_TRUE(run.StartOpenbox()) << "openbox did not start";
         }
     }
 
     void TearDown() override
     {
-        for (pid_t pid : children) {
-            if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
-        }
+        run.Stop();
         server.Stop();
-        if (windowManager > 0) {
-            ::kill(windowManager, SIGTERM);
-            ::waitpid(windowManager, nullptr, 0);
-        }
-        x.Stop();
     }
 
     // A shell command with the private display; its exit status, its output in *out.
-    int Run(const std::string& command, std::string* out = nullptr) const
-    {
-        const std::string line = "DISPLAY=" + x.Name() + " " + command + " 2>&1";
-        FILE* pipe = ::popen(line.c_str(), "r");
-        if (!pipe)
-            return -1;
-        std::string text;
-        char buffer[256];
-        while (std::fgets(buffer, sizeof(buffer), pipe))
-            text += buffer;
-        const int status = ::pclose(pipe);
-        if (out)
-            *out = text;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int Run(const std::string& command, std::string* out = nullptr) const { return run.Shell(command, out); }
 
-    pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log)
-    {
-        std::vector<std::string> argv = args, envv = env;
-        for (char** e = environ; *e; ++e) {
-            const std::string v = *e;
-            for (const char* keep : {"PATH=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS="})
-                if (v.rfind(keep, 0) == 0)
-                    envv.push_back(v);
-        }
-        std::vector<char*> a, e;
-        for (auto& s : argv)
-            a.push_back(s.data());
-        a.push_back(nullptr);
-        for (auto& s : envv)
-            e.push_back(s.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string path = log.string();
-        posix_spawn_file_actions_addopen(&actions, 1, path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        const int rc = posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data());
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(0, rc) << args[0];
-        if (rc == 0)
-            children.push_back(pid);
-        return rc == 0 ? pid : 0;
-    }
-
-    bool StartOpenbox()
-    {
-        windowManager = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + x.Name(), "HOME=" + top.string()},
-                              top / "openbox.log");
-        children.pop_back(); // ended in TearDown after the program
-        // Up once it names itself on the root window.
-        const auto deadline = std::chrono::steady_clock::now() + kLimit;
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::string out;
-            if (Run("xprop -root _NET_SUPPORTING_WM_CHECK", &out) == 0 && out.find("window id") != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
-
-    // The program with its own home and runtime folder, on the display or off screen.
+    // The program on the display or off screen.
     pid_t StartProgram(bool onScreen, const std::string& logName)
     {
-        return Spawn({binary.string()},
-                     {"HOME=" + (top / "home").string(), "XDG_DATA_HOME=" + (top / "home" / "data").string(),
-                      "XDG_CONFIG_HOME=" + (top / "home" / "config").string(),
-                      "XDG_RUNTIME_DIR=" + (top / "run").string(),
-                      onScreen ? "DISPLAY=" + x.Name() : "MIROLAN_DISPLAY=offscreen"},
-                     top / logName);
+        return run.StartProgram({}, logName, onScreen ? run.DisplayName() : std::string());
     }
 
-    static int WaitExit(pid_t pid, std::chrono::milliseconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            if (std::chrono::steady_clock::now() > deadline)
-                return -1;
-            std::this_thread::sleep_for(10ms);
-        }
-    }
+    static int WaitExit(pid_t pid, std::chrono::milliseconds limit) { return ProgramRun::WaitExit(pid, limit); }
+    std::string Log(const std::string& name) const { return run.Log(name); }
 
-    std::string Log(const std::string& name) const
-    {
-        std::ifstream in(top / name);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-    // The visible windows of exactly that name.
     std::vector<std::string> Windows(const std::string& name) const
     {
         std::string out;

@@ -4,8 +4,7 @@
 // leaves its preferences behind. A second start with a URL hands the URL to
 // the running client and ends.
 #include "tests/peer/DemoScript.h"
-#include "tests/support/TempFolder.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -33,104 +32,53 @@ using namespace std::chrono_literals;
 namespace {
 
 struct ProgramTest : ::testing::Test {
-    TempFolder temp{"mirolan-program-"};
+    ProgramRun run{"mirolan-program-"};
     fs::path top, prog, binary;
     peer::MirolanServer server;
     std::uint16_t port = 0;
-    std::vector<pid_t> children;
     std::string xDisplay; // set: the program shows its windows there
 
     void SetUp() override
     {
-        const char* build = std::getenv("MIROLAN_BINARY_DIR");
-        if (!build || !fs::exists(fs::path(build) / "bin" / "mirolan"))
-            GTEST_SKIP() << "the program is not built";
-        top = temp.path;
-        ASSERT_FALSE(top.empty());
-        prog = top / "prog";
-        fs::create_directories(prog);
-        fs::create_directories(top / "home");
-        fs::create_directories(top / "run");
-        fs::permissions(top / "run", fs::perms::owner_all);
-        binary = prog / "mirolan";
-        fs::copy_file(fs::path(build) / "bin" / "mirolan", binary);
-        // Only the data file: state a run of the built program left beside it
-        // (preferences, cookies) must not leak into this one.
-        fs::path data = fs::path(build) / "bin" / "Data" / "mlc19.dat";
-        fs::create_directories(prog / "Data");
-        if (fs::exists(data))
-            fs::copy_file(data, prog / "Data" / "mlc19.dat");
+        const std::string skip = run.Prepare();
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        top = run.top;
+        prog = run.prog;
+        binary = run.binary;
         peer::InstallDemoScript(server);
         port = server.Start();
     }
 
     void TearDown() override
     {
-        for (pid_t pid : children) {
-            if (pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
-        }
+        run.Stop();
         server.Stop();
     }
 
     // Starts the program with its own home, desktop data and runtime folder.
     pid_t Start(const std::vector<std::string>& args, const std::string& logName, const std::string& runtime = "run")
     {
-        std::vector<std::string> env = {"HOME=" + (top / "home").string(),
-                                        "XDG_DATA_HOME=" + (top / "home" / "data").string(),
-                                        "XDG_CONFIG_HOME=" + (top / "home" / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (top / runtime).string()};
-        env.push_back(xDisplay.empty() ? "MIROLAN_DISPLAY=offscreen" : "DISPLAY=" + xDisplay);
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("PATH=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("UBSAN_OPTIONS=", 0) == 0
-                || v.rfind("LSAN_OPTIONS=", 0) == 0)
-                env.push_back(v);
-        }
-        std::vector<std::string> argv = {binary.string()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> a, e;
-        for (auto& s : argv)
-            a.push_back(s.data());
-        a.push_back(nullptr);
-        for (auto& s : env)
-            e.push_back(s.data());
-        e.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        std::string log = (top / logName).string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, a.data(), e.data());
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(0, rc);
-        children.push_back(pid);
+        const pid_t pid = run.StartProgram(args, logName, xDisplay, runtime);
+        EXPECT_NE(0, pid);
         return pid;
     }
 
-    // The exit status, or -1 when it has not ended within the limit.
-    static int WaitExit(pid_t pid, std::chrono::milliseconds limit)
-    {
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            int status = 0;
-            pid_t r = ::waitpid(pid, &status, WNOHANG);
-            if (r == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            if (std::chrono::steady_clock::now() > deadline)
-                return -1;
-            std::this_thread::sleep_for(10ms);
-        }
-    }
+    static int WaitExit(pid_t pid, std::chrono::milliseconds limit) { return ProgramRun::WaitExit(pid, limit); }
+    std::string Log(const std::string& name) { return run.Log(name); }
 
-    std::string Log(const std::string& name)
+    // A shell command's status and output (stderr too); 127 when it is missing.
+    static int Tool(const std::string& command, std::string& out)
     {
-        std::ifstream in(top / name);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+        if (!pipe)
+            return -1;
+        out.clear();
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        const int status = ::pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     // The first start listens once it has taken its folder.
@@ -153,6 +101,21 @@ TEST_F(ProgramTest, StartsWithAUrlLogsInAndSavesItsStateOnSigterm)
     ASSERT_TRUE(server.WaitForRequest(107, 20000ms)) << Log("client.log");
     ASSERT_TRUE(server.WaitForRequest(300, 20000ms)) << "logged in and asking for the users\n" << Log("client.log");
     EXPECT_FALSE(fs::exists(prog / "Data" / "Mirolan Prefs"));
+
+    // The desktop entry names the icon the start put in the user's icon theme,
+    // a picture any reader takes at each size.
+    std::ifstream entry(top / "home" / "data" / "applications" / "mirolan.desktop");
+    const std::string entryText((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+    EXPECT_NE(entryText.find("\nIcon=mirolan\n"), std::string::npos) << entryText;
+    for (const char* side : {"16", "32"}) {
+        const fs::path icon = top / "home" / "data" / "icons" / "hicolor" / (std::string(side) + "x" + side) / "apps" /
+                              "mirolan.png";
+        ASSERT_TRUE(fs::exists(icon)) << icon;
+        std::string said;
+        if (Tool("identify -format '%m %wx%h %[opaque]' '" + icon.string() + "'", said) == 0) {
+            EXPECT_EQ(said, std::string("PNG ") + side + "x" + side + " false") << icon; // some pixels see-through
+        }
+    }
 
     ASSERT_EQ(0, ::kill(pid, SIGTERM));
     EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
@@ -359,51 +322,22 @@ bool WaitUntilGone(const std::string& display, const std::string& name, std::chr
 // the toolbar comes up connected, the agreement is answered, the Tasks
 // button shows the Tasks window, and Quit asks first: Escape keeps the
 // program, Return ends it.
-struct OnScreenTest : ProgramTest, ::testing::WithParamInterface<bool> {
-    pid_t windowManager = 0;
-    void TearDown() override
-    {
-        ProgramTest::TearDown();
-        if (windowManager > 0) {
-            ::kill(windowManager, SIGTERM);
-            ::waitpid(windowManager, nullptr, 0);
-        }
-    }
-};
+struct OnScreenTest : ProgramTest, ::testing::WithParamInterface<bool> {};
 
 INSTANTIATE_TEST_SUITE_P(Desktops, OnScreenTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Openbox" : "BareX"; });
 
 TEST_P(OnScreenTest, TheToolbarComesUpAndQuitAsksFirst)
 {
-    XvfbServer x({"1024x768x24"});
-    if (!x.Start())
+    if (!run.StartDisplay())
         GTEST_SKIP() << "no Xvfb";
+    const XvfbServer& x = run.x;
     if (RunOn(x.Name(), "xdotool version") != 0)
         GTEST_SKIP() << "no xdotool";
     if (GetParam()) {
         if (RunOn(x.Name(), "command -v openbox") != 0)
             GTEST_SKIP() << "no openbox";
-        const std::string display = "DISPLAY=" + x.Name();
-        char* argv[] = {const_cast<char*>("openbox"), nullptr};
-        std::vector<char*> env;
-        std::string d = display;
-        env.push_back(d.data());
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("PATH=", 0) == 0 || std::string(*e).rfind("HOME=", 0) == 0)
-                env.push_back(*e);
-        env.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        ASSERT_EQ(0, posix_spawnp(&windowManager, "openbox", &quiet, nullptr, argv, env.data()));
-        posix_spawn_file_actions_destroy(&quiet);
-        // openbox is up once it owns the screen's manager selection.
-        auto deadline = std::chrono::steady_clock::now() + 20000ms;
-        while (RunOn(x.Name(), "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window") != 0 &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(run.StartOpenbox()) << "openbox did not start";
     }
     xDisplay = x.Name();
     pid_t pid = Start({Url()}, "client.log");

@@ -7,8 +7,7 @@
 // connected server as a bookmark through the program's save dialog.
 #include "tests/peer/DemoTracker.h"
 #include "tests/peer/MirolanServer.h"
-#include "tests/support/TempFolder.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -36,36 +35,28 @@ namespace {
 
 // Run on a bare server and under openbox.
 struct ServersProgramTest : ::testing::TestWithParam<bool> {
-    TempFolder temp{"mirolan-servers-"};
+    ProgramRun run{"mirolan-servers-", {"1280x900x24"}};
     fs::path top, prog;
-    XvfbServer xvfb{{"1280x900x24"}};
     peer::MirolanServer server;
     peer::TrackerServer tracker;
     std::uint16_t port = 0, trackerPort = 0;
     pid_t client = 0;
-    pid_t windowManager = 0;
 
     void SetUp() override
     {
-        const char* build = std::getenv("MIROLAN_BINARY_DIR");
-        if (!build || !fs::exists(fs::path(build) / "bin" / "mirolan"))
-            GTEST_SKIP() << "the program is not built";
+        const std::string skip = run.Prepare();
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
         if (!Has("xdotool") || !Has("xwininfo") || !Has("import") || !Has("compare"))
             GTEST_SKIP() << "xdotool, xwininfo and ImageMagick are needed";
         if (GetParam() && !Has("openbox"))
             GTEST_SKIP() << "openbox is needed";
-        top = temp.path;
-        ASSERT_FALSE(top.empty());
-        ASSERT_TRUE(xvfb.Start());
-        if (GetParam())
-            StartWindowManager();
-        prog = top / "prog";
-        fs::create_directories(prog / "Data");
-        fs::create_directories(top / "home");
-        fs::create_directories(top / "run");
-        fs::permissions(top / "run", fs::perms::owner_all);
-        fs::copy_file(fs::path(build) / "bin" / "mirolan", prog / "mirolan");
-        fs::copy_file(fs::path(build) / "bin" / "Data" / "mlc19.dat", prog / "Data" / "mlc19.dat");
+        top = run.top;
+        prog = run.prog;
+        ASSERT_TRUE(run.StartDisplay());
+        if (GetParam()) {
+            ASSERT_TRUE(run.StartOpenbox()) << "openbox did not start\n" << run.Log("openbox.log");
+        }
         port = server.Start();
         tracker.SetReply(peer::DemoTrackerReply(port));
         trackerPort = tracker.Start();
@@ -73,17 +64,9 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
     }
     void TearDown() override
     {
-        if (client > 0 && ::waitpid(client, nullptr, WNOHANG) == 0) {
-            ::kill(client, SIGKILL);
-            ::waitpid(client, nullptr, 0);
-        }
-        if (windowManager > 0) {
-            ::kill(windowManager, SIGTERM);
-            ::waitpid(windowManager, nullptr, 0);
-        }
+        run.Stop();
         tracker.Stop();
         server.Stop();
-        xvfb.Stop();
     }
 
     static bool Has(const std::string& program)
@@ -97,105 +80,21 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
         return false;
     }
 
-    std::vector<std::string> Environment(bool forProgram)
-    {
-        std::vector<std::string> env = {"DISPLAY=" + xvfb.Name()};
-        if (forProgram) {
-            // no session bus: the passwords go to the file store
-            env.push_back("HOME=" + (top / "home").string());
-            env.push_back("XDG_DATA_HOME=" + (top / "home" / "data").string());
-            env.push_back("XDG_CONFIG_HOME=" + (top / "home" / "config").string());
-            env.push_back("XDG_RUNTIME_DIR=" + (top / "run").string());
-        }
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("PATH=", 0) == 0 || (forProgram && (v.rfind("ASAN_OPTIONS=", 0) == 0 ||
-                                                            v.rfind("UBSAN_OPTIONS=", 0) == 0)))
-                env.push_back(v);
-        }
-        return env;
-    }
-
     // Runs a tool against the private display; its output, and its status.
-    int Run(std::vector<std::string> args, std::string* output = nullptr)
-    {
-        const std::string out = (top / "tool.out").string();
-        std::vector<std::string> env = Environment(false);
-        std::vector<char*> a, e;
-        for (auto& s : args)
-            a.push_back(s.data());
-        a.push_back(nullptr);
-        for (auto& s : env)
-            e.push_back(s.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int rc = posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0)
-            return -1;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (output) {
-            std::ifstream in(out);
-            *output = std::string((std::istreambuf_iterator<char>(in)), {});
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int Run(std::vector<std::string> args, std::string* output = nullptr) { return run.Tool(args, output); }
 
+    // No session bus: the passwords go to the file store.
     void StartProgram()
     {
-        std::vector<std::string> env = Environment(true);
-        const std::string binary = (prog / "mirolan").string();
-        std::vector<char*> a = {const_cast<char*>(binary.c_str()), nullptr}, e;
-        for (auto& s : env)
-            e.push_back(s.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (top / "client.log").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        ASSERT_EQ(0, posix_spawn(&client, binary.c_str(), &actions, nullptr, a.data(), e.data()));
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    // openbox on the display, waited for until it manages the screen.
-    void StartWindowManager()
-    {
-        std::vector<std::string> env = Environment(false);
-        env.push_back("HOME=" + (top / "home").string());
-        std::vector<char*> a = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr}, e;
-        for (auto& v : env)
-            e.push_back(v.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        ASSERT_EQ(0, posix_spawnp(&windowManager, "openbox", &actions, nullptr, a.data(), e.data()));
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_TRUE(WaitUntil([&] {
-            std::string out;
-            Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, &out);
-            return out.find("window id") != std::string::npos;
-        }));
+        client = run.StartProgram({}, "client.log", run.DisplayName());
+        ASSERT_NE(0, client);
     }
 
     // Waits (bounded) until the condition holds.
     template <class F>
     static bool WaitUntil(F done, std::chrono::milliseconds limit = 20000ms)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
+        return ProgramRun::WaitUntil(done, limit);
     }
 
     std::string WindowNamed(const std::string& name)
@@ -242,6 +141,17 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
             return out.substr(0, out.find('\n')) == window;
         });
     }
+    // Clicks Refresh until the tracker hears it: a click that came before the
+    // window was ready for it is lost on a loaded machine.
+    bool Refresh(int x, int y)
+    {
+        for (int i = 0; i < 10; ++i) {
+            Click(x + 69, y + 15);
+            if (WaitUntil([&] { return tracker.ConnectionCount() >= 1; }, 4000ms))
+                return true;
+        }
+        return false;
+    }
     void Click(int x, int y, int repeat = 1)
     {
         Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
@@ -286,8 +196,7 @@ TEST_P(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
     ASSERT_TRUE(Origin(servers, x, y));
 
     // Refresh lists the tracker's servers; "game" leaves one of them
-    Click(x + 69, y + 15);
-    ASSERT_TRUE(WaitUntil([&] { return tracker.ConnectionCount() >= 1; }));
+    ASSERT_TRUE(Refresh(x, y));
     Click(x + 240, y + 15);
     Run({"xdotool", "type", "--delay", "40", "game"});
     const char* source = std::getenv("MIROLAN_SOURCE_DIR");
@@ -369,8 +278,7 @@ TEST_P(ServersProgramTest, CtrlDSavesTheServerAsABookmark)
     ASSERT_TRUE(Managed(servers));
     int x = 0, y = 0;
     ASSERT_TRUE(Origin(servers, x, y));
-    Click(x + 69, y + 15); // Refresh
-    ASSERT_TRUE(WaitUntil([&] { return tracker.ConnectionCount() >= 1; }));
+    ASSERT_TRUE(Refresh(x, y));
     // the demo server's row, below the bookmarks
     Click(x + 100, y + 116, 2);
     ASSERT_TRUE(server.WaitForRequest(107, 20000ms).has_value());

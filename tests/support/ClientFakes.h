@@ -322,12 +322,6 @@ struct FakeTasksWin : CMyTasksWin {
     void UpdateButtons() override {}
 };
 
-struct FakeMsgBoard : CMyOldNewsWin {
-    TestTextView text;
-    CTextView* GetBoardText() override { return &text; }
-    void SetTextFont(const SMyFontInfo&) override {}
-};
-
 struct FakeInvite : CMyChatInviteWin {
     std::string name;
     void SetNameText(CPstr n) override { name = Str(n); }

@@ -21,6 +21,10 @@ public:
     DialogScript& Then(Act act, Ready ready = {})
     {
         mState->steps.push_back({std::move(ready), std::move(act)});
+        if (mState->watch && !mState->watching) {
+            mState->watching = true;
+            Watch(mState);
+        }
         return *this;
     }
     DialogScript& Press(Uint32 id, Ready ready = {}, Uint32 type = kHitAction)
@@ -46,8 +50,27 @@ public:
         mState->fallback = fallback;
         Poll(mState);
     }
+    // Plays at the next window of class T the program makes (the dialog a
+    // command builds itself), from the moment a step is added until such a
+    // window waits for a hit; made counts the windows played.
+    template <class T>
+    void WatchFor(int* made)
+    {
+        mState->made = made;
+        mState->watch = [](CWindow* w) { return dynamic_cast<T*>(w) != nullptr; };
+    }
     bool Finished() const { return mState->steps.empty(); }
-    void Clear() { mState->steps.clear(); }
+    // Starts afresh: what a poll of the old script still holds ends.
+    void Clear()
+    {
+        auto fresh = std::make_shared<State>();
+        fresh->watch = mState->watch;
+        fresh->made = mState->made;
+        mState->steps.clear();
+        mState->window = nullptr;
+        mState->watch = nullptr;
+        mState = fresh;
+    }
 
 private:
     struct Step {
@@ -59,7 +82,29 @@ private:
         CWindow* window = nullptr;
         Uint64 serial = 0;
         Uint32 fallback = 2;
+        std::function<bool(CWindow*)> watch;
+        bool watching = false;
+        Uint64 lastPlayed = 0; // the serial of the last window watched for and played
+        int* made = nullptr;
     };
+    static void Watch(std::shared_ptr<State> s)
+    {
+        if (!s->watch)
+            return;
+        for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow()) {
+            if (w->GetSerial() > s->lastPlayed && s->watch(w) && w->IsWaiting()) {
+                s->lastPlayed = w->GetSerial();
+                s->watching = false;
+                if (s->made)
+                    ++*s->made;
+                s->window = w;
+                s->serial = w->GetSerial();
+                Poll(s);
+                return;
+            }
+        }
+        platform::MainLoop().Post([s] { Watch(s); });
+    }
     static void Poll(std::shared_ptr<State> s)
     {
         if (!s->window || !CWindow::IsLive(s->window, s->serial))

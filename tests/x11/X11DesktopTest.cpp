@@ -32,6 +32,8 @@ struct X11DesktopTest : XvfbFixture, ::testing::WithParamInterface<bool> {
     }
 };
 
+Window OtherProgramsWindow(::Display* dpy, int x, int y);
+
 std::string Name(const ::testing::TestParamInfo<bool>& info)
 {
     return info.param ? "UnderOpenbox" : "OnABareServer";
@@ -80,6 +82,76 @@ TEST_P(X11DesktopTest, ThePropertiesADesktopExpects)
     const std::string leader = Xprop(docX, "WM_CLIENT_LEADER");
     EXPECT_EQ(Xprop(modalX, "WM_CLIENT_LEADER"), std::string(leader).replace(leader.find("0x"), 0, ""));
     (void)modal;
+}
+
+// A dialog made before its owner is transient for the owner once there is
+// one, and for nothing once it is gone.
+TEST_P(X11DesktopTest, ADialogMadeBeforeItsOwnerBecomesTransientForIt)
+{
+    SWindowRecord* early = Shown(kLayerModal, {150, 150, 250, 200}, "Early");
+    const Window earlyX = FindByTitle("Early");
+    ASSERT_NE(earlyX, 0u);
+    EXPECT_EQ(Xprop(earlyX, "WM_TRANSIENT_FOR").find("window id"), std::string::npos);
+    SWindowRecord* main = Make(kLayerDocument, {100, 100, 300, 250});
+    UWindow::SetMainWindow(main);
+    Window owner = 0;
+    ASSERT_TRUE(PumpUntil([&] { return XGetTransientForHint(peer, earlyX, &owner) && owner != 0; }));
+    Window mainX = 0;
+    UWindow::SetTitle(main, reinterpret_cast<const Uint8*>("\x04" "Main"));
+    UWindow::SetVisible(main, 2);
+    ASSERT_TRUE(PumpUntil([&] { return (mainX = FindByTitle("Main")) != 0; }));
+    EXPECT_EQ(owner, mainX);
+    windows.erase(std::find(windows.begin(), windows.end(), main));
+    UWindow::Dispose(main);
+    ASSERT_TRUE(PumpUntil([&] { return Xprop(earlyX, "WM_TRANSIENT_FOR").find("window id") == std::string::npos; }));
+    (void)early;
+}
+
+// A floating main window (the tool bar) is a normal window to the desktop,
+// in the task bar and the switcher; another floating window is a tool
+// window out of both, also after it was hidden and shown again.
+TEST_P(X11DesktopTest, AFloatingMainWindowIsInTheTaskBarAndTheSwitcher)
+{
+    SWindowRecord* toolbar = Make(kLayerFloating, {100, 100, 300, 130});
+    UWindow::SetMainWindow(toolbar);
+    UWindow::SetTitle(toolbar, reinterpret_cast<const Uint8*>("\x07" "Toolbar"));
+    UWindow::SetVisible(toolbar, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(toolbar) == kStateActive; }, 10000));
+    SWindowRecord* palette = Shown(kLayerFloating, {100, 200, 200, 300}, "Palette");
+    UWindow::SetVisible(palette, 0);
+    UWindow::SetVisible(palette, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(palette) == kStateActive; }, 10000));
+    XSync(peer, False);
+    const Window toolbarX = FindByTitle("Toolbar"), paletteX = FindByTitle("Palette");
+    ASSERT_NE(toolbarX, 0u);
+    ASSERT_NE(paletteX, 0u);
+    EXPECT_NE(Xprop(toolbarX, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos);
+    EXPECT_EQ(Xprop(toolbarX, "_NET_WM_STATE").find("SKIP"), std::string::npos) << Xprop(toolbarX, "_NET_WM_STATE");
+    EXPECT_NE(Xprop(paletteX, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_UTILITY"), std::string::npos);
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::string states = Xprop(paletteX, "_NET_WM_STATE");
+        return states.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos &&
+               states.find("_NET_WM_STATE_SKIP_PAGER") != std::string::npos;
+    })) << Xprop(paletteX, "_NET_WM_STATE") << Xprop(paletteX, "_NET_WM_WINDOW_TYPE");
+    if (!GetParam())
+        return;
+    // The window manager's list has it, and its switcher reaches it from
+    // another program's window.
+    EXPECT_NE(Output({"wmctrl", "-l"}).find("Toolbar"), std::string::npos) << Output({"wmctrl", "-l"});
+    ::Display* other = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(other, nullptr);
+    const Window otherX = OtherProgramsWindow(other, 400, 50);
+    ASSERT_TRUE(PumpUntil([&] {
+        XSetInputFocus(other, otherX, RevertToPointerRoot, CurrentTime);
+        XSync(other, False);
+        return UWindow::IsInBackground();
+    }, 10000));
+    UWindow::SetVisible(palette, 0);
+    ASSERT_TRUE(PumpUntil([&] {
+        XDoTool({"key", "alt+Tab"});
+        return PumpUntil([&] { return UWindow::GetState(toolbar) == kStateActive; }, 1000);
+    }, 15000));
+    XCloseDisplay(other);
 }
 
 TEST_P(X11DesktopTest, AModalTakesTheFocusAndGivesItBack)
@@ -331,6 +403,53 @@ TEST_P(X11DesktopTest, TheForegroundFollowsTheDesktopAndABackgroundShowTakesNoFo
     ASSERT_TRUE(PumpUntil([&] { return !UWindow::IsInBackground() && UWindow::GetState(second) == kStateActive; },
                           10000));
     ASSERT_TRUE(PumpUntil([&] { return Count(nullptr, kMsgAppForeground) == foregrounds + 1; }));
+    XCloseDisplay(other);
+}
+
+// Before the program ever was in front: while another program holds the
+// focus a show leaves it there; once nobody holds it (that program's window
+// gone) a show takes it.
+TEST_P(X11DesktopTest, AShowBeforeTheProgramWasInFrontLeavesAnotherProgramsFocus)
+{
+    ::Display* other = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(other, nullptr);
+    const Window otherX = OtherProgramsWindow(other, 50, 50);
+    ASSERT_TRUE(PumpUntil([&] {
+        XSetInputFocus(other, otherX, RevertToPointerRoot, CurrentTime);
+        XSync(other, False);
+        return display->IsOtherProgramFocused();
+    }, 10000));
+    UWindow::UpdateStates();
+    ASSERT_TRUE(UWindow::IsInBackground());
+
+    SWindowRecord* quiet = Make(kLayerDocument, {120, 120, 280, 220});
+    static const Uint8 kQuiet[] = "\x05" "Quiet";
+    UWindow::SetTitle(quiet, kQuiet);
+    UWindow::SetVisible(quiet, 1);
+    Window quietX = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        quietX = FindByTitle("Quiet");
+        XWindowAttributes a{};
+        return quietX && XGetWindowAttributes(peer, quietX, &a) && a.map_state == IsViewable &&
+               UWindow::GetState(quiet) == kStateInactive;
+    }, 10000));
+    EXPECT_NE(Xprop(quietX, "_NET_WM_USER_TIME").find("= 0"), std::string::npos);
+    Window focus;
+    int revert;
+    XGetInputFocus(peer, &focus, &revert);
+    EXPECT_EQ(focus, otherX);
+    EXPECT_TRUE(UWindow::IsInBackground());
+
+    // The other program goes away: nobody's focus to keep.
+    XDestroyWindow(other, otherX);
+    XSync(other, False);
+    ASSERT_TRUE(PumpUntil([&] { return !display->IsOtherProgramFocused(); }, 10000));
+    SWindowRecord* taken = Make(kLayerDocument, {320, 120, 480, 220});
+    static const Uint8 kTaken[] = "\x05" "Taken";
+    UWindow::SetTitle(taken, kTaken);
+    UWindow::SetVisible(taken, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(taken) == kStateActive && !UWindow::IsInBackground(); },
+                          10000));
     XCloseDisplay(other);
 }
 

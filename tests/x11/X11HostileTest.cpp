@@ -3,7 +3,15 @@
 // the wrong byte order. The window keeps its size and memory and answers.
 #include "XvfbFixture.h"
 
+#include "framework/ui/UClipboard.h"
 #include "framework/ui/UMouse.h"
+#include "tests/x11/PeerClipboard.h"
+
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include <fstream>
 #include <sstream>
@@ -27,6 +35,16 @@ struct X11HostileTest : XvfbFixture {
                 largest = std::max(largest, std::size_t(size));
         }
         return largest;
+    }
+    // The bytes the program holds allocated now (the sanitizer's count when
+    // it runs: freed memory waits in its quarantine).
+    static std::size_t LiveHeapBytes()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        return __sanitizer_get_current_allocated_bytes();
+#else
+        return mallinfo2().uordblks;
+#endif
     }
     // Draws the whole content once, as the window layer would on a paint.
     void DrawAll(SWindowRecord* w)
@@ -161,6 +179,52 @@ TEST_F(X11HostileTest, DesktopSettingsOfAnyShapeAThousandTimes)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     // And the window still answers.
     ASSERT_TRUE(PumpUntil([&] { return Count(w, kMsgDraw) > 0; }));
+}
+
+// A clipboard owner whose INCR transfer never ends, by pieces that keep
+// coming or by none at all: the paste gives up within its wait, holds
+// nothing of it afterwards, and the next owner's text pastes.
+TEST_F(X11HostileTest, AnIncrTransferThatNeverEnds)
+{
+    SWindowRecord* w = Make(kLayerDocument, {100, 100, 300, 250});
+    UWindow::SetVisible(w, 1);
+    ASSERT_TRUE(PumpUntil([&] { return Count(w, kMsgDraw) > 0; }));
+    PeerClipboard other(peer);
+    const std::string piece(65536, 'x');
+    const std::size_t before = LiveHeapBytes();
+    for (PeerClipboard::Incr incr : {PeerClipboard::Incr::Endless, PeerClipboard::Incr::Stalls}) {
+        std::atomic<bool> stop{false};
+        std::thread owner([&] { other.Serve(piece + piece, stop, piece.size(), 1 << 20, incr); });
+        ASSERT_TRUE(PumpUntil([&] {
+            return XGetSelectionOwner(peer, XInternAtom(peer, "CLIPBOARD", False)) == other.window;
+        }));
+        const auto start = std::chrono::steady_clock::now();
+        SHandle h = UClipboard::GetData("text/plain");
+        const auto took = std::chrono::steady_clock::now() - start;
+        stop = true;
+        owner.join();
+        EXPECT_EQ(h, nullptr) << int(incr);
+        UMemory::DisposeHandle(h);
+        EXPECT_LT(took, std::chrono::seconds(15)) << int(incr);
+        // The window still answers.
+        const int draws = Count(w, kMsgDraw);
+        UWindow::InvalidateRect(w, {0, 0, 10, 10});
+        ASSERT_TRUE(PumpUntil([&] { return Count(w, kMsgDraw) > draws; })) << int(incr);
+    }
+    EXPECT_LT(LiveHeapBytes(), before + (4u << 20)) << "held after the transfers: " << LiveHeapBytes() - before;
+
+    std::atomic<bool> stop{false};
+    std::thread owner([&] { other.Serve("fine", stop); });
+    ASSERT_TRUE(PumpUntil([&] {
+        return XGetSelectionOwner(peer, XInternAtom(peer, "CLIPBOARD", False)) == other.window;
+    }));
+    SHandle h = UClipboard::GetData("text/plain");
+    stop = true;
+    owner.join();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(UMemory::Lock(h)), UMemory::GetHandleSize(h)), "fine");
+    UMemory::Unlock(h);
+    UMemory::DisposeHandle(h);
 }
 
 } // namespace

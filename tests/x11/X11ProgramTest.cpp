@@ -2,8 +2,7 @@
 // user starts it (a copy of its folder, its own home), watched from a second
 // X connection of the test's own.
 #include "tests/peer/DemoScript.h"
-#include "tests/support/TempFolder.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/support/ProgramRun.h"
 
 // gtest first: Xlib's macros (None, Status...) would break its headers.
 #include <gtest/gtest.h>
@@ -32,9 +31,9 @@ using namespace std::chrono_literals;
 namespace {
 
 struct X11ProgramTest : ::testing::Test {
-    TempFolder temp{"mirolan-x11-program-"};
-    fs::path top, prog, binary;
-    XvfbServer xserver;
+    ProgramRun run{"mirolan-x11-program-", {"1280x1024x24"}};
+    fs::path top, prog;
+    XvfbServer& xserver = run.x;
     peer::MirolanServer server;
     std::uint16_t port = 0;
     pid_t child = 0;
@@ -42,90 +41,45 @@ struct X11ProgramTest : ::testing::Test {
 
     void SetUp() override
     {
-        const char* build = std::getenv("MIROLAN_BINARY_DIR");
-        if (!build || !fs::exists(fs::path(build) / "bin" / "mirolan"))
-            GTEST_SKIP() << "the program is not built";
-        if (!xserver.Start())
+        const std::string skip = run.Prepare();
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        if (!run.StartDisplay())
             GTEST_SKIP() << "Xvfb is not installed";
         peer = XOpenDisplay(xserver.Name().c_str());
         ASSERT_NE(peer, nullptr);
-        top = temp.path;
-        prog = top / "prog";
-        fs::create_directories(prog / "Data");
-        fs::create_directories(top / "home");
-        fs::create_directories(top / "run");
-        fs::permissions(top / "run", fs::perms::owner_all);
-        binary = prog / "mirolan";
-        fs::copy_file(fs::path(build) / "bin" / "mirolan", binary);
-        fs::path data = fs::path(build) / "bin" / "Data" / "mlc19.dat";
-        if (fs::exists(data))
-            fs::copy_file(data, prog / "Data" / "mlc19.dat");
+        top = run.top;
+        prog = run.prog;
         peer::InstallDemoScript(server);
         port = server.Start();
     }
 
     void TearDown() override
     {
-        if (child > 0 && ::waitpid(child, nullptr, WNOHANG) == 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
+        // Our own connection first: the server goes with the run.
         if (peer)
             XCloseDisplay(peer);
+        peer = nullptr;
+        run.Stop();
         server.Stop();
     }
 
     void Start(const std::vector<std::string>& args)
     {
-        std::vector<std::string> env = {"HOME=" + (top / "home").string(),
-                                        "XDG_DATA_HOME=" + (top / "home" / "data").string(),
-                                        "XDG_CONFIG_HOME=" + (top / "home" / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (top / "run").string(), "DISPLAY=" + xserver.Name()};
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("PATH=", 0) == 0 || v.rfind("ASAN_OPTIONS=", 0) == 0 || v.rfind("UBSAN_OPTIONS=", 0) == 0 ||
-                v.rfind("LSAN_OPTIONS=", 0) == 0)
-                env.push_back(v);
-        }
-        std::vector<std::string> argv = {binary.string()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> a, e;
-        for (auto& s : argv)
-            a.push_back(s.data());
-        a.push_back(nullptr);
-        for (auto& s : env)
-            e.push_back(s.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (top / "client.log").string();
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_EQ(0, posix_spawn(&child, binary.c_str(), &actions, nullptr, a.data(), e.data()));
-        posix_spawn_file_actions_destroy(&actions);
+        child = run.StartProgram(args, "client.log", xserver.Name());
+        ASSERT_NE(0, child);
     }
 
     // The exit status, or -1 when it has not ended within the limit.
     int WaitExit(std::chrono::milliseconds limit)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            int status = 0;
-            if (::waitpid(child, &status, WNOHANG) == child) {
-                child = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            if (std::chrono::steady_clock::now() > deadline)
-                return -1;
-            std::this_thread::sleep_for(10ms);
-        }
+        const int status = ProgramRun::WaitExit(child, limit);
+        if (status != -1)
+            child = 0;
+        return status;
     }
 
-    std::string Stderr() const
-    {
-        std::ifstream in(top / "client.log");
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string Stderr() const { return run.Log("client.log"); }
 
     std::string Title(Window w)
     {

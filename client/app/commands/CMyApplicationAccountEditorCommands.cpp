@@ -51,12 +51,9 @@ void CMyApplication::DoNewAccount()
     for (Uint32 bit : kCopiedRights)
         if (HasAccess(bit))
             access[bit / 8] |= Uint8(0x80 >> (bit % 8));
-    CMyEditUserWin* editor = CMyEditUserWin::New(mainWindow);
-    if (!editor)
-        return;
+    auto* editor = new CMyEditUserWin(mainWindow, true);
     try {
         editor->SetAccess(access);
-        editor->SetNewAccount(true);
         editor->SetTitle(kTitleNewAccount);
         editor->HideDeleteButton();
         Uint8 password[kNewPasswordLength + 1];
@@ -78,7 +75,7 @@ void CMyApplication::DoOpenAccount()
         return;
     if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessReadAccounts, kNoRead))
         return;
-    StMyCommandDialog<CMyOpenUserWin> dialog(CMyOpenUserWin::New());
+    StMyCommandDialog<CMyOpenUserWin> dialog(new CMyOpenUserWin());
     if (!dialog)
         return;
     dialog.Show();

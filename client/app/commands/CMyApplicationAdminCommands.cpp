@@ -124,7 +124,7 @@ void CMyApplication::DoAdminNewAccount()
     Uint8 password[kNewPasswordLength + 1];
     password[0] = Uint8(kNewPasswordLength);
     MyRandomText::Make(password + 1, kNewPasswordLength);
-    StMyCommandDialog<CMyAdminEditUserWin> dialog(CMyAdminEditUserWin::New(true, false));
+    StMyCommandDialog<CMyAdminEditUserWin> dialog(new CMyAdminEditUserWin(true, false));
     if (!dialog)
         return;
     dialog->SetFields(nullptr, nullptr, password);
@@ -161,7 +161,7 @@ void CMyApplication::DoAdminOpenAccount()
     if (!admin->GetSelectedAccount(name, accountLogin, held, &isNew))
         return;
     const bool readOnly = !isNew && !HasAccess(kAccessModifyAccounts);
-    StMyCommandDialog<CMyAdminEditUserWin> dialog(CMyAdminEditUserWin::New(false, readOnly));
+    StMyCommandDialog<CMyAdminEditUserWin> dialog(new CMyAdminEditUserWin(false, readOnly));
     if (!dialog)
         return;
     dialog->SetFields(name, accountLogin, nullptr);
@@ -255,7 +255,12 @@ void CMyApplication::CloseAdminWin()
     CMyAdminWin* admin = OpenAdminWin(*this);
     if (!admin)
         return;
-    admin->SaveLayout(options.adminWinRect, options.adminSplit, options.adminColumns);
+    SMyAdminWinLayout layout;
+    admin->SaveLayout(layout);
+    options.adminWinRect = layout.bounds;
+    options.adminSplit = layout.split;
+    options.adminColumns[0] = layout.loginColumn;
+    options.adminColumns[1] = layout.nameColumn;
     adminWindow = nullptr;
     hiddenWindows.RemoveItem(admin);
     delete admin;

@@ -36,7 +36,7 @@ void CMyApplication::DoBroadcast()
         return;
     if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessBroadcast, kNoBroadcast))
         return;
-    StMyCommandDialog<CMyBroadcastWin> dialog(CMyBroadcastWin::New());
+    StMyCommandDialog<CMyBroadcastWin> dialog(new CMyBroadcastWin);
     if (!dialog)
         return;
     dialog.Show();
@@ -60,7 +60,7 @@ void CMyApplication::DoPostMsgBoard()
         return;
     if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessPostArticles, kNoPost))
         return;
-    StMyCommandDialog<CMyEnterMsgWin> dialog(CMyEnterMsgWin::New());
+    StMyCommandDialog<CMyEnterMsgWin> dialog(new CMyEnterMsgWin);
     if (!dialog)
         return;
     dialog.Show();

@@ -30,8 +30,10 @@ constexpr Uint8 kPrivMsg[] = "\x07" "PrivMsg";
 
 bool IsOnline(const CMyApplication& app, Uint16 userID)
 {
+    // Without the Online Users window nobody is known to have left: the
+    // server answers for the recipient.
     if (!app.userListWindow)
-        return false;
+        return true;
     CMyUserListView* users = app.userListWindow->GetUserList();
     Uint8 name[256];
     return users && users->GetUserName(userID, name);
@@ -95,7 +97,7 @@ void CMyApplication::DoSendPrivateMessage(Uint16 userID, CPstr name)
     Uint8 recipient[256] = {};
     if (name)
         UPString::Copy(recipient, name);
-    StMyCommandDialog<CMySendPrivMsgWin> dialog(CMySendPrivMsgWin::New());
+    StMyCommandDialog<CMySendPrivMsgWin> dialog(new CMySendPrivMsgWin);
     if (!dialog)
         return;
     dialog->SetRecipient(recipient);
@@ -142,7 +144,7 @@ void CMyApplication::DoReplyPrivateMessage(CMyPrivMsgWin* received)
         ShowAlert(MyCommandGates::kRefusalTitle, message, kAlertIconStop, kAlertSoundBeep);
         return;
     }
-    StMyCommandDialog<CMySendPrivMsgWin> dialog(CMySendPrivMsgWin::New());
+    StMyCommandDialog<CMySendPrivMsgWin> dialog(new CMySendPrivMsgWin);
     if (!dialog)
         return;
     // Kept here too: the quotation goes out even if the received window dies.
@@ -181,25 +183,7 @@ void CMyApplication::ShowCouldNotSendWin(CPstr name, SHandle text)
     Uint8 recipient[256] = {};
     if (name)
         UPString::Copy(recipient, name);
-    if (!CMyCouldNotSendPrivMsgWin::HasMaker()) {
-        // Without the notice the typed text still reaches the user.
-        static const Uint8 kTitle[] = "\x15" "User has Disconnected";
-        char head[512];
-        const Uint32 n = UText::Format(head, sizeof(head),
-                                       "Could not send the private message to user %#s because the user is no "
-                                       "longer connected to the Server.\r\rA copy of your original message is "
-                                       "below:\r\r",
-                                       recipient);
-        const Uint32 size = owner.Get() ? UMemory::GetHandleSize(owner.Get()) : 0;
-        const Uint32 shown = size > 4096 - n ? 4096 - n : size;
-        std::vector<Uint8> message(head, head + n);
-        message.resize(n + shown);
-        if (shown)
-            UMemory::ReadFromHandle(owner.Get(), 0, message.data() + n, shown);
-        ShowTextAlert(kTitle, message.data(), Uint16(message.size()), kAlertIconStop, kAlertSoundBeep, 1);
-        return;
-    }
-    StMyCommandDialog<CMyCouldNotSendPrivMsgWin> notice(CMyCouldNotSendPrivMsgWin::New(recipient, owner.Release()));
+    StMyCommandDialog<CMyCouldNotSendPrivMsgWin> notice(new CMyCouldNotSendPrivMsgWin(recipient, owner.Release()));
     if (!notice)
         return;
     notice.Show();
@@ -244,12 +228,7 @@ void CMyApplication::ReceivePrivateMessage(UFieldData* fields)
         StHandleLocker lock(text.Get());
         AddChatLogEntry(kPrivMsg, name, lock.Data(), size);
     }
-    CMyPrivMsgWin* win = CMyPrivMsgWin::New(mainWindow, autoResponse);
-    if (!win) {
-        // Without the window the message still reaches the user, as an alert.
-        PostServerText(fields, title, sound);
-        return;
-    }
+    auto* win = new CMyPrivMsgWin(mainWindow, autoResponse);
     try {
         win->SetTitle(title);
         win->SetUser(userID, name);

@@ -52,8 +52,12 @@ public:
     Uint32 NextHit(EMyLinkTest test)
     {
         SHitRecord hit;
-        if (!NextHitRecord(hit))
-            return kDialogEnded;
+        // Id 0 (a field's first edit, a swatch's new colour) asks nothing of
+        // the loop, and must not read as the dialog's end.
+        do {
+            if (!NextHitRecord(hit))
+                return kDialogEnded;
+        } while (hit.id == 0);
         if (hit.id == kDialogAction && gApp && !MyCommandGates::LinkHolds(*gApp, test))
             return kDialogEnded;
         return hit.id;

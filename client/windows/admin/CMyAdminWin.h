@@ -1,46 +1,79 @@
-// The administrator window: every account of the server in a tree, edited
-// locally and saved as one request (349). The account windows' subsystem
-// installs the maker; without it there is no window.
+// The administrator window: every account of the server in a tree at the
+// left, the rights of the selected accounts at the right. Changes stay in
+// the tree until Save sends them in one request (349); the window commits
+// them only once the server took them (ChangesSaved). It holds no policy:
+// its buttons report their hits to the application's account commands,
+// and the tree and the panel reach each other only through its members.
 #pragma once
 
 #include "framework/ui/CWindow.h"
 #include "framework/ui/URect.h"
 
+class CButtonView;
+class CIconButtonView;
+class CMyAdminUserAccessView;
+class CMyAdminUserTreeView;
+class CPaneView;
 class UFieldData;
+
+// What the preferences keep of the window from one run to the next.
+struct SMyAdminWinLayout {
+    SRect bounds = {}; // no position while right <= left or bottom <= top
+    Uint8 split = 0;
+    Uint8 loginColumn = 0, nameColumn = 0; // both 0: none stored
+};
 
 class CMyAdminWin : public CWindow {
 public:
-    // Fills the tree from the reply of 348: every field holds the embedded
-    // field list of one account. False when the list cannot be read. Null:
-    // only the root "All New Accounts" (a user who may create but not read).
-    virtual bool SetAccountList(UFieldData* reply) = 0;
-    // The window's bounds as the preferences keep them.
-    virtual void SetStoredBounds(const SRect& bounds) = 0;
-    // A new account in the tree; false (after its own alert) when refused.
-    virtual bool AddAccount(CPstr name, CPstr login, CPstr password) = 0;
-    // The one selected account's name, login and held password (32-byte
-    // buffers) and whether it is new; false unless exactly one account row
-    // is selected.
-    virtual bool GetSelectedAccount(Pstr outName, Pstr outLogin, Pstr outPassword, bool* outIsNew) = 0;
-    // False (after its own alert) when refused.
-    virtual bool ModifySelectedAccount(CPstr name, CPstr login, CPstr password) = 0;
-    // Asks and removes the selected rows; false when nothing was removed.
-    virtual bool DeleteSelectedAccounts() = 0;
-    virtual bool IsModified() = 0;
-    // The request of 349 (the caller owns it): deletions first, then the
-    // changed accounts. The window still counts its changes as unsaved.
-    virtual UFieldData* BuildChanges() = 0;
-    // The server took the request: every edited copy becomes the saved one
-    // and the deletions are forgotten.
-    virtual void ChangesSaved() = 0;
-    virtual void Revert() = 0;
-    // The layout the preferences keep for the next window.
-    virtual void SaveLayout(SRect& outBounds, Uint8& outSplit, Uint8* outColumns2) = 0;
+    explicit CMyAdminWin(CWindow* parent);
+    ~CMyAdminWin() override;
 
-    typedef CMyAdminWin* (*TMaker)(CWindow* parent);
-    static void SetMaker(TMaker maker) { sMaker = maker; }
-    static CMyAdminWin* New(CWindow* parent) { return sMaker ? sMaker(parent) : nullptr; }
+    void RestoreLayout(const SMyAdminWinLayout& layout);
+    void SaveLayout(SMyAdminWinLayout& out);
+
+    // Null: only the root "All New Accounts" (a user who may create but not read).
+    bool SetAccountList(UFieldData* reply);
+    // The request of 349 (the caller owns it): deletions first, then the
+    // changed accounts. The changes still count as unsaved.
+    UFieldData* BuildChanges();
+    // The server took the request: what it held becomes saved.
+    void ChangesSaved();
+    void Revert();
+    bool IsModified();
+    bool AddAccount(CPstr name, CPstr login, CPstr password);
+    // Into 32-byte buffers (each may be null); false unless exactly one account is selected.
+    bool GetSelectedAccount(Pstr outName, Pstr outLogin, Pstr outPassword, bool* outIsNew);
+    bool ModifySelectedAccount(CPstr name, CPstr login, CPstr password);
+    bool DeleteSelectedAccounts();
+
+    // Between the tree and the panel.
+    void SetAccessStates(const Uint8* states);
+    void EnableAccessPanel(bool enable);
+    void ApplyAccessBox(Uint8* access, Uint32 bit);
+    bool ChangeAccess(Uint32 bit);
+    bool RestoreAccess(Uint32 bit);
+    void EnableAccountButtons();
+    void DisableAccountButtons(bool deleteToo);
+    void UpdateButtons();
+
+    CMyAdminUserTreeView* GetTree() const { return mTree; }
+    CMyAdminUserAccessView* GetPanel() const { return mPanel; }
+    CPaneView* GetPane() const { return mPane; }
+    CButtonView* GetSaveButton() const { return mSave; }
+    CButtonView* GetRevertButton() const { return mRevert; }
+    CButtonView* GetCloseButton() const { return mClose; }
+    CIconButtonView* GetNewButton() const { return mNew; }
+    CIconButtonView* GetOpenButton() const { return mOpen; }
+    CIconButtonView* GetDeleteButton() const { return mDelete; }
 
 private:
-    inline static TMaker sMaker = nullptr;
+    CPaneView* mPane = nullptr;
+    CIconButtonView* mNew = nullptr;
+    CIconButtonView* mOpen = nullptr;
+    CIconButtonView* mDelete = nullptr;
+    CButtonView* mSave = nullptr;
+    CButtonView* mRevert = nullptr;
+    CButtonView* mClose = nullptr;
+    CMyAdminUserTreeView* mTree = nullptr;
+    CMyAdminUserAccessView* mPanel = nullptr;
 };

@@ -1,38 +1,55 @@
-// The modeless editor of one account: name, login and password, 37 access
-// check boxes, "Save" (hit 1017), "Cancel" (1018) and "Delete" (1019). The
-// account windows' subsystem installs the maker; without it there is no
-// window.
+// The modeless editor of one account: name, login and password, the 37
+// access check boxes under their headings, "Save" (hit 1017), "Cancel"
+// (1018) and "Delete" (1019). A new account shows its password in clear;
+// an existing one masks it and keeps its login fixed. The account commands
+// decide what the values do.
 #pragma once
 
+#include "client/windows/admin/CMyAccountFields.h"
+#include "client/windows/admin/MyAccessTable.h"
 #include "framework/ui/CWindow.h"
+
+class CButtonView;
+class CContainerView;
+class CMyAccessCheckBoxView;
+class CScrollerView;
 
 class CMyEditUserWin : public CWindow {
 public:
-    // An existing account: its name, its login as typed, its 8 access bytes
-    // and whether it has a password (the field then shows a placeholder).
-    virtual void SetAccount(CPstr name, CPstr login, const Uint8* access, bool hasPassword) = 0;
-    // The check boxes from an 8-byte access set, and back.
-    virtual void SetAccess(const Uint8* access) = 0;
-    virtual void GetAccess(Uint8* outAccess) = 0;
+    CMyEditUserWin(CWindow* parent, bool isNew);
+    ~CMyEditUserWin() override;
+
+    // An existing account: its name, its login (fixed from now on), its 8
+    // access bytes and whether it has a password (the field then shows a
+    // placeholder).
+    void SetAccount(CPstr name, CPstr login, const Uint8* access, bool hasPassword);
+    // The check boxes from an 8-byte access set, and back: the set last
+    // given with only the 37 bits of the boxes written, so bits the window
+    // never shows stay as the account had them.
+    void SetAccess(const Uint8* access);
+    void GetAccess(Uint8* outAccess);
     // Null leaves a field as it is.
-    virtual void SetFields(CPstr name, CPstr login, CPstr password) = 0;
-    // Each into a 32-byte buffer, at most 31 characters. A password over 31
-    // characters clears that field, shows "Password too long" and answers
-    // false.
-    virtual bool GetFields(Pstr outName, Pstr outLogin, Pstr outPassword) = 0;
-    // The masked password field still shows its untouched placeholder.
-    virtual bool HasPasswordPlaceholder() = 0;
+    void SetFields(CPstr name, CPstr login, CPstr password) { mFields.SetFields(name, login, password); }
+    // Each into a 32-byte buffer, at most 31 characters; false after a refused password.
+    bool GetFields(Pstr outName, Pstr outLogin, Pstr outPassword)
+    {
+        return mFields.GetFields(outName, outLogin, outPassword);
+    }
+    bool HasPasswordPlaceholder() const { return mFields.HasPlaceholder(); }
     // A new account has no "Delete" button.
-    virtual void HideDeleteButton() = 0;
+    void HideDeleteButton();
 
     bool IsNewAccount() const { return mNewAccount; }
-    void SetNewAccount(bool isNew) { mNewAccount = isNew; }
-
-    typedef CMyEditUserWin* (*TMaker)(CWindow* parent);
-    static void SetMaker(TMaker maker) { sMaker = maker; }
-    static CMyEditUserWin* New(CWindow* parent) { return sMaker ? sMaker(parent) : nullptr; }
+    CMyAccountFields& Fields() { return mFields; }
+    CMyAccessCheckBoxView* GetBox(Uint32 index) const { return index < kAccessBoxCount ? mBoxes[index] : nullptr; }
+    CContainerView* GetAccessContainer() const { return mAccessContainer; }
+    CButtonView* GetDeleteButton() const { return mDelete; }
 
 private:
-    bool mNewAccount = false;
-    inline static TMaker sMaker = nullptr;
+    CMyAccountFields mFields;
+    CContainerView* mAccessContainer = nullptr;
+    CButtonView* mDelete = nullptr;
+    CMyAccessCheckBoxView* mBoxes[kAccessBoxCount] = {};
+    Uint8 mAccess[kAccessSetSize] = {};
+    bool mNewAccount;
 };

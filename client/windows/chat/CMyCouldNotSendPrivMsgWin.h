@@ -1,18 +1,30 @@
-// The modal "User has Disconnected" notice: the undelivered text, read-only,
-// and "Ok" (hit 1). The message windows' subsystem installs the maker.
+// The modal "User has Disconnected" notice: the undelivered text, grey and
+// read-only, and "Ok" (hit 1), live only after half a second so a key
+// still meant for the Send Message dialog does not close it unread.
 #pragma once
 
 #include "framework/base/UMemory.h"
 #include "framework/ui/CWindow.h"
 
+class CButtonView;
+class CLabelView;
+class CTextView;
+
 class CMyCouldNotSendPrivMsgWin : public CWindow {
 public:
-    // The maker takes over the text handle, also when it fails.
-    typedef CMyCouldNotSendPrivMsgWin* (*TMaker)(CPstr name, SHandle text);
-    static void SetMaker(TMaker maker) { sMaker = maker; }
-    static bool HasMaker() { return sMaker != nullptr; }
-    static CMyCouldNotSendPrivMsgWin* New(CPstr name, SHandle text) { return sMaker ? sMaker(name, text) : nullptr; }
+    // Takes over the text handle, also when it fails.
+    CMyCouldNotSendPrivMsgWin(CPstr name, SHandle text);
+    ~CMyCouldNotSendPrivMsgWin() override;
+
+    void Timer(STimer* timer) override;
+
+    CButtonView* GetOkButton() const { return mOk; }
+    CTextView* GetTextView() const { return mText; }
+    CLabelView* GetLabel() const { return mLabel; }
 
 private:
-    inline static TMaker sMaker = nullptr;
+    CButtonView* mOk = nullptr;
+    CTextView* mText = nullptr;
+    CLabelView* mLabel = nullptr;
+    STimer* mEnableTimer = nullptr;
 };

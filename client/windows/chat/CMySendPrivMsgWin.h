@@ -1,26 +1,35 @@
 // The modal "Send Message" window: the recipient's name, the message field,
 // a quotation area shown only for a reply, "Send" (hit 1) and "Cancel"
-// (hit 2). The message windows' subsystem installs the maker; without it
-// there is no dialog.
+// (hit 2). Return starts a new line; keypad Enter sends.
 #pragma once
 
 #include "framework/base/UMemory.h"
 #include "framework/ui/CWindow.h"
 
+class CLabelView;
+class CScrollerView;
 class CTextView;
 
 class CMySendPrivMsgWin : public CWindow {
 public:
-    virtual void SetRecipient(CPstr name) = 0;
-    // The field the user types the message into; it keeps its text.
-    virtual CTextView* GetEntryText() = 0;
-    // Takes over the handle: the answered text, shown above the field.
-    virtual void SetQuotedText(SHandle text) = 0;
+    CMySendPrivMsgWin();
 
-    typedef CMySendPrivMsgWin* (*TMaker)();
-    static void SetMaker(TMaker maker) { sMaker = maker; }
-    static CMySendPrivMsgWin* New() { return sMaker ? sMaker() : nullptr; }
+    void SetRecipient(CPstr name);
+    // The field the user types the message into; it keeps its text.
+    CTextView* GetEntryText() const { return mEntry; }
+    // Takes over the handle: the answered text, shown above the field; the
+    // window grows by 70 pixels for it.
+    void SetQuotedText(SHandle text);
+
+    CScrollerView* GetEntryScroller() const { return mEntryScroller; }
+    CScrollerView* GetQuoteScroller() const { return mQuoteScroller; }
+    CTextView* GetQuoteText() const { return mQuote; }
+    CLabelView* GetRecipientLabel() const { return mRecipient; }
 
 private:
-    inline static TMaker sMaker = nullptr;
+    CScrollerView* mEntryScroller = nullptr;
+    CScrollerView* mQuoteScroller = nullptr;
+    CTextView* mEntry = nullptr;
+    CTextView* mQuote = nullptr;
+    CLabelView* mRecipient = nullptr;
 };

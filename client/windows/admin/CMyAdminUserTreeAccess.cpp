@@ -1,0 +1,158 @@
+// The account tree's side of the access panel: the marks of the selection,
+// and a box's change carried into the accounts. Every call to the panel
+// goes through the window.
+#include "client/windows/admin/CMyAdminUserTreeView.h"
+
+#include "client/app/CMyApplication.h"
+#include "client/windows/admin/CMyAdminWin.h"
+#include "client/windows/admin/MyAccessTable.h"
+#include "framework/ui/UAlert.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr Uint32 kAccessModify = 17;
+
+bool UserMayModify()
+{
+    return gApp && gApp->HasAccess(kAccessModify);
+}
+
+void RefuseModify()
+{
+    if (gApp)
+        gApp->ShowAlert(reinterpret_cast<CPstr>("\x0EServer Message"),
+                        reinterpret_cast<CPstr>("\x32You are not allowed to modify account information."),
+                        kAlertIconCaution, kAlertSoundBeep);
+}
+
+// The first account sets every state, each further one turns a differing state mixed.
+void Merge(Uint8* states, const Uint8* access, bool first)
+{
+    for (Uint32 bit = 0; bit < 64; bit++) {
+        const Uint8 v = MyAccessSet::Has(access, bit) ? 1 : 0;
+        if (first)
+            states[bit] = v;
+        else if (states[bit] != 2 && states[bit] != v)
+            states[bit] = 2;
+    }
+}
+
+} // namespace
+
+void CMyAdminUserTreeView::UpdateAccessPanel(Uint32 row, bool selected)
+{
+    if (!mOwner)
+        return;
+    Uint8 states[64] = {};
+    bool enabled = true;
+    const bool mayModify = UserMayModify();
+    auto take = [&](SMyAdminUserInfo& info, bool first) {
+        if (!mayModify && !info.IsNew())
+            enabled = false;
+        std::memcpy(info.snapshot, info.edited.Access(), 8);
+        Merge(states, info.edited.Access(), first);
+    };
+    if (selected && row == 1) {
+        if (GetChildCount(1) == 0) {
+            enabled = false;
+        } else {
+            bool first = true;
+            for (Uint32 r = 2; r <= GetNodeCount(); r++)
+                if (SMyAdminUserInfo* info = GetItem(r)) {
+                    take(*info, first);
+                    first = false;
+                }
+        }
+        mOwner->DisableAccountButtons(true);
+    } else {
+        const Uint32 first = GetFirstSelectedNode();
+        if (first == 0) {
+            // Nothing selected: the boxes show their last marks but take no click.
+            mOwner->EnableAccessPanel(false);
+            mOwner->DisableAccountButtons(true);
+            return;
+        }
+        if (first == 1 || !GetItem(first))
+            return;
+        take(*GetItem(first), true);
+        const Uint32 last = GetLastSelectedNode();
+        if (last == first) {
+            mOwner->EnableAccountButtons();
+        } else {
+            ForSelected(first, last, [&](Uint32 r, SMyAdminUserInfo& info) {
+                if (r != first)
+                    take(info, false);
+            });
+            mOwner->DisableAccountButtons(false);
+        }
+    }
+    mOwner->SetAccessStates(states);
+    mOwner->EnableAccessPanel(enabled);
+}
+
+bool CMyAdminUserTreeView::ModifyRefused(Uint32 first, Uint32 last)
+{
+    if (UserMayModify())
+        return false;
+    bool known = false;
+    if (first == 1) {
+        for (Uint32 r = 2; r <= GetNodeCount(); r++)
+            if (SMyAdminUserInfo* info = GetItem(r))
+                known = known || !info->IsNew();
+    } else {
+        ForSelected(first, last, [&](Uint32, SMyAdminUserInfo& info) { known = known || !info.IsNew(); });
+    }
+    if (!known)
+        return false;
+    // The marks go back to the accounts' values.
+    UpdateAccessPanel(first, true);
+    RefuseModify();
+    return true;
+}
+
+bool CMyAdminUserTreeView::ChangeAccess(Uint32 bit)
+{
+    const Uint32 first = GetFirstSelectedNode();
+    if (!mOwner || !first || !GetItem(first))
+        return false;
+    const Uint32 last = GetLastSelectedNode();
+    if (ModifyRefused(first, last))
+        return false;
+    SMyAdminUserInfo* lead = GetItem(first);
+    mOwner->ApplyAccessBox(lead->edited.Access(), bit);
+    const bool v = MyAccessSet::Has(lead->edited.Access(), bit);
+    if (first == 1) {
+        for (Uint32 r = 2; r <= GetNodeCount(); r++)
+            if (SMyAdminUserInfo* info = GetItem(r)) {
+                MyAccessSet::Set(info->edited.Access(), bit, v);
+                RefreshNode(r);
+            }
+        return true;
+    }
+    ForSelected(first, last, [&](Uint32 r, SMyAdminUserInfo& info) {
+        MyAccessSet::Set(info.edited.Access(), bit, v);
+        RefreshNode(r);
+    });
+    return true;
+}
+
+bool CMyAdminUserTreeView::RestoreAccess(Uint32 bit)
+{
+    const Uint32 first = GetFirstSelectedNode();
+    if (!first || !GetItem(first))
+        return false;
+    auto back = [&](Uint32 r, SMyAdminUserInfo& info) {
+        MyAccessSet::Set(info.edited.Access(), bit, MyAccessSet::Has(info.snapshot, bit));
+        RefreshNode(r);
+    };
+    if (first == 1) {
+        for (Uint32 r = 2; r <= GetNodeCount(); r++)
+            if (SMyAdminUserInfo* info = GetItem(r))
+                back(r, *info);
+    } else {
+        ForSelected(first, GetLastSelectedNode(), back);
+    }
+    return true;
+}

@@ -1,0 +1,150 @@
+// The account tree's list: the accounts read from the server, the changes
+// sent back, revert, and the accounts deleted in the window.
+#include "client/windows/admin/CMyAdminUserTreeView.h"
+
+#include "client/windows/admin/MyAccountList.h"
+#include "framework/base/UMemory.h"
+#include "framework/net/UFieldData.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+void CMyAdminUserTreeView::RemoveAllAccounts()
+{
+    ClearDeleted();
+    std::vector<SMyAdminUserInfo*> items;
+    for (Uint32 row = 1; row <= GetNodeCount(); row++)
+        items.push_back(GetItem(row));
+    // The rows go before their records, so no notification meets a freed one.
+    RemoveAllItems();
+    for (SMyAdminUserInfo* info : items)
+        delete info;
+}
+
+void CMyAdminUserTreeView::ClearDeleted()
+{
+    mDeleted.clear();
+    mSentDeletions = 0;
+}
+
+void CMyAdminUserTreeView::RememberDeleted(const SMyAdminUserInfo* row)
+{
+    if (row && !row->IsNew())
+        mDeleted.push_back(row->saved);
+}
+
+bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
+{
+    RemoveAllAccounts();
+    auto root = std::make_unique<SMyAdminUserInfo>();
+    if (reply)
+        root->edited.SetLogin("All Accounts", 12);
+    else
+        root->edited.SetLogin("All New Accounts", 16);
+    if (InsertItem(0, root.get(), true) != 1) {
+        RemoveAllAccounts();
+        return false;
+    }
+    root.release();
+    if (reply) {
+        const Uint32 n = UFieldData::GetFieldCount(reply);
+        if (n == 0)
+            return false;
+        Uint8 bytes[MyAccountList::kMaxEmbedded];
+        for (Uint32 i = 1; i <= n; i++) {
+            const Uint32 got = UFieldData::ReadFieldByIndex(reply, i, bytes, sizeof(bytes));
+            if (got == 0)
+                continue;
+            try {
+                auto info = std::make_unique<SMyAdminUserInfo>();
+                MyAccountList::ReadAccount(bytes, got, *info);
+                info->Commit();
+                if (InsertItem(1, info.get(), false))
+                    info.release();
+            } catch (...) {
+                // This account is dropped; the others still come.
+            }
+        }
+    }
+    SortAndSelectRoot();
+    return true;
+}
+
+UFieldData* CMyAdminUserTreeView::BuildChanges()
+{
+    UFieldData* changes = UFieldData::New();
+    try {
+        for (const SMyAccountRecord& saved : mDeleted)
+            MyAccountList::AddDeletion(changes, saved);
+        mSentDeletions = Uint32(mDeleted.size());
+        for (Uint32 row = 2; row <= GetNodeCount(); row++) {
+            SMyAdminUserInfo* info = GetItem(row);
+            if (!info)
+                continue;
+            info->hasSent = info->IsChanged();
+            if (info->hasSent) {
+                MyAccountList::AddChange(changes, *info);
+                info->sent = info->edited;
+            }
+        }
+    } catch (...) {
+        UFieldData::Dispose(changes);
+        throw;
+    }
+    return changes;
+}
+
+void CMyAdminUserTreeView::ChangesSaved()
+{
+    // What went out is saved; an edit made while the request ran stays changed.
+    mDeleted.erase(mDeleted.begin(), mDeleted.begin() + std::min<size_t>(mSentDeletions, mDeleted.size()));
+    mSentDeletions = 0;
+    for (Uint32 row = 2; row <= GetNodeCount(); row++)
+        if (SMyAdminUserInfo* info = GetItem(row); info && info->hasSent) {
+            info->saved = info->sent;
+            info->hasSent = false;
+        }
+    SortAndSelectRoot();
+}
+
+void CMyAdminUserTreeView::Revert()
+{
+    for (Uint32 row = 2; row <= GetNodeCount();) {
+        SMyAdminUserInfo* info = GetItem(row);
+        if (info && info->IsNew()) {
+            RemoveItem(row, true);
+            delete info;
+            continue; // the next row moved up into this place
+        }
+        if (info) {
+            info->Revert();
+            info->hasSent = false;
+        }
+        row++;
+    }
+    RestoreDeleted();
+    SortAndSelectRoot();
+}
+
+void CMyAdminUserTreeView::RestoreDeleted()
+{
+    for (const SMyAccountRecord& saved : mDeleted) {
+        auto info = std::make_unique<SMyAdminUserInfo>();
+        info->edited = saved;
+        info->Commit();
+        if (InsertItem(1, info.get(), false))
+            info.release();
+    }
+    ClearDeleted();
+}
+
+bool CMyAdminUserTreeView::IsModified() const
+{
+    if (!mDeleted.empty())
+        return true;
+    for (Uint32 row = 2; row <= GetNodeCount(); row++)
+        if (const SMyAdminUserInfo* info = GetItem(row); info && info->IsChanged())
+            return true;
+    return false;
+}

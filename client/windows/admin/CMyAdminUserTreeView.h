@@ -1,0 +1,86 @@
+// The accounts of the administrator window: a tree with the columns
+// "Login" and "Name" whose top row is the root ("All Accounts", or "All
+// New Accounts" without a list) and whose other rows are the accounts. It
+// keeps the accounts and their bookkeeping (new, changed, deleted), does
+// the window's account operations, refuses what the user's own rights do
+// not allow, and tells the access panel, through the window, what is
+// selected.
+#pragma once
+
+#include "client/views/CTabbedTreeView.h"
+#include "client/windows/admin/SMyAdminUserInfo.h"
+#include "framework/ui/UIcon.h"
+
+#include <vector>
+
+class CMyAdminWin;
+class UFieldData;
+
+class CMyAdminUserTreeView : public CTabbedTreeView<SMyAdminUserInfo> {
+    typedef CTabbedTreeView<SMyAdminUserInfo> Base;
+
+public:
+    CMyAdminUserTreeView(CViewHandler* handler, const SRect& bounds, CMyAdminWin* owner);
+    ~CMyAdminUserTreeView() override;
+
+    void SetColumnPercents(Uint8 login, Uint8 name);
+    void GetColumnPercents(Uint8& login, Uint8& name);
+
+    // The account list and its bookkeeping.
+    bool SetAccountList(UFieldData* reply);
+    // The request of 349 (the caller owns it): deletions first, then the
+    // changed rows in row order. Nothing counts as saved until ChangesSaved.
+    UFieldData* BuildChanges();
+    // The server took the last built list: what it held becomes saved.
+    void ChangesSaved();
+    void Revert();
+    bool IsModified() const;
+    void RemoveAllAccounts();
+    void RememberDeleted(const SMyAdminUserInfo* row);
+
+    bool AddAccount(CPstr name, CPstr login, CPstr password);
+    bool ModifySelectedAccount(CPstr name, CPstr login, CPstr password);
+    bool DeleteSelectedAccounts();
+    bool GetSelectedAccount(Pstr outName, Pstr outLogin, Pstr outPassword, bool* outIsNew);
+    Uint32 FindAccount(CPstr login) const;
+    static int CompareAccounts(const SMyAdminUserInfo* a, const SMyAdminUserInfo* b);
+
+    // The access panel's side.
+    void UpdateAccessPanel(Uint32 row, bool selected);
+    bool ChangeAccess(Uint32 bit);
+    bool RestoreAccess(Uint32 bit);
+
+    // Forgets the window before it goes, so no notification reaches it.
+    void DetachOwner() { mOwner = nullptr; }
+    Uint32 DeletedCount() const { return Uint32(mDeleted.size()); }
+    // The icon a row shows (its resource id), by its rights and whether it is new.
+    static Int32 IconFor(const SMyAdminUserInfo& row, bool isRoot);
+
+    void NodeSelectionChanged(Uint32 row, SMyAdminUserInfo* item, bool selected) override;
+    void NodeDisclosureChanged(Uint32 row, SMyAdminUserInfo* item, Uint8 state) override;
+    void DrawNodeColumns(Uint32 row, Uint32 level, SMyAdminUserInfo* item, STreeNode* node, SGraphicsContext& context,
+                         const CPtrList& columns, Uint32 mode) override;
+
+private:
+    bool IsAccountRow(Uint32 row) const { return row > 1 && GetItem(row); }
+    void SortAndSelectRoot();
+    void SelectAlone(Uint32 row);
+    void RestoreDeleted();
+    void ClearDeleted();
+    // Rows first..last that are selected, the first included.
+    template <typename F>
+    void ForSelected(Uint32 first, Uint32 last, F f)
+    {
+        for (Uint32 row = first; row && row <= last && row <= GetNodeCount(); row++)
+            if (row == first || IsNodeSelected(row))
+                if (SMyAdminUserInfo* info = GetItem(row))
+                    f(row, *info);
+    }
+    bool ModifyRefused(Uint32 first, Uint32 last);
+
+    CMyAdminWin* mOwner;
+    std::vector<SMyAccountRecord> mDeleted;
+    Uint32 mSentDeletions = 0;
+    SIconRef mIcons[9] = {};
+    bool mUpdating = false;
+};
