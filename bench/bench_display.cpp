@@ -5,7 +5,10 @@
 // round trip.
 // Rounds alternate; the window layer may take at most 1.5 times the plain
 // path. Also the time from an expose made by another client to the pixels
-// being on the server.
+// being on the server. With --openbox the window is framed and managed by
+// openbox on the same server (the plain path draws on the second screen,
+// which openbox leaves alone).
+#include "bench/BenchOpenbox.h"
 #include "bench/BenchRounds.h"
 #include "framework/base/UApplication.h"
 #include "framework/ui/UGraphics.h"
@@ -112,15 +115,48 @@ struct PlainPath {
     }
 };
 
+// The window titled so, below the root, through a window manager's frame.
+Window FindTitled(::Display* dpy, Window under, const std::string& title, int depth = 0)
+{
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy, under, &root, &parent, &children, &n))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+        Atom type;
+        int format;
+        unsigned long items = 0, after;
+        unsigned char* name = nullptr;
+        if (XGetWindowProperty(dpy, children[i], XInternAtom(dpy, "_NET_WM_NAME", False), 0, 64, False,
+                               AnyPropertyType, &type, &format, &items, &after, &name) == Success &&
+            name && format == 8 && std::string(reinterpret_cast<char*>(name), items) == title)
+            found = children[i];
+        if (name)
+            XFree(name);
+        if (!found && depth < 3)
+            found = FindTitled(dpy, children[i], title, depth + 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool underOpenbox = argc > 1 && std::string(argv[1]) == "--openbox";
     // The plain path draws on a second screen, so neither window hides the other.
     XvfbServer server({"2048x1200x24", "2048x1200x24"});
     if (!server.Start()) {
         std::printf("bench_display: Xvfb is not installed; nothing measured\n");
         return 0;
+    }
+    bench::Openbox openbox;
+    if (underOpenbox && !openbox.Start(server.Name() + ".0")) {
+        std::printf("bench_display: openbox did not start\n");
+        return 1;
     }
     std::string error;
     auto display = platform::display::OpenX11(server.Name().c_str(), error);
@@ -135,6 +171,7 @@ int main()
     UWindow::InitFrame();
     SWindowRecord* w = UWindow::New({1, 1, 1 + kWidth, 1 + kHeight}, kLayerDocument, 0, 0, nullptr);
     UWindow::SetMessageProc(w, &WindowProc, nullptr);
+    UWindow::SetTitle(w, reinterpret_cast<const Uint8*>("\x05" "Bench"));
     UWindow::SetVisible(w, 1);
     PumpUntilDrawn(1);
     display->Sync();
@@ -152,12 +189,7 @@ int main()
         });
     std::vector<double> expose;
     // Expose to pixels: another client makes the server expose the window.
-    Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    XQueryTree(plainDpy, RootWindow(plainDpy, 0), &root, &parent, &children, &n);
-    Window ourX = n ? children[n - 1] : 0;
-    if (children)
-        XFree(children);
+    const Window ourX = FindTitled(plainDpy, RootWindow(plainDpy, 0), "Bench");
     for (int round = 0; round < kRounds && ourX; ++round) {
         const auto t0 = Clock::now();
         XClearArea(plainDpy, ourX, 0, 0, 0, 0, True);
@@ -166,10 +198,11 @@ int main()
         display->Sync();
         expose.push_back(Ms(t0, Clock::now()));
     }
-    std::printf("full redraw of a %d x %d window, %d rounds:\n", kWidth, kHeight, kRounds);
+    std::printf("full redraw of a %d x %d window, %d rounds%s:\n", kWidth, kHeight, kRounds,
+                underOpenbox ? ", under openbox" : "");
     bench::PrintSide("plain fill + put + sync", rounds.base);
     bench::PrintSide("the window layer", rounds.ours);
-    bench::PrintRatio("time ratio", bench::RatioOf(rounds, bench::Ratio::Time), "target at most 1.5");
+    const bool met = bench::Target("time ratio", bench::RatioOf(rounds, bench::Ratio::Time), bench::Ratio::Time, 1.5);
     if (!expose.empty()) {
         const bench::Spread e = bench::SpreadOf(expose);
         std::printf("  %-24s %9.2f ms (%.2f .. %.2f)\n", "expose to pixels", e.median, e.low, e.high);
@@ -180,5 +213,5 @@ int main()
     UWindow::SetDisplay(nullptr);
     display.reset();
     XCloseDisplay(plainDpy);
-    return 0;
+    return bench::Verdict(met);
 }

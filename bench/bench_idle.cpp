@@ -8,8 +8,10 @@
 // keep-alive due, and none beyond.
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
+#include "bench/BenchOpenbox.h"
 #include "tests/x11/XvfbServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -69,7 +71,16 @@ pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env)
 int main(int argc, char** argv)
 {
     const fs::path program = fs::path(argv[0]).parent_path();
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+    // bench_idle [SECONDS] [--openbox]: under openbox the window manager's
+    // own traffic (focus, frames, pings) must not wake the program either.
+    int seconds = 60;
+    bool underOpenbox = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--openbox")
+            underOpenbox = true;
+        else
+            seconds = std::max(1, std::atoi(argv[i]));
+    }
     if (!fs::exists(program / "mirolan") || !fs::exists(program / "Data" / "mlc19.dat")) {
         std::printf("bench_idle: build mirolan and its data file first\n");
         return 1;
@@ -78,6 +89,11 @@ int main(int argc, char** argv)
     if (!x.Start()) {
         std::printf("bench_idle: Xvfb is not installed; nothing measured\n");
         return 0;
+    }
+    bench::Openbox openbox;
+    if (underOpenbox && !openbox.Start(x.Name())) {
+        std::printf("bench_idle: openbox did not start\n");
+        return 1;
     }
     peer::MirolanServer server;
     peer::LoginScript script;
@@ -107,7 +123,8 @@ int main(int argc, char** argv)
         const long ours = Switches(pid) - ours0, base = Switches(plain) - plain0;
         waitpid(plain, nullptr, 0);
         const long keepAlives = (seconds + 179) / 180;
-        std::printf("bench_idle: %d s connected and idle, toolbar and Tasks window shown\n", seconds);
+        std::printf("bench_idle: %d s connected and idle, toolbar and Tasks window shown%s\n", seconds,
+                    underOpenbox ? ", under openbox" : "");
         std::printf("  %-24s %6ld context switches (the count works)\n", "mirolan's start-up", ours0);
         std::printf("  %-24s %6ld context switches\n", "plain poll() sleeper", base);
         std::printf("  %-24s %6ld context switches (keep-alives due: %ld)\n", "mirolan", ours, keepAlives);

@@ -2,7 +2,10 @@
 // frame on a private Xvfb and to logged in with the test peer, beside the
 // same program reaching logged in with MIROLAN_DISPLAY=offscreen (no X at
 // all, the least a start can do). Rounds alternate; target: the Xvfb start
-// logged in at most 1.5 times the off-screen one.
+// logged in at most 1.5 times the off-screen one. With --openbox the X
+// server runs openbox, which frames and places the toolbar first.
+//   bench_startup [PROGRAM_FOLDER] [--openbox]
+#include "BenchOpenbox.h"
 #include "BenchRounds.h"
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
@@ -87,7 +90,14 @@ Start Run(const fs::path& program, const fs::path& folder, const std::string& di
 
 int main(int argc, char** argv)
 {
-    const fs::path program = argc > 1 ? fs::path(argv[1]) : fs::path(argv[0]).parent_path();
+    fs::path program = fs::path(argv[0]).parent_path();
+    bool underOpenbox = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--openbox")
+            underOpenbox = true;
+        else
+            program = argv[i];
+    }
     if (!fs::exists(program / "mirolan") || !fs::exists(program / "Data" / "mlc19.dat")) {
         std::printf("bench_startup: build mirolan and its data file first\n");
         return 1;
@@ -96,6 +106,11 @@ int main(int argc, char** argv)
     if (!x.Start()) {
         std::printf("bench_startup: Xvfb is not installed; nothing measured\n");
         return 0;
+    }
+    bench::Openbox openbox;
+    if (underOpenbox && !openbox.Start(x.Name())) {
+        std::printf("bench_startup: openbox did not start\n");
+        return 1;
     }
     peer::MirolanServer server;
     peer::LoginScript script;
@@ -125,12 +140,11 @@ int main(int argc, char** argv)
         std::printf("bench_startup: a start did not reach the toolbar and logged in within 20 s\n");
         return 1;
     }
-    std::printf("bench_startup: %d rounds\n", rounds);
+    std::printf("bench_startup: %d rounds%s\n", rounds, underOpenbox ? ", the X server under openbox" : "");
     bench::PrintSide("offscreen: logged in", r.base);
     const bench::Spread t = bench::SpreadOf(toolbar), l = bench::SpreadOf(onScreen);
     std::printf("  %-24s %9.2f ms (%.2f .. %.2f)\n", "Xvfb: toolbar shown", t.median, t.low, t.high);
     std::printf("  %-24s %9.2f ms (%.2f .. %.2f)\n", "Xvfb: logged in", l.median, l.low, l.high);
     const bench::Spread ratio = bench::RatioOf(r, bench::Ratio::Time);
-    bench::PrintRatio("Xvfb / offscreen", ratio, "target at most 1.5");
-    return ratio.median <= 1.5 ? 0 : 1;
+    return bench::Verdict(bench::Target("Xvfb / offscreen", ratio, bench::Ratio::Time, 1.5));
 }

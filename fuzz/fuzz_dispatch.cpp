@@ -3,98 +3,43 @@
 // stream after the handshake, taken in by the session and handed by the
 // application's dispatcher to every handler. The windows are recording
 // stand-ins, and their makers are installed so that no handler stops short.
-#include "client/app/CMyApplication.h"
-#include "framework/base/UApplication.h"
-#include "framework/net/UTransactSession.h"
-#include "fuzz/FuzzReached.h"
-#include "platform/graphics/font.h"
-#include "tests/support/ClientFakes.h"
-#include "tests/support/OffscreenScreen.h"
 #include "client/windows/chat/CMyOldNewsWin.h"
 #include "client/windows/chat/CMyPrivMsgWin.h"
 #include "framework/views/CTextView.h"
-
-#include <vector>
+#include "fuzz/FuzzClientWorld.h"
+#include "fuzz/FuzzReached.h"
 
 namespace {
 
-std::vector<CWindow*> gMade;
-
 CMyChatInviteWin* MakeInvite(CWindow*)
 {
-    auto* win = new FakeInvite;
-    gMade.push_back(win);
-    return win;
+    return new FuzzTracked<FakeInvite>;
 }
 
 CMyPrivateChatWin* MakePrivateChat(CWindow*)
 {
-    auto* win = new FakePrivateChat(0);
-    gMade.push_back(win);
-    return win;
+    return new FuzzTracked<FakePrivateChat>(Uint32(0));
 }
 
-// The text views measure with fixed metrics: the same on every machine,
-// without the font library.
-struct FixedFonts {
-    FixedFonts()
-    {
-        platform::graphics::SetFontProvider(
-            std::make_shared<platform::graphics::FixedFontProvider>(platform::graphics::FixedFont::Metrics{}));
-    }
-};
-
-struct World : FixedFonts {
-    OffscreenScreen screen; // before every window
-    CMyApplication* app;
-    FakeAlerts alerts;
-    FakeToolbar toolbar;
+struct World : FuzzClientWorld {
     FakePublicChat publicChat;
     FakeUserListWin userList;
-    FakeTasksWin tasksWin;
     CMyOldNewsWin board{nullptr};
     FakePrivateChat chat1{1}, chat42{42};
     World()
     {
-        UTransport::Init();
-        app = new CMyApplication();
-        gApp = app;
-        CAlertServices::Install(&alerts);
+        MakeApplication();
         CMyChatInviteWin::SetMaker(MakeInvite);
         CMyPrivateChatWin::SetMaker(MakePrivateChat);
-        app->toolbarWindow = &toolbar;
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
-        app->tasksWindow = &tasksWin;
         app->msgBoardWindow = &board;
         app->options.opt |= kOptShowJoinLeave;
     }
-    void Connect(Uint16 serverVersion)
-    {
-        static const Uint8 kAccepted[8] = {'T', 'R', 'T', 'P', 0, 0, 0, 0};
-        app->serverVersion = serverVersion;
-        app->session = UTransactSession::New(1, true, 0);
-        UTransactSession::AcceptAnswer(app->session, kAccepted);
-        app->state |= kStateConnected;
-    }
     void Reset()
     {
-        // What the handlers started or posted is dropped unhandled.
-        while (app->tasks.GetCount())
-            delete static_cast<CMyTask*>(app->tasks.GetItem(1));
-        UApplication::SetMessageHandler(nullptr, nullptr);
-        while (UMessageQueue::DispatchNext(UApplication::GetQueue(), nullptr)) {
-        }
-        UApplication::SetMessageHandler(&CApplication::AppMessageProc, app);
-        UTransactSession::Dispose(app->session);
-        app->session = nullptr;
-        app->state &= Uint8(~kStateConnected);
+        CloseSession();
         app->agreementShown = 0;
-        for (CWindow* win : gMade) {
-            app->hiddenWindows.RemoveItem(win);
-            delete win;
-        }
-        gMade.clear();
         // The received messages the dispatcher made, real windows.
         for (CWindow* win = CWindow::GetFirstWindow(); win;) {
             CWindow* next = win->GetNextWindow();
@@ -106,7 +51,6 @@ struct World : FixedFonts {
         board.GetBoardText()->SetText("", 0);
         chat1.text.Set("");
         chat42.text.Set("");
-        alerts.shown.clear();
         for (auto* list : {&userList.users, &chat1.users, &chat42.users})
             if (list->rows.size() > 64)
                 list->rows.clear();
@@ -120,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
     static World world;
     if (size < 2 || size > 1 << 16)
         return 0;
-    world.Connect(Uint16(data[0] << 8 | data[1]));
+    world.OpenSession(Uint16(data[0] << 8 | data[1]), true);
     UTransactSession* session = world.app->session;
     try {
         UTransactSession::Accept(session, data + 2, Uint32(size - 2));

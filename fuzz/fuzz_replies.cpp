@@ -30,7 +30,6 @@
 #include "client/windows/admin/CMyAdminWin.h"
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
-#include "client/app/MyWindowFinders.h"
 #include "client/windows/files/CMyFileInfoWin.h"
 #include "client/windows/toolbar/CMyPreviewTarget.h"
 #include "framework/base/UApplication.h"
@@ -40,13 +39,11 @@
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactSession.h"
 #include "framework/net/UTransaction.h"
+#include "fuzz/FuzzClientWorld.h"
 #include "fuzz/FuzzReached.h"
 #include "fuzz/FuzzTempPath.h"
-#include "platform/graphics/font.h"
 #include "client/windows/chat/CMyOldNewsWin.h"
 #include "framework/views/CTextView.h"
-#include "tests/support/ClientFakes.h"
-#include "tests/support/OffscreenScreen.h"
 
 #include <fstream>
 #include <string>
@@ -55,23 +52,10 @@
 
 namespace {
 
-// The windows the replies made and that still live: the program deletes
-// some itself (an account list it cannot read).
-std::vector<CWindow*> gMade;
-
 template <class W>
-struct Tracked : W {
-    template <class... A>
-    explicit Tracked(A... args) : W(args...)
-    {
-        gMade.push_back(this);
-    }
-    ~Tracked() override { std::erase(gMade, static_cast<CWindow*>(this)); }
-};
+using Tracked = FuzzTracked<W>;
 
 // What the reply fills, read as the windows read it.
-};
-
 struct UserInfoWin : CMyUserInfoWin {
     void SetInfo(Uint16 id, CPstr, UFieldData* reply) override
     {
@@ -113,14 +97,6 @@ CMyPreviewTarget* MakePreview(CWindow*)
     return new Tracked<PreviewWin>;
 }
 
-struct FixedFonts {
-    FixedFonts()
-    {
-        platform::graphics::SetFontProvider(
-            std::make_shared<platform::graphics::FixedFontProvider>(platform::graphics::FixedFont::Metrics{}));
-    }
-};
-
 CPstr P(const char* literal)
 {
     return reinterpret_cast<CPstr>(literal);
@@ -137,42 +113,23 @@ bool HoldsAField(const std::vector<Uint8>& list)
     return Uint32(list[4] << 8 | list[5]) <= list.size() - 6;
 }
 
-struct World : FixedFonts {
-    OffscreenScreen screen; // before every window
+struct World : FuzzClientWorld {
     std::string folder = FuzzTempFolder("mirolan-fuzz-replies");
-    CMyApplication* app;
-    FakeAlerts alerts;
-    FakeToolbar toolbar;
     FakePublicChat publicChat;
     FakeUserListWin userList;
-    FakeTasksWin tasksWin;
     CMyOldNewsWin board{nullptr};
     World()
     {
-        UMyDataFolder::SetProgramFolder(folder);
         std::ofstream(folder + "/upload.txt") << std::string(100, 'u');
-        UTransport::Init();
-        app = new CMyApplication();
-        gApp = app;
-        CAlertServices::Install(&alerts);
+        MakeApplication(folder);
         CMyChatInviteWin::SetMaker([](CWindow*) -> CMyChatInviteWin* { return new Tracked<FakeInvite>; });
         CMyPrivateChatWin::SetMaker(
             [](CWindow*) -> CMyPrivateChatWin* { return new Tracked<FakePrivateChat>(Uint32(0)); });
         CMyUserInfoWin::SetMaker([](CWindow*) -> CMyUserInfoWin* { return new Tracked<UserInfoWin>; });
         CMyPreviewTarget::SetMaker(MakePreview);
-        app->toolbarWindow = &toolbar;
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
-        app->tasksWindow = &tasksWin;
         app->msgBoardWindow = &board;
-    }
-    void Connect()
-    {
-        static const Uint8 kAccepted[8] = {'T', 'R', 'T', 'P', 0, 0, 0, 0};
-        app->serverVersion = 197;
-        app->session = UTransactSession::New(1, true, 0);
-        UTransactSession::AcceptAnswer(app->session, kAccepted);
-        app->state |= kStateConnected;
     }
     SFileRef* Ref(const std::string& name)
     {
@@ -226,38 +183,18 @@ struct World : FixedFonts {
     }
     void Reset()
     {
-        // What the reply started or posted is dropped unhandled.
-        while (app->tasks.GetCount())
-            delete static_cast<CMyTask*>(app->tasks.GetItem(1));
-        UApplication::SetMessageHandler(nullptr, nullptr);
-        while (UMessageQueue::DispatchNext(UApplication::GetQueue(), nullptr)) {
-        }
-        UApplication::SetMessageHandler(&CApplication::AppMessageProc, app);
-        UTransactSession::Dispose(app->session);
-        app->session = nullptr;
-        app->state &= Uint8(~kStateConnected);
-        while (!gMade.empty()) {
-            CWindow* win = gMade.back();
-            app->hiddenWindows.RemoveItem(win);
-            delete win; // leaves the list
-        }
-        ForEachWindow<CMyFileInfoWin>([](CMyFileInfoWin* w) { delete w; });
-        // The real account windows the account replies made.
+        CloseSession();
+        // The real account and file information windows the replies made.
         for (CWindow* w = CWindow::GetFirstWindow(); w;) {
             CWindow* next = w->GetNextWindow();
-            if (dynamic_cast<CMyEditUserWin*>(w)) {
-                app->hiddenWindows.RemoveItem(w);
-                delete w;
-            }
+            if (dynamic_cast<CMyEditUserWin*>(w) || dynamic_cast<CMyFileInfoWin*>(w))
+                delete w; // leaves the hidden list too
             w = next;
         }
-        if (CMyAdminWin* admin = app->adminWindow) {
-            app->hiddenWindows.RemoveItem(admin);
+        if (CMyAdminWin* admin = app->adminWindow)
             delete admin; // its end clears the field
-        }
         publicChat.text.Set("");
         board.GetBoardText()->SetText("", 0);
-        alerts.shown.clear();
         if (userList.users.rows.size() > 64)
             userList.users.rows.clear();
     }
@@ -270,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
     static World world;
     if (size < 2 || size > 1 << 16)
         return 0;
-    world.Connect();
+    world.OpenSession(197, true);
     try {
         CMyTransactTask* task = world.Start(data[0]);
         if (!task->transaction)

@@ -23,14 +23,12 @@
 #include "framework/net/UTransactSession.h"
 #include "framework/net/UTransaction.h"
 #include "framework/net/UTransport.h"
+#include "fuzz/FuzzClientWorld.h"
 #include "fuzz/FuzzReached.h"
 #include "fuzz/FuzzTempPath.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
 #include "tests/peer/RawServer.h"
-#include "platform/graphics/font.h"
-#include "tests/support/ClientFakes.h"
-#include "tests/support/OffscreenScreen.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -88,56 +86,28 @@ void AddInteger(std::vector<Uint8>& list, Uint16 id, Uint32 value)
     list[1]++;
 }
 
-struct FixedFonts {
-    FixedFonts()
-    {
-        platform::graphics::SetFontProvider(
-            std::make_shared<platform::graphics::FixedFontProvider>(platform::graphics::FixedFont::Metrics{}));
-    }
-};
-
-struct World : FixedFonts {
-    OffscreenScreen screen; // before every window
+struct World : FuzzClientWorld {
     platform::clock::ManualClock clock{5000};
     std::unique_ptr<platform::EventLoop> loop = platform::CreatePollEventLoop(&clock);
     std::string folder = FuzzTempFolder("mirolan-fuzz-stream");
     peer::RawServer server;
     std::uint16_t port = 0;
     std::size_t connections = 0;
-    CMyApplication* app;
-    FakeAlerts alerts;
-    FakeToolbar toolbar;
-    FakeTasksWin tasksWin;
     World()
     {
         platform::SetMainLoop(loop.get());
-        UMyDataFolder::SetProgramFolder(folder);
-        UTransport::Init();
-        app = new CMyApplication();
-        gApp = app;
-        CAlertServices::Install(&alerts);
+        MakeApplication(folder);
         UError::SetAlertProc([](const char*, const Uint8*, Uint32) {});
         CMyPreviewTarget::SetMaker([](CWindow*) -> CMyPreviewTarget* {
             if (!gPreview)
                 gPreview = new PreviewWin;
             return gPreview;
         });
-        app->toolbarWindow = &toolbar;
-        app->tasksWindow = &tasksWin;
         port = server.Start();
         // the transfer port is the one after the server's
         const std::string host = "127.0.0.1";
         UTransport::MakeAddress(app->serverAddress, host.data(), Uint32(host.size()), port);
         app->serverPort = Uint16(port - 1);
-    }
-    void Connect()
-    {
-        static const Uint8 kAccepted[8] = {'T', 'R', 'T', 'P', 0, 0, 0, 0};
-        app->serverVersion = 197;
-        app->session = UTransactSession::New(1, true, 0);
-        UTransactSession::AcceptAnswer(app->session, kAccepted);
-        // Not marked connected: the session has no socket of its own here,
-        // which the application would take for a lost connection.
     }
     CMyTask* Start(Uint8 kind)
     {
@@ -256,7 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Uint32 announced = Uint32(data[1]) << 24 | Uint32(data[2]) << 16 | Uint32(data[3]) << 8 | data[4];
     const peer::Bytes stream(data + 5, data + size);
     world.server.SetGreeting(stream);
-    world.Connect();
+    world.OpenSession(197, false);
     const std::size_t index = world.server.ConnectionCount();
     const std::size_t request = data[0] % 5 == 3 ? 6 : 16; // the tracker's request, a header or HTTP request
     Uint32 kept = 0;

@@ -6,6 +6,9 @@
 
 #include "platform/clock.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Orvix {
 
 namespace {
@@ -45,12 +48,13 @@ void CSyncTCPStreamBuffer::Open(CNetAddress& address)
 
 void CSyncTCPStreamBuffer::Close()
 {
+    mAheadAt = mAheadEnd = 0;
     AtBoundary<CStreamException>(6, [&] { mConnection.Close(); });
 }
 
 std::uint32_t CSyncTCPStreamBuffer::Available()
 {
-    return AtBoundary<CStreamException>(9, [&] { return mConnection.Available(); });
+    return AtBoundary<CStreamException>(9, [&] { return mAheadEnd - mAheadAt + mConnection.Available(); });
 }
 
 std::uint32_t CSyncTCPStreamBuffer::Read(void* buffer, std::uint32_t count)
@@ -60,6 +64,13 @@ std::uint32_t CSyncTCPStreamBuffer::Read(void* buffer, std::uint32_t count)
 
 std::uint32_t CSyncTCPStreamBuffer::ReadBody(void* buffer, std::uint32_t count)
 {
+    if (mAheadAt < mAheadEnd) {
+        // what the last receive brought beyond its read
+        const std::uint32_t n = std::min(count, mAheadEnd - mAheadAt);
+        std::memcpy(buffer, mAhead.get() + mAheadAt, n);
+        mAheadAt += n;
+        return n;
+    }
     Deadline deadline(mTimeout);
     if (!mConnection.IsConnected())
         Available(); // fails as the readable count would (operation 9)
@@ -69,9 +80,21 @@ std::uint32_t CSyncTCPStreamBuffer::ReadBody(void* buffer, std::uint32_t count)
             if (Available() > 0)
                 return 0;
         } else {
-            // one receive of what is there, at most count; no separate count query
+            // one receive of what is there, at most count or the read-ahead;
+            // no separate count query
             bool ended = false;
-            std::uint32_t got = mConnection.ReceiveNow(buffer, count, ended);
+            std::uint32_t got = 0;
+            if (count >= kAheadSize) {
+                got = mConnection.ReceiveNow(buffer, count, ended);
+            } else {
+                if (!mAhead)
+                    mAhead = std::make_unique<std::uint8_t[]>(kAheadSize);
+                const std::uint32_t took = mConnection.ReceiveNow(mAhead.get(), kAheadSize, ended);
+                got = std::min(count, took);
+                std::memcpy(buffer, mAhead.get(), got);
+                mAheadAt = got;
+                mAheadEnd = took;
+            }
             if (got > 0)
                 return got;
             if (ended)

@@ -2,11 +2,15 @@
 // and writes give up after the time-out in whole seconds, measured on the
 // monotonic clock so that setting the wall clock neither ends nor stretches a
 // wait. A Read waits for data without spinning and returns after the first
-// piece that arrives; a peer that has closed ends it at once.
+// piece that arrives; a peer that has closed ends it at once. Reads smaller
+// than its read-ahead are served from one receive of up to 256 KiB, so a
+// caller reading in small pieces costs one system call per 256 KiB.
 #pragma once
 
 #include "streaming/library/CNetTCPConnection.h"
 #include "streaming/library/CSyncStreamBuffer.h"
+
+#include <memory>
 
 namespace Orvix {
 
@@ -36,6 +40,9 @@ private:
 
     CNetTCPConnection mConnection;
     std::uint16_t mTimeout;
+    static constexpr std::uint32_t kAheadSize = 256 * 1024;
+    std::unique_ptr<std::uint8_t[]> mAhead;
+    std::uint32_t mAheadAt = 0, mAheadEnd = 0;
 };
 
 } // namespace Orvix

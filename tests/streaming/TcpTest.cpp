@@ -193,6 +193,33 @@ TEST_F(Tcp, BufferReadReturnsWhatHasArrived)
     EXPECT_FALSE(buffer.IsEOF());
 }
 
+// Small reads come from one receive held ahead: every byte once, in order,
+// counted as available while held, and still read after the peer closed.
+TEST_F(Tcp, SmallReadsFromOneReceiveKeepEveryByteInOrder)
+{
+    CSyncTCPStreamBuffer buffer(5);
+    CNetAddress a = Loopback(port);
+    buffer.Open(a);
+    ASSERT_TRUE(raw.WaitForConnections(1));
+    std::string sent;
+    for (int i = 0; sent.size() < 300000; ++i)
+        sent += std::to_string(i) + ",";
+    raw.SendRaw(0, peer::ToBytes(sent));
+    raw.Close(0);
+    std::uint8_t out[7];
+    std::string got;
+    const std::uint32_t first = buffer.Read(out, sizeof out);
+    got.append(reinterpret_cast<char*>(out), first);
+    EXPECT_GT(buffer.Available(), 0u) << "the rest of the receive is held";
+    CStreamException e = StreamFailure([&] {
+        for (;;)
+            got.append(reinterpret_cast<char*>(out), buffer.Read(out, sizeof out));
+    });
+    EXPECT_EQ(e.Code(), 0x4000au);
+    EXPECT_EQ(got.size(), sent.size());
+    EXPECT_TRUE(got == sent);
+}
+
 TEST_F(Tcp, AStallEndsInTheTimeOut)
 {
     CSyncTCPStreamBuffer buffer(1);

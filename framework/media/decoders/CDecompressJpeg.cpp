@@ -177,6 +177,7 @@ int Run(SJpegState* s, Op op, int arg = 0)
 CDecompressJpeg::CDecompressJpeg(Uint32 expectedSize, bool silentErrors)
     : CDecompressImage(expectedSize, silentErrors, false)
 {
+    mStartedAt = UDateTime::GetMilliseconds();
     mJpeg = new SJpegState(); // the library's structures start zeroed
     mJpeg->cinfo.err = jpeg_std_error(&mJpeg->err.pub);
     mJpeg->err.pub.error_exit = ErrorExit;
@@ -266,8 +267,9 @@ bool CDecompressJpeg::StepScans(bool& outputStarted)
             mFinalPass = true;
             mTargetScan = c.input_scan_number;
             c.dct_method = JDCT_ISLOW;
-        } else if (mLastCompleteScan > mShownScan &&
-                   UDateTime::GetMilliseconds() - mPassEnd >= kPassSpacing * mPassCost) {
+        } else if (const Uint32 now = UDateTime::GetMilliseconds();
+                   mLastCompleteScan > mShownScan && now - mPassEnd >= kPassSpacing * mPassCost &&
+                   (mShownScan > 0 || now - mStartedAt >= kFirstPassWaitMs)) {
             // a coarse pass, while the rest arrives; passes take at most a
             // small share of the time when the bytes come quickly
             mTargetScan = mLastCompleteScan;

@@ -36,5 +36,8 @@ private:
     Int32 mTargetScan = 0;
     // an intermediate pass waits this many times the last one's cost after it
     static constexpr Uint32 kPassSpacing = 16;
-    Uint32 mPassStart = 0, mPassEnd = 0, mPassCost = 0;
+    // and the first waits this long after the decoder began: a file that
+    // arrives quickly shows once, whole, without a coarse pass before
+    static constexpr Uint32 kFirstPassWaitMs = 250;
+    Uint32 mPassStart = 0, mPassEnd = 0, mPassCost = 0, mStartedAt = 0;
 };
