@@ -56,11 +56,6 @@ template <class W>
 using Tracked = FuzzTracked<W>;
 
 // What the reply fills, read as the windows read it.
-struct FileInfoWin : CMyFileInfoWin {
-    void SetIcon(Int16) override {}
-    void SetInfo(CPstr, CPstr, CPstr, Int16) override {}
-};
-
 struct PreviewWin : CWindow, CMyPreviewTarget {
     CMyViewFileTask* task = nullptr;
     Uint64 bytes = 0;
@@ -117,7 +112,6 @@ struct World : FuzzClientWorld {
     {
         std::ofstream(folder + "/upload.txt") << std::string(100, 'u');
         MakeApplication(folder);
-        CMyFileInfoWin::SetMaker([](CWindow*, bool) -> CMyFileInfoWin* { return new Tracked<FileInfoWin>; });
         CMyPreviewTarget::SetMaker(MakePreview);
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
@@ -186,10 +180,10 @@ struct World : FuzzClientWorld {
             app->hiddenWindows.RemoveItem(win);
             delete win;
         }
-        // The real account windows the account replies made.
+        // The real account and file information windows the replies made.
         for (CWindow* w = CWindow::GetFirstWindow(); w;) {
             CWindow* next = w->GetNextWindow();
-            if (dynamic_cast<CMyEditUserWin*>(w))
+            if (dynamic_cast<CMyEditUserWin*>(w) || dynamic_cast<CMyFileInfoWin*>(w))
                 delete w; // leaves the hidden list too
             w = next;
         }
