@@ -7,16 +7,6 @@
 #include "client/windows/news/CMyNewsArticleTreeWin.h"
 #include "client/windows/news/CMyNewsCategoryListWin.h"
 
-// The last level's name of an items window's path, or "root".
-inline std::string LevelOf(const CMyItemsWin* w)
-{
-    char b[256];
-    const Uint32 size = w->GetPathLength();
-    return size > 2 && w->GetPathBytes()
-               ? std::string(b, UPathData::GetLastName(w->GetPathBytes(), size, b, 255))
-               : "root";
-}
-
 template <class Base>
 struct RecordingNewsWin : Base {
     int loads = 0, layoutsSaved = 0;
@@ -29,7 +19,7 @@ struct RecordingNewsWin : Base {
     void SaveLayout() override
     {
         ++layoutsSaved;
-        FakeItemsWin::saves.push_back(std::to_string(this->GetItemsKind()) + ":" + LevelOf(this));
+        LayoutSaves().push_back(KeptLayout(this));
         Base::SaveLayout();
     }
     std::string Level() const { return LevelOf(this); }
@@ -40,8 +30,7 @@ struct RecordingNewsCatWin : RecordingNewsWin<CMyNewsCategoryListWin> {
     // An open window of a path given as its bytes.
     static RecordingNewsCatWin* OpenAt(const std::vector<std::uint8_t>& bytes)
     {
-        auto* w = new RecordingNewsCatWin(nullptr, UMemory::NewCopy(bytes.data(), Uint32(bytes.size())),
-                                          Uint32(bytes.size()), 0);
+        auto* w = new RecordingNewsCatWin(nullptr, CopyPath(bytes), Uint32(bytes.size()), 0);
         w->SetVisible(1);
         return w;
     }
@@ -51,17 +40,8 @@ struct RecordingArticleWin : RecordingNewsWin<CMyNewsArticleTreeWin> {
     using RecordingNewsWin::RecordingNewsWin;
     static RecordingArticleWin* OpenAt(const std::vector<std::uint8_t>& bytes)
     {
-        auto* w = new RecordingArticleWin(nullptr, nullptr, UMemory::NewCopy(bytes.data(), Uint32(bytes.size())),
-                                          Uint32(bytes.size()), 0);
+        auto* w = new RecordingArticleWin(nullptr, nullptr, CopyPath(bytes), Uint32(bytes.size()), 0);
         w->SetVisible(1);
         return w;
     }
 };
-
-// The one-level path of a name.
-inline std::vector<std::uint8_t> LevelPath(const std::string& level)
-{
-    std::vector<std::uint8_t> b = {0, 1, 0, 0, Uint8(level.size())};
-    b.insert(b.end(), level.begin(), level.end());
-    return b;
-}

@@ -56,11 +56,6 @@ struct NewsWindowCommandTest : FileCommandTest {
             n += t.fields.Data(325) == path;
         return n;
     }
-    static peer::Bytes PathOf(const CMyItemsWin* w)
-    {
-        return w->GetPathBytes() ? peer::Bytes(w->GetPathBytes(), w->GetPathBytes() + w->GetPathLength())
-                                 : peer::Bytes();
-    }
     static std::string Title(CWindow* w)
     {
         char b[256];

@@ -87,6 +87,6 @@ void CMyApplication::DoNewNewsBundle(CWindow* window, const void* path, Uint32 p
     static const Uint8 kTitle[] = "\x12" "Create News Folder";
     const StPathCopy copy(path, pathSize);
     Uint8 name[256];
-    if (RunNameDialog(CMyNewFolderWin::New(kPrompt), kTitle, name))
+    if (RunNameDialog(new CMyNewFolderWin(kPrompt), kTitle, name))
         new CMyNewNewsFldrTask(copy.bytes, copy.size, name);
 }

@@ -24,14 +24,12 @@ constexpr Uint16 kItemBehaviour = 0x61;
 
 CMyNewsArticleTreeWin::CMyNewsArticleTreeWin(CWindow* owner, CNZReadList* readList, void* path, Uint32 size,
                                              Uint32 sum)
-    : CMyItemsWin(kContent, kWindowLayerDocument, MyNewsWindowParts::kWindowOptions, 0, owner),
-      CMyPathData(path, size, sum)
+    : CMyItemsTreeWin(owner, kContent, path, size, sum)
 {
     SetIcon(413);
     SetTitle(reinterpret_cast<CPstr>("\x08" "Articles"));
     UWindow::SetSizeLimits(GetRecord(), 420, 150, 32767, 32767);
-    auto* container = new CContainerView(this, kContent);
-    container->SetVisible(true);
+    CContainerView* container = GetContainer();
     mSearchLabel = new CLabelView(container, {60, 10, 466, 24}, nullptr, nullptr);
     mSearchLabel->SetSizing(kSizeRightFollowsRight);
     mSearchLabel->SetVisible(true);
@@ -57,6 +55,7 @@ CMyNewsArticleTreeWin::CMyNewsArticleTreeWin(CWindow* owner, CNZReadList* readLi
     mScroller->GetViewVisibleBounds(nullptr, visible);
     mTree = new CMyNewsArticleTreeView(mScroller, {0, 0, visible.right - visible.left, visible.bottom - visible.top},
                                        readList);
+    mTreeView = mTree;
     mTree->SetItemBehaviour(kItemBehaviour);
     mTree->SetSizing(kSizeRightFollowsRight | kSizeHeightFollowsContent);
     mTree->SetCanFocus(true);
@@ -70,7 +69,6 @@ CMyNewsArticleTreeWin::~CMyNewsArticleTreeWin() = default;
 
 Uint16 CMyNewsArticleTreeWin::GetItemsKind() const { return kItemsArticles; }
 
-void CMyNewsArticleTreeWin::SetListState(Int32 state) { mTree->SetStatus(state); }
 
 // Refresh is always there; Delete only for a user who may delete articles.
 void CMyNewsArticleTreeWin::UpdateButtons()

@@ -3,9 +3,9 @@
 // the read marks come from the category's read list in the read history.
 #pragma once
 
-#include "client/app/CMyPathData.h"
 #include "client/app/CMySearchText.h"
-#include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/files/CMyItemsTreeWin.h"
+#include "client/windows/news/SMyNewsArticle.h"
 
 class CIconButtonView;
 class CMyNewsArticleTreeView;
@@ -13,7 +13,7 @@ class CNZReadList;
 class CScrollerView;
 class UFieldData;
 
-class CMyNewsArticleTreeWin : public CMyItemsWin, public CMyPathData, public CMySearchText {
+class CMyNewsArticleTreeWin : public CMyItemsTreeWin<SMyNewsArticle>, public CMySearchText {
 public:
     // Takes over the path bytes (a sum of 0 is computed); the read list
     // stays the history's and may be null.
@@ -25,13 +25,9 @@ public:
     CIconButtonView* GetDeleteButton() const { return mDelete; }
 
     Uint16 GetItemsKind() const override;
-    Uint32 GetPathLength() const override { return GetLength(); }
-    const Uint8* GetPathBytes() const override { return GetPath(); }
-    Uint32 GetPathChecksum() const override { return GetSum(); }
     void UpdateButtons() override;
     void SaveLayout() override;
-    void RestoreLayout();
-    void SetListState(Int32 state);
+    void RestoreLayout() override;
 
     // The cached list of the path, else a request for it.
     void LoadContents() override;

@@ -10,8 +10,7 @@
 #include "framework/views/CScrollerView.h"
 
 CMyNewsCategoryListWin::CMyNewsCategoryListWin(CWindow* owner, void* path, Uint32 size, Uint32 sum)
-    : CMyItemsWin(MyNewsWindowParts::kContent, kWindowLayerDocument, MyNewsWindowParts::kWindowOptions, 0, owner),
-      CMyPathData(path, size, sum)
+    : CMyItemsListWin(owner, MyNewsWindowParts::kContent, path, size, sum)
 {
     CContainerView* container = MyNewsWindowParts::MakeFrame(*this);
     MakeSearchLabel(container, MyNewsWindowParts::kSearchLabel);
@@ -21,6 +20,7 @@ CMyNewsCategoryListWin::CMyNewsCategoryListWin(CWindow* owner, void* path, Uint3
     mScroller->GetViewVisibleBounds(nullptr, visible);
     mList = new CMyNewsCategoryListView(mScroller, {0, 0, visible.right - visible.left, visible.bottom - visible.top},
                                         60);
+    mListView = mList;
     mList->SetHost(this);
     MyNewsWindowParts::SetUpView(*mList, kCmdCategoryListHit);
     container->SetFocusView(mScroller);
@@ -30,8 +30,6 @@ CMyNewsCategoryListWin::CMyNewsCategoryListWin(CWindow* owner, void* path, Uint3
 CMyNewsCategoryListWin::~CMyNewsCategoryListWin() = default;
 
 Uint16 CMyNewsCategoryListWin::GetItemsKind() const { return kItemsNewsCategories; }
-
-void CMyNewsCategoryListWin::SetListState(Int32 state) { mList->SetStatus(state); }
 
 void CMyNewsCategoryListWin::UpdateButtons()
 {

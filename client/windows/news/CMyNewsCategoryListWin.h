@@ -1,14 +1,13 @@
 // The entries of one news bundle as a flat list under the news toolbar.
 #pragma once
 
-#include "client/app/CMyPathData.h"
-#include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/files/CMyItemsListWin.h"
 #include "client/windows/news/CMyNewsCategoryWin.h"
 
 class CMyNewsCategoryListView;
 class CScrollerView;
 
-class CMyNewsCategoryListWin : public CMyItemsWin, public CMyPathData, public CMyNewsCategoryWin {
+class CMyNewsCategoryListWin : public CMyItemsListWin, public CMyNewsCategoryWin {
 public:
     // Takes over the path bytes; a sum of 0 is computed.
     CMyNewsCategoryListWin(CWindow* owner, void* path, Uint32 size, Uint32 sum);
@@ -17,18 +16,13 @@ public:
     CMyNewsCategoryListView* GetListView() const { return mList; }
 
     Uint16 GetItemsKind() const override;
-    Uint32 GetPathLength() const override { return GetLength(); }
-    const Uint8* GetPathBytes() const override { return GetPath(); }
-    Uint32 GetPathChecksum() const override { return GetSum(); }
     void UpdateButtons() override;
     void SaveLayout() override;
-    void RestoreLayout();
-    void SetListState(Int32 state);
+    void RestoreLayout() override;
 
     CWindow* GetWindow() override { return this; }
     const Uint8* GetNewsPath() const override { return GetPath(); }
     Uint32 GetNewsPathSize() const override { return GetLength(); }
-    void SetPath(Uint8* path, Uint32 size, Uint32 sum) override { CMyPathData::SetPath(path, size, sum); }
     void LoadContents() override;
     void SetListing(const Uint8* path, Uint32 size, UFieldData* listing, bool store) override;
     Uint8 GetSelectedItem(Pstr outName, Uint8* outKey) override;

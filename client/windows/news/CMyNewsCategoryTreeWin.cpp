@@ -14,11 +14,8 @@ constexpr Uint16 kModifierAltMask = 2;
 }
 
 CMyNewsCategoryTreeWin::CMyNewsCategoryTreeWin(CWindow* owner, void* path, Uint32 size, Uint32 sum)
-    : CMyItemsWin(MyNewsWindowParts::kContent, kWindowLayerDocument, MyNewsWindowParts::kWindowOptions, 0, owner),
-      CMyPathData(path, size, sum)
+    : CMyItemsTreeWin(owner, MyNewsWindowParts::kContent, path, size, sum)
 {
-    mViewPath = GetPath();
-    mViewPathSize = GetLength();
     CContainerView* container = MyNewsWindowParts::MakeFrame(*this);
     MakeSearchLabel(container, MyNewsWindowParts::kSearchLabel);
     MakeToolbar(MyNewsWindowParts::kContent, container);
@@ -26,7 +23,8 @@ CMyNewsCategoryTreeWin::CMyNewsCategoryTreeWin(CWindow* owner, void* path, Uint3
     SRect visible;
     mScroller->GetViewVisibleBounds(nullptr, visible);
     mTree = new CMyNewsCategoryTreeView(mScroller, {0, 0, visible.right - visible.left, visible.bottom - visible.top},
-                                        &mViewPath, &mViewPathSize, true);
+                                        GetPathField(), GetLengthField(), true);
+    mTreeView = mTree;
     mTree->SetHost(this);
     MyNewsWindowParts::SetUpView(*mTree, kCmdCategoryTreeHit);
     container->SetFocusView(mScroller);
@@ -36,15 +34,6 @@ CMyNewsCategoryTreeWin::CMyNewsCategoryTreeWin(CWindow* owner, void* path, Uint3
 CMyNewsCategoryTreeWin::~CMyNewsCategoryTreeWin() = default;
 
 Uint16 CMyNewsCategoryTreeWin::GetItemsKind() const { return kItemsNewsCategories; }
-
-void CMyNewsCategoryTreeWin::SetPath(Uint8* path, Uint32 size, Uint32 sum)
-{
-    CMyPathData::SetPath(path, size, sum);
-    mViewPath = GetPath();
-    mViewPathSize = GetLength();
-}
-
-void CMyNewsCategoryTreeWin::SetListState(Int32 state) { mTree->SetStatus(state); }
 
 void CMyNewsCategoryTreeWin::UpdateButtons()
 {

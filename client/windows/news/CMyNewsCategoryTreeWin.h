@@ -3,14 +3,14 @@
 // every bundle below it that it has loaded.
 #pragma once
 
-#include "client/app/CMyPathData.h"
-#include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/files/CMyItemsTreeWin.h"
 #include "client/windows/news/CMyNewsCategoryWin.h"
+#include "client/windows/news/SNewsCatItm.h"
 
 class CMyNewsCategoryTreeView;
 class CScrollerView;
 
-class CMyNewsCategoryTreeWin : public CMyItemsWin, public CMyPathData, public CMyNewsCategoryWin {
+class CMyNewsCategoryTreeWin : public CMyItemsTreeWin<SNewsCatItm>, public CMyNewsCategoryWin {
 public:
     // Takes over the path bytes; a sum of 0 is computed.
     CMyNewsCategoryTreeWin(CWindow* owner, void* path, Uint32 size, Uint32 sum);
@@ -19,19 +19,13 @@ public:
     CMyNewsCategoryTreeView* GetTreeView() const { return mTree; }
 
     Uint16 GetItemsKind() const override;
-    Uint32 GetPathLength() const override { return GetLength(); }
-    const Uint8* GetPathBytes() const override { return GetPath(); }
-    Uint32 GetPathChecksum() const override { return GetSum(); }
     void UpdateButtons() override;
     void SaveLayout() override;
-    void RestoreLayout();
-    void SetListState(Int32 state);
+    void RestoreLayout() override;
 
     CWindow* GetWindow() override { return this; }
     const Uint8* GetNewsPath() const override { return GetPath(); }
     Uint32 GetNewsPathSize() const override { return GetLength(); }
-    // The view follows the new path.
-    void SetPath(Uint8* path, Uint32 size, Uint32 sum) override;
     void LoadContents() override;
     void SetListing(const Uint8* path, Uint32 size, UFieldData* listing, bool store) override;
     Uint8 GetSelectedItem(Pstr outName, Uint8* outKey) override;
@@ -51,9 +45,6 @@ private:
     // selected category's bundle, else the window's. A new block or null.
     Uint8* NewEntryPath(Uint32& outSize);
 
-    // What the view reads the window's path through.
-    const Uint8* mViewPath = nullptr;
-    Uint32 mViewPathSize = 0;
     CScrollerView* mScroller = nullptr;
     CMyNewsCategoryTreeView* mTree = nullptr;
 };

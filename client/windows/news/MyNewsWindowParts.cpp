@@ -1,6 +1,6 @@
 #include "client/windows/news/MyNewsWindowParts.h"
 
-#include "framework/ui/CWindow.h"
+#include "client/windows/files/CMyItemsWin.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CScrollerView.h"
@@ -14,14 +14,12 @@ constexpr Uint16 kItemBehaviour = 0x61;
 constexpr Uint16 kPlaceInWorkArea = 1;
 } // namespace
 
-CContainerView* MakeFrame(CWindow& window)
+CContainerView* MakeFrame(CMyItemsWin& window)
 {
     window.SetIcon(231);
     window.SetTitle(reinterpret_cast<CPstr>("\x04News"));
     UWindow::SetSizeLimits(window.GetRecord(), 230, 150, 32767, 32767);
-    auto* container = new CContainerView(&window, kContent);
-    container->SetVisible(true);
-    return container;
+    return window.GetContainer();
 }
 
 CScrollerView* MakeScroller(CContainerView* container)

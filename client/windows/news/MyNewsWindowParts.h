@@ -1,11 +1,12 @@
-// The frame the news category windows share: a 300 x 300 document window
-// titled "News" with its container, the scroller under the toolbar, the
+// The frame the news category windows share: a 300 x 300 items window
+// titled "News", the scroller under the toolbar, the
 // category view's settings, and the family's stored bounds.
 #pragma once
 
 #include "framework/ui/URect.h"
 
 class CContainerView;
+class CMyItemsWin;
 class CScrollerView;
 class CSelectableItemsView;
 class CWindow;
@@ -14,11 +15,9 @@ namespace MyNewsWindowParts {
 
 inline constexpr SRect kContent = {0, 0, 300, 300};
 inline constexpr SRect kSearchLabel = {116, 10, 266, 24};
-// A close box, a zoom box and a frame that resizes.
-inline constexpr Uint16 kWindowOptions = 7;
 
-// Title, size limits and the window's one container, made visible.
-CContainerView* MakeFrame(CWindow& window);
+// Icon, title and size limits; the window's container.
+CContainerView* MakeFrame(CMyItemsWin& window);
 // The scroller below the 30-pixel toolbar, following the window's size.
 CScrollerView* MakeScroller(CContainerView* container);
 // One selected row at a time, a hit on double-click, Return or Enter;
