@@ -56,11 +56,6 @@ template <class W>
 using Tracked = FuzzTracked<W>;
 
 // What the reply fills, read as the windows read it.
-struct FileInfoWin : CMyFileInfoWin {
-    void SetIcon(Int16) override {}
-    void SetInfo(CPstr, CPstr, CPstr, Int16) override {}
-};
-
 
 CPstr P(const char* literal)
 {
@@ -87,7 +82,6 @@ struct World : FuzzClientWorld {
     {
         std::ofstream(folder + "/upload.txt") << std::string(100, 'u');
         MakeApplication(folder);
-        CMyFileInfoWin::SetMaker([](CWindow*, bool) -> CMyFileInfoWin* { return new Tracked<FileInfoWin>; });
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
         app->msgBoardWindow = &board;
@@ -160,10 +154,10 @@ struct World : FuzzClientWorld {
             app->hiddenWindows.RemoveItem(CMyViewFileWin::At(1));
             delete CMyViewFileWin::At(1);
         }
-        // The real account windows the account replies made.
+        // The real account and file information windows the replies made.
         for (CWindow* w = CWindow::GetFirstWindow(); w;) {
             CWindow* next = w->GetNextWindow();
-            if (dynamic_cast<CMyEditUserWin*>(w))
+            if (dynamic_cast<CMyEditUserWin*>(w) || dynamic_cast<CMyFileInfoWin*>(w))
                 delete w; // leaves the hidden list too
             w = next;
         }

@@ -33,7 +33,10 @@ if [ $# -eq 0 ]; then
   program="$demo/mirolan"
   # The demo server and tracker: free loopback ports; what the client sends goes to its log.
   peer_log="$build/peer.log"
-  "$bin/mirolan-peer" --prefs "$demo/Data/Mirolan Prefs" > "$peer_log" 2>&1 &
+  # Its files: the samples copied once into a scratch folder, which takes uploads too.
+  demo_files="$build/demo-files"
+  "$bin/mirolan-peer" --prefs "$demo/Data/Mirolan Prefs" --files "$demo_files" --sample "$top/tests/peer/demofiles" \
+    > "$peer_log" 2>&1 &
   peer_pid=$!
   port=
   for _ in $(seq 1 100); do
@@ -48,6 +51,7 @@ if [ $# -eq 0 ]; then
   tracker=$(sed -n 's/^tracker *\(127\.0\.0\.1:[0-9]*\)$/\1/p' "$peer_log")
   echo "Demo server on 127.0.0.1:$port, its tracker on $tracker (what the client sends: $peer_log)"
   echo "The toolbar \"Mirolan Connect\" comes up and shows the demo agreement with its banner: Agree logs in; the Servers window (Ctrl+R) lists the tracker's servers, and a double click on one connects."
+  echo "Files (on the toolbar, or Ctrl+F) shows the demo's folders: double-click a folder to open it, a file to download it into $demo/Downloads; uploads land in $demo_files/Uploads."
   echo "Quit on the toolbar or Ctrl-C here ends the client; the demo keeps its state in $demo/Data."
   # MIROLAN_DEMO_LOGIN=admin:admin logs in as the demo's administrator.
   set -- "mirolan://${MIROLAN_DEMO_LOGIN:-guest}@127.0.0.1:$port"

@@ -1,4 +1,8 @@
 #include "client/app/CMyApplication.h"
+
+#include "client/app/MyWindowFinders.h"
+#include "client/windows/files/CMyFileInfoWin.h"
+#include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/servers/CMyServerList.h"
 
 #include "client/tasks/CMyTask.h"
@@ -99,6 +103,10 @@ CMyApplication::~CMyApplication()
     UMemory::DisposeHandle(bannerData);
     UMemory::Dispose(startupPath);
     delete aboutWindow.Get(); // clears the field
+    // The file windows leave the list in their destructors.
+    while (fileWinList.GetCount() > 0)
+        delete static_cast<CMyItemsWin*>(fileWinList.GetItem(1));
+    ForEachWindow<CMyFileInfoWin>([](CMyFileInfoWin* w) { delete w; });
     if (CMyAdminWin* admin = adminWindow) {
         adminWindow = nullptr;
         hiddenWindows.RemoveItem(admin);

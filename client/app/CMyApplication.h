@@ -39,6 +39,7 @@ class CMyCacheList;
 class CMyEditUserWin;
 class CMyFileDrops;
 class CMyFileInfoWin;
+class CMyFileWin;
 class CMyItemsWin;
 class CMyChatInviteWin;
 class CMyChatLog;
@@ -437,10 +438,12 @@ public:
     void SetNewsCategoryList(const void* path, Uint32 size, UFieldData* listing);
     void SetArticleList(const void* path, Uint32 size, UFieldData* listing);
     void SetArticleText(const void* path, Uint32 size, Uint32 articleID, UFieldData* article);
+    // A refused listing of path: the window showing it says the server's text.
+    void FileListRefused(const void* path, Uint32 size, UFieldData* reply);
     // A start-up URL's folder or bundle, with the item to fetch or open in it.
     void ShowStartupListing(bool news, const void* path, Uint32 size, CPstr itemName, UFieldData* listing);
-    // Downloads a start-up URL's file of that folder into the downloads folder.
-    void DownloadStartupItem(const void* path, Uint32 size, CPstr serverName);
+    // Open Download Folder: the downloads folder in the desktop's file manager.
+    void DoOpenDownloadFolder();
     // Opens a file of the downloads folder with the desktop; false when
     // there is no such file or nothing could open it.
     bool OpenDownloadedFile(CPstr name);
@@ -538,6 +541,7 @@ public:
     CMyServerList* serverList = nullptr;  // the servers window's controller
     TMyWindowField<CMyBannerToolbarWin> toolbarWindow;
     CPtrList userInfoWindows;        // CWindow* of the CMyUserInfoWin made here
+    CPtrList fileWinList;            // CMyItemsWin* of every file window, creation order
     TMyWindowField<CWindow> agreementWindow; // while the agreement waits for its answer
     bool aboutShowing = false;
 

@@ -5,13 +5,17 @@
 #include "client/app/CMyCacheList.h"
 #include "client/app/MyWindowFinders.h"
 #include "client/app/UMyDataFolder.h"
-#include "client/tasks/CMyDownloadFileTask.h"
+#include "client/windows/files/CMyFileExplWin.h"
+#include "client/windows/files/CMyFileListWin.h"
+#include "client/windows/files/CMyFileTreeWin.h"
+#include "client/windows/files/CMyFileWin.h"
 #include "client/windows/files/CMyItemsWin.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
+#include "framework/net/UPathData.h"
 #include "framework/net/UTransactIDs.h"
 
 #include <cstring>
@@ -27,12 +31,35 @@ const void* Key(const void* path, Uint32 size)
 
 void CMyApplication::SetFileList(const void* path, Uint32 size, UFieldData* listing)
 {
+    if (!path)
+        size = 0;
+    if (options.fileLayout == kLayoutList) {
+        // Only the window of the path, which caches it; none: dropped.
+        if (auto* win = dynamic_cast<CMyFileWin*>(FindFileWinByPath(path, size, 0)))
+            win->SetListing(Key(path, size), size, listing, true);
+        return;
+    }
+    // Every tree and explorer window fills whatever node the listing is of.
+    for (Uint32 i = 1; i <= fileWinList.GetCount(); ++i)
+        if (auto* win = dynamic_cast<CMyFileWin*>(static_cast<CMyItemsWin*>(fileWinList.GetItem(i))))
+            win->SetListing(Key(path, size), size, listing, false);
     if (cacheList && listing)
         cacheList->AddFileList(Key(path, size), size, listing);
-    // The files windows read the cache when they are shown; an open one of
-    // this path refreshes its buttons.
-    if (CMyItemsWin* win = FindFileWinByPath(path, size, 0))
-        win->UpdateButtons();
+}
+
+void CMyApplication::FileListRefused(const void* path, Uint32 size, UFieldData* reply)
+{
+    if (!path)
+        size = 0;
+    CMyItemsWin* win = FindFileWinByPath(path, size, 0);
+    if (!win)
+        return;
+    // The server's own words, else a plain one: never "Loading..." for ever.
+    Uint8 text[256];
+    UFieldData::GetPString(reply, kFieldErrorText, text, sizeof(text));
+    if (text[0] == 0)
+        UMemory::Copy(text, "\x1D" "This folder cannot be listed.", 30);
+    win->SetListStatusText(text);
 }
 
 void CMyApplication::SetNewsCategoryList(const void* path, Uint32 size, UFieldData* listing)
@@ -58,34 +85,6 @@ void CMyApplication::SetArticleText(const void* path, Uint32 size, Uint32 articl
 
 namespace {
 
-// The entry of a folder listing (field 200) named name, ASCII case ignored:
-// true with whether it is a folder and the name as the server spells it.
-bool FindListedItem(UFieldData* listing, CPstr name, bool& outIsFolder, Uint8 (&outListedName)[256])
-{
-    Uint16 count = UFieldData::GetFieldCount(listing);
-    for (Uint32 i = 1; i <= count; ++i) {
-        if (UFieldData::GetFieldIDByIndex(listing, i) != kFieldFileNameWithInfo)
-            continue;
-        Uint8 entry[276];
-        Uint32 n = UFieldData::ReadFieldByIndex(listing, i, entry, sizeof(entry));
-        if (n < 20)
-            continue;
-        Uint32 nameLength = (Uint32(entry[18]) << 8) | entry[19];
-        if (nameLength > 255)
-            nameLength = 255;
-        if (nameLength > n - 20)
-            continue;
-        if (UText::CompareNoCase(entry + 20, nameLength, name + 1, name[0]) != 0)
-            continue;
-        bool zeroCreator = !entry[4] && !entry[5] && !entry[6] && !entry[7];
-        outIsFolder = std::memcmp(entry, "fldr", 4) == 0 && zeroCreator;
-        outListedName[0] = Uint8(nameLength);
-        std::memcpy(outListedName + 1, entry + 20, nameLength);
-        return true;
-    }
-    return false;
-}
-
 CPstr P(const char* literal)
 {
     return reinterpret_cast<CPstr>(literal);
@@ -96,53 +95,34 @@ CPstr P(const char* literal)
 void CMyApplication::ShowStartupListing(bool news, const void* path, Uint32 size, CPstr itemName,
                                         UFieldData* listing)
 {
-    bool wanted = itemName && itemName[0] > 0;
-    bool found = false, isFolder = false;
-    // a server with case-sensitive names is asked for the file as it listed it
-    Uint8 listedName[256];
-    if (wanted && !news && listing)
-        found = FindListedItem(listing, itemName, isFolder, listedName);
-    if (news)
+    if (news) {
         SetNewsCategoryList(path, size, listing);
-    else
-        SetFileList(path, size, listing);
-    if (!wanted)
         return;
-    // A news item is not opened: only its listing is kept.
-    if (news)
+    }
+    if (!path)
+        size = 0;
+    // The folder's window, found or made, takes the listing and stores it.
+    CMyItemsWin* win = FindFileWinByPath(path, size, 0);
+    if (!win) {
+        auto* copy = static_cast<Uint8*>(size ? UMemory::NewCopy(path, size) : nullptr);
+        win = CMyItemsWin::New(kItemsFiles, options.fileLayout, mainWindow, copy, size, 0);
+        Uint8 title[256];
+        title[0] = Uint8(UPathData::GetLastName(path, size, title + 1, 255));
+        if (title[0])
+            win->SetTitle(title);
+        win->SetAutoBounds(2, 0);
+        win->SetVisible(1);
+    } else {
+        win->BringToFront(true);
+    }
+    auto* files = dynamic_cast<CMyFileWin*>(win);
+    files->SetListing(size ? path : nullptr, size, listing, true);
+    if (!itemName || itemName[0] == 0)
         return;
-    if (!found) {
+    if (!files->SelectItemByName(itemName)) {
         ShowAlert(P("\x0E" "Server Message"), P("\x26" "The specified file could not be found."), kAlertIconCaution,
                   kAlertSoundBeep);
         return;
     }
-    if (!isFolder)
-        DownloadStartupItem(path, size, listedName);
-}
-
-void CMyApplication::DownloadStartupItem(const void* path, Uint32 size, CPstr serverName)
-{
-    StFileRef folder(GetDownloadsFolder());
-    if (!folder.Get())
-        return;
-    // The server's name becomes a name this file system takes, inside the
-    // downloads folder and nowhere else.
-    Uint8 localName[256];
-    UMemory::Copy(localName, serverName, Uint32(serverName[0]) + 1);
-    localName[0] = Uint8(UFileSys::MakeValidName(localName + 1, localName[0]));
-    if (localName[0] == 0)
-        return;
-    const Uint8 noLevels[2] = {0, 0};
-    StFileRef target(UFileSys::NewFromPathList(folder.Get(), noLevels, sizeof(noLevels), localName, 0, nullptr));
-    if (!target.Get())
-        return;
-    bool resume = UMyDataFolder::FindPartialDownload(target.Get(), false);
-    if (!resume && UFileSys::Exists(target.Get(), nullptr))
-        return; // a file of that name is the user's: never replaced unasked
-    bool queued = (options.opt & kOptQueueTransfers) != 0 && CountTransferTasks() > 0;
-    Uint8 partialName[256];
-    if (resume)
-        UFileSys::GetName(target.Get(), partialName, nullptr);
-    new CMyDownloadFileTask(size ? path : nullptr, size, serverName, resume ? partialName : localName, target.Get(),
-                            resume, queued, true, false);
+    files->DoDownload(0);
 }

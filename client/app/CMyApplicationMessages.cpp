@@ -17,6 +17,9 @@
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
+#include "client/windows/files/CMyFileInfoWin.h"
+#include "client/windows/files/CMyFileWin.h"
+#include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/servers/CMyServerList.h"
 #include "client/windows/servers/CMyServerWindow.h"
 #include "client/windows/small/CMyBannerToolbarWin.h"
@@ -129,6 +132,46 @@ bool DoSharedCommand(CMyApplication& app, Uint32 command)
     }
 }
 
+// A file window's toolbar, view and key commands: false for any other id.
+bool DoFileWindowCommand(CMyApplication& app, CMyFileWin* files, const SHitRecord* hit, Uint32 command,
+                         Uint16 modifiers)
+{
+    switch (command) {
+    case kCmdGoBack: files->DoOpenFolder(modifiers); return true;
+    case kCmdDownload: files->DoDownload(modifiers); return true;
+    case kCmdUpload: files->DoUploadFiles(modifiers); return true;
+    case kCmdViewFile: files->DoView(modifiers); return true;
+    case kCmdGetInfo: files->DoGetInfo(); return true;
+    case kCmdNewFolder: files->DoNewFolder(); return true;
+    case kCmdRefresh: files->DoRefresh(modifiers); return true;
+    case kCmdDelete: files->DoDelete(); return true;
+    case kCmdOpenDownloadFolder: app.DoOpenDownloadFolder(); return true;
+    case kCmdFileListHit:
+    case kCmdFileTreeHit:
+    case kCmdFileExplTreeHit:
+    case kCmdFileExplListHit: {
+        if (!hit)
+            return true;
+        const bool fromTree = command == kCmdFileTreeHit || command == kCmdFileExplTreeHit;
+        if (hit->type == kHitDrop && hit->value == FourCC("hfs ")) {
+            files->DoUploadItems(fromTree);
+        } else if (hit->type == kHitDrop && hit->value == FourCC("MRFN")) {
+            // Read only as far as the hit's data holds; lengths that do not add up: ignored.
+            Uint8 name[256];
+            const Uint8* path = nullptr;
+            Uint32 pathLength = 0;
+            if (CMyFileWin::ReadDropHit(hit->data, hit->dataLength, name, path, pathLength))
+                files->DoMoveOrAlias(Uint16(hit->part), name, path, pathLength, fromTree);
+        } else if (hit->type != kHitChanged) {
+            files->DoOpenItem(Uint16(hit->value), fromTree);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 // Connect, Refresh and Delete act on the Servers window while it is concerned.
 bool DoServersCommand(CMyApplication& app, Uint32 command, Uint16 modifiers)
 {
@@ -175,6 +218,10 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
         return;
     if (DoSharedCommand(*this, command))
         return;
+    if (auto* files = dynamic_cast<CMyFileWin*>(CWindow::GetFront(kWindowLayerDocument)))
+        if (command != kCmdFileListHit && command != kCmdFileTreeHit && command != kCmdFileExplTreeHit
+            && command != kCmdFileExplListHit && DoFileWindowCommand(*this, files, nullptr, command, modifiers))
+            return;
     switch (command) {
     case kCmdConnect:
         ShowConnectWin(nullptr, nullptr, nullptr, 0);
@@ -208,9 +255,19 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         return;
     if (DoSharedCommand(*this, hit->id))
         return;
+    if (auto* files = dynamic_cast<CMyFileWin*>(window))
+        if (DoFileWindowCommand(*this, files, hit, hit->id, Uint16(hit->value)))
+            return;
     switch (hit->id) {
     case kCmdConnect:
         ShowConnectWin(nullptr, nullptr, nullptr, 0);
+        break;
+    case kCmdSaveFileInfo:
+        DoSaveFileInfo(dynamic_cast<CMyFileInfoWin*>(window));
+        break;
+    case kCmdFileInfoEdited:
+        if (auto* info = dynamic_cast<CMyFileInfoWin*>(window))
+            info->EnableSave();
         break;
     case kCmdDisconnect:
         // With Alt: the connect window, the connection left as it is.

@@ -16,6 +16,7 @@
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/chat/CMyOldNewsWin.h"
+#include "client/windows/files/CMyFileInfoWin.h"
 #include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/small/CMyBannerToolbarWin.h"
 #include "framework/base/UDateTime.h"
@@ -188,6 +189,7 @@ void CMyApplication::DeleteServerWindows()
             }
         }
     }
+    ForEachWindow<CMyFileInfoWin>([](CMyFileInfoWin* w) { delete w; });
     delete msgBoardWindow.Get(); // clears the field
     // The state bits are clear by now: no question, unsaved changes dropped.
     DoCloseAdminWin();

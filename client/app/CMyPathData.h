@@ -20,6 +20,9 @@ public:
     const Uint8* GetPath() const { return mBytes; }
     Uint32 GetLength() const { return mLength; }
     Uint32 GetSum() const { return mSum; }
+    // For a view that follows the path as it changes (the file tree's root).
+    const Uint8* const* GetPathField() const { return &mBytes; }
+    const Uint32* GetLengthField() const { return &mLength; }
 
 private:
     Uint8* mBytes = nullptr;

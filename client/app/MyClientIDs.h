@@ -47,6 +47,7 @@ enum : Uint32 {
     kCmdSaveBookmark = 1046,
     kCmdStatusLine = 1060,
     kCmdMsgBoard = 1061,
+    kCmdOpenDownloadFolder = 1057,
     // The toolbar's three small buttons: shown, no command behind them.
     kCmdISP = 1063,
     kCmdVoxmere = 1064,

@@ -35,7 +35,7 @@ void CMyGetFileInfoTask::Process()
         return;
     SMyFileInfo info;
     MyFileInfo::Read(fields, info);
-    if (CMyFileInfoWin* win = CMyFileInfoWin::New(gApp->mainWindow, info.isFolder)) {
+    if (CMyFileInfoWin* win = new CMyFileInfoWin(gApp->mainWindow, info.isFolder)) {
         try {
             win->SetIcon(215);
             win->TakePath(mPath, mPathSize);

@@ -23,6 +23,8 @@ CMyGetFileListTask::CMyGetFileListTask(const void* path, Uint32 pathSize, bool p
 
 void CMyGetFileListTask::ListParent(const void* parent, Uint32 parentSize)
 {
+    // The window that waits for this folder says why it stays empty.
+    gApp->FileListRefused(path, pathSize, fields);
     new CMyGetFileListTask(parent, parentSize, false);
 }
 

@@ -53,6 +53,7 @@ public:
 
     // The window (SetDragHandler) hears of drags over the view and drops on it.
     // Files dropped from other programs, oldest first; the caller owns them.
+    CMyFileDrops& GetDrops() { return mDrops; }
     SFileRef* TakeDroppedRef() { return mDrops.TakeDroppedRef(); }
     void ClearDroppedRefs() { mDrops.ClearDroppedRefs(); }
     bool Drop(const SMouseEvent& event) override;

@@ -54,6 +54,8 @@ TEST_F(ListViewsRoadTest, UserListFollowsTheReplyAndTheNotices)
 
 TEST_F(ListViewsRoadTest, FileListFromTheServersFolder)
 {
+    // No files window: the tree layout's application caches the listing itself.
+    app->options.fileLayout = kLayoutTree;
     TempFolder folder;
     folder.Write("b.txt", std::vector<std::uint8_t>(1500, 'x'));
     folder.Write("A.txt", {});

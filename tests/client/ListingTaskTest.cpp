@@ -65,6 +65,8 @@ struct ListingTest : ClientTest {
 
 TEST_F(ListingTest, RootListingSendsNoPathAndReachesTheCache)
 {
+    // No files window: the tree layout's application caches the listing itself.
+    app->options.fileLayout = kLayoutTree;
     LogInToPeer();
     server.OnRequest(200, peer::Reply::Ok(peer::FieldList().AddText(200, "item")));
     auto* task = new CMyGetFileListTask(nullptr, 0, true);
@@ -80,6 +82,8 @@ TEST_F(ListingTest, RootListingSendsNoPathAndReachesTheCache)
 
 TEST_F(ListingTest, RefusedFolderListsItsParentOnceWithoutTheServersText)
 {
+    // No files window: the tree layout's application caches the listing itself.
+    app->options.fileLayout = kLayoutTree;
     LogInToPeer();
     auto path = PathBytes({"Docs", "Old"});
     server.QueueReply(200, peer::Reply::Error(1, "no such folder"));

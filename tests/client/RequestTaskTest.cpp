@@ -25,6 +25,7 @@
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
+#include "client/app/MyWindowFinders.h"
 #include "client/windows/files/CMyFileInfoWin.h"
 #include "framework/net/UTransactIDs.h"
 #include "tests/peer/AccountTable.h"
@@ -61,19 +62,11 @@ std::string Typed(CTextView* field)
     return Str(b);
 }
 
-struct FakeFileInfoWin : CMyFileInfoWin {
-    inline static std::vector<FakeFileInfoWin*> made;
-    bool folder;
-    Int16 windowIcon = 0, icon = 0;
-    std::string name, comment, text;
-    explicit FakeFileInfoWin(bool isFolder) : folder(isFolder) { made.push_back(this); }
-    ~FakeFileInfoWin() override { std::erase(made, this); }
-    void SetIcon(Int16 id) override { windowIcon = id; }
-    void SetInfo(CPstr n, CPstr c, CPstr t, Int16 i) override
-    {
-        name = Str(n), comment = Str(c), text = Str(t), icon = i;
-    }
-};
+// The newest file information window (the tests delete each after use).
+CMyFileInfoWin* InfoWin()
+{
+    return FirstWindowOf<CMyFileInfoWin>();
+}
 
 // The information windows open now.
 std::vector<CMyUserInfoWin*> UserInfoWindows()
@@ -108,18 +101,15 @@ struct RequestTaskTest : ClientTest {
         accounts.Install(server);
         users.Install(server);
         files->Install(server);
-        CMyFileInfoWin::SetMaker([](CWindow*, bool f) -> CMyFileInfoWin* { return new FakeFileInfoWin(f); });
     }
     void TearDown() override
     {
         ClientTest::TearDown();
         for (CMyEditUserWin* e : EditUserWins())
             delete e;
-        while (!FakeFileInfoWin::made.empty())
-            delete FakeFileInfoWin::made.back();
         for (CMyUserInfoWin* w : UserInfoWindows())
             delete w;
-        CMyFileInfoWin::SetMaker(nullptr);
+        ForEachWindow<CMyFileInfoWin>([](CMyFileInfoWin* w) { delete w; });
         fs::remove_all(folder);
     }
 
@@ -388,7 +378,7 @@ TEST_F(RequestTaskTest, RefusalsAndTimeOuts)
         server.ClearRecord();
     }
     EXPECT_TRUE(EditUserWins().empty());
-    EXPECT_TRUE(FakeFileInfoWin::made.empty());
+    EXPECT_FALSE(IsWindowOpen<CMyFileInfoWin>());
     EXPECT_TRUE(UserInfoWindows().empty());
 }
 
@@ -433,28 +423,30 @@ TEST_F(RequestTaskTest, FileInformationWindow)
         auto* task = new CMyGetFileInfoTask(docs.data(), Uint32(docs.size()), P(c.name).data());
         EXPECT_TRUE(task->HoldsPath());
         ASSERT_TRUE(Gone(task));
-        ASSERT_FALSE(FakeFileInfoWin::made.empty());
-        FakeFileInfoWin* win = FakeFileInfoWin::made.back();
-        EXPECT_EQ(c.folder, win->folder);
-        EXPECT_EQ(215, win->windowIcon);
-        EXPECT_EQ(c.icon, win->icon);
+        CMyFileInfoWin* win = InfoWin();
+        ASSERT_TRUE(win);
+        EXPECT_EQ(c.folder, win->IsFolder());
+        EXPECT_EQ(c.icon, win->GetInfoIconID());
         EXPECT_EQ(c.name, TitleOf(*win));
         EXPECT_EQ(c.name, Str(win->GetItemName()));
         EXPECT_EQ(docs, Bytes(win->GetPath(), win->GetPath() + win->GetPathSize()));
         EXPECT_TRUE(win->IsVisible());
         std::vector<std::string> lines;
         std::string line;
-        for (char ch : win->text + "\r")
+        const std::string text = Str(win->GetInfoText());
+        for (char ch : text + "\r")
             if (ch == '\r')
                 lines.push_back(line), line.clear();
             else
                 line += ch;
-        ASSERT_EQ(5u, lines.size()) << win->text;
+        ASSERT_EQ(5u, lines.size()) << text;
         EXPECT_EQ(c.size, lines[2]);
+        delete win;
     }
     // A root item: no path for the window.
     ASSERT_TRUE(Gone(new CMyGetFileInfoTask(nullptr, 0, P("readme.txt").data())));
-    EXPECT_EQ(nullptr, FakeFileInfoWin::made.back()->GetPath());
+    ASSERT_TRUE(InfoWin());
+    EXPECT_EQ(nullptr, InfoWin()->GetPath());
     EXPECT_TRUE(alerts.shown.empty()) << alerts.shown[0].text;
 }
 
@@ -462,6 +454,8 @@ TEST_F(RequestTaskTest, FileInformationWindow)
 // names comes from the peer and shows the change; other folders stay cached.
 TEST_F(RequestTaskTest, ChangingRequestsMarkTheirListingsStale)
 {
+    // In the tree layout the application caches every listing itself.
+    app->options.fileLayout = kLayoutTree;
     LogInToPeer();
     const Bytes root, docs = Path({"Docs"}), old = Path({"Docs", "Old"});
     auto listAll = [&] {
@@ -521,6 +515,7 @@ TEST_F(RequestTaskTest, ChangingRequestsMarkTheirListingsStale)
 // path is given.
 TEST_F(RequestTaskTest, RootGivenAsAnEmptyPathIsMarkedStaleToo)
 {
+    app->options.fileLayout = kLayoutTree;
     LogInToPeer();
     List({});
     ASSERT_TRUE(Cached({}));

@@ -9,15 +9,23 @@
 
 namespace {
 
+void* Copy(const std::vector<Uint8>& p)
+{
+    return p.empty() ? nullptr : UMemory::NewCopy(p.data(), Uint32(p.size()));
+}
+
 struct PathWin : CMyItemsWin {
-    std::vector<Uint8> path;
     Uint16 kind;
-    explicit PathWin(std::vector<Uint8> p, Uint16 k = kItemsFiles) : path(std::move(p)), kind(k) {}
+    explicit PathWin(const std::vector<Uint8>& p, Uint16 k = kItemsFiles)
+        : CMyItemsWin(nullptr, {0, 0, 100, 100}, Copy(p), Uint32(p.size()), 0), kind(k)
+    {
+    }
     Uint16 GetItemsKind() const override { return kind; }
-    Uint32 GetPathLength() const override { return Uint32(path.size()); }
-    const Uint8* GetPathBytes() const override { return path.empty() ? nullptr : path.data(); }
-    Uint32 GetPathChecksum() const override { return path.empty() ? 0 : UMemory::AddBytes(path.data(), Uint32(path.size()), 0); }
+    void SetListState(Int32) override {}
+    void SetListStatusText(CPstr) override {}
+    void LoadContents() override {}
     void UpdateButtons() override {}
+    void RestoreLayout() override {}
     void SaveLayout() override {}
 };
 
@@ -66,4 +74,34 @@ TEST(WindowFinder, AWindowOfTheClassIsOpen)
         EXPECT_TRUE(IsWindowOpen<CMyItemsWin>()) << "a subclass counts";
     }
     EXPECT_FALSE(IsWindowOpen<OtherWin>());
+}
+
+TEST(WindowFinder, FindTellsPathsApartByLengthAndBytesInListOrder)
+{
+    PathWin docs(kDocs), anagram(kAnagram), docs2(kSame), root({});
+    const std::vector<Uint8> longer = {0, 1, 0, 0, 5, 'D', 'o', 'c', 's', 0};
+    CPtrList list;
+    for (CMyItemsWin* w : {static_cast<CMyItemsWin*>(&anagram), static_cast<CMyItemsWin*>(&docs),
+                           static_cast<CMyItemsWin*>(&docs2), static_cast<CMyItemsWin*>(&root)})
+        list.AddItem(w);
+    const Uint32 sum = UMemory::AddBytes(kDocs.data(), Uint32(kDocs.size()), 0);
+    EXPECT_EQ(sum, anagram.GetPathChecksum()) << "the fixture's paths share their sum";
+    struct Case {
+        const char* what;
+        const std::vector<Uint8>* path;
+        Uint32 length;
+        Uint32 sum;
+        CMyItemsWin* found;
+    };
+    const Case cases[] = {
+        {"the first of equal paths", &kDocs, Uint32(kDocs.size()), sum, &docs},
+        {"a sum of 0 is computed", &kDocs, Uint32(kDocs.size()), 0, &docs},
+        {"equal sum, other bytes", &kAnagram, Uint32(kAnagram.size()), 0, &anagram},
+        {"a shorter path", &kDocs, Uint32(kDocs.size()) - 1, 0, nullptr},
+        {"a longer path", &longer, Uint32(longer.size()), 0, nullptr},
+        {"the root", nullptr, 0, 0, &root},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.found, CMyItemsWin::Find(list, c.path ? c.path->data() : nullptr, c.length, c.sum)) << c.what;
+    EXPECT_EQ(nullptr, CMyItemsWin::Find(CPtrList(), kDocs.data(), Uint32(kDocs.size()), 0)) << "an empty list";
 }

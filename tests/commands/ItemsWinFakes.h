@@ -1,58 +1,119 @@
-// The files, news and article list windows as the commands see them:
-// real off-screen windows that record what was done to them.
+// The files, news and article list windows as the commands see them: the
+// real file windows (those a test opens itself record their loads and
+// layouts), and news windows on the real items-window base that record what
+// was done to them.
 #pragma once
 
 #include "tests/client/CommandFixture.h"
 
+#include "client/windows/files/CMyFileListWin.h"
 #include "client/windows/files/CMyItemsWin.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UPathData.h"
 
 #include <vector>
 
-// A files, news or article list window: what the commands did to it.
-struct FakeItemsWin : CMyItemsWin {
-    static inline std::vector<FakeItemsWin*> made;
-    static inline std::vector<std::string> saves; // "kind:level" of each layout kept
-    Uint16 kind;
-    Uint8 layout;
-    Uint8* path = nullptr;
-    Uint32 size = 0;
+// "kind:level" of each layout kept, in order.
+inline std::vector<std::string>& LayoutSaves()
+{
+    static std::vector<std::string> saves;
+    return saves;
+}
+
+// The last level's name, or "root".
+inline std::string LevelOf(const CMyItemsWin* w)
+{
+    char b[256];
+    return w->GetPathLength() > 2 ? std::string(b, UPathData::GetLastName(w->GetPathBytes(), w->GetPathLength(), b, 255))
+                                  : "root";
+}
+
+inline std::string KeptLayout(const CMyItemsWin* w)
+{
+    return std::to_string(w->GetItemsKind()) + ":" + LevelOf(w);
+}
+
+inline peer::Bytes PathOf(const CMyItemsWin* w)
+{
+    const Uint8* p = w->GetPathBytes();
+    return p ? peer::Bytes(p, p + w->GetPathLength()) : peer::Bytes();
+}
+
+inline Uint8* CopyPath(const std::vector<std::uint8_t>& bytes)
+{
+    return bytes.empty() ? nullptr : static_cast<Uint8*>(UMemory::NewCopy(bytes.data(), Uint32(bytes.size())));
+}
+
+inline peer::Bytes LevelPath(const std::string& level)
+{
+    peer::Bytes b = {0, 1, 0, 0, Uint8(level.size())};
+    b.insert(b.end(), level.begin(), level.end());
+    return b;
+}
+
+// A real file window a test opens itself: what the commands did to it.
+struct RecordingFileWin : CMyFileListWin {
     int loads = 0, layoutsSaved = 0;
-    FakeItemsWin(Uint16 k, Uint8 l, Uint8* p, Uint32 n) : kind(k), layout(l), path(p), size(n) {}
-    ~FakeItemsWin() override { UMemory::Dispose(path); }
-    Uint16 GetItemsKind() const override { return kind; }
-    Uint32 GetPathLength() const override { return size; }
-    const Uint8* GetPathBytes() const override { return path; }
-    Uint32 GetPathChecksum() const override { return UMemory::AddBytes(path, size, 0); }
-    void UpdateButtons() override {}
+    explicit RecordingFileWin(const std::vector<std::uint8_t>& bytes)
+        : CMyFileListWin(nullptr, CopyPath(bytes), Uint32(bytes.size()), 0)
+    {
+    }
+    void LoadContents() override
+    {
+        ++loads;
+        CMyFileListWin::LoadContents();
+    }
     void SaveLayout() override
     {
         ++layoutsSaved;
-        saves.push_back(std::to_string(kind) + ":" + (size > 5 ? std::string(reinterpret_cast<char*>(path) + 5, size - 5) : "root"));
+        LayoutSaves().push_back(KeptLayout(this));
+        CMyFileListWin::SaveLayout();
     }
-    void LoadContents() override { ++loads; }
-    void SetPath(Uint8* p, Uint32 n, Uint32) override
-    {
-        UMemory::Dispose(path);
-        path = p;
-        size = p ? n : 0;
-    }
-    // The last level's name, or "root".
-    std::string Level() const
-    {
-        char b[256];
-        return size > 2 ? std::string(b, UPathData::GetLastName(path, size, b, 255)) : "root";
-    }
+    std::string Level() const { return LevelOf(this); }
     // An open window of a path given as its bytes.
-    static FakeItemsWin* OpenAt(Uint16 kind, const std::vector<std::uint8_t>& bytes)
+    static RecordingFileWin* OpenAt(const std::vector<std::uint8_t>& bytes)
     {
-        auto* w = new FakeItemsWin(kind, 0, static_cast<Uint8*>(UMemory::NewCopy(bytes.data(), Uint32(bytes.size()))),
-                                   Uint32(bytes.size()));
+        auto* w = new RecordingFileWin(bytes);
         w->SetVisible(1);
         return w;
     }
+    // An open window of a subfolder; "" is the root.
+    static RecordingFileWin* Open(const std::string& level)
+    {
+        return OpenAt(level.empty() ? peer::Bytes() : LevelPath(level));
+    }
+};
+
+// A news category or article list window: what the commands did to it.
+struct FakeItemsWin : CMyItemsWin {
+    static inline std::vector<FakeItemsWin*> made;
+    Uint16 kind;
+    Uint8 layout;
+    int loads = 0, layoutsSaved = 0;
     CNZReadList* readList = nullptr;
+    FakeItemsWin(Uint16 k, Uint8 l, Uint8* p, Uint32 n)
+        : CMyItemsWin(nullptr, {0, 0, 300, 200}, p, p ? n : 0, 0), kind(k), layout(l)
+    {
+    }
+    Uint16 GetItemsKind() const override { return kind; }
+    void SetListState(Int32) override {}
+    void SetListStatusText(CPstr) override {}
+    void UpdateButtons() override {}
+    void RestoreLayout() override {}
+    void SaveLayout() override
+    {
+        ++layoutsSaved;
+        LayoutSaves().push_back(KeptLayout(this));
+    }
+    void LoadContents() override { ++loads; }
+    std::string Level() const { return LevelOf(this); }
+    // An open window of a path given as its bytes.
+    static FakeItemsWin* OpenAt(Uint16 kind, const std::vector<std::uint8_t>& bytes)
+    {
+        auto* w = new FakeItemsWin(kind, 0, CopyPath(bytes), Uint32(bytes.size()));
+        w->SetVisible(1);
+        return w;
+    }
     static CMyItemsWin* Make(Uint16 kind, Uint8 layout, CWindow*, Uint8* path, Uint32 size, Uint32, CNZReadList* list)
     {
         made.push_back(new FakeItemsWin(kind, layout, path, size));
@@ -60,14 +121,5 @@ struct FakeItemsWin : CMyItemsWin {
         return made.back();
     }
     // An open window of a subfolder.
-    static FakeItemsWin* Open(Uint16 kind, const std::string& level)
-    {
-        Uint8 bytes[260] = {0, 1, 0, 0, Uint8(level.size())};
-        UMemory::Copy(bytes + 5, level.data(), Uint32(level.size()));
-        auto* w = new FakeItemsWin(kind, 0, static_cast<Uint8*>(UMemory::NewCopy(bytes, 5 + Uint32(level.size()))),
-                                   5 + Uint32(level.size()));
-        w->SetVisible(1);
-        return w;
-    }
+    static FakeItemsWin* Open(Uint16 kind, const std::string& level) { return OpenAt(kind, LevelPath(level)); }
 };
-

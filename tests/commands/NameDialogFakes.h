@@ -1,11 +1,15 @@
 // The create commands' name dialogs as real off-screen windows a script
-// answers: what the user types, and what the command did to them.
+// answers: what the user types, and what the command did to them. The new
+// folder dialog is the real one the command builds.
 #pragma once
 
 #include "tests/client/CommandFixture.h"
 
 #include "client/windows/files/CMyNewFolderWin.h"
 #include "client/windows/news/CMyNewNewsCatWin.h"
+#include "framework/base/UMemory.h"
+#include "framework/views/CLabelView.h"
+#include "framework/views/CTextView.h"
 
 template <class Base>
 struct FakeNameWin : Base {
@@ -30,11 +34,26 @@ struct FakeNameWin : Base {
     }
 };
 
-struct FakeNewFolderWin : FakeNameWin<CMyNewFolderWin> {
-    static CMyNewFolderWin* Make(CPstr p)
+// The real new folder dialog: the script plays the next one the command
+// builds, and notes its prompt.
+struct NewFolderDialog {
+    static inline DialogScript script;
+    static inline int made = 0;
+    static inline std::string prompt; // of the last one played
+    static void Reset()
     {
-        prompt = Str(p);
-        return Start(new FakeNewFolderWin);
+        script.Clear();
+        made = 0;
+        prompt.clear();
+        script.WatchFor<CMyNewFolderWin>(&made);
+    }
+    static std::string PromptOf(const CMyNewFolderWin& w)
+    {
+        SHandle h = w.GetPromptLabel()->GetText();
+        std::string s(h ? UMemory::GetHandleSize(h) : 0, '\0');
+        if (!s.empty())
+            UMemory::ReadFromHandle(h, 0, s.data(), Uint32(s.size()));
+        return s;
     }
 };
 
@@ -46,8 +65,10 @@ struct FakeNewNewsCatWin : FakeNameWin<CMyNewNewsCatWin> {
 inline DialogScript& TypeName(DialogScript& script, const std::string& name)
 {
     return script.Then([name](CWindow& w) {
-        if (auto* f = dynamic_cast<FakeNewFolderWin*>(&w))
-            f->name = name;
+        if (auto* f = dynamic_cast<CMyNewFolderWin*>(&w)) {
+            NewFolderDialog::prompt = NewFolderDialog::PromptOf(*f);
+            f->GetNameField()->SetText(name.data(), Uint32(name.size()));
+        }
         if (auto* c = dynamic_cast<FakeNewNewsCatWin*>(&w))
             c->name = name;
         DialogScript::Hit(w, 3);

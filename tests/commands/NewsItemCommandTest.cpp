@@ -15,14 +15,12 @@ struct NewsItemCommandTest : FileCommandTest {
     {
         FileCommandTest::SetUp();
         CAlertServices::Install(&twoArgs);
-        FakeNewFolderWin::Reset();
+        NewFolderDialog::Reset();
         FakeNewNewsCatWin::Reset();
-        CMyNewFolderWin::SetMaker(&FakeNewFolderWin::Make);
         CMyNewNewsCatWin::SetMaker(&FakeNewNewsCatWin::Make);
     }
     void TearDown() override
     {
-        CMyNewFolderWin::SetMaker(nullptr);
         CMyNewNewsCatWin::SetMaker(nullptr);
         FileCommandTest::TearDown();
     }
@@ -82,9 +80,9 @@ TEST_F(NewsItemCommandTest, CreateSendsTheTypedNameAndCancelNothing)
     Access(182, {34, 36});
     TypeName(FakeNewNewsCatWin::script, "Ideas").Press(1);
     app->DoNewNewsCategory(&window, bundle.data(), Uint32(bundle.size()));
-    TypeName(FakeNewFolderWin::script, "Archive").Press(1);
+    TypeName(NewFolderDialog::script, "Archive").Press(1);
     app->DoNewNewsBundle(&window, bundle.data(), Uint32(bundle.size()));
-    EXPECT_EQ("Enter a name for the new news bundle:", FakeNewFolderWin::prompt);
+    EXPECT_EQ("Enter a name for the new news bundle:", NewFolderDialog::prompt);
     TypeName(FakeNewNewsCatWin::script, "Typed then cancelled").Press(2);
     app->DoNewNewsCategory(&window, nullptr, 0);
 
@@ -106,7 +104,7 @@ TEST_F(NewsItemCommandTest, TheRightComesBeforeAnyDialog)
     EXPECT_EQ((std::vector<std::string>{"You are not allowed to create news categories.",
                                         "You are not allowed to create news bundles."}),
               Alerts());
-    EXPECT_EQ(0, FakeNewNewsCatWin::made + FakeNewFolderWin::made);
+    EXPECT_EQ(0, FakeNewNewsCatWin::made + NewFolderDialog::made);
 }
 
 // The peer drops the client while the dialog waits: Create sends nothing.

@@ -32,7 +32,7 @@ struct NewsWindowCommandTest : FileCommandTest {
     void Open(FakeItemsWin* source, const std::string& name, Uint16 type, Uint16 modifiers = 0,
               const std::string& id = std::string(16, '\0'))
     {
-        app->DoOpenNewsWin(source, P(name).data(), source->path, source->size, type,
+        app->DoOpenNewsWin(source, P(name).data(), source->GetPathBytes(), source->GetPathLength(), type,
                            reinterpret_cast<const Uint8*>(id.data()), modifiers);
     }
     static std::string Title(CWindow* w)
@@ -60,7 +60,7 @@ TEST_F(NewsWindowCommandTest, BundlesOpenInPlaceUnlessAltOrTheOptionSaysOtherwis
         Open(source, "Events", c.type, c.modifiers);
         FakeItemsWin* shown = c.inPlace ? source : FakeItemsWin::made.at(0);
         EXPECT_EQ(c.inPlace, FakeItemsWin::made.empty());
-        EXPECT_EQ(PathBytes({"Board", "Events"}), peer::Bytes(shown->path, shown->path + shown->size));
+        EXPECT_EQ(PathBytes({"Board", "Events"}), PathOf(shown));
         EXPECT_EQ("Events", Title(shown));
         EXPECT_EQ(1, shown->loads);
         if (!c.inPlace) {

@@ -6,6 +6,8 @@
 
 #include "client/app/CMyCacheList.h"
 #include "client/views/CMyFileDrops.h"
+#include "client/windows/files/CMyFileListWin.h"
+#include "framework/base/UMemory.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ peer::Bytes Entry(const std::string& type, const std::string& creator, const std
 struct UploadCommandTest : FileCommandTest {
     static inline std::string chosen;
     CWindow* window = nullptr;
+    Uint64 windowSerial = 0;
     CMyFileDrops drops;
     std::string local;
 
@@ -36,7 +39,11 @@ struct UploadCommandTest : FileCommandTest {
                 return chosen.empty() ? nullptr : UFileSys::NewRefFromPath(chosen.data(), Uint32(chosen.size()));
             },
             &ScriptedSave::Run);
-        window = new CWindow({10, 10, 200, 200}, kWindowLayerDocument);
+        // The list window of the folder the uploads go to: the listing the
+        // commands ask for reaches it, and it caches it.
+        const peer::Bytes docs = PathBytes({"Docs"});
+        window = new CMyFileListWin(nullptr, UMemory::NewCopy(docs.data(), Uint32(docs.size())), Uint32(docs.size()), 0);
+        windowSerial = window->GetSerial();
         // Uploads wait for their reply: no transfer connection, no transfer alerts.
         server.OnRequest(203, peer::Reply::Ignore());
         server.OnRequest(213, peer::Reply::Ignore());
@@ -49,7 +56,8 @@ struct UploadCommandTest : FileCommandTest {
     void TearDown() override
     {
         drops.ClearDroppedRefs();
-        delete window;
+        if (CWindow::IsLive(window, windowSerial))
+            delete window; // the end of a session takes the file windows with it
         FileCommandTest::TearDown();
     }
     void Listing(std::vector<peer::Bytes> entries)
@@ -180,6 +188,10 @@ TEST_F(UploadCommandTest, ADropEndsWhenItsWindowGoesDuringTheListing)
 TEST_F(UploadCommandTest, ADropEndsWhenThePeerDropsDuringTheListing)
 {
     Access(182, {1, 38});
+    // A window the end of the session leaves open: it lets go of its drops.
+    delete window;
+    window = new CWindow({10, 10, 200, 200}, kWindowLayerDocument);
+    windowSerial = window->GetSerial();
     server.OnRequest(200, peer::Reply::Close());
     DropItems({"a.txt", "b.txt"});
     EXPECT_FALSE(app->IsLoggedIn());

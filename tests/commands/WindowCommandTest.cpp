@@ -3,23 +3,22 @@
 #include "ItemsWinFakes.h"
 
 #include "client/windows/files/CMyFileInfoWin.h"
+#include "client/windows/files/CMyFileTreeWin.h"
 #include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/toolbar/CMyServerInfoWin.h"
 #include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/base/UMemory.h"
 
-namespace {
+#include <algorithm>
 
-struct FakeFileInfoWin : CMyFileInfoWin {
-    void SetInfo(CPstr, CPstr, CPstr, Int16) override {}
-};
+namespace {
 
 struct WindowCommandTest : CommandTest {
     void SetUp() override
     {
         CommandTest::SetUp();
         FakeItemsWin::made.clear();
-        FakeItemsWin::saves.clear();
+        LayoutSaves().clear();
         CMyItemsWin::SetMaker(&FakeItemsWin::Make);
     }
     void TearDown() override
@@ -35,6 +34,31 @@ struct WindowCommandTest : CommandTest {
     {
         char buffer[256];
         return std::string(buffer, UWindow::GetTitle(w->GetRecord(), buffer, sizeof(buffer)));
+    }
+    // The file windows the commands made: every one but those the test opened.
+    std::vector<CMyItemsWin*> MadeFileWins(std::initializer_list<CMyItemsWin*> opened)
+    {
+        std::vector<CMyItemsWin*> made;
+        for (Uint32 i = 1; i <= app->fileWinList.GetCount(); ++i) {
+            auto* w = static_cast<CMyItemsWin*>(app->fileWinList.GetItem(i));
+            if (std::find(opened.begin(), opened.end(), w) == opened.end())
+                made.push_back(w);
+        }
+        return made;
+    }
+    // The root listings the peer was asked for, once the first has arrived
+    // and the link has passed everything after it.
+    size_t RootListings()
+    {
+        auto count = [&] {
+            size_t n = 0;
+            for (auto& t : server.RequestsOfType(200))
+                n += !t.fields.Has(202);
+            return n;
+        };
+        PumpUntil([&] { return count() > 0; });
+        RequestsThroughMarker(200);
+        return count();
     }
     void Minimise(CWindow* w)
     {
@@ -72,30 +96,31 @@ TEST_F(WindowCommandTest, MainWindowsComeBackAsTheyWereClosed)
 TEST_F(WindowCommandTest, TheRootFilesWindowOpensOnceInTheLayoutOfItsTime)
 {
     Key(kCmdFiles);
-    EXPECT_TRUE(FakeItemsWin::made.empty()) << "not logged in: nothing";
+    EXPECT_EQ(0u, app->fileWinList.GetCount()) << "not logged in: nothing";
     LogInToPeer();
     app->options.fileLayout = kLayoutTree;
-    FakeItemsWin* sub = FakeItemsWin::Open(kItemsFiles, "Docs");
+    RecordingFileWin* sub = RecordingFileWin::Open("Docs");
     Key(kCmdFiles);
-    ASSERT_EQ(1u, FakeItemsWin::made.size()) << "subfolder windows only: a new root";
-    FakeItemsWin* root = FakeItemsWin::made[0];
-    EXPECT_EQ(kItemsFiles, root->kind);
-    EXPECT_EQ(kLayoutTree, root->layout);
-    EXPECT_EQ(nullptr, root->path);
+    std::vector<CMyItemsWin*> made = MadeFileWins({sub});
+    ASSERT_EQ(1u, made.size()) << "subfolder windows only: a new root";
+    CMyItemsWin* root = made[0];
+    EXPECT_EQ(kItemsFiles, root->GetItemsKind());
+    EXPECT_NE(nullptr, dynamic_cast<CMyFileTreeWin*>(root)) << "the layout of its time";
+    EXPECT_EQ(nullptr, root->GetPathBytes());
     EXPECT_TRUE(root->IsVisible());
-    EXPECT_EQ(1, root->loads);
+    EXPECT_EQ(1u, RootListings());
 
     app->options.fileLayout = kLayoutExplorer;
     sub->BringToFront(true);
     Key(kCmdFiles);
-    EXPECT_EQ(1u, FakeItemsWin::made.size()) << "the open root comes forward";
+    EXPECT_EQ(1u, MadeFileWins({sub}).size()) << "the open root comes forward";
     EXPECT_EQ(root, CWindow::GetFront(kWindowLayerDocument));
-    EXPECT_EQ(1, root->loads) << "no second listing";
+    EXPECT_EQ(1u, RootListings()) << "no second listing";
 
     Key(kCmdNews);
-    ASSERT_EQ(2u, FakeItemsWin::made.size());
-    EXPECT_EQ(kItemsNewsCategories, FakeItemsWin::made[1]->kind);
-    EXPECT_EQ("News", Title(FakeItemsWin::made[1]));
+    ASSERT_EQ(1u, FakeItemsWin::made.size());
+    EXPECT_EQ(kItemsNewsCategories, FakeItemsWin::made[0]->kind);
+    EXPECT_EQ("News", Title(FakeItemsWin::made[0]));
 }
 
 TEST_F(WindowCommandTest, TheBoardIsFetchedOnceAndThenOnlyShown)
@@ -119,8 +144,9 @@ TEST_F(WindowCommandTest, EachKindOfWindowClosesItsOwnWay)
 {
     LogInToPeer();
     // Files: the layout of the root window is kept, whichever closes.
-    FakeItemsWin* filesRoot = FakeItemsWin::made.emplace_back(new FakeItemsWin(kItemsFiles, 0, nullptr, 0));
-    FakeItemsWin* files = FakeItemsWin::Open(kItemsFiles, "Docs");
+    RecordingFileWin* filesRoot = RecordingFileWin::Open("");
+    RecordingFileWin* files = RecordingFileWin::Open("Docs");
+    filesRoot->layoutsSaved = 0; // a new window keeps the family's layout first
     Uint64 serial = files->GetSerial();
     CloseBox(files);
     EXPECT_FALSE(Live(files, serial));
@@ -138,7 +164,7 @@ TEST_F(WindowCommandTest, EachKindOfWindowClosesItsOwnWay)
         EXPECT_FALSE(Live(w, serial));
     }
 
-    CWindow* gone[] = {new CMyViewFileWin(nullptr), new FakeFileInfoWin, new CMyServerInfoWin(nullptr)};
+    CWindow* gone[] = {new CMyViewFileWin(nullptr), new CMyFileInfoWin(nullptr, false), new CMyServerInfoWin(nullptr)};
     for (CWindow* w : gone) {
         serial = w->GetSerial();
         CloseBox(w);
@@ -156,18 +182,19 @@ TEST_F(WindowCommandTest, CloseAllKeepsTheLayoutsAndClosesOnlyItsKind)
 {
     Key(kCmdCloseFileWindows); // none open: nothing
     app->DoCloseAllNewsWins();
-    EXPECT_TRUE(FakeItemsWin::saves.empty());
-    FakeItemsWin::Open(kItemsFiles, "Docs");
-    FakeItemsWin::made.emplace_back(new FakeItemsWin(kItemsFiles, 0, nullptr, 0));
-    FakeItemsWin::Open(kItemsFiles, "Pub");
+    EXPECT_TRUE(LayoutSaves().empty());
+    RecordingFileWin::Open("Docs");
+    RecordingFileWin::Open("");
+    RecordingFileWin::Open("Pub");
     FakeItemsWin::Open(kItemsNewsCategories, "Board");
     FakeItemsWin::Open(kItemsArticles, "Cat");
+    LayoutSaves().clear(); // each new file window kept the family's layout first
     Key(kCmdCloseFileWindows);
-    EXPECT_EQ((std::vector<std::string>{"1:root"}), FakeItemsWin::saves) << "the root's layout is the one kept";
+    EXPECT_EQ((std::vector<std::string>{"1:root"}), LayoutSaves()) << "the root's layout is the one kept";
     EXPECT_FALSE(FirstItemsWin(kItemsFiles));
     EXPECT_TRUE(FirstItemsWin(kItemsNewsCategories));
     app->DoCloseAllNewsWins();
-    EXPECT_EQ((std::vector<std::string>{"1:root", "3:Cat", "2:Board"}), FakeItemsWin::saves);
+    EXPECT_EQ((std::vector<std::string>{"1:root", "3:Cat", "2:Board"}), LayoutSaves());
     EXPECT_FALSE(FirstItemsWin(kItemsNewsCategories));
     EXPECT_FALSE(FirstItemsWin(kItemsArticles));
 }

@@ -5,18 +5,22 @@
 // tunnel's server end listens on P + 2, as the client expects. SOCKS and HTTP
 // take ports of their own.
 #include "tests/peer/DemoAccounts.h"
+#include "tests/peer/DemoFiles.h"
 #include "tests/peer/DemoMessages.h"
 #include "tests/peer/DemoScript.h"
 #include "tests/peer/DemoServerBanner.h"
 #include "tests/peer/DemoTracker.h"
 #include "tests/peer/DemoUsers.h"
+#include "tests/peer/FolderRequests.h"
 #include "tests/peer/SocksProxy.h"
+#include "tests/peer/TransferPeer.h"
 #include "tests/peer/TunnelServer.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -28,6 +32,7 @@ void OnSignal(int) { gStop = 1; }
 struct Options {
     std::uint16_t port = 0, socksPort = 0, httpPort = 0, trackerPort = 0;
     std::string prefs;
+    std::string files, sample;
     bool quiet = false;
 };
 
@@ -39,6 +44,8 @@ void Usage()
                 "  --http-port N   the HTTP server's port (default: a free port)\n"
                 "  --tracker-port N  the tracker's port (default: a free port)\n"
                 "  --prefs FILE    writes the client's preferences there, naming the tracker\n"
+                "  --files DIR     serves the folder DIR (listings, downloads, uploads)\n"
+                "  --sample DIR    first copies the sample files of DIR into the --files folder\n"
                 "  --quiet         print the ports only\n");
 }
 
@@ -70,6 +77,23 @@ void StartGroup(peer::MirolanServer& server, peer::TunnelServer& tunnel, std::ui
     }
 }
 
+// The same with files: the transfer port P + 1 is the file server's.
+void StartFileGroup(peer::TransferPeer& files, peer::TunnelServer& tunnel)
+{
+    for (int attempt = 0;; ++attempt) {
+        std::uint16_t port = files.Start();
+        tunnel.SetTarget(port);
+        try {
+            tunnel.Start(std::uint16_t(port + 2));
+            return;
+        } catch (const std::exception&) {
+            if (attempt == 20)
+                throw;
+            files.Stop();
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -88,6 +112,10 @@ int main(int argc, char** argv)
             ok = ParsePort(argv[++i], o.trackerPort);
         else if (arg == "--prefs" && i + 1 < argc)
             o.prefs = argv[++i];
+        else if (arg == "--files" && i + 1 < argc)
+            o.files = argv[++i];
+        else if (arg == "--sample" && i + 1 < argc)
+            o.sample = argv[++i];
         else if (arg == "--quiet")
             o.quiet = true;
         else if (arg == "--help") {
@@ -105,7 +133,22 @@ int main(int argc, char** argv)
     try {
         peer::DemoUsers users; // outlives the server that calls it
         peer::AccountTable accounts(peer::DemoAccounts()); // outlives the server's handlers
-        peer::MirolanServer server;
+        std::unique_ptr<peer::TransferPeer> files;
+        std::unique_ptr<peer::FolderRequests> folders;
+        std::unique_ptr<peer::MirolanServer> plain;
+        if (!o.files.empty()) {
+            peer::PrepareDemoFiles(o.sample, o.files);
+            files = std::make_unique<peer::TransferPeer>(o.files);
+            // Information, new folders, renames, moves, aliases and deletes on
+            // the same folder; the listing stays the transfer peer's.
+            folders = std::make_unique<peer::FolderRequests>(o.files);
+            folders->Install(files->Server());
+            peer::TransferPeer* served = files.get();
+            files->Server().OnRequest(200, [served](const peer::Transaction& t) { return served->List(t); });
+        } else {
+            plain = std::make_unique<peer::MirolanServer>();
+        }
+        peer::MirolanServer& server = files ? files->Server() : *plain;
         peer::TunnelServer tunnel;
         peer::SocksProxy socks;
         peer::HttpServer http;
@@ -115,7 +158,10 @@ int main(int argc, char** argv)
         peer::DemoMessages().Install(server); // the board, broadcasts and a private message after login
         users.Install(server); // after the messages: the whole user list, the host among them
         peer::InstallDemoPages(http);
-        StartGroup(server, tunnel, o.port);
+        if (files)
+            StartFileGroup(*files, tunnel);
+        else
+            StartGroup(server, tunnel, o.port);
         socks.Start(o.socksPort);
         http.Start(o.httpPort);
         peer::InstallDemoServerBanner(server, http);
@@ -128,6 +174,8 @@ int main(int argc, char** argv)
         std::printf("socks proxy     127.0.0.1:%u\n", socks.Port());
         std::printf("http server     127.0.0.1:%u\n", http.Port());
         std::printf("tracker         127.0.0.1:%u\n", tracker.Port());
+        if (files)
+            std::printf("files           %s\n", o.files.c_str());
         std::fflush(stdout);
 
         const peer::PeerServer* all[] = {&server, &tunnel, &socks, &http, &tracker};

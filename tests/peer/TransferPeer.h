@@ -71,8 +71,11 @@ public:
     std::uint32_t LastRef() const;
     std::vector<std::uint32_t> Killed() const;
 
-private:
+    // The listing of 200 (typed by extension), for a server that takes the
+    // other file requests elsewhere.
     Reply List(const Transaction& t);
+
+private:
     Reply Download(const Transaction& t);
     Reply DownloadFolder(const Transaction& t);
     Reply DownloadBanner(const Transaction& t);

@@ -13,6 +13,12 @@ namespace {
 
 class ListingCacheTest : public TransferTest {
 protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        // No files window: the tree layout's application caches every listing.
+        app->options.fileLayout = kLayoutTree;
+    }
     // The number of entries of the root listing as the cache holds it, after
     // listing the root anew; -1 when it does not reach the cache.
     long ListRoot()

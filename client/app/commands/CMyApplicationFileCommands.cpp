@@ -1,6 +1,6 @@
 // A file window's selection fetched from the server: previewed while it
 // arrives, or downloaded into the downloads folder (or where the user
-// chooses), an interrupted download resumed.
+// chooses), an interrupted download resumed; the downloads folder opened.
 #include "client/app/CMyApplication.h"
 
 #include "client/app/MyWindowFinders.h"
@@ -14,6 +14,7 @@
 #include "framework/base/UFileSys.h"
 #include "framework/net/UMimeType.h"
 #include "framework/ui/UWindow.h"
+#include "platform/shell.h"
 #include "streaming/datahandler/UQuickTime.h"
 
 #include <algorithm>
@@ -211,4 +212,11 @@ void CMyApplication::DoDownload(CPstr name, const void* path, Uint32 pathSize, U
     Uint8 targetName[256];
     UFileSys::GetName(target.Get(), targetName, nullptr);
     new CMyDownloadFileTask(path, pathSize, name, targetName, target.Get(), resume, queued, true, false);
+}
+
+void CMyApplication::DoOpenDownloadFolder()
+{
+    StFileRef folder(GetDownloadsFolder());
+    if (folder.Get() && folder.Get()->path)
+        platform::shell::Open(std::string(folder.Get()->path, folder.Get()->length));
 }

@@ -121,7 +121,7 @@ void CMyApplication::DoNewFolder(CWindow* window, const void* path, Uint32 pathS
     static const Uint8 kPrompt[] = "\x20" "Enter a name for the new folder:";
     static const Uint8 kTitle[] = "\x0D" "Create Folder";
     Uint8 name[256];
-    if (RunNameDialog(CMyNewFolderWin::New(kPrompt), kTitle, name))
+    if (RunNameDialog(new CMyNewFolderWin(kPrompt), kTitle, name))
         new CMyNewFolderTask(path, pathSize, name);
 }
 
@@ -142,8 +142,8 @@ void CMyApplication::DoSaveFileInfo(CMyFileInfoWin* window)
                                            window->IsFolder() ? kNoFolders : kNoFiles))
         return;
     Uint8 name[256], comment[256];
-    bool nameEdited = false, commentEdited = false;
-    window->GetFields(name, comment, nameEdited, commentEdited);
+    window->GetFields(name, comment);
+    const bool nameEdited = window->IsNameEdited(), commentEdited = window->IsCommentEdited();
     if (name[0] == 0) {
         UAlert::Beep();
         return;

@@ -71,6 +71,6 @@ void CMyApplication::DoNewNewsBundle(CWindow* window, const void* path, Uint32 p
     static const Uint8 kPrompt[] = "\x25" "Enter a name for the new news bundle:";
     static const Uint8 kTitle[] = "\x12" "Create News Folder";
     Uint8 name[256];
-    if (RunNameDialog(CMyNewFolderWin::New(kPrompt), kTitle, name))
+    if (RunNameDialog(new CMyNewFolderWin(kPrompt), kTitle, name))
         new CMyNewNewsFldrTask(path, pathSize, name);
 }

@@ -1,10 +1,14 @@
 // The base of the windows that show one server folder or news path (files
-// windows, news category and article list windows).
+// windows, news category and article list windows): a document window that
+// owns its path, a container and a 30-pixel header bar across the top.
 #pragma once
 
-#include "framework/base/UMemory.h"
+#include "client/app/CMyPathData.h"
+#include "framework/base/CPtrList.h"
 #include "framework/ui/CWindow.h"
 
+class CBoxView;
+class CContainerView;
 class CNZReadList;
 
 // What an items window shows.
@@ -14,42 +18,64 @@ enum : Uint16 {
     kItemsArticles = 3,
 };
 
-class CMyItemsWin : public CWindow {
+class CMyItemsWin : public CWindow, public CMyPathData {
 public:
+    static constexpr Int32 kHeaderHeight = 30;
+
+    // Takes over path (a UMemory block, null for the root); a sum of 0 is
+    // computed from the bytes. bounds: left and top 0.
+    CMyItemsWin(CWindow* parent, const SRect& bounds, void* path, Uint32 length, Uint32 sum);
+    ~CMyItemsWin() override;
+
     // kItems...
     virtual Uint16 GetItemsKind() const = 0;
-    // Length of the shown path's bytes; 0 (or 2 with no levels) is the root.
-    virtual Uint32 GetPathLength() const = 0;
-    // The shown path's bytes (null for the root) and their byte sum.
-    virtual const Uint8* GetPathBytes() const = 0;
-    virtual Uint32 GetPathChecksum() const = 0;
+    Uint32 GetPathLength() const { return GetLength(); }
+    const Uint8* GetPathBytes() const { return GetPath(); }
+    Uint32 GetPathChecksum() const { return GetSum(); }
+    bool IsRoot() const { return GetLength() == 0 || !GetPath(); }
+
+    // 0 "Loading...", 1 the rows, 2 "0 items in list", 100 a text of its own.
+    virtual void SetListState(Int32 status) = 0;
+    // Status 100 with the text (length-prefixed).
+    virtual void SetListStatusText(CPstr text) = 0;
+    // Empties the view and fills it from the listing cache, or asks for the listing.
+    virtual void LoadContents() = 0;
+    // The toolbar follows the selection and the user's rights.
     virtual void UpdateButtons() = 0;
+    // The stored rectangle and percentages of this kind, applied (last step of construction).
+    virtual void RestoreLayout() = 0;
     // Stores the window's rectangle and percentages in the application's layout fields.
     virtual void SaveLayout() = 0;
-    // Empties the window and fills it from the listing cache, or asks the
-    // server for the listing when the cache holds none of its path.
-    virtual void LoadContents() {}
-    // Shows another path from now on (the window owns path; null for the
-    // root); the caller loads the contents afterwards.
-    virtual void SetPath(Uint8* path, Uint32 size, Uint32 sum) { UMemory::Dispose(path); }
 
-    // A new files or news category window (kItemsFiles, kItemsNewsCategories)
-    // in the layout (kLayoutList, kLayoutTree, else the explorer), or an
-    // article list (kItemsArticles, with its category's read list, which the
-    // news history keeps; may be null), hidden, with parent; it takes over
-    // path (a UMemory block; null for the root). The window subsystems
-    // install the maker; without one there is none.
+    // A new files window (kItemsFiles) in the layout (kLayoutList,
+    // kLayoutTree, else the explorer), a news category window
+    // (kItemsNewsCategories) or an article list (kItemsArticles, with its
+    // category's read list, which the news history keeps; may be null),
+    // hidden, with parent; it takes over path (a UMemory block; null for the
+    // root). The news windows come from the maker their subsystem installs;
+    // without one there is none.
     using TMaker = CMyItemsWin* (*)(Uint16 kind, Uint8 layout, CWindow* parent, Uint8* path, Uint32 size, Uint32 sum,
                                     CNZReadList* readList);
     static void SetMaker(TMaker maker) { sMaker = maker; }
     static CMyItemsWin* New(Uint16 kind, Uint8 layout, CWindow* parent, Uint8* path, Uint32 size, Uint32 sum,
-                            CNZReadList* readList = nullptr)
-    {
-        if (sMaker)
-            return sMaker(kind, layout, parent, path, size, sum, readList);
-        UMemory::Dispose(path);
-        return nullptr;
-    }
+                            CNZReadList* readList = nullptr);
+
+    // The first window of list (CMyItemsWin*, 1-based) showing the path:
+    // equal sum, length and bytes. A sum of 0 is computed from the bytes.
+    static CMyItemsWin* Find(const CPtrList& list, const void* path, Uint32 length, Uint32 sum);
+
+    CContainerView* GetContainer() const { return mContainer; }
+    CBoxView* GetHeader() const { return mHeader; }
+
+protected:
+    // The stored rectangle when it is not empty (then kept on the work
+    // area), else centred.
+    void PlaceFromLayout(const SRect& stored);
+    // Zoom to the view's full height + 31 (60 without a view).
+    void ZoomToHeight(bool hasView, Int32 fullHeight);
+
+    CContainerView* mContainer = nullptr;
+    CBoxView* mHeader = nullptr;
 
 private:
     inline static TMaker sMaker = nullptr;

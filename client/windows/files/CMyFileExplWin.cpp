@@ -1,0 +1,414 @@
+#include "client/windows/files/CMyFileExplWin.h"
+
+#include "client/app/CMyApplication.h"
+#include "client/app/CMyCacheList.h"
+#include "client/tasks/CMyGetFileListTask.h"
+#include "client/views/CMyFileListView.h"
+#include "client/views/CMyFileTreeView.h"
+#include "framework/base/UApplication.h"
+#include "framework/base/UMemory.h"
+#include "framework/base/UTimer.h"
+#include "framework/views/CContainerView.h"
+#include "framework/views/CPaneView.h"
+#include "framework/net/UPathData.h"
+#include "framework/views/CScrollerView.h"
+
+#include <vector>
+
+namespace {
+
+constexpr SRect kBounds = {0, 0, 520, 320};
+constexpr Uint16 kPaneOptions = kScrollerVerticalBar | kScrollerPlainFrame | kScrollerNoFocusRing;
+
+struct StPath {
+    Uint8* bytes = nullptr;
+    Uint32 length = 0;
+    ~StPath() { UMemory::Dispose(bytes); }
+    Uint32 Length() const { return bytes ? length : 0; }
+};
+
+bool SamePath(const void* a, Uint32 aLength, const void* b, Uint32 bLength)
+{
+    if (!a)
+        aLength = 0;
+    if (!b)
+        bLength = 0;
+    return aLength == bLength && (aLength == 0 || UMemory::Equal(a, b, aLength));
+}
+
+void SetColumns(CTabbedItemsView* view, const Uint8 (&percents)[2])
+{
+    if (percents[0] == 0 && percents[1] == 0)
+        return;
+    Uint8 first = percents[0], second = percents[1];
+    CPtrList list;
+    list.AddItem(&first);
+    list.AddItem(&second);
+    view->SetTabPercents(list);
+}
+
+void GetColumns(CTabbedItemsView* view, Uint8 (&out)[2])
+{
+    out[0] = view->GetTabPercent(1);
+    out[1] = view->GetTabPercent(2);
+}
+
+CScrollerView* NewPane(CPaneView* split, const SRect& r)
+{
+    auto* scroller = new CScrollerView(split, r, kPaneOptions, 0);
+    scroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
+    scroller->SetCanFocus(true);
+    scroller->SetVisible(true);
+    split->SetPaneLimits(scroller, 150, 0);
+    return scroller;
+}
+
+SRect VisibleOf(CScrollerView* scroller)
+{
+    SRect visible;
+    scroller->GetViewVisibleBounds(nullptr, visible);
+    return {0, 0, visible.right - visible.left, visible.bottom - visible.top};
+}
+
+} // namespace
+
+CMyFileExplWin::CMyFileExplWin(CWindow* parent, void* path, Uint32 length, Uint32 sum)
+    : CMyItemsTreeWin<SMyFileItem>(parent, kBounds, path, length, sum), CMyFileWin(mContainer, kBounds)
+{
+    SetIcon(401);
+    if (gApp) {
+        gApp->SaveFileWinLayout();
+        gApp->fileWinList.AddItem(static_cast<CMyItemsWin*>(this));
+    }
+    SetTitle(reinterpret_cast<CPstr>("\x05" "Files"));
+    UWindow::SetSizeLimits(GetRecord(), 350, 200, 32767, 32767);
+    mSplit = new CPaneView(mContainer, {0, kHeaderHeight, kBounds.right, kBounds.bottom});
+    mSplit->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
+    mSplit->SetVisible(true);
+    mContainer->SetFocusView(mSplit);
+    mTreeScroller = NewPane(mSplit, {-1, 0, 250, 291});
+    mSplit->SetFocusView(mTreeScroller);
+    mTree = new CMyFileTreeView(mTreeScroller, VisibleOf(mTreeScroller), GetPathField(), GetLengthField(), false);
+    mTree->SetItemBehaviour(0x161);
+    mTree->SetSizing(kSizeRightFollowsRight | kSizeHeightFollowsContent);
+    mTree->SetCanFocus(true);
+    mTree->SetID(kCmdFileExplTreeHit);
+    mTree->SetDragHandler(static_cast<CMyFileWin*>(this));
+    mTree->SetHost(static_cast<CMyFileWin*>(this));
+    mTree->SetVisible(true);
+    mTreeView = mTree;
+    mListScroller = NewPane(mSplit, {255, 0, 521, 291});
+    mList = new CMyFileListView(mListScroller, VisibleOf(mListScroller));
+    mList->SetItemBehaviour(0x161);
+    mList->SetSizing(kSizeRightFollowsRight | kSizeHeightFollowsContent);
+    mList->SetCanFocus(true);
+    mList->SetID(kCmdFileExplListHit);
+    mList->SetDragHandler(static_cast<CMyFileWin*>(this));
+    mList->SetHost(static_cast<CMyFileWin*>(this));
+    mList->SetVisible(true);
+    mList->SetStatus(CMyListStatusView::kStatusEmpty);
+    RestoreLayout();
+}
+
+CMyFileExplWin::~CMyFileExplWin()
+{
+    UTimer::Dispose(mSelectionTimer);
+    mSelectionTimer = nullptr;
+    mTree->SetHost(nullptr);
+    mTree->SetDragHandler(nullptr);
+    mList->SetHost(nullptr);
+    mList->SetDragHandler(nullptr);
+    if (gApp)
+        gApp->fileWinList.RemoveItem(static_cast<CMyItemsWin*>(this));
+}
+
+bool CMyFileExplWin::ListPaneFocused() const
+{
+    // The pane that holds the focus, or held it last while the window was
+    // inactive: item and folder always come from the same pane.
+    return mSplit->GetFocusView() == mListScroller;
+}
+
+Uint8* CMyFileExplWin::TreeSelectionFolder(Uint32& outLength) const
+{
+    outLength = 0;
+    Uint8* path = mTree->GetSelectedPath(outLength);
+    if (!path)
+        outLength = 0;
+    return path;
+}
+
+void CMyFileExplWin::FillList(UFieldData* listing)
+{
+    mList->RemoveAllItems();
+    const bool added = mList->SetListing(listing);
+    mList->SetStatus(added ? CMyListStatusView::kStatusRows : CMyListStatusView::kStatusEmpty);
+}
+
+void CMyFileExplWin::LoadContents()
+{
+    mTree->RemoveAllItems();
+    SetListState(kListStatusLoading);
+    mList->RemoveAllItems();
+    mList->SetStatus(CMyListStatusView::kStatusEmpty);
+    ShowListing(GetPathBytes(), GetPathLength());
+}
+
+void CMyFileExplWin::UpdateButtons()
+{
+    Uint8 name[256];
+    Uint32 type = 0, creator = 0;
+    const bool folder = GetSelectedItem(name, &type, &creator, nullptr);
+    Uint32 length = 0;
+    bool mustFree = false;
+    StPath path;
+    path.bytes = const_cast<Uint8*>(GetPath(length, mustFree));
+    path.length = length;
+    CMyFileWin::UpdateButtons(name, path.bytes, path.Length(), type, folder);
+}
+
+void CMyFileExplWin::RestoreLayout()
+{
+    if (!gApp)
+        return SetAutoBounds(2, 0);
+    PlaceFromLayout(gApp->options.fileExplWinRect);
+    if (gApp->options.fileExplSplit)
+        mSplit->SetSplitPercent(gApp->options.fileExplSplit);
+    SetColumns(mTree, gApp->options.fileListColumns);
+    SetColumns(mList, gApp->options.fileExplColumns);
+}
+
+void CMyFileExplWin::SaveLayout()
+{
+    if (!gApp)
+        return;
+    SRect r;
+    UWindow::GetBounds(GetRecord(), r);
+    gApp->options.fileExplWinRect = r;
+    gApp->options.fileExplSplit = mSplit->GetSplitPercent();
+    GetColumns(mTree, gApp->options.fileListColumns);
+    GetColumns(mList, gApp->options.fileExplColumns);
+}
+
+bool CMyFileExplWin::HandleKeyDown(const SKeyEvent& event)
+{
+    if (event.character && event.character < 256 && CMySearchText::KeyDown(Uint8(event.character)))
+        return true;
+    return CWindow::HandleKeyDown(event);
+}
+
+void CMyFileExplWin::Timer(STimer* timer)
+{
+    if (timer && timer == mSelectionTimer)
+        ShowSelectedFolder();
+}
+
+void CMyFileExplWin::StartSelectionTimer()
+{
+    if (!mSelectionTimer)
+        mSelectionTimer = UTimer::New(&CWindow::TimerProc, static_cast<CWindow*>(this));
+    UTimer::Start(mSelectionTimer, kSelectionDelay, false);
+}
+
+void CMyFileExplWin::ShowSelectedFolder()
+{
+    if (mSelectionTimer)
+        UTimer::Stop(mSelectionTimer);
+    mList->RemoveAllItems();
+    if (!mTree->GetFirstSelectedNode()) {
+        mList->SetStatus(CMyListStatusView::kStatusEmpty);
+        return;
+    }
+    mList->SetStatus(CMyListStatusView::kStatusLoading);
+    StPath folder;
+    folder.bytes = TreeSelectionFolder(folder.length);
+    if (gApp && gApp->cacheList)
+        if (UFieldData* cached = gApp->cacheList->GetFileList(folder.bytes, folder.Length())) {
+            FillList(cached);
+            return;
+        }
+    if (gApp && gApp->IsLoggedIn())
+        new CMyGetFileListTask(folder.bytes, folder.Length(), true);
+}
+
+void CMyFileExplWin::SelectBySearch(CPstr text)
+{
+    if (ListPaneFocused()) {
+        const Uint32 row = mList->SearchByText(text);
+        if (row == mList->GetFirstSelected())
+            return;
+        mList->DeselectAll();
+        if (row) {
+            mList->SetItemSelected(row, true);
+            mList->RevealItem(row, 0x180);
+        }
+        return;
+    }
+    const Uint32 node = mTree->SearchByText(text);
+    if (node == mTree->GetFirstSelectedNode())
+        return;
+    mTree->DeselectAll();
+    if (node) {
+        mTree->SelectItem(node, true);
+        mTree->RevealNode(node, 0x180);
+    }
+}
+
+bool CMyFileExplWin::HasItemInFolder(CPstr name, const void* path, Uint32 length, bool isFolder)
+{
+    if (!gApp || !name)
+        return false;
+    std::vector<Uint8> folder(static_cast<const Uint8*>(path), static_cast<const Uint8*>(path) + (path ? length : 0));
+    Uint8 item[256];
+    UMemory::Copy(item, name, Uint32(name[0]) + 1);
+    const Uint8* key = folder.empty() ? nullptr : folder.data();
+    const Uint32 keyLength = Uint32(folder.size());
+    const Uint64 serial = GetSerial();
+    auto cached = [&] { return gApp && gApp->cacheList ? gApp->cacheList->GetFileList(key, keyLength) : nullptr; };
+    if (!cached() && !gApp->IsFileListPending(key, keyLength)) {
+        CMyTask* task = new CMyGetFileListTask(key, keyLength, true);
+        while (!UApplication::IsQuitting() && gApp && !cached() && gApp->IsTaskListed(task)
+               && CWindow::IsLive(this, serial))
+            UApplication::ProcessAndWait();
+    }
+    if (!CWindow::IsLive(this, serial) || !gApp || !gApp->IsConnected())
+        return false;
+    // The cached listing of that folder answers, not whatever the list
+    // pane shows now: the question is about the real target.
+    UFieldData* listing = cached();
+    if (!listing)
+        return false;
+    CMyFileListView probe(nullptr, {0, 0, 10, 10});
+    probe.SetListing(listing);
+    return probe.FindItem(item, isFolder);
+}
+
+void CMyFileExplWin::SetListing(const void* path, Uint32 length, UFieldData* listing, bool store)
+{
+    if (!path)
+        length = 0;
+    mTree->SetListing(static_cast<const Uint8*>(length ? path : nullptr), length, listing);
+    SetListState(mTree->GetNodeCount() ? kListStatusRows : kListStatusEmpty);
+    if (mTree->GetFirstSelectedNode()) {
+        StPath folder;
+        folder.bytes = TreeSelectionFolder(folder.length);
+        if (SamePath(folder.bytes, folder.Length(), path, length))
+            FillList(listing);
+    }
+    UpdateButtons();
+    SetGoBackEnabled(!IsRoot());
+    if (store && gApp && gApp->cacheList && listing)
+        gApp->cacheList->AddFileList(length ? path : nullptr, length, listing);
+}
+
+bool CMyFileExplWin::GetSelectedItem(Pstr name, Uint32* type, Uint32* creator, const SMouseEvent* press)
+{
+    if (ListPaneFocused())
+        return mList->GetSelectedItemInfo(name, type, creator, press);
+    return mTree->GetSelectedItemInfo(name, type, creator, press);
+}
+
+const Uint8* CMyFileExplWin::GetPath(Uint32& outLength, bool& outMustFree)
+{
+    outMustFree = true;
+    outLength = 0;
+    Uint8* path = ListPaneFocused() ? TreeSelectionFolder(outLength) : mTree->GetSelectedFolderPath(outLength);
+    if (!path)
+        outLength = 0;
+    return path;
+}
+
+void CMyFileExplWin::DoUploadFiles(Uint16 modifiers)
+{
+    StPath folder;
+    folder.bytes = TreeSelectionFolder(folder.length);
+    if (ListPaneFocused()) {
+        Uint8 name[256];
+        if (mList->GetSelectedItemInfo(name, nullptr, nullptr, nullptr) && name[0]) {
+            Uint32 inside = 0;
+            Uint8* folderInside = static_cast<Uint8*>(UPathData::AppendName(folder.bytes, folder.Length(), name, inside));
+            UMemory::Dispose(folder.bytes);
+            folder.bytes = folderInside;
+            folder.length = inside;
+        }
+    }
+    if (gApp)
+        gApp->DoUploadFile(this, folder.bytes, folder.Length(), modifiers);
+}
+
+void CMyFileExplWin::DoUploadItems(bool fromTree)
+{
+    StPath folder;
+    folder.bytes = fromTree ? mTree->TakeDropTargetPath(folder.length) : TreeSelectionFolder(folder.length);
+    if (gApp)
+        gApp->DoUploadItems(this, fromTree ? &mTree->GetDrops() : &mList->GetDrops(), folder.bytes, folder.Length());
+}
+
+void CMyFileExplWin::DoNewFolder()
+{
+    StPath folder;
+    folder.bytes = TreeSelectionFolder(folder.length);
+    if (gApp)
+        gApp->DoNewFolder(this, folder.bytes, folder.Length());
+}
+
+void CMyFileExplWin::DoRefresh(Uint16 modifiers)
+{
+    mList->RemoveAllItems();
+    mList->SetStatus(CMyListStatusView::kStatusLoading);
+    if (modifiers & kModifierAlt)
+        mTree->DeselectAll();
+    StPath folder;
+    folder.bytes = mTree->OpenSelectedFolder(folder.length);
+    if (mTree->GetNodeCount() == 0) {
+        SetListState(kListStatusLoading);
+        mList->SetStatus(CMyListStatusView::kStatusEmpty);
+    }
+    if (gApp)
+        gApp->DoRequestFileList(folder.bytes, folder.Length());
+}
+
+void CMyFileExplWin::DoMoveOrAlias(Uint16 modifiers, CPstr name, const void* sourcePath, Uint32 sourceLength,
+                                   bool fromTree)
+{
+    StPath folder;
+    if (fromTree) {
+        folder.bytes = mTree->TakeDropTargetPath(folder.length);
+    } else {
+        if (!mTree->GetFirstSelectedNode())
+            return;
+        folder.bytes = TreeSelectionFolder(folder.length);
+    }
+    if (gApp)
+        gApp->DoMoveOrAliasFile(this, modifiers, name, sourcePath, sourceLength, folder.bytes, folder.Length());
+}
+
+void CMyFileExplWin::DoOpenItem(Uint16 modifiers, bool fromTree)
+{
+    Uint8 name[256];
+    Uint32 type = 0, creator = 0;
+    // The pane the hit came from: its row, never the other pane's.
+    const bool folder = fromTree ? mTree->GetSelectedItemInfo(name, &type, &creator, nullptr)
+                                 : mList->GetSelectedItemInfo(name, &type, &creator, nullptr);
+    if (name[0] == 0 || !gApp)
+        return;
+    if (fromTree) {
+        if (!folder)
+            return;
+        StPath parent;
+        parent.bytes = mTree->GetSelectedFolderPath(parent.length);
+        gApp->DoOpenFolderWin(this, name, parent.bytes, parent.Length(), modifiers);
+        return;
+    }
+    if (folder) {
+        mTree->SelectItemInSelectedFolder(name);
+        return;
+    }
+    mSplit->SetFocusView(mListScroller);
+    DoDownload(0);
+}
+
+bool CMyFileExplWin::SelectItemByName(CPstr name)
+{
+    return mTree->SelectItemByName(name) != 0;
+}

@@ -1,0 +1,215 @@
+#include "client/windows/files/CMyFileListWin.h"
+
+#include "client/app/CMyApplication.h"
+#include "client/app/CMyCacheList.h"
+#include "client/tasks/CMyGetFileListTask.h"
+#include "client/views/CMyFileListView.h"
+#include "framework/base/UApplication.h"
+#include "framework/base/UMemory.h"
+#include "framework/ui/UKeyboard.h"
+#include "framework/views/CContainerView.h"
+#include "framework/views/CScrollerView.h"
+
+#include <vector>
+
+namespace {
+
+constexpr SRect kBounds = {0, 0, 300, 260};
+constexpr Uint16 kKeyCodeBackspace = 145;
+
+} // namespace
+
+CMyFileListWin::CMyFileListWin(CWindow* parent, void* path, Uint32 length, Uint32 sum)
+    : CMyItemsListWin(parent, kBounds, path, length, sum), CMyFileWin(mContainer, kBounds)
+{
+    SetIcon(401);
+    if (gApp) {
+        gApp->SaveFileWinLayout();
+        gApp->fileWinList.AddItem(static_cast<CMyItemsWin*>(this));
+    }
+    SetTitle(reinterpret_cast<CPstr>("\x05" "Files"));
+    UWindow::SetSizeLimits(GetRecord(), 280, 150, 32767, 32767);
+    mScroller = new CScrollerView(mContainer, {-1, kHeaderHeight, kBounds.right + 1, kBounds.bottom + 1},
+                                  kScrollerVerticalBar | kScrollerPlainFrame | kScrollerNoFocusRing, 0);
+    mScroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
+    mScroller->SetCanFocus(true);
+    mScroller->SetVisible(true);
+    mContainer->SetFocusView(mScroller);
+    SRect visible;
+    mScroller->GetViewVisibleBounds(nullptr, visible);
+    mList = new CMyFileListView(mScroller, {0, 0, visible.right - visible.left, visible.bottom - visible.top});
+    mList->SetItemBehaviour(0x161);
+    mList->SetSizing(kSizeRightFollowsRight | kSizeHeightFollowsContent);
+    mList->SetCanFocus(true);
+    mList->SetID(kCmdFileListHit);
+    mList->SetDragHandler(static_cast<CMyFileWin*>(this));
+    mList->SetHost(static_cast<CMyFileWin*>(this));
+    mList->SetVisible(true);
+    mListView = mList;
+    RestoreLayout();
+}
+
+CMyFileListWin::~CMyFileListWin()
+{
+    // The view must not call back into a window that is going.
+    mList->SetHost(nullptr);
+    mList->SetDragHandler(nullptr);
+    if (gApp)
+        gApp->fileWinList.RemoveItem(static_cast<CMyItemsWin*>(this));
+}
+
+void CMyFileListWin::LoadContents()
+{
+    mList->RemoveAllItems();
+    SetListState(CMyListStatusView::kStatusLoading);
+    ShowListing(GetPathBytes(), GetPathLength());
+}
+
+void CMyFileListWin::UpdateButtons()
+{
+    Uint8 name[256];
+    Uint32 type = 0, creator = 0;
+    const bool folder = mList->GetSelectedItemInfo(name, &type, &creator, nullptr);
+    CMyFileWin::UpdateButtons(name, GetPathBytes(), GetPathLength(), type, folder);
+}
+
+void CMyFileListWin::RestoreLayout()
+{
+    if (!gApp)
+        return SetAutoBounds(2, 0);
+    PlaceFromLayout(gApp->options.fileWinRect);
+    mList->SetColumnPercents(gApp->options.fileListColumns[0], gApp->options.fileListColumns[1]);
+}
+
+void CMyFileListWin::SaveLayout()
+{
+    if (!gApp)
+        return;
+    SRect r;
+    UWindow::GetBounds(GetRecord(), r);
+    gApp->options.fileWinRect = r;
+    mList->GetColumnPercents(gApp->options.fileListColumns[0], gApp->options.fileListColumns[1]);
+}
+
+bool CMyFileListWin::HandleKeyDown(const SKeyEvent& event)
+{
+    if (event.keyCode == kKeyCodeBackspace) {
+        if (gApp)
+            gApp->DoOpenParentFolderWin(this, event.modifiers);
+        return true;
+    }
+    if (event.character && event.character < 256 && CMySearchText::KeyDown(Uint8(event.character)))
+        return true;
+    return CWindow::HandleKeyDown(event);
+}
+
+void CMyFileListWin::SelectBySearch(CPstr text)
+{
+    const Uint32 row = mList->SearchByText(text);
+    if (row == mList->GetFirstSelected())
+        return;
+    mList->DeselectAll();
+    if (row) {
+        mList->SetItemSelected(row, true);
+        mList->RevealItem(row, 0x180);
+    }
+}
+
+bool CMyFileListWin::HasItemInFolder(CPstr name, const void* path, Uint32 length, bool isFolder)
+{
+    if (!gApp || !name)
+        return false;
+    // A copy of the path and of the name: a disconnect during the wait frees
+    // the window's bytes and any caller's.
+    std::vector<Uint8> folder(static_cast<const Uint8*>(path), static_cast<const Uint8*>(path) + (path ? length : 0));
+    Uint8 item[256];
+    UMemory::Copy(item, name, Uint32(name[0]) + 1);
+    const Uint8* key = folder.empty() ? nullptr : folder.data();
+    const Uint32 keyLength = Uint32(folder.size());
+    const Uint64 serial = GetSerial();
+    auto cached = [&] { return gApp && gApp->cacheList && gApp->cacheList->GetFileList(key, keyLength); };
+    if (!cached() && !gApp->IsFileListPending(key, keyLength)) {
+        CMyTask* task = new CMyGetFileListTask(key, keyLength, true);
+        while (!UApplication::IsQuitting() && gApp && !cached() && gApp->IsTaskListed(task)
+               && CWindow::IsLive(this, serial))
+            UApplication::ProcessAndWait();
+    }
+    if (!CWindow::IsLive(this, serial) || !gApp || !gApp->IsConnected())
+        return false;
+    return mList->FindItem(item, isFolder);
+}
+
+void CMyFileListWin::SetListing(const void* path, Uint32 length, UFieldData* listing, bool store)
+{
+    if (!path)
+        length = 0;
+    mList->RemoveAllItems();
+    const bool added = mList->SetListing(listing);
+    SetListState(added ? CMyListStatusView::kStatusRows : CMyListStatusView::kStatusEmpty);
+    UpdateButtons();
+    SetGoBackEnabled(!IsRoot());
+    if (store && gApp && gApp->cacheList && listing)
+        gApp->cacheList->AddFileList(length ? path : nullptr, length, listing);
+}
+
+bool CMyFileListWin::GetSelectedItem(Pstr name, Uint32* type, Uint32* creator, const SMouseEvent* press)
+{
+    return mList->GetSelectedItemInfo(name, type, creator, press);
+}
+
+const Uint8* CMyFileListWin::GetPath(Uint32& outLength, bool& outMustFree)
+{
+    outMustFree = false;
+    outLength = GetPathLength();
+    return GetPathBytes();
+}
+
+void CMyFileListWin::DoUploadFiles(Uint16 modifiers)
+{
+    if (gApp)
+        gApp->DoUploadFile(this, GetPathBytes(), GetPathLength(), modifiers);
+}
+
+void CMyFileListWin::DoUploadItems(bool)
+{
+    if (gApp)
+        gApp->DoUploadItems(this, &mList->GetDrops(), GetPathBytes(), GetPathLength());
+}
+
+void CMyFileListWin::DoNewFolder()
+{
+    if (gApp)
+        gApp->DoNewFolder(this, GetPathBytes(), GetPathLength());
+}
+
+void CMyFileListWin::DoRefresh(Uint16)
+{
+    mList->RemoveAllItems();
+    SetListState(CMyListStatusView::kStatusLoading);
+    if (gApp)
+        gApp->DoRequestFileList(GetPathBytes(), GetPathLength());
+}
+
+void CMyFileListWin::DoMoveOrAlias(Uint16 modifiers, CPstr name, const void* sourcePath, Uint32 sourceLength, bool)
+{
+    if (gApp)
+        gApp->DoMoveOrAliasFile(this, modifiers, name, sourcePath, sourceLength, GetPathBytes(), GetPathLength());
+}
+
+void CMyFileListWin::DoOpenItem(Uint16 modifiers, bool)
+{
+    Uint8 name[256];
+    Uint32 type = 0, creator = 0;
+    const bool folder = GetSelectedItem(name, &type, &creator, nullptr);
+    if (name[0] == 0 || !gApp)
+        return;
+    if (folder)
+        gApp->DoOpenFolderWin(this, name, GetPathBytes(), GetPathLength(), modifiers);
+    else
+        DoDownload(0);
+}
+
+bool CMyFileListWin::SelectItemByName(CPstr name)
+{
+    return mList->SelectItemByName(name) != 0;
+}

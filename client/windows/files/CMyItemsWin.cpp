@@ -1,0 +1,84 @@
+#include "client/windows/files/CMyItemsWin.h"
+
+#include "client/app/CMyApplication.h"
+#include "client/windows/files/CMyFileExplWin.h"
+#include "client/windows/files/CMyFileListWin.h"
+#include "client/windows/files/CMyFileTreeWin.h"
+#include "framework/base/UMemory.h"
+#include "framework/views/CBoxView.h"
+#include "framework/views/CContainerView.h"
+
+CMyItemsWin::CMyItemsWin(CWindow* parent, const SRect& bounds, void* path, Uint32 length, Uint32 sum)
+    : CWindow(bounds, kWindowLayerDocument, 7, 0, parent), CMyPathData(path, length, sum)
+{
+    mContainer = new CContainerView(this, bounds);
+    mContainer->SetVisible(true);
+    mHeader = new CBoxView(mContainer, {0, 0, bounds.right, kHeaderHeight});
+    mHeader->SetStyle(2);
+    mHeader->SetSizing(kSizeRightFollowsRight);
+    mHeader->SetVisible(true);
+}
+
+CMyItemsWin::~CMyItemsWin() = default;
+
+CMyItemsWin* CMyItemsWin::New(Uint16 kind, Uint8 layout, CWindow* parent, Uint8* path, Uint32 size, Uint32 sum,
+                              CNZReadList* readList)
+{
+    if (kind != kItemsFiles) {
+        if (sMaker)
+            return sMaker(kind, layout, parent, path, size, sum, readList);
+        UMemory::Dispose(path);
+        return nullptr;
+    }
+    // The path is taken over once the window stands: a window that fails to
+    // build frees it here, never twice.
+    CMyItemsWin* win = nullptr;
+    try {
+        if (layout == kLayoutList)
+            win = new CMyFileListWin(parent, nullptr, 0, 0);
+        else if (layout == kLayoutTree)
+            win = new CMyFileTreeWin(parent, nullptr, 0, 0);
+        else
+            win = new CMyFileExplWin(parent, nullptr, 0, 0);
+    } catch (...) {
+        UMemory::Dispose(path);
+        throw;
+    }
+    win->SetPath(path, path ? size : 0, sum);
+    return win;
+}
+
+CMyItemsWin* CMyItemsWin::Find(const CPtrList& list, const void* path, Uint32 length, Uint32 sum)
+{
+    if (!path)
+        length = 0;
+    if (sum == 0 && length)
+        sum = UMemory::AddBytes(path, length, 0);
+    const Uint32 count = list.GetCount();
+    for (Uint32 i = 1; i <= count; ++i) {
+        auto* w = static_cast<CMyItemsWin*>(list.GetItem(i));
+        if (w && w->GetSum() == sum && w->GetLength() == length && (length == 0 || w->IsSamePath(path, length)))
+            return w;
+    }
+    return nullptr;
+}
+
+void CMyItemsWin::PlaceFromLayout(const SRect& stored)
+{
+    if (stored.right > stored.left && stored.bottom > stored.top) {
+        SetWindowBounds(stored);
+        SetAutoBounds(1, 0);
+    } else {
+        SetAutoBounds(2, 0);
+    }
+}
+
+void CMyItemsWin::ZoomToHeight(bool hasView, Int32 fullHeight)
+{
+    SRect r;
+    GetBounds(r);
+    const SPoint ideal = {r.right - r.left, hasView ? fullHeight + 31 : 60};
+    SRect zoomed;
+    if (UWindow::GetZoomBounds(GetRecord(), ideal, zoomed))
+        SetWindowBounds(zoomed);
+}

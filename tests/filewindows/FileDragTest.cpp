@@ -1,0 +1,170 @@
+// Dragging server items out: the local name a promise carries, and the
+// promised file made in the drag's private folder by a download, with the
+// done and failed flags the window system waits on.
+#include "FileWindowFixture.h"
+
+#include "framework/base/SFileRef.h"
+#include "framework/base/UFileSys.h"
+#include "framework/ui/UDragAndDrop.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// What the window system puts behind the program's own drag while a drop
+// target waits for the promise: the drag's own flavours.
+struct OwnFlavors : CDragData {
+    SDragRecord* record;
+    explicit OwnFlavors(SDragRecord* r) : record(r) {}
+    const SDragFlavor* Find(Uint16 format) const
+    {
+        for (const SDragFlavor* f = record->flavors; f; f = f->next)
+            if (f->format == format)
+                return f;
+        return nullptr;
+    }
+    bool HasFormat(Uint16 format) override { return Find(format) != nullptr; }
+    const std::vector<Uint8>* GetBlock(Uint16 format) override
+    {
+        const SDragFlavor* f = Find(format);
+        return f ? &f->block : nullptr;
+    }
+    SDragRecord* GetOwnDrag() override { return record; }
+};
+
+struct FileDragTest : FileWindowTest {
+    SDragRecord* record = nullptr;
+    std::string folder;
+
+    void SetUp() override
+    {
+        FileWindowTest::SetUp();
+        record = UDragAndDrop::NewDrag();
+        StFileRef drop(UDragAndDrop::GetDropFolder(record));
+        ASSERT_TRUE(drop.Get());
+        folder.assign(drop.Get()->path, drop.Get()->length);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        UDragAndDrop::DisposeDrag(record);
+        for (const char* name : {"a.txt", "big.bin", "big.bin.mpf", "Inner"})
+            std::filesystem::remove_all(folder + "/" + name);
+        FileWindowTest::TearDown();
+    }
+    void Offer(const std::string& name, bool isFolder, const peer::Bytes& path)
+    {
+        UDragAndDrop::AddFlavorHandle(record, 1, FourCC("MRFN"), name.data(), Uint32(name.size()), 0);
+        const Uint8 f = isFolder ? 1 : 0;
+        UDragAndDrop::AddFlavorHandle(record, 1, FourCC("ISDR"), &f, 1, 0);
+        if (!path.empty())
+            UDragAndDrop::AddFlavorHandle(record, 1, FourCC("MRFP"), path.data(), Uint32(path.size()), 0);
+    }
+    // The send procedure as the window system calls it.
+    void Send(CMyFileListWin* win, Uint8& done, Uint8& failed)
+    {
+        OwnFlavors own(record);
+        record->data = &own;
+        try {
+            CMyFileWin::SendPromisedFile(record, 1, 0, static_cast<CMyFileWin*>(win), &done, &failed);
+        } catch (...) {
+            record->data = nullptr;
+            throw;
+        }
+        record->data = nullptr;
+    }
+    std::string Read(const std::string& name)
+    {
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+} // namespace
+
+TEST(FileDragName, ThePromisedNameIsOneValidComponentWithoutAFinalLnk)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Song.LNK", "Song"}, {"Song.lnk.txt", "Song.lnk.txt"}, {"a:b", "a-b"},
+        {".lnk", "-lnk"},     {"x/y", "x-y"},                   {"..", "--"},
+    };
+    for (const auto& [server, local] : cases) {
+        Uint8 out[256];
+        CMyFileWin::MakeLocalName(P(server).data(), out);
+        EXPECT_EQ(local, std::string(reinterpret_cast<char*>(out + 1), out[0])) << server;
+    }
+}
+
+TEST_F(FileDragTest, ThePromisedFileArrivesInTheDragFolderAndSetsDone)
+{
+    CMyFileListWin* win = ShowRoot();
+    ASSERT_TRUE(win);
+    Offer("a.txt", false, peer::PathList({"Docs"}));
+    std::ofstream(folder + "/a.txt"); // the empty file the window system leaves
+    Uint8 done = 0, failed = 0;
+    Send(win, done, failed);
+    ASSERT_TRUE(PumpUntil([&] { Advance(50); return done || failed; }));
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ("abc", Read("a.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/a.txt.mpf"));
+    ASSERT_TRUE(PumpUntil([&] { return Unfinished() == 0; }));
+}
+
+TEST_F(FileDragTest, ADeliveryWhoseTaskIsDeletedSetsFailedSoTheWaitEnds)
+{
+    Put(remote, "big.bin", std::string(4 << 20, 'x'));
+    CMyFileListWin* win = ShowRoot();
+    ASSERT_TRUE(win);
+    Offer("big.bin", false, {});
+    Uint8 done = 0, failed = 0;
+    Send(win, done, failed);
+    ASSERT_EQ(1u, Unfinished());
+    delete static_cast<CMyTask*>(app->tasks.GetItem(app->tasks.GetCount())); // Kill Task, say
+    ASSERT_TRUE(PumpUntil([&] { Advance(50); return done || failed; }));
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(done);
+}
+
+TEST_F(FileDragTest, WithoutTheRightsTheDeliveryFailsWithTheServerMessage)
+{
+    CMyFileListWin* win = ShowRoot();
+    ASSERT_TRUE(win);
+    struct Case {
+        Uint16 version;
+        std::initializer_list<unsigned> bits;
+        bool folder;
+        const char* message;
+    };
+    const Case cases[] = {
+        {190, {}, false, "You are not allowed to download."},
+        {190, {39}, false, "You are not allowed to download files."},
+        {182, {2}, true, "You are not allowed to download folders."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        UDragAndDrop::DisposeDrag(record);
+        record = UDragAndDrop::NewDrag();
+        app->serverVersion = c.version;
+        SetAccess(c.bits);
+        Offer(c.folder ? "Inner" : "a.txt", c.folder, peer::PathList({"Docs"}));
+        Uint8 done = 0, failed = 0;
+        EXPECT_THROW(Send(win, done, failed), SError);
+        alerts.shown.clear();
+        ASSERT_TRUE(PumpUntil([&] { return !alerts.shown.empty(); }));
+        EXPECT_EQ(c.message, alerts.shown.back().text);
+        EXPECT_EQ(0u, Unfinished());
+    }
+    // A folder at 181 needs only bit 2.
+    UDragAndDrop::DisposeDrag(record);
+    record = UDragAndDrop::NewDrag();
+    app->serverVersion = 181;
+    SetAccess({2});
+    Offer("Inner", true, peer::PathList({"Docs"}));
+    Uint8 done = 0, failed = 0;
+    Send(win, done, failed);
+    ASSERT_TRUE(PumpUntil([&] { Advance(50); return done || failed; }));
+    EXPECT_TRUE(done);
+    EXPECT_EQ("bee", Read("Inner/b.txt"));
+}
