@@ -182,14 +182,10 @@ void CContainerView::MouseDown(const SMouseEvent& event)
     Hover(target, local, false);
     if (!target || !target->IsEnabled())
         return;
-    if (GetState() == kViewActive && target->CanFocus() && target != mFocus) {
-        if (CView* old = mFocus) {
-            mFocus = nullptr;
-            old->SetState(kViewInactive);
-        }
-        target->SetState(kViewActive);
-        mFocus = target;
-    }
+    // A click into a window that is still becoming active (the desktop answers
+    // later) picks the focus too; the window's activation then lights it.
+    if (target->CanFocus() && target != mFocus)
+        SetFocusView(target);
     Remember(mPressedButtons, event.button, target);
     try {
         target->MouseDown(local);

@@ -5,6 +5,7 @@
 
 #include "client/views/CMyOptIconTab.h"
 #include "framework/base/USound.h"
+#include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/options/CMyOptionsWin.h"
 #include "framework/views/CCheckBoxView.h"
 #include "framework/views/CColorView.h"
@@ -317,4 +318,28 @@ TEST_F(OptionsWindowTest, ANewColourAndIdZeroHitsKeepTheWindowOpen)
         .Press(CMyOptionsWin::kHitSave);
     EXPECT_TRUE(app->DoOptions());
     EXPECT_EQ((SColor{0xFFFF, 0, 0}), app->publicChatFont.textColor);
+}
+
+// A new layout closes the open windows of its kind; the same layout leaves them.
+TEST_F(OptionsWindowTest, ANewFileLayoutClosesTheFilesWindows)
+{
+    LogInToPeer();
+    app->options.fileLayout = kLayoutList;
+    CMyItemsWin* files = CMyItemsWin::New(kItemsFiles, kLayoutList, nullptr, nullptr, 0, 0);
+    ASSERT_NE(nullptr, files);
+    const Uint32 serial = files->GetSerial();
+
+    OptionsDialog::script.Press(CMyOptionsWin::kHitSave);
+    EXPECT_TRUE(app->DoOptions());
+    EXPECT_TRUE(CWindow::IsLive(files, serial)) << "the layout stayed";
+
+    OptionsDialog::script.Then([](CWindow& w) {
+        auto& o = static_cast<CMyOptionsWin&>(w);
+        o.GetFileLayoutRadio(0)->SetMark(kMarkClear);
+        o.GetFileLayoutRadio(1)->SetMark(kMarkOn);
+    }).Press(CMyOptionsWin::kHitSave);
+    EXPECT_TRUE(app->DoOptions());
+    EXPECT_EQ(kLayoutTree, app->options.fileLayout);
+    EXPECT_FALSE(CWindow::IsLive(files, serial)) << "closed for the new layout";
+    EXPECT_EQ(0u, app->fileWinList.GetCount());
 }

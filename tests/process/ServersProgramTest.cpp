@@ -4,7 +4,8 @@
 // Tracker" with an Account and a password; a double click that connects;
 // after SIGTERM the block holds both trackers without passwords and the file
 // store (no session bus) the password, mode 0600; Ctrl+D saving the
-// connected server as a bookmark through the program's save dialog.
+// connected server as a bookmark through the program's save dialog; one
+// click into the search field of the window while another one is active.
 #include "tests/peer/DemoTracker.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/support/ProgramRun.h"
@@ -201,6 +202,41 @@ TEST_P(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
     const std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(std::string::npos, kept.find("hunter2"));
     EXPECT_NE(std::string::npos, kept.find("second.example"));
+}
+
+// The user comes back to the Servers window from another of the program's
+// windows with one click into the search field: that click focuses the field
+// although the window becomes active only after it, and the typed word
+// reaches the field.
+TEST_P(ServersProgramTest, FirstClickIntoAnInactiveWindowFocusesTheSearchField)
+{
+    StartProgram();
+    std::string servers, toolbar;
+    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); })) << run.Log("client.log");
+    ASSERT_TRUE(WaitUntil([&] { return !(toolbar = WindowNamed("Mirolan Connect")).empty(); }));
+    ASSERT_TRUE(Managed(servers));
+    int x = 0, y = 0;
+    ASSERT_TRUE(Origin(servers, x, y));
+    ASSERT_TRUE(Refresh(x, y));
+    ASSERT_TRUE(Managed(toolbar));
+
+    Click(x + 240, y + 15);
+    ASSERT_TRUE(WaitUntil([&] {
+        std::string out;
+        Run({"xdotool", GetParam() ? "getactivewindow" : "getwindowfocus"}, &out);
+        return out.substr(0, out.find('\n')) == servers;
+    }));
+    Run({"xdotool", "type", "--delay", "40", "game"});
+    const char* source = std::getenv("MIROLAN_SOURCE_DIR");
+    ASSERT_NE(nullptr, source);
+    const fs::path reference = fs::path(source) / "tests" / "process" / "reference" / "servers-search.png";
+    long difference = -1;
+    const bool same = WaitUntil([&] { return (difference = Difference(servers, reference)) >= 0 && difference < 100; },
+                                10000ms);
+    if (!same)
+        fs::copy_file(top / "servers.png", fs::temp_directory_path() / "servers-first-click-actual.png",
+                      fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(same) << difference << " pixels differ; the picture is in the temporary folder";
 }
 
 // Ctrl+D while connected: the program's save dialog in "Bookmarks" proposes

@@ -323,22 +323,26 @@ TEST_F(ContainerFixture, TheLaterOfTwoOverlappingChildrenTakesTheClick)
                                              "low:down"}));
 }
 
-TEST_F(ContainerFixture, AClickMovesTheFocusOnlyInAnActivePanel)
+// A click into a window the desktop activates only afterwards picks the
+// focus there; the activation then lights the clicked child, not the old one.
+TEST_F(ContainerFixture, AClickPicksTheFocusInAnInactivePanelAndLightsItInAnActiveOne)
 {
     auto fields = Fields();
     panel->SetFocusView(fields[0]);
     panel->SetState(kViewInactive);
     panel->MouseDown(Mouse(10 + 70, 20 + 5));
     panel->MouseUp(Mouse(10 + 70, 20 + 5));
-    EXPECT_EQ(panel->GetFocusView(), fields[0]);
+    EXPECT_EQ(panel->GetFocusView(), fields[1]);
+    EXPECT_EQ(fields[0]->GetState(), kViewInactive);
     EXPECT_EQ(fields[1]->GetState(), kViewInactive);
 
     panel->SetState(kViewActive);
-    EXPECT_EQ(fields[0]->GetState(), kViewActive);
-    panel->MouseDown(Mouse(10 + 70, 20 + 5));
-    EXPECT_EQ(panel->GetFocusView(), fields[1]);
     EXPECT_EQ(fields[0]->GetState(), kViewInactive);
     EXPECT_EQ(fields[1]->GetState(), kViewActive);
+    panel->MouseDown(Mouse(10 + 20, 20 + 5));
+    EXPECT_EQ(panel->GetFocusView(), fields[0]);
+    EXPECT_EQ(fields[0]->GetState(), kViewActive);
+    EXPECT_EQ(fields[1]->GetState(), kViewInactive);
 }
 
 TEST_F(ContainerFixture, DragsGoToTheChildUnderThePoint)

@@ -116,9 +116,15 @@ bool CMyApplication::DoOptions()
         options.optMore = Uint8((options.optMore & ~kOptMoreMagneticWindows) | (got.optMore & kOptMoreMagneticWindows));
         const bool sounds = magnetic && (got.soundFlags[0] & 1);
         CWindow::SetSnapOptions(magnetic, sounds ? kSnapSound : 0, sounds ? kUnsnapSound : 0);
-        // The file and news windows open in the layout they find here.
-        options.fileLayout = got.fileLayout;
-        options.newsLayout = got.newsLayout;
+        // A new layout closes the windows of its kind; the next opens in it.
+        if (got.fileLayout != options.fileLayout) {
+            options.fileLayout = got.fileLayout;
+            DoCloseAllFileWins();
+        }
+        if (got.newsLayout != options.newsLayout) {
+            options.newsLayout = got.newsLayout;
+            DoCloseAllNewsWins();
+        }
 
         constexpr Uint8 kIdentity = kOptRefusePrivateMessages | kOptRefusePrivateChat | kOptAutomaticResponse;
         if ((got.opt ^ options.opt) & kIdentity)
