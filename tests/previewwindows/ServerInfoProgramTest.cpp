@@ -10,6 +10,7 @@
 #include "tests/peer/LoginScript.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -103,42 +104,48 @@ TEST_P(ServerInfoProgramTest, CtrlIShowsTheServersBannerAtItsSize)
     // Ctrl+F12 opens the hidden commands' window; a word typed into its
     // first field and Return send what the word stands for: nothing
     // uploaded, the leech rating's emote ends in the degree sign.
-    std::string secret;
+    // On a loaded machine a key may reach the window before it stands where
+    // it is drawn: a lost word only beeps, so the whole step is tried again.
+    const std::string line = "announces a LEECH RATING of >>>> \xB0";
+    std::optional<peer::Transaction> sent;
     const auto secretBy = std::chrono::steady_clock::now() + kLimit;
-    while (secret.empty() && std::chrono::steady_clock::now() < secretBy) {
-        Sh("xdotool windowfocus --sync " + toolbar + " key ctrl+F12");
-        for (int i = 0; i < 25 && secret.empty(); ++i) {
-            std::string out;
-            if (Sh("xdotool search --onlyvisible --name '^Secret$'", &out) == 0 && !out.empty())
-                secret = out.substr(0, out.find('\n'));
-            else
+    while (!sent && std::chrono::steady_clock::now() < secretBy) {
+        std::string secret;
+        while (secret.empty() && std::chrono::steady_clock::now() < secretBy) {
+            Sh("xdotool windowfocus --sync " + toolbar + " key ctrl+F12");
+            for (int i = 0; i < 25 && secret.empty(); ++i) {
+                std::string out;
+                if (Sh("xdotool search --onlyvisible --name '^Secret$'", &out) == 0 && !out.empty())
+                    secret = out.substr(0, out.find('\n'));
+                else
+                    std::this_thread::sleep_for(20ms);
+            }
+        }
+        ASSERT_FALSE(secret.empty()) << "no Secret window\n" << Log("client.log");
+        // Under openbox the window manager gives the focus.
+        Sh((GetParam() ? "xdotool windowactivate --sync " : "xdotool windowfocus --sync ") + secret);
+        // The content's origin on the screen, framed or not.
+        std::string geometry;
+        ASSERT_EQ(0, Sh("xwininfo -id " + secret, &geometry));
+        auto at = [&](const std::string& key) {
+            const auto p = geometry.find(key + ":");
+            return p == std::string::npos ? 0 : std::atoi(geometry.c_str() + p + key.size() + 1);
+        };
+        // A click into the first field puts the typing there.
+        Sh("xdotool mousemove " + std::to_string(at("Absolute upper-left X") + 40) + " " +
+           std::to_string(at("Absolute upper-left Y") + 23) + " click 1");
+        Sh("xdotool type --delay 40 leechrating");
+        // Execute closes the window: Return until it does.
+        for (int i = 0; i < 20 && !Gone("Secret"); ++i) {
+            Sh("xdotool key Return");
+            for (int j = 0; j < 25 && !Gone("Secret"); ++j)
                 std::this_thread::sleep_for(20ms);
         }
+        sent = server.WaitForRequest(105, 2000ms);
     }
-    ASSERT_FALSE(secret.empty()) << "no Secret window\n" << Log("client.log");
-    // The content's origin on the screen, framed or not.
-    std::string geometry;
-    ASSERT_EQ(0, Sh("xwininfo -id " + secret, &geometry));
-    auto at = [&](const std::string& key) {
-        const auto p = geometry.find(key + ":");
-        return p == std::string::npos ? 0 : std::atoi(geometry.c_str() + p + key.size() + 1);
-    };
-    // Under openbox the window manager gives the focus.
-    const std::string focus = (GetParam() ? "xdotool windowactivate --sync " : "xdotool windowfocus --sync ") + secret;
-    Sh(focus);
-    // A click into the first field puts the typing there.
-    Sh("xdotool mousemove " + std::to_string(at("Absolute upper-left X") + 40) + " " +
-       std::to_string(at("Absolute upper-left Y") + 23) + " click 1");
-    Sh("xdotool type --delay 40 leechrating");
-    Sh("xdotool key Return");
-    const std::string line = "announces a LEECH RATING of >>>> \xB0";
-    const auto sent = server.WaitForRequest(105, kLimit);
     ASSERT_TRUE(sent) << "no chat line from the Secret window\n" << Log("client.log");
     EXPECT_EQ(peer::FieldList().AddInteger(109, 1).Add(101, peer::Bytes(line.begin(), line.end())).Encode(),
               sent->data);
-    const auto goneBy = std::chrono::steady_clock::now() + kLimit;
-    while (!Gone("Secret") && std::chrono::steady_clock::now() < goneBy)
-        std::this_thread::sleep_for(20ms);
     EXPECT_TRUE(Gone("Secret")) << "Execute closed the window";
 
     EXPECT_EQ(0, Stop(pid)) << Log("client.log");
