@@ -2,8 +2,9 @@
 // by xdotool, on a bare server and under openbox: a start-up URL opens its
 // folder's window with the item selected and downloads it byte for byte; a
 // double click opens a folder in the same window, Go Back goes back, typed
-// letters select a row that Return then downloads. Screenshots of the window
-// are kept as PNG beside the build.
+// letters select a row that Return then downloads; in the list layout
+// Backspace goes up a folder as Go Back does. Screenshots of the window are
+// kept as PNG beside the build.
 #include "tests/peer/TransferPeer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/x11/XvfbServer.h"
@@ -93,6 +94,14 @@ struct FilesProgramTest : ::testing::TestWithParam<bool> {
         xvfb.Stop();
     }
 
+    // A preferences record of the current version that asks for the list
+    // layout of the files windows (a first start gives the tree).
+    void WriteListLayoutPrefs()
+    {
+        std::string record(784, '\0');
+        record[0] = 7; // the version, low byte first
+        std::ofstream(prog / "Data" / "Mirolan Prefs", std::ios::binary) << record;
+    }
     static std::string Pattern(std::size_t n)
     {
         std::string s(n, 0);
@@ -318,6 +327,35 @@ TEST_P(FilesProgramTest, StartupUrlFolderWindowsAndDownloads)
         return WaitUntil([&] { return Downloaded("Readme") == "read me"; }, 1500ms);
     }));
     Keep(win, "files-readme");
+}
+
+TEST_P(FilesProgramTest, ListWindowBackspaceAndGoBackGoUpAFolder)
+{
+    WriteListLayoutPrefs();
+    StartProgram("mirolan://guest@127.0.0.1:" + std::to_string(port) + "/Files/dir/Item.txt");
+    std::string win;
+    ASSERT_TRUE(WaitUntil([&] { return !(win = WindowNamed("dir")).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return Downloaded("Item.txt") == Pattern(300000); }));
+    ASSERT_TRUE(Managed(win));
+    int x = 0, y = 0;
+    ASSERT_TRUE(Origin(win, x, y));
+
+    // Into Sub (Item.txt, Readme, Sub), then Backspace: up to dir, in the same
+    // window; one press, one folder.
+    Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
+    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("Sub") == win; }));
+    ASSERT_TRUE(Managed(win));
+    Run({"xdotool", "key", "BackSpace"});
+    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("dir") == win; })) << "Backspace went up a folder";
+    EXPECT_TRUE(WindowNamed("Sub").empty());
+    Keep(win, "files-list-backspace");
+
+    // Into Sub again, then Go Back: back to dir, in the same window.
+    Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
+    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("Sub") == win; }));
+    Click(x + 15, y + 15);
+    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("dir") == win; }));
+    EXPECT_TRUE(WindowNamed("Sub").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, FilesProgramTest, ::testing::Values(false, true),

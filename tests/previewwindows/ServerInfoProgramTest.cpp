@@ -2,13 +2,15 @@
 // test peer: once logged in, the peer announces a banner on its web server;
 // Ctrl+I on the toolbar opens the server information window at the
 // picture's size, whose capture shows the picture's two bands; closing it
-// (the frame's close or Ctrl+W) ends nothing else.
+// (the frame's close or Ctrl+W) ends nothing else; Ctrl+F12 opens the hidden
+// commands' window, whose typed word and Return reach the peer.
 #include "ProgramOnX.h"
 
 #include "tests/peer/DemoServerBanner.h"
 #include "tests/peer/LoginScript.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -98,6 +100,53 @@ TEST_P(ServerInfoProgramTest, CtrlIShowsTheServersBannerAtItsSize)
     }
     EXPECT_TRUE(Gone("Banner Peer"));
     EXPECT_FALSE(Gone("Mirolan Connect"));
+
+    // Ctrl+F12 opens the hidden commands' window; a word typed into its
+    // first field and Return send what the word stands for: nothing
+    // uploaded, the leech rating's emote ends in the degree sign.
+    // On a loaded machine a key may reach the window before it stands where
+    // it is drawn: a lost word only beeps, so the whole step is tried again.
+    const std::string line = "announces a LEECH RATING of >>>> \xB0";
+    std::optional<peer::Transaction> sent;
+    const auto secretBy = std::chrono::steady_clock::now() + kLimit;
+    while (!sent && std::chrono::steady_clock::now() < secretBy) {
+        std::string secret;
+        while (secret.empty() && std::chrono::steady_clock::now() < secretBy) {
+            Sh("xdotool windowfocus --sync " + toolbar + " key ctrl+F12");
+            for (int i = 0; i < 25 && secret.empty(); ++i) {
+                std::string out;
+                if (Sh("xdotool search --onlyvisible --name '^Secret$'", &out) == 0 && !out.empty())
+                    secret = out.substr(0, out.find('\n'));
+                else
+                    std::this_thread::sleep_for(20ms);
+            }
+        }
+        ASSERT_FALSE(secret.empty()) << "no Secret window\n" << Log("client.log");
+        // Under openbox the window manager gives the focus.
+        Sh((GetParam() ? "xdotool windowactivate --sync " : "xdotool windowfocus --sync ") + secret);
+        // The content's origin on the screen, framed or not.
+        std::string geometry;
+        ASSERT_EQ(0, Sh("xwininfo -id " + secret, &geometry));
+        auto at = [&](const std::string& key) {
+            const auto p = geometry.find(key + ":");
+            return p == std::string::npos ? 0 : std::atoi(geometry.c_str() + p + key.size() + 1);
+        };
+        // A click into the first field puts the typing there.
+        Sh("xdotool mousemove " + std::to_string(at("Absolute upper-left X") + 40) + " " +
+           std::to_string(at("Absolute upper-left Y") + 23) + " click 1");
+        Sh("xdotool type --delay 40 leechrating");
+        // Execute closes the window: Return until it does.
+        for (int i = 0; i < 20 && !Gone("Secret"); ++i) {
+            Sh("xdotool key Return");
+            for (int j = 0; j < 25 && !Gone("Secret"); ++j)
+                std::this_thread::sleep_for(20ms);
+        }
+        sent = server.WaitForRequest(105, 2000ms);
+    }
+    ASSERT_TRUE(sent) << "no chat line from the Secret window\n" << Log("client.log");
+    EXPECT_EQ(peer::FieldList().AddInteger(109, 1).Add(101, peer::Bytes(line.begin(), line.end())).Encode(),
+              sent->data);
+    EXPECT_TRUE(Gone("Secret")) << "Execute closed the window";
 
     EXPECT_EQ(0, Stop(pid)) << Log("client.log");
 }
