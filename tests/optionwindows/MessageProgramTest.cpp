@@ -199,8 +199,15 @@ TEST_P(MessageProgramTest, AnswerAMessageReadTheBoardAndSaveAColour)
     ASSERT_TRUE(WaitFor([&] { return Windows("^Color$").empty(); }));
     EXPECT_FALSE(Windows("^Options$").empty()) << "the chooser's answer does not end Options";
     Shot("options");
-    Click(options, 249, 311); // Save
-    ASSERT_TRUE(WaitFor([&] { return Windows("^Options$").empty(); }));
+    // The chooser's modal loop may still be ending when its window goes, and
+    // a click then meets a blocked window: Save is clicked again until Options goes.
+    bool saved = false;
+    for (int i = 0; i < 6 && !saved; ++i) {
+        if (!Windows("^Options$").empty())
+            Click(options, 249, 311); // Save
+        saved = ProgramRun::WaitUntil([&] { return Windows("^Options$").empty(); }, 5000ms);
+    }
+    ASSERT_TRUE(saved);
     // The public chat font record: text colour, back colour, size (native order).
     std::vector<unsigned char> record;
     ASSERT_TRUE(WaitFor([&] {
