@@ -371,6 +371,9 @@ TEST_P(X11DesktopTest, TheForegroundFollowsTheDesktopAndABackgroundShowTakesNoFo
         return UWindow::IsInBackground() && UWindow::GetState(doc) == kStateInactive;
     }, 10000));
     ASSERT_TRUE(PumpUntil([&] { return Count(nullptr, kMsgAppBackground) == backgrounds + 1; }));
+    // A window manager may name the other program active only a while later;
+    // a show decides by its word, so the show waits for it.
+    ASSERT_TRUE(PumpUntil([&] { return display->IsOtherProgramFocused(); }, 10000));
 
     SWindowRecord* later = Make(kLayerDocument, {120, 120, 280, 220});
     static const Uint8 kTitle[] = "\x05" "Later";
