@@ -13,7 +13,9 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIROLAN_SANITIZE=ON -DMIROLAN_BENCH=ON
 cmake --build build/test -j "$jobs"
-ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 300
+# The program tests each run an X server, openbox and the program under the
+# sanitizers: half the cores keeps their start-up waits far from their limits.
+ctest --test-dir build/test --output-on-failure -j "$(( (jobs + 1) / 2 ))" --timeout 300
 
 # A build without the movie library: the none backend, the program does
 # without movies (the platform and movie tests only).

@@ -242,6 +242,12 @@ struct FilesProgramTest : ::testing::TestWithParam<bool> {
         return true;
     }
 
+    // What the program printed, for a failure's message.
+    std::string ClientLog() const
+    {
+        std::ifstream in(top / "client.log");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     std::string WindowNamed(const std::string& name)
     {
         std::string out;
@@ -300,7 +306,7 @@ TEST_P(FilesProgramTest, StartupUrlFolderWindowsAndDownloads)
     StartProgram("mirolan://guest@127.0.0.1:" + std::to_string(port) + "/Files/dir/Item.txt");
     // The folder's window with the item, and the item in the downloads folder.
     std::string win;
-    ASSERT_TRUE(WaitUntil([&] { return !(win = WindowNamed("dir")).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !(win = WindowNamed("dir")).empty(); })) << ClientLog();
     ASSERT_TRUE(WaitUntil([&] { return Downloaded("Item.txt") == Pattern(300000); }));
     EXPECT_FALSE(fs::exists(prog / "Downloads" / "Item.txt.mpf"));
     Keep(win, "files-startup");
@@ -334,7 +340,7 @@ TEST_P(FilesProgramTest, ListWindowBackspaceAndGoBackGoUpAFolder)
     WriteListLayoutPrefs();
     StartProgram("mirolan://guest@127.0.0.1:" + std::to_string(port) + "/Files/dir/Item.txt");
     std::string win;
-    ASSERT_TRUE(WaitUntil([&] { return !(win = WindowNamed("dir")).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !(win = WindowNamed("dir")).empty(); })) << ClientLog();
     ASSERT_TRUE(WaitUntil([&] { return Downloaded("Item.txt") == Pattern(300000); }));
     ASSERT_TRUE(Managed(win));
     int x = 0, y = 0;
