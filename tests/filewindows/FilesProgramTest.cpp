@@ -3,30 +3,25 @@
 // folder's window with the item selected and downloads it byte for byte; a
 // double click opens a folder in the same window, Go Back goes back, typed
 // letters select a row that Return then downloads; in the list layout
-// Backspace goes up a folder as Go Back does. Screenshots of the window are
-// kept as PNG beside the build.
+// Backspace goes up a folder as Go Back does; a row dragged onto another
+// window's folder row moves the item there; a file another program drops
+// on a list window is uploaded. Screenshots of the windows are kept as PNG
+// beside the build.
 #include "tests/peer/TransferPeer.h"
-#include "tests/support/TempFolder.h"
-#include "tests/x11/XvfbServer.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+// after gtest: Xlib's macros (None, Bool) would break its templates
+#include "tests/x11/XdndPeer.h"
+
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -38,69 +33,59 @@ namespace {
 constexpr int kFirstRowY = 58, kRowPitch = 19, kNameX = 60;
 
 struct FilesProgramTest : ::testing::TestWithParam<bool> {
-    TempFolder temp{"mirolan-files-"};
+    ProgramRun run{"mirolan-files-", {"1280x900x24"}};
     TempFolder remote{"mirolan-files-remote-"};
-    fs::path top, prog;
-    XvfbServer xvfb{{"1280x900x24"}};
     peer::TransferPeer files{remote.path};
     std::uint16_t port = 0;
-    pid_t client = 0;
-    pid_t windowManager = 0;
 
     void SetUp() override
     {
-        const char* build = std::getenv("MIROLAN_BINARY_DIR");
-        if (!build || !fs::exists(fs::path(build) / "bin" / "mirolan"))
-            GTEST_SKIP() << "the program is not built";
-        if (!Has("xdotool") || !Has("xwininfo") || !Has("import"))
-            GTEST_SKIP() << "xdotool, xwininfo and ImageMagick are needed";
-        if (GetParam() && !Has("openbox"))
-            GTEST_SKIP() << "openbox is needed";
-        top = temp.path;
-        ASSERT_FALSE(top.empty());
-        ASSERT_TRUE(xvfb.Start());
+        std::vector<std::string> tools = {"xdotool", "xwininfo", "import"};
         if (GetParam())
-            StartWindowManager();
-        prog = top / "prog";
-        fs::create_directories(prog / "Data");
-        fs::create_directories(top / "home");
-        fs::create_directories(top / "run");
-        fs::permissions(top / "run", fs::perms::owner_all);
-        fs::copy_file(fs::path(build) / "bin" / "mirolan", prog / "mirolan");
-        fs::copy_file(fs::path(build) / "bin" / "Data" / "mlc19.dat", prog / "Data" / "mlc19.dat");
+            tools.push_back("openbox");
+        const std::string skip = run.Prepare(tools);
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        ASSERT_TRUE(run.StartDisplay());
+        if (GetParam()) {
+            ASSERT_TRUE(run.StartOpenbox()) << "openbox did not start\n" << run.Log("openbox.log");
+        }
         Write("dir/Item.txt", Pattern(300000));
         Write("dir/Readme", "read me");
         Write("dir/Sub/inner.txt", "inner");
+        fs::create_directories(fs::path(remote.path) / "dir" / "Sub" / "Deep");
         port = files.Start();
-        // every right, so that the toolbar and the downloads work
+        // every right, so that the toolbar, the transfers and the moves work
         files.Server().OnRequest(107, [](const peer::Transaction&) {
             peer::Message access;
             access.type = 354;
             access.fields.Add(110, peer::Bytes(8, 0xFF));
             return peer::Reply::Ok(peer::FieldList().AddInteger(160, 149)).Then(std::move(access));
         });
+        files.Server().OnRequest(208, peer::Reply::Ok(peer::FieldList()));
     }
     void TearDown() override
     {
-        if (client > 0 && ::waitpid(client, nullptr, WNOHANG) == 0) {
-            ::kill(client, SIGKILL);
-            ::waitpid(client, nullptr, 0);
-        }
-        if (windowManager > 0) {
-            ::kill(windowManager, SIGTERM);
-            ::waitpid(windowManager, nullptr, 0);
-        }
+        run.Stop();
         files.Stop();
-        xvfb.Stop();
     }
 
-    // A preferences record of the current version that asks for the list
-    // layout of the files windows (a first start gives the tree).
-    void WriteListLayoutPrefs()
+    void Start(const std::string& item = "dir/Item.txt")
+    {
+        ASSERT_GT(run.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(port) + "/Files/" + item},
+                                   "client.log", run.DisplayName()),
+                  0);
+    }
+    // A preferences record of the current version with the files layout
+    // (0 list, 1 tree; a first start gives the tree) and the option "Browse
+    // folders using a separate window".
+    void WritePrefs(std::uint8_t layout, bool separateWindows = false)
     {
         std::string record(784, '\0');
         record[0] = 7; // the version, low byte first
-        std::ofstream(prog / "Data" / "Mirolan Prefs", std::ios::binary) << record;
+        record[212] = separateWindows ? 0x08 : 0;
+        record[754] = char(layout);
+        std::ofstream(run.prog / "Data" / "Mirolan Prefs", std::ios::binary) << record;
     }
     static std::string Pattern(std::size_t n)
     {
@@ -116,186 +101,66 @@ struct FilesProgramTest : ::testing::TestWithParam<bool> {
     {
         remote.Write(rel, std::vector<std::uint8_t>(text.begin(), text.end()));
     }
-    std::string Downloaded(const std::string& name)
+    static std::string Read(const fs::path& file)
     {
-        std::ifstream in(prog / "Downloads" / name, std::ios::binary);
+        std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    std::string Downloaded(const std::string& name) { return Read(run.prog / "Downloads" / name); }
     // The window's picture kept as PNG beside the build.
     void Keep(const std::string& window, const std::string& name)
     {
-        const char* build = std::getenv("MIROLAN_BINARY_DIR");
-        const fs::path folder = fs::path(build) / "screenshots";
+        const fs::path folder = fs::path(std::getenv("MIROLAN_BINARY_DIR")) / "screenshots";
         fs::create_directories(folder);
-        Run({"import", "-window", window, (folder / (name + (GetParam() ? "-openbox" : "-bare") + ".png")).string()});
+        run.Tool({"import", "-window", window,
+                  (folder / (name + (GetParam() ? "-openbox" : "-bare") + ".png")).string()});
     }
-
-    static bool Has(const std::string& program)
-    {
-        const char* path = std::getenv("PATH");
-        std::stringstream dirs(path ? path : "");
-        std::string dir;
-        while (std::getline(dirs, dir, ':'))
-            if (::access((dir + "/" + program).c_str(), X_OK) == 0)
-                return true;
-        return false;
-    }
-
-    std::vector<std::string> Environment(bool forProgram)
-    {
-        std::vector<std::string> env = {"DISPLAY=" + xvfb.Name()};
-        if (forProgram) {
-            // no session bus: the passwords go to the file store
-            env.push_back("HOME=" + (top / "home").string());
-            env.push_back("XDG_DATA_HOME=" + (top / "home" / "data").string());
-            env.push_back("XDG_CONFIG_HOME=" + (top / "home" / "config").string());
-            env.push_back("XDG_RUNTIME_DIR=" + (top / "run").string());
-        }
-        for (char** e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("PATH=", 0) == 0 || (forProgram && (v.rfind("ASAN_OPTIONS=", 0) == 0 ||
-                                                            v.rfind("UBSAN_OPTIONS=", 0) == 0)))
-                env.push_back(v);
-        }
-        return env;
-    }
-
-    // Runs a tool against the private display; its output, and its status.
-    int Run(std::vector<std::string> args, std::string* output = nullptr)
-    {
-        const std::string out = (top / "tool.out").string();
-        std::vector<std::string> env = Environment(false);
-        std::vector<char*> a, e;
-        for (auto& s : args)
-            a.push_back(s.data());
-        a.push_back(nullptr);
-        for (auto& s : env)
-            e.push_back(s.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int rc = posix_spawnp(&pid, a[0], &actions, nullptr, a.data(), e.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0)
-            return -1;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (output) {
-            std::ifstream in(out);
-            *output = std::string((std::istreambuf_iterator<char>(in)), {});
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    void StartProgram(const std::string& url)
-    {
-        std::vector<std::string> env = Environment(true);
-        const std::string binary = (prog / "mirolan").string();
-        std::vector<char*> a = {const_cast<char*>(binary.c_str()), const_cast<char*>(url.c_str()), nullptr}, e;
-        for (auto& s : env)
-            e.push_back(s.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        const std::string log = (top / "client.log").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        ASSERT_EQ(0, posix_spawn(&client, binary.c_str(), &actions, nullptr, a.data(), e.data()));
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    // openbox on the display, waited for until it manages the screen.
-    void StartWindowManager()
-    {
-        std::vector<std::string> env = Environment(false);
-        env.push_back("HOME=" + (top / "home").string());
-        std::vector<char*> a = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr}, e;
-        for (auto& v : env)
-            e.push_back(v.data());
-        e.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        ASSERT_EQ(0, posix_spawnp(&windowManager, "openbox", &actions, nullptr, a.data(), e.data()));
-        posix_spawn_file_actions_destroy(&actions);
-        ASSERT_TRUE(WaitUntil([&] {
-            std::string out;
-            Run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, &out);
-            return out.find("window id") != std::string::npos;
-        }));
-    }
-
-    // Waits (bounded) until the condition holds.
-    template <class F>
-    static bool WaitUntil(F done, std::chrono::milliseconds limit = 20000ms)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
-    }
-
-    // What the program printed, for a failure's message.
-    std::string ClientLog() const
-    {
-        std::ifstream in(top / "client.log");
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::string WindowNamed(const std::string& name)
+    // Whether the name column of a row holds any drawing (the listing has
+    // arrived and filled it).
+    bool RowDrawn(const std::string& window, int row)
     {
         std::string out;
-        Run({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}, &out);
-        return out.substr(0, out.find('\n'));
-    }
-    // The window's content origin on the screen (framed or not).
-    bool Origin(const std::string& window, int& x, int& y)
-    {
-        std::string out;
-        if (Run({"xwininfo", "-id", window}, &out) != 0)
+        const std::string crop = "80x10+" + std::to_string(kNameX - 40) + "+" +
+                                 std::to_string(kFirstRowY + row * kRowPitch - 5);
+        if (run.Tool({"import", "-window", window, "-crop", crop, "-format", "%[fx:minima]", "info:"}, &out) != 0)
             return false;
-        std::istringstream in(out);
-        std::string line;
-        bool gotX = false, gotY = false;
-        while (std::getline(in, line)) {
-            const size_t colon = line.find(':');
-            if (colon == std::string::npos)
-                continue;
-            if (line.find("Absolute upper-left X") != std::string::npos)
-                x = std::stoi(line.substr(colon + 1)), gotX = true;
-            if (line.find("Absolute upper-left Y") != std::string::npos)
-                y = std::stoi(line.substr(colon + 1)), gotY = true;
+        try {
+            return std::stod(out) < 0.5;
+        } catch (...) {
+            return false;
         }
-        return gotX && gotY;
     }
-    // Under a window manager: until it has placed and focused the window.
-    bool Managed(const std::string& window)
-    {
-        // the toolbar comes up too and may hold the focus: the user turns to this one
-        if (!GetParam())
-            return WaitUntil([&] {
-                Run({"xdotool", "windowfocus", "--sync", window});
-                std::string out;
-                Run({"xdotool", "getwindowfocus"}, &out);
-                return out.substr(0, out.find('\n')) == window;
-            });
-        return WaitUntil([&] {
-            Run({"xdotool", "windowactivate", window});
-            std::string out;
-            Run({"xdotool", "getactivewindow"}, &out);
-            return out.substr(0, out.find('\n')) == window;
-        });
-    }
+    std::string WindowNamed(const std::string& name) { return run.Window(name); }
+    bool Origin(const std::string& window, int& x, int& y) { return run.Origin(window, x, y); }
+    // The toolbar comes up too and may hold the focus: the user turns to this one.
+    bool Managed(const std::string& window) { return run.Focus(window); }
     void Click(int x, int y, int repeat = 1)
     {
-        Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
-             std::to_string(repeat), "--delay", "60", "1"});
+        run.Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
+                  std::to_string(repeat), "--delay", "60", "1"});
+    }
+    // A folder path as the protocol sends it.
+    static peer::Bytes PathOf(const std::vector<std::string>& levels)
+    {
+        peer::Bytes p = {0, std::uint8_t(levels.size())};
+        for (const std::string& level : levels) {
+            p.insert(p.end(), {0, 0, std::uint8_t(level.size())});
+            p.insert(p.end(), level.begin(), level.end());
+        }
+        return p;
+    }
+    // The folder's window, once the start-up URL opened it and its item arrived.
+    std::string FolderWindow(int& x, int& y)
+    {
+        std::string win;
+        if (!ProgramRun::WaitUntil([&] { return !(win = WindowNamed("dir")).empty(); })) {
+            ADD_FAILURE() << run.Log("client.log");
+            return {};
+        }
+        EXPECT_TRUE(ProgramRun::WaitUntil([&] { return Downloaded("Item.txt") == Pattern(300000); }));
+        EXPECT_TRUE(Managed(win));
+        EXPECT_TRUE(Origin(win, x, y));
+        return win;
     }
 };
 
@@ -303,65 +168,136 @@ struct FilesProgramTest : ::testing::TestWithParam<bool> {
 
 TEST_P(FilesProgramTest, StartupUrlFolderWindowsAndDownloads)
 {
-    StartProgram("mirolan://guest@127.0.0.1:" + std::to_string(port) + "/Files/dir/Item.txt");
+    Start();
     // The folder's window with the item, and the item in the downloads folder.
-    std::string win;
-    ASSERT_TRUE(WaitUntil([&] { return !(win = WindowNamed("dir")).empty(); })) << ClientLog();
-    ASSERT_TRUE(WaitUntil([&] { return Downloaded("Item.txt") == Pattern(300000); }));
-    EXPECT_FALSE(fs::exists(prog / "Downloads" / "Item.txt.mpf"));
-    Keep(win, "files-startup");
-    ASSERT_TRUE(Managed(win));
     int x = 0, y = 0;
-    ASSERT_TRUE(Origin(win, x, y));
+    const std::string win = FolderWindow(x, y);
+    ASSERT_FALSE(win.empty());
+    EXPECT_FALSE(fs::exists(run.prog / "Downloads" / "Item.txt.mpf"));
+    Keep(win, "files-startup");
 
     // A double click on the folder row (Item.txt, Readme, Sub): the same window.
     const std::size_t lists = files.Server().RequestsOfType(200).size();
     Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
-    ASSERT_TRUE(WaitUntil([&] { return !WindowNamed("Sub").empty(); }));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !WindowNamed("Sub").empty(); }));
     EXPECT_EQ(lists + 1, files.Server().RequestsOfType(200).size());
     EXPECT_TRUE(WindowNamed("dir").empty()) << "the window went on to the folder";
 
     // Go Back: back to dir, in the same window.
     Click(x + 15, y + 15);
-    ASSERT_TRUE(WaitUntil([&] { return !WindowNamed("dir").empty(); }));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !WindowNamed("dir").empty(); }));
 
     // "rea" selects Readme; Return downloads it.
     ASSERT_TRUE(Managed(win));
-    Run({"xdotool", "type", "--delay", "60", "rea"});
-    ASSERT_TRUE(WaitUntil([&] {
-        Run({"xdotool", "key", "Return"});
-        return WaitUntil([&] { return Downloaded("Readme") == "read me"; }, 1500ms);
+    run.Tool({"xdotool", "type", "--delay", "60", "rea"});
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+        run.Tool({"xdotool", "key", "Return"});
+        return ProgramRun::WaitUntil([&] { return Downloaded("Readme") == "read me"; }, 1500ms);
     }));
     Keep(win, "files-readme");
 }
 
 TEST_P(FilesProgramTest, ListWindowBackspaceAndGoBackGoUpAFolder)
 {
-    WriteListLayoutPrefs();
-    StartProgram("mirolan://guest@127.0.0.1:" + std::to_string(port) + "/Files/dir/Item.txt");
-    std::string win;
-    ASSERT_TRUE(WaitUntil([&] { return !(win = WindowNamed("dir")).empty(); })) << ClientLog();
-    ASSERT_TRUE(WaitUntil([&] { return Downloaded("Item.txt") == Pattern(300000); }));
-    ASSERT_TRUE(Managed(win));
+    WritePrefs(0);
+    Start();
     int x = 0, y = 0;
-    ASSERT_TRUE(Origin(win, x, y));
+    const std::string win = FolderWindow(x, y);
+    ASSERT_FALSE(win.empty());
 
     // Into Sub (Item.txt, Readme, Sub), then Backspace: up to dir, in the same
     // window; one press, one folder.
     Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
-    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("Sub") == win; }));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return WindowNamed("Sub") == win; }));
     ASSERT_TRUE(Managed(win));
-    Run({"xdotool", "key", "BackSpace"});
-    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("dir") == win; })) << "Backspace went up a folder";
+    run.Tool({"xdotool", "key", "BackSpace"});
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return WindowNamed("dir") == win; })) << "Backspace went up a folder";
     EXPECT_TRUE(WindowNamed("Sub").empty());
     Keep(win, "files-list-backspace");
 
     // Into Sub again, then Go Back: back to dir, in the same window.
     Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
-    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("Sub") == win; }));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return WindowNamed("Sub") == win; }));
     Click(x + 15, y + 15);
-    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("dir") == win; }));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return WindowNamed("dir") == win; }));
     EXPECT_TRUE(WindowNamed("Sub").empty());
+}
+
+TEST_P(FilesProgramTest, ARowDraggedOntoAnotherWindowsFolderRowMovesItThere)
+{
+    if (GetParam())
+        WritePrefs(1, true);
+    Start();
+    int x = 0, y = 0;
+    const std::string dir = FolderWindow(x, y);
+    ASSERT_FALSE(dir.empty());
+
+    // Alt and a double click on Sub (Item.txt, Readme, Sub): a window of its
+    // own, 20 pixels down and right; it is moved beside the first. openbox
+    // keeps Alt and the mouse for itself: there the option asks for the new
+    // window and a plain double click opens it.
+    const std::string subX = std::to_string(x + kNameX), subY = std::to_string(y + kFirstRowY + 2 * kRowPitch);
+    if (GetParam())
+        Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
+    else
+        run.Tool({"xdotool", "mousemove", subX, subY, "keydown", "alt", "click", "--repeat", "2", "--delay", "60",
+                  "1", "keyup", "alt"});
+    std::string sub;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !(sub = WindowNamed("Sub")).empty(); }));
+    EXPECT_EQ(dir, WindowNamed("dir")) << "the first window stays on its folder";
+    int sx = 0, sy = 0;
+    ASSERT_TRUE(Origin(sub, sx, sy));
+    EXPECT_EQ(20, sx - x);
+    EXPECT_EQ(20, sy - y);
+    run.Tool({"xdotool", "windowmove", sub, std::to_string(x + 420), std::to_string(y)});
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return Origin(sub, sx, sy) && sx >= x + 400; }));
+    // Its rows: Deep, inner.txt.
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return RowDrawn(sub, 0); }));
+    Keep(sub, "files-drag-target");
+
+    // Readme, pressed in the first window, dragged onto Deep and let go.
+    ASSERT_TRUE(Managed(dir));
+    const std::string fromX = std::to_string(x + kNameX), fromY = std::to_string(y + kFirstRowY + kRowPitch);
+    const std::string toX = std::to_string(sx + kNameX), toY = std::to_string(sy + kFirstRowY);
+    run.Tool({"xdotool", "mousemove", fromX, fromY, "mousedown", "1", "sleep", "0.2",
+              "mousemove", std::to_string(x + kNameX + 8), fromY, "sleep", "0.1",
+              "mousemove", std::to_string(x + kNameX + 30), fromY, "sleep", "0.1",
+              "mousemove", std::to_string(sx + kNameX - 10), toY, "sleep", "0.1",
+              "mousemove", toX, toY, "sleep", "0.2", "mouseup", "1"});
+    const auto move = files.Server().WaitForRequest(208, 20000ms);
+    ASSERT_TRUE(move.has_value()) << run.Log("client.log");
+    EXPECT_EQ("Readme", move->fields.Text(201));
+    EXPECT_EQ(PathOf({"dir"}), move->fields.Data(202));
+    EXPECT_EQ(PathOf({"dir", "Sub", "Deep"}), move->fields.Data(212));
+    Keep(dir, "files-drag-source");
+}
+
+TEST_P(FilesProgramTest, AFileAnotherProgramDropsOnAListWindowIsUploaded)
+{
+    WritePrefs(0);
+    Start();
+    int x = 0, y = 0;
+    const std::string dir = FolderWindow(x, y);
+    ASSERT_FALSE(dir.empty());
+    ASSERT_TRUE(RowDrawn(dir, 2));
+
+    const std::string bytes = Pattern(70000);
+    const fs::path local = run.top / "Dropped.bin";
+    std::ofstream(local, std::ios::binary) << bytes;
+    XdndPeer other(run.DisplayName());
+    ASSERT_TRUE(other.Ok());
+    other.StartDropping(::Window(std::stoul(dir)), x + kNameX, y + kFirstRowY + 4 * kRowPitch,
+                        "file://" + local.string() + "\r\n");
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return other.done.load(); }));
+    EXPECT_TRUE(other.statusAccepted);
+    EXPECT_TRUE(other.finishedAccepted);
+    const auto upload = files.Server().WaitForRequest(203, 20000ms);
+    ASSERT_TRUE(upload.has_value()) << run.Log("client.log");
+    EXPECT_EQ("Dropped.bin", upload->fields.Text(201));
+    EXPECT_EQ(PathOf({"dir"}), upload->fields.Data(202));
+    EXPECT_TRUE(ProgramRun::WaitUntil([&] { return Read(fs::path(remote.path) / "dir" / "Dropped.bin") == bytes; }))
+        << "the peer holds the bytes";
+    Keep(dir, "files-list-drop");
 }
 
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, FilesProgramTest, ::testing::Values(false, true),
