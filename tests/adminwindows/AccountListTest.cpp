@@ -1,4 +1,4 @@
-// The rights table, the 734-byte account record, the account list read
+// The rights table, the 734-byte account record and the smaller one of a row, the account list read
 // from the server and the change list sent back, compared byte for byte
 // with the peer's own encoding.
 #include "AdminFixture.h"
@@ -126,6 +126,42 @@ TEST(AccountRecord, FieldsAtTheirOffsetsBigEndianWithTheirRoomsCleared)
     // A length beyond the room (a damaged record) reads as the room.
     r.bytes[528] = 0x7F;
     EXPECT_EQ(64u, r.NameLength());
+}
+
+TEST(AccountRecord, ARowKeepsTheBlocksFieldsAloneAndGivesTheSameBlockBack)
+{
+    SMyAccountEntry e;
+    e.SetVersion(1);
+    e.SetName("Al", 2);
+    e.SetLogin(std::string(40, 'l').data(), 40);
+    e.SetTypedPassword("pw", 2);
+    MyAccessSet::Set(e.Access(), 63, true);
+    const struct {
+        Uint32 offset;
+        Uint8 value;
+    } bytes[] = {{1, 1},  {11, 0x01}, {13, 2},         {14, 'A'},           {15, 'l'},         {79, 32},
+                 {80, 'l'}, {111, 'l'}, {113, 2}, {114, Uint8(~'p')}, {115, Uint8(~'w')}, {116, 0}};
+    for (auto [offset, value] : bytes)
+        EXPECT_EQ(value, e.bytes[offset]) << "offset " << offset;
+    EXPECT_EQ(146u, sizeof(e.bytes));
+
+    // The block: every field at its own offset, the reserved bytes zero.
+    SMyAccountRecord expected;
+    expected.SetVersion(1);
+    expected.SetName("Al", 2);
+    expected.SetLogin(std::string(32, 'l').data(), 32);
+    expected.SetTypedPassword("pw", 2);
+    MyAccessSet::Set(expected.Access(), 63, true);
+    const SMyAccountRecord block = e.Block();
+    EXPECT_EQ(0, std::memcmp(expected.bytes, block.bytes, SMyAccountRecord::kSize));
+    EXPECT_TRUE(SMyAccountEntry(block) == e) << "and back";
+    // A block's marker and damaged length survive the trip as they read.
+    SMyAccountRecord marked = block;
+    marked.SetPasswordUnchanged();
+    marked.bytes[528] = 0x7F;
+    const SMyAccountEntry back(marked);
+    EXPECT_TRUE(back.IsPasswordUnchanged());
+    EXPECT_EQ(64u, back.NameLength());
 }
 
 TEST_F(AccountListTest, ReadingTheListWithNoFieldsNilAndDamagedAccounts)

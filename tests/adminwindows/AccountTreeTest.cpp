@@ -340,6 +340,38 @@ TEST_F(AccountTreeTest, ThePanelShowsAndChangesTheSelectedAccounts)
     EXPECT_EQ(Box(2)->GetMark() == kMarkOn, Bit("cid", 2));
 }
 
+TEST_F(AccountTreeTest, ARangeSelectedAtOnceShowsTheMarksOfAllItsRows)
+{
+    ASSERT_TRUE(Open3());
+    CMyAdminAccessCheckBoxView* chat = Box(9);
+    ASSERT_TRUE(chat);
+    // From the root alone: the root leaves the selection, the range stays.
+    Tree()->SelectRange(1, RowOf("cid"), true);
+    EXPECT_EQ((std::vector<Uint32>{RowOf("ann"), RowOf("bob"), RowOf("cid")}), Selected());
+    EXPECT_EQ(kMarkMixed, chat->GetMark());
+    EXPECT_TRUE(chat->IsEnabled());
+    EXPECT_FALSE(app->adminWindow->GetOpenButton()->IsEnabled());
+    EXPECT_TRUE(app->adminWindow->GetDeleteButton()->IsEnabled());
+    // cid leaves it: ann and bob both hold bit 9.
+    Tree()->SelectRange(RowOf("cid"), RowOf("cid"), false);
+    EXPECT_EQ(kMarkOn, chat->GetMark());
+    // The mixed mark gives each row back its own bit as the range found it.
+    Tree()->SelectRange(RowOf("bob"), RowOf("cid"), true);
+    EXPECT_EQ(kMarkMixed, chat->GetMark());
+    for (Uint8 expected : {kMarkClear, kMarkOn, kMarkMixed}) {
+        chat->NextMark();
+        EXPECT_EQ(expected, chat->GetMark());
+    }
+    EXPECT_TRUE(Bit("ann", 9) && Bit("bob", 9) && !Bit("cid", 9));
+    EXPECT_FALSE(app->adminWindow->IsModified());
+    // All of it deselected at once: the marks stay, the boxes take no click.
+    Tree()->DeselectAll();
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(kMarkMixed, chat->GetMark());
+    EXPECT_FALSE(chat->IsEnabled());
+    EXPECT_FALSE(app->adminWindow->GetDeleteButton()->IsEnabled());
+}
+
 TEST_F(AccountTreeTest, WhichBoxesAUserMayChange)
 {
     // A user lacking 10 and 27: bit 27 still changes, 10 never.

@@ -27,17 +27,31 @@ void RefuseModify()
                         kAlertIconCaution, kAlertSoundBeep);
 }
 
-// The first account sets every state, each further one turns a differing state mixed.
-void Merge(Uint8* states, const Uint8* access, bool first)
-{
-    for (Uint32 bit = 0; bit < 64; bit++) {
-        const Uint8 v = MyAccessSet::Has(access, bit) ? 1 : 0;
-        if (first)
-            states[bit] = v;
-        else if (states[bit] != 2 && states[bit] != v)
-            states[bit] = 2;
+// The states across accounts: on where every account has the bit, off where
+// none has it, mixed otherwise; a byte at a time, so a row costs the same
+// whatever its rights.
+class AccessMerge {
+public:
+    void Add(const Uint8* access)
+    {
+        for (Uint32 i = 0; i < 8; i++) {
+            mAll[i] = mEmpty ? access[i] : Uint8(mAll[i] & access[i]);
+            mAny[i] = mEmpty ? access[i] : Uint8(mAny[i] | access[i]);
+        }
+        mEmpty = false;
     }
-}
+    void States(Uint8* states) const
+    {
+        if (mEmpty)
+            return;
+        for (Uint32 bit = 0; bit < 64; bit++)
+            states[bit] = !MyAccessSet::Has(mAny, bit) ? 0 : MyAccessSet::Has(mAll, bit) ? 1 : 2;
+    }
+
+private:
+    Uint8 mAll[8] = {}, mAny[8] = {};
+    bool mEmpty = true;
+};
 
 } // namespace
 
@@ -48,22 +62,20 @@ void CMyAdminUserTreeView::UpdateAccessPanel(Uint32 row, bool selected)
     Uint8 states[64] = {};
     bool enabled = true;
     const bool mayModify = UserMayModify();
-    auto take = [&](SMyAdminUserInfo& info, bool first) {
+    AccessMerge merge;
+    auto take = [&](SMyAdminUserInfo& info) {
         if (!mayModify && !info.IsNew())
             enabled = false;
         std::memcpy(info.snapshot, info.edited.Access(), 8);
-        Merge(states, info.edited.Access(), first);
+        merge.Add(info.edited.Access());
     };
     if (selected && row == 1) {
         if (GetChildCount(1) == 0) {
             enabled = false;
         } else {
-            bool first = true;
             for (Uint32 r = 2; r <= GetNodeCount(); r++)
-                if (SMyAdminUserInfo* info = GetItem(r)) {
-                    take(*info, first);
-                    first = false;
-                }
+                if (SMyAdminUserInfo* info = GetItem(r))
+                    take(*info);
         }
         mOwner->DisableAccountButtons(true);
     } else {
@@ -76,18 +88,19 @@ void CMyAdminUserTreeView::UpdateAccessPanel(Uint32 row, bool selected)
         }
         if (first == 1 || !GetItem(first))
             return;
-        take(*GetItem(first), true);
+        take(*GetItem(first));
         const Uint32 last = GetLastSelectedNode();
         if (last == first) {
             mOwner->EnableAccountButtons();
         } else {
             ForSelected(first, last, [&](Uint32 r, SMyAdminUserInfo& info) {
                 if (r != first)
-                    take(info, false);
+                    take(info);
             });
             mOwner->DisableAccountButtons(false);
         }
     }
+    merge.States(states);
     mOwner->SetAccessStates(states);
     mOwner->EnableAccessPanel(enabled);
 }

@@ -13,7 +13,7 @@
 void CMyAdminUserTreeView::RemoveAllAccounts()
 {
     ClearDeleted();
-    mLogins.clear();
+    mLogins.Clear();
     std::vector<SMyAdminUserInfo*> items;
     for (Uint32 row = 1; row <= GetNodeCount(); row++)
         items.push_back(GetItem(row));
@@ -32,7 +32,7 @@ void CMyAdminUserTreeView::ClearDeleted()
 void CMyAdminUserTreeView::RememberDeleted(const SMyAdminUserInfo* row)
 {
     if (row && !row->IsNew())
-        mDeleted.push_back(row->saved);
+        mDeleted.push_back(row->saved.Block());
 }
 
 bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
@@ -52,7 +52,7 @@ bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
         const Uint32 n = UFieldData::GetFieldCount(reply);
         if (n == 0)
             return false;
-        mLogins.reserve(n);
+        mLogins.Reserve(n);
         ReserveNodes(n);
         Uint8 bytes[MyAccountList::kMaxEmbedded];
         for (Uint32 i = 1; i <= n; i++) {
@@ -116,14 +116,14 @@ void CMyAdminUserTreeView::Revert()
     for (Uint32 row = 2; row <= GetNodeCount();) {
         SMyAdminUserInfo* info = GetItem(row);
         if (info && info->IsNew()) {
-            ForgetLogin(info);
+            mLogins.Remove(info);
             RemoveItem(row, true);
             delete info;
             continue; // the next row moved up into this place
         }
         if (info) {
             if (info->IsChanged())
-                RekeyLogin(info, info->saved.Login(), info->saved.LoginLength());
+                mLogins.Move(info, info->saved.Login(), info->saved.LoginLength());
             info->Revert();
             info->hasSent = false;
         }
@@ -137,7 +137,7 @@ void CMyAdminUserTreeView::RestoreDeleted()
 {
     for (const SMyAccountRecord& saved : mDeleted) {
         auto info = std::make_unique<SMyAdminUserInfo>();
-        info->edited = saved;
+        info->edited = SMyAccountEntry(saved);
         info->Commit();
         if (InsertAccount(info.get()))
             info.release();

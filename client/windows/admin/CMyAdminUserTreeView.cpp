@@ -118,79 +118,47 @@ int CMyAdminUserTreeView::CompareAccounts(const SMyAdminUserInfo* a, const SMyAd
     return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
-std::string CMyAdminUserTreeView::LoginKey(const Uint8* login, Uint32 length)
-{
-    length = std::min(length, SMyAccountRecord::kLoginRoom);
-    std::string key(length, '\0');
-    for (Uint32 i = 0; i < length; i++)
-        key[i] = char(UText::ToLower(login[i]));
-    return key;
-}
-
 Uint32 CMyAdminUserTreeView::InsertAccount(SMyAdminUserInfo* info)
 {
-    const auto at = mLogins.emplace(LoginKey(info->edited.Login(), info->edited.LoginLength()), info);
+    mLogins.Add(info);
     Uint32 row = 0;
     try {
         row = InsertItem(1, info, false);
     } catch (...) {
-        mLogins.erase(at);
+        mLogins.Remove(info);
         throw;
     }
     if (!row)
-        mLogins.erase(at);
+        mLogins.Remove(info);
     return row;
-}
-
-void CMyAdminUserTreeView::RekeyLogin(SMyAdminUserInfo* info, const Uint8* login, Uint32 length)
-{
-    std::string key = LoginKey(login, length);
-    const std::string old = LoginKey(info->edited.Login(), info->edited.LoginLength());
-    if (key == old)
-        return;
-    // the new entry first: when it cannot be made, nothing has changed
-    mLogins.emplace(std::move(key), info);
-    ForgetKey(old, info);
-}
-
-void CMyAdminUserTreeView::ForgetLogin(const SMyAdminUserInfo* info)
-{
-    ForgetKey(LoginKey(info->edited.Login(), info->edited.LoginLength()), info);
-}
-
-void CMyAdminUserTreeView::ForgetKey(const std::string& key, const SMyAdminUserInfo* info)
-{
-    const auto [lo, hi] = mLogins.equal_range(key);
-    for (auto it = lo; it != hi; ++it)
-        if (it->second == info) {
-            mLogins.erase(it);
-            return;
-        }
 }
 
 const SMyAdminUserInfo* CMyAdminUserTreeView::LoginHolder(CPstr login, const SMyAdminUserInfo* except) const
 {
     if (!login || login[0] == 0)
         return nullptr;
-    const auto [lo, hi] = mLogins.equal_range(LoginKey(login + 1, login[0]));
-    for (auto it = lo; it != hi; ++it)
-        if (it->second != except)
-            return it->second;
-    return nullptr;
+    const SMyAdminUserInfo* holder = nullptr;
+    mLogins.ForEach(login + 1, login[0], [&](const SMyAdminUserInfo* row) {
+        if (row == except)
+            return true;
+        holder = row;
+        return false;
+    });
+    return holder;
 }
 
 Uint32 CMyAdminUserTreeView::FindAccount(CPstr login) const
 {
-    if (!LoginHolder(login, nullptr))
+    if (!login || login[0] == 0)
         return 0;
     // Only for a login that is taken: the first of its rows.
-    const auto [lo, hi] = mLogins.equal_range(LoginKey(login + 1, login[0]));
     Uint32 first = 0;
-    for (auto it = lo; it != hi; ++it) {
-        Uint32 row = 0;
-        if (FindItem(it->second, &row) && (first == 0 || row < first))
-            first = row;
-    }
+    mLogins.ForEach(login + 1, login[0], [&](SMyAdminUserInfo* row) {
+        Uint32 at = 0;
+        if (FindItem(row, &at) && (first == 0 || at < first))
+            first = at;
+        return true;
+    });
     return first;
 }
 
@@ -264,7 +232,7 @@ bool CMyAdminUserTreeView::ModifySelectedAccount(CPstr name, CPstr login, CPstr 
     }
     if (GetLastSelectedNode() != first)
         return false;
-    RekeyLogin(info, login + 1, login[0]);
+    mLogins.Move(info, login + 1, login[0]);
     info->edited.SetName(name + 1, name[0]);
     info->edited.SetLogin(login + 1, login[0]);
     if (!password || password[0] == 0)
@@ -314,14 +282,16 @@ bool CMyAdminUserTreeView::DeleteSelectedAccounts()
         return false;
     // The question ran the loop: the selection is read again.
     Uint32 removed = 0;
-    for (Uint32 row = GetFirstSelectedNode(); IsAccountRow(row); row = GetFirstSelectedNode()) {
-        SMyAdminUserInfo* info = GetItem(row);
-        RememberDeleted(info);
-        ForgetLogin(info);
-        RemoveItem(row, true);
-        delete info;
-        removed = row;
-    }
+    HoldPanel([&] {
+        for (Uint32 row = GetFirstSelectedNode(); IsAccountRow(row); row = GetFirstSelectedNode()) {
+            SMyAdminUserInfo* info = GetItem(row);
+            RememberDeleted(info);
+            mLogins.Remove(info);
+            RemoveItem(row, true);
+            delete info;
+            removed = row;
+        }
+    });
     if (!removed)
         return false;
     SelectAlone(std::min(removed, GetNodeCount()));
@@ -351,7 +321,42 @@ void CMyAdminUserTreeView::NodeSelectionChanged(Uint32 row, SMyAdminUserInfo* it
         SelectItem(1, false);
         return;
     }
-    UpdateAccessPanel(row, selected);
+    if (mHolding)
+        HoldUpdate(row, selected);
+    else
+        UpdateAccessPanel(row, selected);
+}
+
+void CMyAdminUserTreeView::HoldUpdate(Uint32 row, bool selected)
+{
+    mHeld = true;
+    mHeldRow = row;
+    mHeldSelected = selected;
+    // the account buttons as UpdateAccessPanel would leave them now
+    const Uint32 first = GetFirstSelectedNode();
+    if ((selected && row == 1) || first == 0)
+        mHeldButtons = kButtonsDisabled;
+    else if (first != 1 && first == GetLastSelectedNode() && GetItem(first))
+        mHeldButtons = kButtonsEnabled;
+}
+
+void CMyAdminUserTreeView::ReleasePanel()
+{
+    if (mOwner && mHeldButtons == kButtonsEnabled)
+        mOwner->EnableAccountButtons();
+    else if (mOwner && mHeldButtons == kButtonsDisabled)
+        mOwner->DisableAccountButtons(true);
+    UpdateAccessPanel(mHeldRow, mHeldSelected);
+}
+
+void CMyAdminUserTreeView::SelectRange(Uint32 from, Uint32 to, bool selected)
+{
+    HoldPanel([&] { Base::SelectRange(from, to, selected); });
+}
+
+void CMyAdminUserTreeView::DeselectAll()
+{
+    HoldPanel([&] { Base::DeselectAll(); });
 }
 
 void CMyAdminUserTreeView::NodeDisclosureChanged(Uint32 row, SMyAdminUserInfo*, Uint8)

@@ -8,11 +8,10 @@
 #pragma once
 
 #include "client/views/CTabbedTreeView.h"
+#include "client/windows/admin/CMyAccountLoginIndex.h"
 #include "client/windows/admin/SMyAdminUserInfo.h"
 #include "framework/ui/UIcon.h"
 
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 class CMyAdminWin;
@@ -58,6 +57,10 @@ public:
     // The icon a row shows (its resource id), by its rights and whether it is new.
     static Int32 IconFor(const SMyAdminUserInfo& row, bool isRoot);
 
+    // A change of many rows' selection tells the panel once, after the last row.
+    void SelectRange(Uint32 from, Uint32 to, bool selected) override;
+    void DeselectAll();
+
     void NodeSelectionChanged(Uint32 row, SMyAdminUserInfo* item, bool selected) override;
     void NodeDisclosureChanged(Uint32 row, SMyAdminUserInfo* item, Uint8 state) override;
     void DrawNodeColumns(Uint32 row, Uint32 level, SMyAdminUserInfo* item, STreeNode* node, SGraphicsContext& context,
@@ -79,22 +82,45 @@ private:
                     f(row, *info);
     }
     bool ModifyRefused(Uint32 first, Uint32 last);
-    // The login index: every account row's login as CompareNoCase folds it
-    // (cut to its room, as stored), so the duplicate check walks no rows.
-    static std::string LoginKey(const Uint8* login, Uint32 length);
+    // Runs f with the panel's updates held back; then the last one held
+    // runs. A selection of several rows leaves Delete Accounts as it was, so
+    // what the held updates would have made of the buttons is made first.
+    template <typename F>
+    void HoldPanel(F f)
+    {
+        if (mHolding) {
+            f();
+            return;
+        }
+        mHolding = true;
+        mHeld = false;
+        mHeldButtons = kButtonsKept;
+        try {
+            f();
+        } catch (...) {
+            mHolding = false;
+            throw;
+        }
+        mHolding = false;
+        if (mHeld) {
+            mHeld = false;
+            ReleasePanel();
+        }
+    }
+    void HoldUpdate(Uint32 row, bool selected);
+    void ReleasePanel();
     // The row of a new account, indexed; 0 when the tree took no row.
     Uint32 InsertAccount(SMyAdminUserInfo* info);
-    // Before the row's login becomes login: it is indexed under the new one.
-    void RekeyLogin(SMyAdminUserInfo* info, const Uint8* login, Uint32 length);
-    void ForgetLogin(const SMyAdminUserInfo* info);
-    void ForgetKey(const std::string& key, const SMyAdminUserInfo* info);
     // An account other than except whose login is login, nil for none.
     const SMyAdminUserInfo* LoginHolder(CPstr login, const SMyAdminUserInfo* except) const;
 
     CMyAdminWin* mOwner;
     std::vector<SMyAccountRecord> mDeleted;
-    std::unordered_multimap<std::string, SMyAdminUserInfo*> mLogins;
+    CMyAccountLoginIndex mLogins;
     Uint32 mSentDeletions = 0;
     SIconRef mIcons[9] = {};
-    bool mUpdating = false;
+    enum EHeldButtons { kButtonsKept, kButtonsEnabled, kButtonsDisabled };
+    bool mHolding = false, mHeld = false, mHeldSelected = false;
+    Uint32 mHeldRow = 0;
+    EHeldButtons mHeldButtons = kButtonsKept;
 };

@@ -1,16 +1,17 @@
 // One row of the account tree: the account as edited, as the server last
 // had it (all zero for an account made in the window) and the access set
 // as the panel last showed it. While a save is under way the row also
-// keeps what went out, so the server's yes commits exactly that.
+// keeps what went out, so the server's yes commits exactly that. A server
+// lists thousands of accounts, so a row keeps the block's fields alone.
 #pragma once
 
-#include "client/windows/admin/SMyAccountRecord.h"
+#include "client/windows/admin/SMyAccountEntry.h"
 
 struct SMyAdminUserInfo {
-    SMyAccountRecord edited;
-    SMyAccountRecord saved;
+    SMyAccountEntry edited;
+    SMyAccountEntry saved;
     Uint8 snapshot[8] = {};
-    SMyAccountRecord sent;
+    SMyAccountEntry sent;
     bool hasSent = false;
 
     bool IsNew() const { return saved.LoginLength() == 0; }
