@@ -41,6 +41,8 @@ class CMyFileDrops;
 class CMyFileInfoWin;
 class CMyFileWin;
 class CMyItemsWin;
+class CMyNewsArticTextWin;
+class CNZReadList;
 class CMyChatInviteWin;
 class CMyChatLog;
 class CMyNewsReadHistory;
@@ -353,7 +355,9 @@ public:
     // or news window closed, the layout of their kind kept.
     void DoCloseWindow(CWindow* window);
     void DoCloseAllFileWins();
-    void DoCloseAllNewsWins();
+    // At the end of a connection a composer holding text stays open with
+    // it; otherwise (the options) it is asked first and kept on Cancel.
+    void DoCloseAllNewsWins(bool connectionEnded = false);
     // A news category window's item deleted after its question (bundles and
     // categories each by their own right), a category or bundle created.
     void DoDeleteNewsItem(CWindow* window, CPstr name, const void* path, Uint32 pathSize, Uint16 type);
@@ -387,6 +391,34 @@ public:
     // A toolbar button, key or view hit of a news category or article list
     // window; false when the window is none or the command is not one of them.
     bool DoNewsWindowCommand(CWindow* window, Uint32 command, Uint16 modifiers);
+    // Single articles. The path blocks handed over are the command's to
+    // free; position: the caller's content rectangle in screen pixels.
+    // An article in its reader (fronted when open) and its text asked for.
+    void DoOpenArticle(void* path, Uint32 pathSize, Uint32 pathSum, Uint32 articleID, CPstr title,
+                       CNZReadList* readList, const SRect& position);
+    // The text asked for a pane that shows it (the caller's path).
+    void DoRequestArticle(const void* path, Uint32 pathSize, Uint32 articleID, CPstr title);
+    // An empty composer for a new thread, or for a reply ("Re: " titles).
+    void DoNewArticle(void* path, Uint32 pathSize, Uint32 pathSum, CNZReadList* readList, const SRect& position);
+    void DoReplyArticle(void* path, Uint32 pathSize, Uint32 pathSum, Uint32 articleID, CPstr title,
+                        CNZReadList* readList);
+    // The composer's window title follows its Title field.
+    void DoUpdateArticleTitle(CMyNewsArticTextWin* window);
+    // The composer sent (410): hidden until the reply, destroyed when the
+    // server took it, shown again with its text when it did not.
+    void DoPostArticle(CMyNewsArticTextWin* window);
+    // A reader moved to a neighbour of its article: in place, or with Alt
+    // in a new reader; a target already open comes to the front.
+    void DoOpenParentArticle(CMyNewsArticTextWin* window, Uint16 modifiers);
+    void DoOpenFirstReplyArticle(CMyNewsArticTextWin* window, Uint16 modifiers);
+    void DoOpenPrevArticle(CMyNewsArticTextWin* window, Uint16 modifiers);
+    void DoOpenNextArticle(CMyNewsArticTextWin* window, Uint16 modifiers);
+    void OpenRelatedArticle(CMyNewsArticTextWin* window, Uint32 targetID, Uint32 command, Uint16 modifiers);
+    // Go Back from an article: its category's article list.
+    void DoOpenArticleTextParent(CMyNewsArticTextWin* window);
+    // A button, key or view hit of an article text window (hitType: the
+    // hit's kind, kHitAction for keys); false when it is not one of them.
+    bool DoArticleWindowCommand(CWindow* window, Uint32 command, Uint16 modifiers, Uint32 hitType);
     // A news URL's bundle after login: its window found or made and shown
     // with the listing, the named item selected and opened.
     void ShowStartupNews(const void* path, Uint32 size, CPstr itemName, UFieldData* listing);
@@ -446,6 +478,10 @@ public:
     void SetNewsCategoryList(const void* path, Uint32 size, UFieldData* listing);
     void SetArticleList(const void* path, Uint32 size, UFieldData* listing);
     void SetArticleText(const void* path, Uint32 size, Uint32 articleID, UFieldData* article);
+    // The article list windows (and explorers) of the category select the
+    // article; or move a selection of oldID to newID.
+    void SelectArticleInLists(const void* path, Uint32 size, Uint32 sum, Uint32 articleID);
+    void MoveArticleSelection(const void* path, Uint32 size, Uint32 sum, Uint32 oldID, Uint32 newID);
     // A refused listing of path: the window showing it says the server's text.
     void FileListRefused(const void* path, Uint32 size, UFieldData* reply);
     // A start-up URL's folder or bundle, with the item to fetch or open in it.

@@ -10,6 +10,8 @@
 #include "client/windows/files/CMyFileTreeWin.h"
 #include "client/windows/files/CMyFileWin.h"
 #include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/news/CMyNewsArticTextWin.h"
+#include "client/windows/news/CMyNewsArticleTreeView.h"
 #include "client/windows/news/CMyNewsArticleTreeWin.h"
 #include "client/windows/news/CMyNewsCategoryWin.h"
 #include "framework/base/SFileRef.h"
@@ -96,7 +98,23 @@ void CMyApplication::SetArticleList(const void* path, Uint32 size, UFieldData* l
 
 void CMyApplication::SetArticleText(const void* path, Uint32 size, Uint32 articleID, UFieldData* article)
 {
-    // No window shows an article's text: nothing to update.
+    if (!article)
+        return;
+    if (CMyNewsArticTextWin* reader = CMyNewsArticTextWin::FindOpen(articleID, path, path ? size : 0, 0))
+        reader->SetContentsFromFields(article);
+}
+
+void CMyApplication::SelectArticleInLists(const void* path, Uint32 size, Uint32 sum, Uint32 articleID)
+{
+    if (auto* win = dynamic_cast<CMyNewsArticleTreeWin*>(FindArticleWinByPath(path, path ? size : 0, sum)))
+        win->GetTreeView()->SelectArticle(articleID);
+}
+
+void CMyApplication::MoveArticleSelection(const void* path, Uint32 size, Uint32 sum, Uint32 oldID, Uint32 newID)
+{
+    if (auto* win = dynamic_cast<CMyNewsArticleTreeWin*>(FindArticleWinByPath(path, path ? size : 0, sum)))
+        if (win->GetTreeView()->GetSelectedArticle(nullptr) == oldID)
+            win->GetTreeView()->SelectArticleMarkRead(newID);
 }
 
 namespace {

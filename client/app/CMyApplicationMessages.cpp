@@ -218,6 +218,8 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
         return;
     if (DoSharedCommand(*this, command))
         return;
+    if (DoArticleWindowCommand(CWindow::GetFront(kWindowLayerDocument), command, modifiers, kHitAction))
+        return;
     if (DoNewsWindowCommand(CWindow::GetFront(kWindowLayerDocument), command, modifiers))
         return;
     if (auto* files = dynamic_cast<CMyFileWin*>(CWindow::GetFront(kWindowLayerDocument)))
@@ -258,6 +260,8 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
     if (DoSharedCommand(*this, hit->id))
         return;
     // A hit carries Alt as its kind.
+    if (DoArticleWindowCommand(window, hit->id, Uint16(hit->type == kHitAltAction ? kModifierAlt : 0), hit->type))
+        return;
     if (DoNewsWindowCommand(window, hit->id, Uint16(hit->type == kHitAltAction ? kModifierAlt : 0)))
         return;
     if (auto* files = dynamic_cast<CMyFileWin*>(window))

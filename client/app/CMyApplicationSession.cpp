@@ -176,7 +176,7 @@ void CMyApplication::ResetSession()
 void CMyApplication::DeleteServerWindows()
 {
     DoCloseAllFileWins();
-    DoCloseAllNewsWins();
+    DoCloseAllNewsWins(true);
     while (userInfoWindows.GetCount() > 0)
         delete static_cast<CWindow*>(userInfoWindows.GetItem(1)); // leaves the list
     for (bool found = true; found;) {

@@ -11,6 +11,7 @@
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/news/CMyNewsArticTextWin.h"
 #include "client/windows/small/CMyBannerToolbarWin.h"
 #include "client/windows/small/CMyTasksWin.h"
 #include "client/windows/toolbar/CMyViewFileWin.h"
@@ -220,7 +221,7 @@ void CMyApplication::SetNewsFont(const SMyFontInfo& font)
     newsFont = Clamped(font);
     if (msgBoardWindow)
         msgBoardWindow->SetTextFont(newsFont);
-    // Article text and news explorer windows take it when they exist.
+    ForEachWindow<CMyNewsArticTextWin>([&](CMyNewsArticTextWin* w) { w->SetTextFont(newsFont); });
 }
 
 void CMyApplication::SetViewFileFont(const SMyFontInfo& font)

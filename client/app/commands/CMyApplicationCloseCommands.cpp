@@ -14,12 +14,16 @@
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/files/CMyFileInfoWin.h"
 #include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/news/CMyNewsArticTextWin.h"
 #include "client/windows/servers/CMyServerList.h"
 #include "client/windows/small/CMyBannerToolbarWin.h"
 #include "client/windows/small/CMyTasksWin.h"
 #include "client/windows/toolbar/CMyServerInfoWin.h"
 #include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/base/UTimer.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,13 @@ void CMyApplication::DoCloseWindow(CWindow* window)
         LeaveChat(chat);
         return;
     }
+    if (auto* article = dynamic_cast<CMyNewsArticTextWin*>(window)) {
+        // CanClose may post it instead, and then the post decides its end
+        const Uint64 serial = article->GetSerial();
+        if (article->CanClose() && CWindow::IsLive(article, serial))
+            delete article;
+        return;
+    }
     if (auto* items = dynamic_cast<CMyItemsWin*>(window)) {
         if (items->GetItemsKind() == kItemsArticles)
             SaveArticleListWinLayout();
@@ -97,10 +108,30 @@ void CMyApplication::DoCloseAllFileWins()
     DeleteItemsWins(kItemsFiles);
 }
 
-void CMyApplication::DoCloseAllNewsWins()
+void CMyApplication::DoCloseAllNewsWins(bool connectionEnded)
 {
     SaveArticleListWinLayout();
     SaveNewsCategoryWinLayout();
     DeleteItemsWins(kItemsNewsCategories);
     DeleteItemsWins(kItemsArticles);
+    // Taken first: a question runs the loop, in which windows may come and go.
+    std::vector<std::pair<CMyNewsArticTextWin*, Uint64>> articles;
+    ForEachWindow<CMyNewsArticTextWin>([&](CMyNewsArticTextWin* w) { articles.emplace_back(w, w->GetSerial()); });
+    for (auto [w, serial] : articles) {
+        if (!CWindow::IsLive(w, serial))
+            continue;
+        // Nothing composed is lost: a composer holding text stays with it
+        // when its connection ends, and is asked first otherwise.
+        if (w->IsComposer() && w->HasText()) {
+            if (connectionEnded) {
+                w->SetSessionGone();
+                continue;
+            }
+            if (!w->IsVisible()) // its post is under way; the post decides
+                continue;
+            if (!w->CanClose() || !CWindow::IsLive(w, serial))
+                continue;
+        }
+        delete w;
+    }
 }

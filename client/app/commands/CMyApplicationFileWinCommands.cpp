@@ -6,6 +6,7 @@
 #include "client/app/MyWindowFinders.h"
 #include "client/app/commands/MyCommandGates.h"
 #include "client/app/commands/MyNameDialog.h"
+#include "client/app/commands/MyWindowPlacing.h"
 #include "client/tasks/CMyGetFileInfoTask.h"
 #include "client/tasks/CMyNewFolderTask.h"
 #include "client/tasks/CMySetFileInfoTask.h"
@@ -45,20 +46,9 @@ void ShowFolder(CMyApplication& app, CMyItemsWin* current, Uint8* path, Uint32 s
         w = CMyItemsWin::New(kItemsFiles, app.options.fileLayout, app.mainWindow, path, size, sum);
         if (!w)
             return;
-        const Uint64 serial = w->GetSerial();
-        try {
-            w->SetTitle(title);
-            SRect from;
-            current->GetBounds(from);
-            w->MoveTo({from.left, from.top});
-            w->SetAutoBounds(kPlaceStagger, 0);
-            w->SetAutoBounds(kPlaceClearFloating, 0);
-            w->SetVisible(1);
-        } catch (...) {
-            if (CWindow::IsLive(w, serial))
-                delete w;
-            throw;
-        }
+        SRect from;
+        current->GetBounds(from);
+        MyWindowPlacing::ShowAt(w, title, from);
     }
     w->LoadContents();
 }

@@ -100,6 +100,10 @@ bool CMyApplication::DoNewsWindowCommand(CWindow* window, Uint32 command, Uint16
             DoOpenArticleListParent(articles);
         else if (command == kCmdDelete)
             articles->DoDelete();
+        else if (command == kCmdArticleListHit)
+            articles->DoOpenArticle();
+        else if (command == kCmdNewArticle)
+            articles->DoNewArticle();
         else
             return false;
         return true;

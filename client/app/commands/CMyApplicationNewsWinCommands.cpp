@@ -6,9 +6,12 @@
 
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/app/MyWindowFinders.h"
+#include "client/app/commands/MyCommandGates.h"
+#include "client/app/commands/MyWindowPlacing.h"
 #include "client/tasks/CMyGetNewsArtListTask.h"
 #include "client/tasks/CMyGetNewsCatListTask.h"
 #include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/news/CMyNewsArticTextWin.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UPathData.h"
@@ -26,20 +29,9 @@ bool InPlace(const CMyApplication& app, Uint16 modifiers)
 // position, staggered, clear of floating windows, shown and loaded.
 void PlaceAndLoad(CMyItemsWin* w, CWindow* reference, CPstr title)
 {
-    const Uint64 serial = w->GetSerial();
-    try {
-        w->SetTitle(title);
-        SRect from;
-        reference->GetBounds(from);
-        w->MoveTo({from.left, from.top});
-        w->SetAutoBounds(kPlaceStagger, 0);
-        w->SetAutoBounds(kPlaceClearFloating, 0);
-        w->SetVisible(1);
-    } catch (...) {
-        if (CWindow::IsLive(w, serial))
-            delete w;
-        throw;
-    }
+    SRect from;
+    reference->GetBounds(from);
+    MyWindowPlacing::ShowAt(w, title, from);
     w->LoadContents();
 }
 
@@ -157,6 +149,26 @@ void CMyApplication::DoOpenArticleListParent(CMyItemsWin* window)
         return;
     }
     ShowBundle(*this, window, parent, size, false); // never in place: an article list is not re-targeted
+}
+
+void CMyApplication::DoOpenArticleTextParent(CMyNewsArticTextWin* window)
+{
+    if (!IsLoggedIn() || !window)
+        return;
+    if (window->GetLength() <= 2 || !window->GetPath()) {
+        DoShowNews();
+        return;
+    }
+    if (CMyItemsWin* shown = FindArticleWinByPath(window->GetPath(), window->GetLength(), window->GetSum())) {
+        MyCommandGates::BringForward(shown);
+        return;
+    }
+    auto* path = static_cast<Uint8*>(UMemory::NewCopy(window->GetPath(), window->GetLength()));
+    Uint8 title[256];
+    LastName(path, window->GetLength(), title);
+    if (CMyItemsWin* w = CMyItemsWin::New(kItemsArticles, 0, mainWindow, path, window->GetLength(), window->GetSum(),
+                                          window->GetReadList()))
+        PlaceAndLoad(w, window, title);
 }
 
 void CMyApplication::DoRequestNewsCategoryList(const void* path, Uint32 pathSize)

@@ -42,7 +42,8 @@ CMyNewsArticleTreeWin::CMyNewsArticleTreeWin(CWindow* owner, CNZReadList* readLi
         b->SetVisible(true);
         return b;
     };
-    mRefresh = button({3, 3, 27, 27}, kCmdRefresh, 205, "Refresh");
+    mNewArticle = button({3, 3, 27, 27}, kCmdNewArticle, 223, "New Article");
+    mRefresh = button({30, 3, 54, 27}, kCmdRefresh, 205, "Refresh");
     mDelete = button({473, 3, 497, 27}, kCmdDelete, 212, "Delete");
     mDelete->SetSizing(kSizeLeftFollowsRight | kSizeRightFollowsRight);
 
@@ -70,11 +71,15 @@ CMyNewsArticleTreeWin::~CMyNewsArticleTreeWin() = default;
 Uint16 CMyNewsArticleTreeWin::GetItemsKind() const { return kItemsArticles; }
 
 
-// Refresh is always there; Delete only for a user who may delete articles.
+// Refresh is always there; New Article only for a user who may post,
+// Delete only for one who may delete articles.
 void CMyNewsArticleTreeWin::UpdateButtons()
 {
+    constexpr Uint32 kAccessPostArticles = 21;
     constexpr Uint32 kAccessDeleteArticles = 33;
-    const bool deletable = GetLength() != 0 && gApp && gApp->HasNewsAccess(kAccessDeleteArticles);
+    const bool hasPath = GetPath() && GetLength() != 0;
+    mNewArticle->SetEnabled(hasPath && gApp && gApp->HasNewsAccess(kAccessPostArticles));
+    const bool deletable = hasPath && gApp && gApp->HasNewsAccess(kAccessDeleteArticles);
     if (mDelete->IsVisible() != deletable) {
         mDelete->SetVisible(deletable);
         mDelete->Refresh(mDelete->GetBounds());
@@ -88,6 +93,36 @@ void CMyNewsArticleTreeWin::DoDelete()
     if (id == 0 || !gApp)
         return;
     gApp->DoDeleteArticle(this, GetPath(), GetLength(), id, title);
+}
+
+void CMyNewsArticleTreeWin::DoOpenArticle()
+{
+    const Uint32 node = mTree->GetFirstSelectedNode();
+    SMyNewsArticle* article = node ? mTree->GetItem(node) : nullptr;
+    if (!article || !gApp)
+        return;
+    article->read |= 1;
+    mTree->RefreshNode(node);
+    // an empty title opens like any other: only a missing id stops here
+    if (article->id == 0 || GetLength() == 0)
+        return;
+    Uint8 title[32];
+    UMemory::Copy(title, article->title, Uint32(article->title[0]) + 1);
+    void* copy = UMemory::NewCopy(GetPath(), GetLength());
+    SRect bounds;
+    GetBounds(bounds);
+    gApp->DoOpenArticle(copy, GetLength(), UMemory::AddBytes(GetPath(), GetLength(), 0), article->id, title,
+                        mTree->GetReadList(), bounds);
+}
+
+void CMyNewsArticleTreeWin::DoNewArticle()
+{
+    if (GetLength() == 0 || !GetPath() || !gApp)
+        return;
+    void* copy = UMemory::NewCopy(GetPath(), GetLength());
+    SRect bounds;
+    GetBounds(bounds);
+    gApp->DoNewArticle(copy, GetLength(), GetSum(), mTree->GetReadList(), bounds);
 }
 
 void CMyNewsArticleTreeWin::LoadContents()

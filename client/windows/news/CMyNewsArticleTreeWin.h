@@ -21,6 +21,7 @@ public:
     ~CMyNewsArticleTreeWin() override;
 
     CMyNewsArticleTreeView* GetTreeView() const { return mTree; }
+    CIconButtonView* GetNewArticleButton() const { return mNewArticle; }
     CIconButtonView* GetRefreshButton() const { return mRefresh; }
     CIconButtonView* GetDeleteButton() const { return mDelete; }
 
@@ -37,12 +38,16 @@ public:
     void DoRefresh();
     // The selected article, after the question.
     void DoDelete();
+    // The selected article in its reader; an empty composer for a new thread.
+    void DoOpenArticle();
+    void DoNewArticle();
     void SelectBySearch(CPstr text) override;
     void ShowSearchText(CPstr text) override;
 
     bool HandleKeyDown(const SKeyEvent& event) override;
 
 private:
+    CIconButtonView* mNewArticle = nullptr;
     CIconButtonView* mRefresh = nullptr;
     CIconButtonView* mDelete = nullptr;
     class CLabelView* mSearchLabel = nullptr;
