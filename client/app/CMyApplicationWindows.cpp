@@ -247,7 +247,7 @@ void CMyApplication::SaveFileWinLayout()
 {
     // The root window speaks for the family, else the first one opened;
     // a window still being built is not on the list yet.
-    CMyItemsWin* w = CMyItemsWin::Find(fileWinList, nullptr, 0, 0);
+    CMyItemsWin* w = FindFileWinByPath(nullptr, 0, 0);
     if (!w)
         w = static_cast<CMyItemsWin*>(fileWinList.GetItem(1));
     if (w)

@@ -1,44 +1,25 @@
 #include "client/app/MyWindowFinders.h"
 
+#include "client/app/CMyApplication.h"
 #include "client/windows/files/CMyItemsWin.h"
 #include "framework/base/UMemory.h"
 
-namespace {
-
-// A root is null bytes, length 0, or just a zero level count.
-bool IsRootPath(const void* path, Uint32 length)
-{
-    return !path || length == 0 || (length == 2 && static_cast<const Uint8*>(path)[0] == 0
-                                     && static_cast<const Uint8*>(path)[1] == 0);
-}
-
-} // namespace
-
 CMyItemsWin* FindItemsWinByPath(Uint16 kind, const void* path, Uint32 length, Uint32 checksum)
 {
-    bool root = IsRootPath(path, length);
-    if (checksum == 0 && !root)
+    // The file family keeps its own list; the news families are found among all windows.
+    if (kind == kItemsFiles)
+        return FindFileWinByPath(path, length, checksum);
+    if (checksum == 0 && path && length)
         checksum = UMemory::AddBytes(path, length, 0);
-    for (auto* win = FirstWindowOf<CMyItemsWin>(); win; win = FirstWindowFrom<CMyItemsWin>(win->GetNextWindow())) {
-        if (win->GetItemsKind() != kind)
-            continue;
-        Uint32 winLength = win->GetPathLength();
-        const Uint8* winPath = win->GetPathBytes();
-        if (root) {
-            if (IsRootPath(winPath, winLength))
-                return win;
-            continue;
-        }
-        if (win->GetPathChecksum() == checksum && winLength == length && winPath
-            && UMemory::Equal(winPath, path, length))
+    for (auto* win = FirstWindowOf<CMyItemsWin>(); win; win = FirstWindowFrom<CMyItemsWin>(win->GetNextWindow()))
+        if (win->GetItemsKind() == kind && win->ShowsPath(path, length, checksum))
             return win;
-    }
     return nullptr;
 }
 
 CMyItemsWin* FindFileWinByPath(const void* path, Uint32 length, Uint32 checksum)
 {
-    return FindItemsWinByPath(kItemsFiles, path, length, checksum);
+    return gApp ? CMyItemsWin::Find(gApp->fileWinList, path, length, checksum) : nullptr;
 }
 
 CMyItemsWin* FindNewsCategoryWinByPath(const void* path, Uint32 length, Uint32 checksum)

@@ -43,7 +43,8 @@ bool IsWindowOpen()
 }
 
 // The first items window of the kind (kItems...) showing those path bytes,
-// or null. checksum 0: the sum of the bytes is computed here.
+// or null. checksum 0: the sum of the bytes is computed here. File windows
+// are looked for in the application's fileWinList, in creation order.
 CMyItemsWin* FindItemsWinByPath(Uint16 kind, const void* path, Uint32 length, Uint32 checksum);
 CMyItemsWin* FindFileWinByPath(const void* path, Uint32 length, Uint32 checksum);
 CMyItemsWin* FindNewsCategoryWinByPath(const void* path, Uint32 length, Uint32 checksum);

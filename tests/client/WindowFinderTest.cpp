@@ -1,5 +1,6 @@
 // Finding the window that shows a path, and whether a dialog class is open.
 #include "client/app/MyWindowFinders.h"
+#include "client/app/CMyApplication.h"
 #include "client/windows/files/CMyItemsWin.h"
 #include "framework/base/UMemory.h"
 
@@ -35,16 +36,32 @@ const std::vector<Uint8> kDocs = {0, 1, 0, 0, 4, 'D', 'o', 'c', 's'};
 const std::vector<Uint8> kSame = {0, 1, 0, 0, 4, 'D', 'o', 'c', 's'};
 // Same byte sum as kDocs, other bytes.
 const std::vector<Uint8> kAnagram = {0, 1, 0, 0, 4, 's', 'c', 'o', 'D'};
+const std::vector<Uint8> kNoLevels = {0, 0};
 
 } // namespace
 
 TEST(WindowFinder, FindsTheFirstWindowOfTheKindAndPathWithOrWithoutItsChecksum)
 {
+    // The file windows are those of the application's list, which the real
+    // ones join in their constructors.
+    CMyApplication application;
+    gApp = &application;
+    struct SListed {
+        CMyApplication& app;
+        ~SListed()
+        {
+            app.fileWinList.Clear();
+            gApp = nullptr;
+        }
+    } listed{application};
     Uint32 sum = UMemory::AddBytes(kDocs.data(), Uint32(kDocs.size()), 0);
     EXPECT_EQ(nullptr, FindFileWinByPath(kDocs.data(), Uint32(kDocs.size()), sum)) << "no window open";
     OtherWin other;
     PathWin newsDocs(kDocs, kItemsNewsCategories), root({}), anagram(kAnagram, kItemsArticles), docs(kDocs),
         docs2(kSame);
+    for (CMyItemsWin* w : {static_cast<CMyItemsWin*>(&root), static_cast<CMyItemsWin*>(&docs),
+                           static_cast<CMyItemsWin*>(&docs2)})
+        application.fileWinList.AddItem(w);
     EXPECT_EQ(&docs, FindFileWinByPath(kDocs.data(), Uint32(kDocs.size()), sum));
     EXPECT_EQ(&newsDocs, FindNewsCategoryWinByPath(kDocs.data(), Uint32(kDocs.size()), 0));
     EXPECT_EQ(&anagram, FindArticleWinByPath(kAnagram.data(), Uint32(kAnagram.size()), 0));
@@ -100,6 +117,7 @@ TEST(WindowFinder, FindTellsPathsApartByLengthAndBytesInListOrder)
         {"a shorter path", &kDocs, Uint32(kDocs.size()) - 1, 0, nullptr},
         {"a longer path", &longer, Uint32(longer.size()), 0, nullptr},
         {"the root", nullptr, 0, 0, &root},
+        {"a path of no levels is the root", &kNoLevels, 2, 0, &root},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.found, CMyItemsWin::Find(list, c.path ? c.path->data() : nullptr, c.length, c.sum)) << c.what;

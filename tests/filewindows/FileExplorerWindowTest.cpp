@@ -7,8 +7,11 @@
 #include "client/views/CMyFileTreeView.h"
 #include "client/views/CMyListStatusView.h"
 #include "client/windows/files/CMyFileExplWin.h"
+#include "framework/base/UFileSys.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CPaneView.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -135,13 +138,21 @@ TEST_F(ExplorerTest, ItemAndFolderComeFromOnePaneEvenWithoutTheFocus)
     ASSERT_TRUE(PumpUntil([&] { return local.Exists("Downloads/a.txt") && Unfinished() == 0; }));
 }
 
-TEST_F(ExplorerTest, HasItemInFolderAsksTheListingOfThePathGivenNotTheListPane)
+TEST_F(ExplorerTest, AnUploadAsksAboutTheFolderDroppedOnNotTheListPane)
 {
-    Put(remote, "Docs/up.bin.mpf", "partial");
     Open();
-    // The list pane shows nothing; the question is about Docs.
+    // The list pane shows nothing; the question is about Docs, which holds a folder Inner.
+    EXPECT_TRUE(ListRows().empty());
+    files.Server().OnRequest(213, peer::Reply::Ignore());
+    const std::string inner = local.path + "/Inner";
+    std::filesystem::create_directories(inner);
+    win->GetFileTree()->GetDrops().AddDroppedRef(UFileSys::NewRefFromPath(inner.data(), Uint32(inner.size())));
     const auto docs = peer::PathList({"Docs"});
-    EXPECT_TRUE(win->HasItemInFolder(P("Inner").data(), docs.data(), Uint32(docs.size()), true));
-    EXPECT_FALSE(win->HasItemInFolder(P("Nope").data(), docs.data(), Uint32(docs.size()), true));
+    app->DoUploadItems(win, &win->GetFileTree()->GetDrops(), docs.data(), Uint32(docs.size()));
+    EXPECT_EQ(std::vector<Int16>{kAlertResumeUpload}, alerts.Resources());
+    ASSERT_TRUE(PumpUntil([&] { return files.Server().RequestsOfType(213).size() == 1; }));
+    const auto upload = files.Server().RequestsOfType(213).front();
+    EXPECT_EQ(docs, upload.fields.Data(202));
+    EXPECT_TRUE(upload.fields.Has(204)) << "resumed";
     EXPECT_TRUE(ListRows().empty());
 }

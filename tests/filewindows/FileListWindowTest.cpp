@@ -6,6 +6,7 @@
 
 #include "client/app/CMyCacheList.h"
 #include "client/views/CMyListStatusView.h"
+#include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CLabelView.h"
@@ -257,4 +258,40 @@ TEST_F(FileWindowTest, ADropHitIsReadOnlyAsFarAsItsDataHoldsIt)
         EXPECT_EQ(c.pathLength, length);
         EXPECT_EQ(c.pathLength != 0, path != nullptr);
     }
+}
+
+// The resume question runs the loop: the user takes the window up to the
+// root meanwhile, which frees the folder's bytes the drop was given; the
+// upload still goes to the folder dropped on.
+TEST_F(FileWindowTest, ADropUploadsIntoItsFolderWhenTheWindowMovesOnDuringTheQuestion)
+{
+    CMyFileListWin* win = ShowRoot();
+    ASSERT_TRUE(win);
+    ASSERT_TRUE(Select(win, "Docs"));
+    DoubleClick(win);
+    ASSERT_TRUE(PumpUntil([&] { return Rows(win) == std::vector<std::string>{"a.txt", "Inner"}; }));
+    struct MovingAlerts : FakeAlerts {
+        CMyFileListWin* win = nullptr;
+        Int16 RunResource(Int16 id, CPstr p) override
+        {
+            gApp->DoOpenParentFolderWin(win, 0);
+            return FakeAlerts::RunResource(id, p);
+        }
+    } moving;
+    moving.win = win;
+    moving.answer = 1; // resume
+    CAlertServices::Install(&moving);
+    files.Server().OnRequest(213, peer::Reply::Ignore());
+    std::filesystem::create_directories(local.path + "/Inner");
+    const std::string inner = local.path + "/Inner";
+    win->GetFileList()->GetDrops().AddDroppedRef(UFileSys::NewRefFromPath(inner.data(), Uint32(inner.size())));
+    win->DoUploadItems(false);
+    CAlertServices::Install(&alerts);
+    EXPECT_EQ(std::vector<Int16>{kAlertResumeUpload}, moving.Resources()) << "Docs holds a folder Inner";
+    EXPECT_TRUE(win->IsRoot());
+    ASSERT_TRUE(PumpUntil([&] { return files.Server().RequestsOfType(213).size() == 1; }));
+    const auto upload = files.Server().RequestsOfType(213).front();
+    EXPECT_EQ("Inner", upload.fields.Text(201));
+    EXPECT_EQ(PathOf({"Docs"}), upload.fields.Data(202));
+    EXPECT_TRUE(upload.fields.Has(204)) << "resumed";
 }

@@ -13,7 +13,18 @@
 #include "framework/base/UApplication.h"
 #include "framework/base/UFileSys.h"
 
+#include <vector>
+
 namespace {
+
+// The folder's bytes are often the window's own, which a disconnect or a
+// move of the window to another folder frees while the dialogs and the
+// listing wait: the commands work on a copy.
+std::vector<Uint8> CopyPath(const void* path, Uint32 size)
+{
+    const auto* bytes = static_cast<const Uint8*>(path);
+    return path ? std::vector<Uint8>(bytes, bytes + size) : std::vector<Uint8>();
+}
 
 enum class EListing { kHeld, kNone, kGone };
 
@@ -43,8 +54,9 @@ void CMyApplication::DoUploadFile(CWindow* window, const void* path, Uint32 path
 {
     if (!IsLoggedIn() || !window)
         return;
-    if (!path)
-        pathSize = 0;
+    const std::vector<Uint8> folderCopy = CopyPath(path, pathSize);
+    path = folderCopy.empty() ? nullptr : folderCopy.data();
+    pathSize = Uint32(folderCopy.size());
     static const Uint8 kRefused[] = "\x24" "You are not allowed to upload files.";
     if (!MyCommandGates::HasAccessOrRefuse(*this, 1, kRefused))
         return;
@@ -73,8 +85,9 @@ void CMyApplication::DoUploadItems(CWindow* window, CMyFileDrops* drops, const v
 {
     if (!IsLoggedIn() || !window || !drops)
         return;
-    if (!path)
-        pathSize = 0;
+    const std::vector<Uint8> folderCopy = CopyPath(path, pathSize);
+    path = folderCopy.empty() ? nullptr : folderCopy.data();
+    pathSize = Uint32(folderCopy.size());
     const bool newer = GetServerVersion() >= 182;
     if (!HasAccess(1) && !(newer && HasAccess(38))) {
         static const Uint8 kRefused[] = "\x1E" "You are not allowed to upload.";

@@ -46,7 +46,6 @@ public:
 
     // File window.
     void SelectBySearch(CPstr text) override;
-    bool HasItemInFolder(CPstr name, const void* path, Uint32 length, bool isFolder) override;
     void SetListing(const void* path, Uint32 length, UFieldData* listing, bool store) override;
     bool GetSelectedItem(Pstr name, Uint32* type, Uint32* creator, const SMouseEvent* press) override;
     const Uint8* GetPath(Uint32& outLength, bool& outMustFree) override;

@@ -2,15 +2,10 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/app/CMyCacheList.h"
-#include "client/tasks/CMyGetFileListTask.h"
 #include "client/views/CMyFileListView.h"
-#include "framework/base/UApplication.h"
-#include "framework/base/UMemory.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CScrollerView.h"
-
-#include <vector>
 
 namespace {
 
@@ -113,30 +108,6 @@ void CMyFileListWin::SelectBySearch(CPstr text)
         mList->SetItemSelected(row, true);
         mList->RevealItem(row, 0x180);
     }
-}
-
-bool CMyFileListWin::HasItemInFolder(CPstr name, const void* path, Uint32 length, bool isFolder)
-{
-    if (!gApp || !name)
-        return false;
-    // A copy of the path and of the name: a disconnect during the wait frees
-    // the window's bytes and any caller's.
-    std::vector<Uint8> folder(static_cast<const Uint8*>(path), static_cast<const Uint8*>(path) + (path ? length : 0));
-    Uint8 item[256];
-    UMemory::Copy(item, name, Uint32(name[0]) + 1);
-    const Uint8* key = folder.empty() ? nullptr : folder.data();
-    const Uint32 keyLength = Uint32(folder.size());
-    const Uint64 serial = GetSerial();
-    auto cached = [&] { return gApp && gApp->cacheList && gApp->cacheList->GetFileList(key, keyLength); };
-    if (!cached() && !gApp->IsFileListPending(key, keyLength)) {
-        CMyTask* task = new CMyGetFileListTask(key, keyLength, true);
-        while (!UApplication::IsQuitting() && gApp && !cached() && gApp->IsTaskListed(task)
-               && CWindow::IsLive(this, serial))
-            UApplication::ProcessAndWait();
-    }
-    if (!CWindow::IsLive(this, serial) || !gApp || !gApp->IsConnected())
-        return false;
-    return mList->FindItem(item, isFolder);
 }
 
 void CMyFileListWin::SetListing(const void* path, Uint32 length, UFieldData* listing, bool store)

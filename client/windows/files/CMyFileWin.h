@@ -42,10 +42,6 @@ public:
     ~CMyFileWin() override;
 
     // ---- What each window answers ------------------------------------------
-    // Whether the folder at path holds a folder of that name (isFolder) or
-    // the partial upload "name.mpf"; waits for the folder's listing first.
-    // path is copied before any wait; false when the window goes meanwhile.
-    virtual bool HasItemInFolder(CPstr name, const void* path, Uint32 length, bool isFolder) = 0;
     virtual void SetListing(const void* path, Uint32 length, UFieldData* listing, bool store) = 0;
     // name: 256 bytes, length byte first (empty when nothing is selected);
     // true when the item is a folder. With press, only a press on the name counts.

@@ -55,16 +55,34 @@ CMyItemsWin* CMyItemsWin::New(Uint16 kind, Uint8 layout, CWindow* parent, Uint8*
     return win;
 }
 
+namespace {
+
+// A root is null bytes, length 0, or just a zero level count.
+bool IsRootPath(const void* path, Uint32 length)
+{
+    return !path || length == 0
+           || (length == 2 && static_cast<const Uint8*>(path)[0] == 0 && static_cast<const Uint8*>(path)[1] == 0);
+}
+
+} // namespace
+
+bool CMyItemsWin::ShowsPath(const void* path, Uint32 length, Uint32 sum) const
+{
+    if (IsRootPath(path, length))
+        return IsRootPath(GetPath(), GetLength());
+    if (sum == 0)
+        sum = UMemory::AddBytes(path, length, 0);
+    return GetSum() == sum && GetLength() == length && IsSamePath(path, length);
+}
+
 CMyItemsWin* CMyItemsWin::Find(const CPtrList& list, const void* path, Uint32 length, Uint32 sum)
 {
-    if (!path)
-        length = 0;
-    if (sum == 0 && length)
+    if (sum == 0 && !IsRootPath(path, length))
         sum = UMemory::AddBytes(path, length, 0);
     const Uint32 count = list.GetCount();
     for (Uint32 i = 1; i <= count; ++i) {
         auto* w = static_cast<CMyItemsWin*>(list.GetItem(i));
-        if (w && w->GetSum() == sum && w->GetLength() == length && (length == 0 || w->IsSamePath(path, length)))
+        if (w && w->ShowsPath(path, length, sum))
             return w;
     }
     return nullptr;

@@ -58,6 +58,9 @@ public:
     // The first window of list (CMyItemsWin*, 1-based) showing the path:
     // equal sum, length and bytes. A sum of 0 is computed from the bytes.
     static CMyItemsWin* Find(const CPtrList& list, const void* path, Uint32 length, Uint32 sum);
+    // Whether this window shows the path (sum as for Find, already computed
+    // when not 0). Null bytes, length 0 and a path of no levels are the root.
+    bool ShowsPath(const void* path, Uint32 length, Uint32 sum) const;
 
     CContainerView* GetContainer() const { return mContainer; }
     CBoxView* GetHeader() const { return mHeader; }
