@@ -22,9 +22,19 @@ struct ArticleTest : ClientTest {
     const Bytes chatter = PathOf({"Community", "Chatter"});
     CNZReadList* readList = nullptr;
 
+    // Two threads; the first answered twice, its first reply answered again:
+    //   10 Plans  (11 Re: Plans (13 Re: Re: Plans), 12 Re: Plans),  14 Another
+    const Bytes threads = PathOf({"Community", "Threads"});
+
     void SetUp() override
     {
         ClientTest::SetUp();
+        NewsStore::Node& t = news->AddCategory({"Community"}, "Threads", NewsStore::MakeKey(5), 5);
+        NewsStore::AddArticle(t, {10, 0, 0, "Plans", "admin", "What next?", 2026, 1000});
+        NewsStore::AddArticle(t, {11, 10, 0, "Re: Plans", "guest", "A party.", 2026, 2000});
+        NewsStore::AddArticle(t, {12, 10, 0, "Re: Plans", "guest2", "Sleep.", 2026, 3000});
+        NewsStore::AddArticle(t, {13, 11, 0, "Re: Re: Plans", "admin", "Where?", 2026, 4000});
+        NewsStore::AddArticle(t, {14, 0, 0, "Another", "guest", "Another thread.", 2026, 5000});
         news->Install(server);
         app->newsHistory = new CMyNewsReadHistory(app->OpenNewsHistory());
         readList = app->newsHistory->GetReadList(KeyBytes(NewsStore::MakeKey(1)));
@@ -46,6 +56,8 @@ struct ArticleTest : ClientTest {
         for (Uint32 bit : bits)
             app->accessBits[bit / 8] |= Uint8(0x80 >> (bit % 8));
     }
+    // The peer closes the newest connection.
+    void DropConnection() { server.Close(server.Handshakes().size() - 1); }
     static void* Copy(const Bytes& path) { return UMemory::NewCopy(path.data(), Uint32(path.size())); }
     std::size_t Asked(std::uint16_t type) const { return server.RequestsOfType(type).size(); }
     std::optional<std::uint32_t> LastAskedID(std::uint16_t type) const
@@ -81,7 +93,14 @@ struct ArticleTest : ClientTest {
     CMyNewsArticTextWin* NewComposer(const Bytes& path)
     {
         app->DoNewArticle(Copy(path), Uint32(path.size()), 0, readList, {60, 60, 560, 260});
-        return FirstWindowOf<CMyNewsArticTextWin>();
+        return Newest();
+    }
+    // The article window made last (the list of all windows is in creation order).
+    static CMyNewsArticTextWin* Newest()
+    {
+        CMyNewsArticTextWin* last = nullptr;
+        ForEachWindow<CMyNewsArticTextWin>([&](CMyNewsArticTextWin* w) { last = w; });
+        return last;
     }
 
     static std::string Title(CWindow* w)

@@ -259,13 +259,22 @@ Reply NewsStore::Handle(const Transaction& t)
             ++node->listingValue;
             return Reply::Ok();
         }
-        const std::size_t at = std::size_t(it - list.begin());
-        std::uint32_t firstChild = 0;
-        for (const Article& a : list)
-            if (a.parent == it->id) {
+        // neighbours in the same level of the thread: the articles that
+        // answer the same one (threads at the top), in list order
+        std::uint32_t firstChild = 0, previous = 0, next = 0;
+        bool passed = false;
+        for (const Article& a : list) {
+            if (a.parent == it->id && !firstChild)
                 firstChild = a.id;
-                break;
+            if (&a == &*it) {
+                passed = true;
+            } else if (a.parent == it->parent) {
+                if (!passed)
+                    previous = a.id;
+                else if (!next)
+                    next = a.id;
             }
+        }
         Bytes date;
         PutU16(date, it->year);
         PutU16(date, 0);
@@ -274,8 +283,8 @@ Reply NewsStore::Handle(const Transaction& t)
                              .AddText(kFieldTitle, it->title)
                              .AddText(kFieldPoster, it->poster)
                              .Add(kFieldDate, date)
-                             .AddInteger(kFieldPrev, at > 0 ? list[at - 1].id : 0)
-                             .AddInteger(kFieldNext, at + 1 < list.size() ? list[at + 1].id : 0)
+                             .AddInteger(kFieldPrev, previous)
+                             .AddInteger(kFieldNext, next)
                              .AddInteger(kFieldParent, it->parent)
                              .AddInteger(kFieldFirstChild, firstChild)
                              .AddText(kFieldFlavour, "text/plain")

@@ -7,6 +7,7 @@
 #include "client/app/MyWindowFinders.h"
 #include "client/app/commands/MyCommandGates.h"
 #include "client/tasks/CMyNewsDeleteArticTask.h"
+#include "client/windows/news/CMyNewsArticTextWin.h"
 #include "client/windows/news/CMyNewsArticleTreeWin.h"
 #include "client/windows/news/CMyNewsCategoryWin.h"
 #include "framework/base/UMemory.h"
@@ -48,8 +49,10 @@ void CMyApplication::DoDeleteArticle(CWindow* from, const Uint8* path, Uint32 si
         if ((answer == 1 || answer == 2) && IsLoggedIn()) {
             if (!copy)
                 MyCommandGates::Refuse(*this, kNoDeleteArticles);
-            else if (MyCommandGates::HasAccessOrRefuse(*this, kAccessDeleteArticles, kNoDeleteArticles))
+            else if (MyCommandGates::HasAccessOrRefuse(*this, kAccessDeleteArticles, kNoDeleteArticles)) {
+                delete CMyNewsArticTextWin::FindOpen(articleID, copy, size, 0);
                 new CMyNewsDeleteArticTask(copy, size, articleID, title, answer == 2);
+            }
         }
     } catch (...) {
         UMemory::Dispose(copy);
