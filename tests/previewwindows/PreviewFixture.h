@@ -8,6 +8,7 @@
 #include "client/app/UMyDataFolder.h"
 #include "framework/base/UFileSys.h"
 #include "platform/graphics/font.h"
+#include "tests/support/PngPixels.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct PreviewTest : SmallWindowTest {
     TempFolder folder{"mirolan-preview-"};
@@ -66,20 +68,11 @@ struct PreviewTest : SmallWindowTest {
         SRect b;
         w->GetBounds(b);
         const int width = b.right - b.left, height = b.bottom - b.top;
-        const std::string raw = std::string(build) + "/" + name + ".rgb";
-        {
-            std::ofstream out(raw, std::ios::binary);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    const auto p = display->ReadPixel(w->GetRecord()->window, x, y);
-                    const char rgb[3] = {char(p >> 16), char(p >> 8), char(p)};
-                    out.write(rgb, 3);
-                }
-        }
-        const std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
-                                    " -depth 8 'rgb:" + raw + "' '" + build + "/" + name + ".png' 2>/dev/null";
-        [[maybe_unused]] const int rc = std::system(command.c_str());
-        std::remove(raw.c_str());
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels.push_back(display->ReadPixel(w->GetRecord()->window, x, y) & 0xFFFFFF);
+        pngpixels::Write(std::string(build) + "/" + name + ".png", pixels, width, height);
     }
     static SKeyEvent Key(Uint16 character, Uint16 modifiers)
     {

@@ -4,10 +4,11 @@
 // picture's size, whose capture shows the picture's two bands; closing it
 // (the frame's close or Ctrl+W) ends nothing else; Ctrl+F12 opens the hidden
 // commands' window, whose typed word and Return reach the peer.
-#include "ProgramOnX.h"
-
 #include "tests/peer/DemoServerBanner.h"
 #include "tests/peer/LoginScript.h"
+#include "tests/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
@@ -15,17 +16,25 @@
 namespace {
 
 using namespace std::chrono_literals;
-constexpr auto kLimit = ProgramOnX::kLimit;
+constexpr std::chrono::milliseconds kLimit{30000};
 
-struct ServerInfoProgramTest : ::testing::TestWithParam<bool>, ProgramOnX {
+struct ServerInfoProgramTest : ::testing::TestWithParam<bool> {
+    ProgramRun run;
     peer::MirolanServer server;
     peer::HttpServer http;
     std::uint16_t port = 0;
 
     void SetUp() override
     {
-        if (const std::string why = ProgramOnX::Start(GetParam()); !why.empty())
+        std::vector<std::string> tools = {"xdotool", "xwininfo", "import", "convert"};
+        if (GetParam())
+            tools.push_back("openbox");
+        if (const std::string why = run.Prepare(tools); !why.empty())
             GTEST_SKIP() << why;
+        ASSERT_TRUE(run.StartDisplay()) << "no Xvfb";
+        if (GetParam()) {
+            ASSERT_TRUE(run.StartOpenbox()) << "openbox did not start\n" << run.Log("openbox.log");
+        }
         peer::LoginScript script;
         script.serverVersion = 190;
         script.serverName = "Banner Peer";
@@ -37,9 +46,13 @@ struct ServerInfoProgramTest : ::testing::TestWithParam<bool>, ProgramOnX {
     }
     void TearDown() override
     {
+        run.Stop();
         server.Stop();
         http.Stop();
     }
+    int Sh(const std::string& command, std::string* out = nullptr) const { return run.Shell(command, out); }
+    bool Gone(const std::string& name) const { return run.Gone(name); }
+    std::string Log(const std::string& name) const { return run.Log(name); }
 };
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ServerInfoProgramTest, ::testing::Values(false, true),
@@ -49,9 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Desktops, ServerInfoProgramTest, ::testing::Values(fals
 
 TEST_P(ServerInfoProgramTest, CtrlIShowsTheServersBannerAtItsSize)
 {
-    const pid_t pid = StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(port)}, "client.log");
+    const pid_t pid =
+        run.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(port)}, "client.log", run.DisplayName());
     ASSERT_GT(pid, 0);
-    const std::string toolbar = WaitForWindow("Mirolan Connect");
+    const std::string toolbar = run.WaitForWindow("Mirolan Connect");
     ASSERT_FALSE(toolbar.empty()) << Log("client.log");
     ASSERT_TRUE(http.WaitForRequest("/server-banner.bmp", kLimit)) << "the announced banner is fetched\n"
                                                                      << Log("client.log");
@@ -62,35 +76,28 @@ TEST_P(ServerInfoProgramTest, CtrlIShowsTheServersBannerAtItsSize)
     while (info.empty() && std::chrono::steady_clock::now() < deadline) {
         Sh("xdotool windowactivate --sync " + toolbar + " key --window " + toolbar + " ctrl+i");
         Sh("xdotool windowfocus --sync " + toolbar + " key ctrl+i");
-        for (int i = 0; i < 25 && info.empty(); ++i) {
-            std::string out;
-            if (Sh("xdotool search --onlyvisible --name '^Banner Peer$'", &out) == 0 && !out.empty())
-                info = out.substr(0, out.find('\n'));
-            else
-                std::this_thread::sleep_for(20ms);
-        }
+        info = run.WaitForWindow("Banner Peer", 500ms);
     }
     ASSERT_FALSE(info.empty()) << "no server information window\n" << Log("client.log");
-    const auto [w, h] = SizeOf(info);
+    int w = 0, h = 0;
+    ASSERT_TRUE(run.Size(info, w, h));
     EXPECT_EQ(peer::kServerBannerWidth + 15, w);
     EXPECT_EQ(peer::kServerBannerHeight + 15, h);
 
     // The capture shows the picture: its dark band over its light one.
     const std::filesystem::path shot = std::filesystem::path(std::getenv("MIROLAN_BINARY_DIR")) /
                           (std::string("server-info") + (GetParam() ? "-openbox.png" : ".png"));
-    ASSERT_EQ(0, Sh("import -window " + info + " '" + shot.string() + "'"));
+    ASSERT_TRUE(run.Capture(info, shot));
     char dark[8];
     std::snprintf(dark, sizeof dark, "%06X", unsigned(peer::kServerBannerColour));
-    EXPECT_EQ(dark, PixelOf(shot, 20, 10));
-    EXPECT_EQ(dark, PixelOf(shot, peer::kServerBannerWidth - 30, peer::kServerBannerHeight / 2 - 3));
-    EXPECT_EQ("F0D080", PixelOf(shot, 20, peer::kServerBannerHeight / 2 + 3));
-    EXPECT_EQ("F0D080", PixelOf(shot, peer::kServerBannerWidth - 30, peer::kServerBannerHeight - 10));
+    EXPECT_EQ(dark, run.PixelOf(shot, 20, 10));
+    EXPECT_EQ(dark, run.PixelOf(shot, peer::kServerBannerWidth - 30, peer::kServerBannerHeight / 2 - 3));
+    EXPECT_EQ("F0D080", run.PixelOf(shot, 20, peer::kServerBannerHeight / 2 + 3));
+    EXPECT_EQ("F0D080", run.PixelOf(shot, peer::kServerBannerWidth - 30, peer::kServerBannerHeight - 10));
 
     // Asked again, the same window comes forward: still one.
     Sh("xdotool windowfocus --sync " + toolbar + " key ctrl+i");
-    std::string all;
-    Sh("xdotool search --onlyvisible --name '^Banner Peer$'", &all);
-    EXPECT_EQ(1, std::count(all.begin(), all.end(), '\n')) << all;
+    EXPECT_EQ(1u, run.Windows("^Banner Peer$").size());
 
     // Ctrl+W closes it, and only it.
     const auto closeBy = std::chrono::steady_clock::now() + kLimit;
@@ -113,27 +120,16 @@ TEST_P(ServerInfoProgramTest, CtrlIShowsTheServersBannerAtItsSize)
         std::string secret;
         while (secret.empty() && std::chrono::steady_clock::now() < secretBy) {
             Sh("xdotool windowfocus --sync " + toolbar + " key ctrl+F12");
-            for (int i = 0; i < 25 && secret.empty(); ++i) {
-                std::string out;
-                if (Sh("xdotool search --onlyvisible --name '^Secret$'", &out) == 0 && !out.empty())
-                    secret = out.substr(0, out.find('\n'));
-                else
-                    std::this_thread::sleep_for(20ms);
-            }
+            secret = run.WaitForWindow("Secret", 500ms);
         }
         ASSERT_FALSE(secret.empty()) << "no Secret window\n" << Log("client.log");
         // Under openbox the window manager gives the focus.
         Sh((GetParam() ? "xdotool windowactivate --sync " : "xdotool windowfocus --sync ") + secret);
         // The content's origin on the screen, framed or not.
-        std::string geometry;
-        ASSERT_EQ(0, Sh("xwininfo -id " + secret, &geometry));
-        auto at = [&](const std::string& key) {
-            const auto p = geometry.find(key + ":");
-            return p == std::string::npos ? 0 : std::atoi(geometry.c_str() + p + key.size() + 1);
-        };
+        int x = 0, y = 0;
+        ASSERT_TRUE(run.Origin(secret, x, y));
         // A click into the first field puts the typing there.
-        Sh("xdotool mousemove " + std::to_string(at("Absolute upper-left X") + 40) + " " +
-           std::to_string(at("Absolute upper-left Y") + 23) + " click 1");
+        Sh("xdotool mousemove " + std::to_string(x + 40) + " " + std::to_string(y + 23) + " click 1");
         Sh("xdotool type --delay 40 leechrating");
         // Execute closes the window: Return until it does.
         for (int i = 0; i < 20 && !Gone("Secret"); ++i) {
@@ -148,5 +144,5 @@ TEST_P(ServerInfoProgramTest, CtrlIShowsTheServersBannerAtItsSize)
               sent->data);
     EXPECT_TRUE(Gone("Secret")) << "Execute closed the window";
 
-    EXPECT_EQ(0, Stop(pid)) << Log("client.log");
+    EXPECT_EQ(0, ProgramRun::EndProgram(pid)) << Log("client.log");
 }

@@ -211,6 +211,47 @@ public:
         return ids.empty() ? std::string() : ids.front();
     }
 
+    // The first visible window of that name once it is there, or empty
+    // after the limit.
+    std::string WaitForWindow(const std::string& name,
+                              std::chrono::milliseconds limit = std::chrono::milliseconds(30000)) const
+    {
+        std::string id;
+        WaitUntil([&] { return !(id = Window(name)).empty(); }, limit);
+        return id;
+    }
+    bool Gone(const std::string& name) const { return Window(name).empty(); }
+
+    // The window's content size.
+    bool Size(const std::string& window, int& width, int& height) const
+    {
+        std::string out;
+        if (Tool({"xdotool", "getwindowgeometry", "--shell", window}, &out) != 0)
+            return false;
+        auto value = [&](const std::string& key) {
+            const auto at = out.find(key + "=");
+            return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + key.size() + 1);
+        };
+        width = value("WIDTH");
+        height = value("HEIGHT");
+        return width >= 0 && height >= 0;
+    }
+
+    // The window as the X server shows it, kept as a PNG.
+    bool Capture(const std::string& window, const Path& png) const
+    {
+        return Tool({"import", "-window", window, png.string()}) == 0;
+    }
+    // The colour of one pixel of a capture, as "RRGGBB".
+    std::string PixelOf(const Path& shot, int px, int py) const
+    {
+        std::string out;
+        Tool({"convert", shot.string(), "-format",
+              "%[hex:p{" + std::to_string(px) + "," + std::to_string(py) + "}]", "info:"},
+             &out);
+        return out.substr(0, 6);
+    }
+
     // The window's content origin on the screen, framed or not.
     bool Origin(const std::string& window, int& originX, int& originY) const
     {
@@ -261,6 +302,13 @@ public:
         if (out)
             *out = text;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // SIGTERM, as the desktop ends a program, then its exit status as WaitExit gives it.
+    static int EndProgram(pid_t pid, std::chrono::milliseconds limit = std::chrono::milliseconds(30000))
+    {
+        ::kill(pid, SIGTERM);
+        return WaitExit(pid, limit);
     }
 
     // The exit status (128 + the signal), or -1 when it has not ended within the limit.
