@@ -122,7 +122,9 @@ public:
             bool cut = budget < n;
             n = std::size_t(std::min<std::uint64_t>(n, budget));
             while (n > 0) {
+                HoldIfDue();
                 std::size_t piece = faults_.pieceSize ? std::min(n, faults_.pieceSize) : n;
+                piece = std::size_t(std::min<std::uint64_t>(piece, UntilHold()));
                 if (!Raw(p, piece))
                     return false;
                 sent += piece;
@@ -145,7 +147,8 @@ public:
         off_t at = off_t(offset);
         std::uint64_t piece = faults_.pieceSize ? faults_.pieceSize : (1u << 30);
         while (n > 0) {
-            ssize_t r = sendfile(fd_, file, &at, std::size_t(std::min<std::uint64_t>(n, piece)));
+            HoldIfDue();
+            ssize_t r = sendfile(fd_, file, &at, std::size_t(std::min({n, piece, UntilHold()})));
             if (r < 0 && errno == EINTR)
                 continue;
             if (r <= 0)
@@ -188,8 +191,25 @@ public:
 
     std::uint64_t sent = 0;
     bool closed = false;
+    // Waits at TransferFaults::holdAfter until the test lets the rest go.
+    std::function<void()> hold;
 
 private:
+    std::uint64_t UntilHold() const
+    {
+        if (!faults_.holdAfter || held_)
+            return UINT64_MAX;
+        return *faults_.holdAfter > sent ? *faults_.holdAfter - sent : 0;
+    }
+    void HoldIfDue()
+    {
+        if (faults_.holdAfter && !held_ && sent >= *faults_.holdAfter) {
+            held_ = true;
+            if (hold)
+                hold();
+        }
+    }
+
     void Pause() const
     {
         if (faults_.pieceSize && faults_.pieceGap.count() > 0 && !Stopped())
@@ -213,6 +233,7 @@ private:
     const bool& stop_;
     std::mutex& mutex_;
     const TransferFaults& faults_;
+    bool held_ = false;
 };
 
 TransferServer::TransferServer() = default;
@@ -256,6 +277,8 @@ void TransferServer::Stop()
         stop_ = true;
         for (int fd : fds_)
             shutdown(fd, SHUT_RDWR);
+        // holds and paused uploads wait on it
+        changed_.notify_all();
     }
     if (acceptThread_.joinable())
         acceptThread_.join();
@@ -339,6 +362,13 @@ void TransferServer::SetReady(std::uint32_t ref, bool ready)
     changed_.notify_all();
 }
 
+void TransferServer::ReleaseHeld()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++releases_;
+    changed_.notify_all();
+}
+
 void TransferServer::OnFinished(std::function<void(std::uint32_t)> callback)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -389,6 +419,15 @@ void TransferServer::Serve(int fd, std::size_t index)
             served = true;
     }
     Link link(fd, stop_, mutex_, offer.faults);
+    link.hold = [&] {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const std::uint64_t release = releases_;
+        sessions_[index].holding = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return stop_ || releases_ != release; });
+        sessions_[index].holding = false;
+        changed_.notify_all();
+    };
     if (served && offer.kind == Offer::Kind::Folder) {
         // the opening action comes with the header, before any keep-alive
         auto a = link.ReadU16();
@@ -625,6 +664,11 @@ bool TransferServer::WaitForSessions(std::size_t n, Millis timeout) const
 bool TransferServer::WaitForDone(std::size_t index, Millis timeout) const
 {
     return WaitFor(timeout, [&] { return index < sessions_.size() && sessions_[index].done; });
+}
+
+bool TransferServer::WaitForHolding(std::size_t index, Millis timeout) const
+{
+    return WaitFor(timeout, [&] { return index < sessions_.size() && sessions_[index].holding; });
 }
 
 bool TransferServer::WaitForKeepAlives(std::size_t index, std::size_t n, Millis timeout) const

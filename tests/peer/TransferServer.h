@@ -4,7 +4,8 @@
 // preview or the banner), or a folder item by item with the client's actions
 // 1 send, 2 resume (with its RFLT record), 3 next. An offer that is not ready
 // (queued) holds the connection and counts the client's keep-alive bytes
-// until it is released. Faults on cue: close early, stall, send extra bytes,
+// until it is released. Faults on cue: close early, stall, hold back the
+// rest until the test releases it, send extra bytes,
 // close the moment everything went, hostile item paths and sizes.
 //
 // Unlike PeerServer it runs one blocking thread per connection and sends
@@ -36,6 +37,7 @@ namespace peer {
 struct TransferFaults {
     std::optional<std::uint64_t> closeAfter; // payload bytes sent, then the connection is closed
     std::optional<std::uint64_t> stallAfter; // payload bytes sent, then nothing more (held open)
+    std::optional<std::uint64_t> holdAfter;  // payload bytes sent, then the rest waits for ReleaseHeld
     Bytes trailing;                          // sent after the payload, beyond what was announced
     bool closeWhenSent = false;              // close as soon as everything went
     std::uint16_t forkCount = 2;             // what a file's header announces (servers differ)
@@ -100,6 +102,9 @@ public:
     // paused connections are closed with what they hold unread.
     void ResumeReading();
     void ClosePausedUploads();
+    // Lets every payload waiting at its TransferFaults::holdAfter go on;
+    // later ones hold again.
+    void ReleaseHeld();
     // Not ready: a connection for it is held (queued) until SetReady(ref, true).
     void SetReady(std::uint32_t ref, bool ready);
     // Called after each transfer connection ended, without the lock.
@@ -118,6 +123,7 @@ public:
         std::vector<Bytes> resumeRecords;   // with action 2
         std::size_t keepAlives = 0;         // bytes received while held
         std::uint64_t payloadSent = 0;
+        bool holding = false;               // waiting at TransferFaults::holdAfter
         bool done = false;                  // the connection has ended
         bool clientClosed = false;          // the client closed first
         // uploads
@@ -130,6 +136,7 @@ public:
     std::vector<Session> Sessions() const;
     bool WaitForSessions(std::size_t n, Millis timeout = Millis(5000)) const;
     bool WaitForDone(std::size_t index, Millis timeout = Millis(5000)) const;
+    bool WaitForHolding(std::size_t index, Millis timeout = Millis(5000)) const;
     bool WaitForKeepAlives(std::size_t index, std::size_t n, Millis timeout = Millis(5000)) const;
     bool WaitForReceived(std::size_t index, std::uint64_t n, Millis timeout = Millis(5000)) const;
     std::vector<std::string> Problems() const;
@@ -189,6 +196,7 @@ private:
     bool stop_ = false;
     bool resumeReading_ = false;
     bool closePaused_ = false;
+    std::uint64_t releases_ = 0; // ReleaseHeld calls
 };
 
 } // namespace peer

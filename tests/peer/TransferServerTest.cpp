@@ -187,6 +187,38 @@ TEST_F(TransferServerTest, FaultsCutStallAndOverrun)
     }
 }
 
+// A held payload stops at its mark, raw or from a file, paced or not, until
+// the test releases it; then all of it arrives and the connection ends as usual.
+TEST_F(TransferServerTest, AHeldPayloadGoesOnWhenReleased)
+{
+    Bytes data = Pattern(5000);
+    folder.Write("h.bin", data);
+    const Bytes flat = peer::Flatten("h.bin", data, 0, 0x42494E41u, 0x3F3F3F3Fu);
+    peer::TransferFaults held, paced;
+    held.holdAfter = 1234;
+    paced = held;
+    paced.pieceSize = 500;
+    server.OfferRaw(1, data, held);
+    server.OfferRaw(2, data, paced);
+    server.OfferFile(3, folder.path + "/h.bin", 0, held);
+    for (std::uint32_t ref : {1u, 2u, 3u}) {
+        const Bytes& want = ref == 3 ? flat : data;
+        const std::size_t index = ref - 1;
+        peer::RawClient c(port);
+        ASSERT_TRUE(c.Send(Header(ref, peer::TransferKind::File)));
+        EXPECT_EQ(c.Read(1234), Bytes(want.begin(), want.begin() + 1234)) << ref;
+        ASSERT_TRUE(server.WaitForHolding(index)) << ref;
+        EXPECT_FALSE(c.Read(1, std::chrono::milliseconds(50))) << ref;
+        server.ReleaseHeld();
+        EXPECT_EQ(c.Read(want.size() - 1234), Bytes(want.begin() + 1234, want.end())) << ref;
+        c.Close();
+        ASSERT_TRUE(server.WaitForDone(index)) << ref;
+        EXPECT_FALSE(server.Sessions()[index].holding);
+        EXPECT_EQ(want.size(), server.Sessions()[index].payloadSent) << ref;
+    }
+    EXPECT_TRUE(server.Problems().empty());
+}
+
 // Speaks the session by hand: handshake, then one request, its reply decoded.
 class RawSession {
 public:
