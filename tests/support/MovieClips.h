@@ -65,6 +65,18 @@ inline std::vector<std::uint8_t> ToolPicture(const TempFolder& folder, const std
     return folder.Read(name + ".bgr0");
 }
 
+// The same for the first frame alone, scaled to width x height as the
+// player scales a movie to its box.
+inline std::vector<std::uint8_t> ToolFirstFrame(const TempFolder& folder, const std::string& name, int width,
+                                                int height)
+{
+    std::string out = folder.At(name + ".first.bgr0");
+    if (!Run("-i '" + folder.At(name) + "' -frames:v 1 -vf scale=" + std::to_string(width) + ":" +
+             std::to_string(height) + " -f rawvideo -pix_fmt bgr0 -sws_flags bicubic '" + out + "'"))
+        return {};
+    return folder.Read(name + ".first.bgr0");
+}
+
 // The tool's decode of a clip's sound to signed 16-bit little-endian.
 inline std::vector<std::uint8_t> ToolSound(const TempFolder& folder, const std::string& name)
 {
