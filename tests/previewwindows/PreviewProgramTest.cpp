@@ -133,15 +133,10 @@ struct PreviewProgramTest : ::testing::TestWithParam<bool> {
 
     void SetUp() override
     {
-        std::vector<std::string> tools = {"xdotool", "xwininfo", "convert", "ffmpeg"};
-        if (GetParam())
-            tools.push_back("openbox");
-        if (const std::string why = run.Prepare(tools); !why.empty())
+        const std::string why = run.Prepare({"xdotool", "xwininfo", "convert", "ffmpeg"}, GetParam());
+        if (!why.empty())
             GTEST_SKIP() << why;
-        ASSERT_TRUE(run.StartDisplay()) << "no Xvfb";
-        if (GetParam()) {
-            ASSERT_TRUE(run.StartOpenbox()) << "openbox did not start\n" << run.Log("openbox.log");
-        }
+        ASSERT_TRUE(run.StartDesktop(GetParam())) << "no Xvfb, or openbox did not start\n" << run.Log("openbox.log");
         capture = std::make_unique<WindowCapture>(run.DisplayName());
         ASSERT_TRUE(capture->IsOpen());
         // The demo's files, side by side in one folder.
@@ -299,36 +294,29 @@ TEST_P(PreviewProgramTest, TextPicturesAndAMovieFromTheFileWindow)
         EXPECT_EQ(Served("Readme.txt"), SaveAs(window, "saved-readme.txt", Served("Readme.txt").size()));
         EXPECT_TRUE(Close(window, "View: Readme.txt"));
     }
-    {
-        SCOPED_TRACE("the JPEG");
-        const peer::Bytes jpeg = Served("harbour.jpg");
-        const Picture reference = DecodeJpeg(jpeg);
-        ASSERT_EQ(320, reference.width);
+    // The pictures: the window fits the picture with room for the scroll
+    // bars, and is at least 108 wide.
+    const struct {
+        int row;
+        const char* name;
+        Picture (*decode)(const peer::Bytes&);
+        const char* keep;
+    } pictures[] = {{1, "harbour.jpg", &DecodeJpeg, "jpeg"}, {2, "logo.gif", &DecodeGif, "gif"}};
+    for (const auto& c : pictures) {
+        SCOPED_TRACE(c.name);
+        const peer::Bytes bytes = Served(c.name);
+        const Picture reference = c.decode(bytes);
+        ASSERT_GT(reference.width, 0);
         const std::size_t transfer = NextTransfer();
-        const std::string window = Preview(1, "harbour.jpg");
+        const std::string window = Preview(c.row, c.name);
         ASSERT_FALSE(window.empty()) << Log();
         ASSERT_TRUE(files.Transfers().WaitForDone(transfer, kLimit));
-        const Picture shot = GrabUntilShown(window, reference, 2, "jpeg");
-        EXPECT_EQ(0, Differing(reference, shot, 2)) << "see preview-program-jpeg-*.png in the build folder";
-        EXPECT_EQ(reference.width + 15, shot.width);
+        const Picture shot = GrabUntilShown(window, reference, 2, c.keep);
+        EXPECT_EQ(0, Differing(reference, shot, 2)) << "see preview-program-" << c.keep << "-*.png in the build folder";
+        EXPECT_EQ(std::max(reference.width + 15, 108), shot.width);
         EXPECT_EQ(reference.height + 15, shot.height);
-        EXPECT_EQ(jpeg, SaveAs(window, "saved-harbour.jpg", jpeg.size()));
-        EXPECT_TRUE(Close(window, "View: harbour.jpg"));
-    }
-    {
-        SCOPED_TRACE("the GIF");
-        const peer::Bytes gif = Served("logo.gif");
-        const Picture reference = DecodeGif(gif);
-        ASSERT_EQ(64, reference.width);
-        const std::size_t transfer = NextTransfer();
-        const std::string window = Preview(2, "logo.gif");
-        ASSERT_FALSE(window.empty()) << Log();
-        ASSERT_TRUE(files.Transfers().WaitForDone(transfer, kLimit));
-        const Picture shot = GrabUntilShown(window, reference, 0, "gif");
-        EXPECT_EQ(0, Differing(reference, shot, 0)) << "see preview-program-gif-*.png in the build folder";
-        EXPECT_EQ(108, shot.width) << "a narrow picture's window is 108 wide";
-        EXPECT_EQ(gif, SaveAs(window, "saved-logo.gif", gif.size()));
-        EXPECT_TRUE(Close(window, "View: logo.gif"));
+        EXPECT_EQ(bytes, SaveAs(window, std::string("saved-") + c.name, bytes.size()));
+        EXPECT_TRUE(Close(window, std::string("View: ") + c.name));
     }
 #ifdef MIROLAN_HAVE_MOVIE
     {

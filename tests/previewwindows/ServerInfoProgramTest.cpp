@@ -26,15 +26,10 @@ struct ServerInfoProgramTest : ::testing::TestWithParam<bool> {
 
     void SetUp() override
     {
-        std::vector<std::string> tools = {"xdotool", "xwininfo", "import", "convert"};
-        if (GetParam())
-            tools.push_back("openbox");
-        if (const std::string why = run.Prepare(tools); !why.empty())
+        const std::string why = run.Prepare({"xdotool", "xwininfo", "import", "convert"}, GetParam());
+        if (!why.empty())
             GTEST_SKIP() << why;
-        ASSERT_TRUE(run.StartDisplay()) << "no Xvfb";
-        if (GetParam()) {
-            ASSERT_TRUE(run.StartOpenbox()) << "openbox did not start\n" << run.Log("openbox.log");
-        }
+        ASSERT_TRUE(run.StartDesktop(GetParam())) << "no Xvfb, or openbox did not start\n" << run.Log("openbox.log");
         peer::LoginScript script;
         script.serverVersion = 190;
         script.serverName = "Banner Peer";

@@ -75,6 +75,17 @@ public:
         return Prepare();
     }
 
+    // The same for a desktop test, with openbox among the tools when it is
+    // to run; then StartDesktop.
+    std::string Prepare(std::vector<std::string> tools, bool openbox)
+    {
+        if (openbox)
+            tools.push_back("openbox");
+        return Prepare(tools);
+    }
+    // The private display, under openbox when asked.
+    bool StartDesktop(bool openbox) { return StartDisplay() && (!openbox || StartOpenbox()); }
+
     // A display number another server took in the same moment answers no
     // one: a server of our own that answers, tried a few times.
     bool StartDisplay()
