@@ -1,9 +1,9 @@
 // The real program on a private Xvfb against the peer's demo files, driven
 // by xdotool on a bare server and under openbox: in the folder's window a
-// typed letter selects a file and Ctrl+E previews it. The text shows; the
-// JPEG and the GIF, captured over the test's own X connection once the
-// peer sent their last byte, are their reference decodes (libjpeg, the
-// client's GIF decoder); the movie's first frame is on screen while the
+// click selects a file's row and Ctrl+E previews it. The text shows; the
+// JPEG and the GIF, sent in pieces and captured over the test's own X
+// connection once the peer sent their last byte, are their reference
+// decodes (libjpeg, the client's GIF decoder); the movie's first frame is on screen while the
 // peer still holds back the end of the file. Save As in each window,
 // answered in the framework's own dialog, writes the server's bytes
 // exactly. The captures are kept as PNG in the build folder.
@@ -302,6 +302,11 @@ TEST_P(PreviewProgramTest, TextPicturesAndAMovieFromTheFileWindow)
         Picture (*decode)(const peer::Bytes&);
         const char* keep;
     } pictures[] = {{1, "harbour.jpg", &DecodeJpeg, "jpeg"}, {2, "logo.gif", &DecodeGif, "gif"}};
+    // In pieces, as from a far server: the window decodes and fits as they come.
+    peer::TransferFaults paced;
+    paced.pieceSize = 256;
+    paced.pieceGap = 5ms;
+    files.SetFaults(paced);
     for (const auto& c : pictures) {
         SCOPED_TRACE(c.name);
         const peer::Bytes bytes = Served(c.name);
@@ -318,6 +323,7 @@ TEST_P(PreviewProgramTest, TextPicturesAndAMovieFromTheFileWindow)
         EXPECT_EQ(bytes, SaveAs(window, std::string("saved-") + c.name, bytes.size()));
         EXPECT_TRUE(Close(window, std::string("View: ") + c.name));
     }
+    files.SetFaults({});
 #ifdef MIROLAN_HAVE_MOVIE
     {
         SCOPED_TRACE("the movie");

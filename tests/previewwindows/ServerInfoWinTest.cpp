@@ -42,6 +42,11 @@ struct ServerInfoWinTest : PreviewTest {
         char text[256];
         return std::string(text, w.GetPictureView()->GetComment(text, sizeof text));
     }
+    static std::string Link(CMyServerInfoWin& w)
+    {
+        char text[256];
+        return std::string(text, w.GetPictureView()->GetURL(text, sizeof text));
+    }
 };
 
 TEST_F(ServerInfoWinTest, FilledOnceAndRecognisedByTitleSumAndKind)
@@ -84,10 +89,16 @@ TEST_F(ServerInfoWinTest, FilledOnceAndRecognisedByTitleSumAndKind)
     }
     EXPECT_FALSE(w.MatchInfo(P("Demo").data(), nullptr, FourCC("BMP "), nullptr, nullptr));
 
-    // A new comment is taken over; an empty one keeps what is shown.
+    // A new link or comment is taken over; an empty one keeps what is shown.
     EXPECT_TRUE(w.MatchInfo(P("Demo").data(), banner.data, FourCC("BMP "), P("").data(), P("second").data()));
     EXPECT_EQ("second", Comment(w));
+    EXPECT_EQ("http://a.example/", Link(w));
+    EXPECT_TRUE(w.MatchInfo(P("Demo").data(), banner.data, FourCC("BMP "), P("http://b.example/").data(),
+                            P("").data()));
+    EXPECT_EQ("http://b.example/", Link(w));
+    EXPECT_EQ("second", Comment(w));
     EXPECT_TRUE(w.MatchInfo(P("Demo").data(), banner.data, FourCC("BMP "), P("").data(), P("").data()));
+    EXPECT_EQ("http://b.example/", Link(w));
     EXPECT_EQ("second", Comment(w));
 }
 
