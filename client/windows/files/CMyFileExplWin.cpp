@@ -15,7 +15,6 @@
 namespace {
 
 constexpr SRect kBounds = {0, 0, 520, 320};
-constexpr Uint16 kPaneOptions = kScrollerVerticalBar | kScrollerPlainFrame | kScrollerNoFocusRing;
 
 struct StPath {
     Uint8* bytes = nullptr;
@@ -50,21 +49,11 @@ void GetColumns(CTabbedItemsView* view, Uint8 (&out)[2])
     out[1] = view->GetTabPercent(2);
 }
 
-CScrollerView* NewPane(CPaneView* split, const SRect& r)
+CScrollerView* NewPane(CPaneView* split, const SRect& r, SRect& outViewBounds)
 {
-    auto* scroller = new CScrollerView(split, r, kPaneOptions, 0);
-    scroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
-    scroller->SetCanFocus(true);
-    scroller->SetVisible(true);
+    CScrollerView* scroller = CMyItemsWin::NewScroller(split, r, outViewBounds);
     split->SetPaneLimits(scroller, 150, 0);
     return scroller;
-}
-
-SRect VisibleOf(CScrollerView* scroller)
-{
-    SRect visible;
-    scroller->GetViewVisibleBounds(nullptr, visible);
-    return {0, 0, visible.right - visible.left, visible.bottom - visible.top};
 }
 
 } // namespace
@@ -83,26 +72,15 @@ CMyFileExplWin::CMyFileExplWin(CWindow* parent, void* path, Uint32 length, Uint3
     mSplit->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
     mSplit->SetVisible(true);
     mContainer->SetFocusView(mSplit);
-    mTreeScroller = NewPane(mSplit, {-1, 0, 250, 291});
+    SRect viewBounds;
+    mTreeScroller = NewPane(mSplit, {-1, 0, 250, 291}, viewBounds);
     mSplit->SetFocusView(mTreeScroller);
-    mTree = new CMyFileTreeView(mTreeScroller, VisibleOf(mTreeScroller), GetPathField(), GetLengthField(), false);
-    mTree->SetItemBehaviour(0x161);
-    mTree->SetSizing(kSizeRightFollowsRight | kSizeHeightFollowsContent);
-    mTree->SetCanFocus(true);
-    mTree->SetID(kCmdFileExplTreeHit);
-    mTree->SetDragHandler(static_cast<CMyFileWin*>(this));
-    mTree->SetHost(static_cast<CMyFileWin*>(this));
-    mTree->SetVisible(true);
+    mTree = new CMyFileTreeView(mTreeScroller, viewBounds, GetPathField(), GetLengthField(), false);
+    HookView(*mTree, kCmdFileExplTreeHit);
     mTreeView = mTree;
-    mListScroller = NewPane(mSplit, {255, 0, 521, 291});
-    mList = new CMyFileListView(mListScroller, VisibleOf(mListScroller));
-    mList->SetItemBehaviour(0x161);
-    mList->SetSizing(kSizeRightFollowsRight | kSizeHeightFollowsContent);
-    mList->SetCanFocus(true);
-    mList->SetID(kCmdFileExplListHit);
-    mList->SetDragHandler(static_cast<CMyFileWin*>(this));
-    mList->SetHost(static_cast<CMyFileWin*>(this));
-    mList->SetVisible(true);
+    mListScroller = NewPane(mSplit, {255, 0, 521, 291}, viewBounds);
+    mList = new CMyFileListView(mListScroller, viewBounds);
+    HookView(*mList, kCmdFileExplListHit);
     mList->SetStatus(CMyListStatusView::kStatusEmpty);
     RestoreLayout();
 }

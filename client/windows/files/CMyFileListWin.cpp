@@ -24,22 +24,11 @@ CMyFileListWin::CMyFileListWin(CWindow* parent, void* path, Uint32 length, Uint3
     }
     SetTitle(reinterpret_cast<CPstr>("\x05" "Files"));
     UWindow::SetSizeLimits(GetRecord(), 280, 150, 32767, 32767);
-    mScroller = new CScrollerView(mContainer, {-1, kHeaderHeight, kBounds.right + 1, kBounds.bottom + 1},
-                                  kScrollerVerticalBar | kScrollerPlainFrame | kScrollerNoFocusRing, 0);
-    mScroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
-    mScroller->SetCanFocus(true);
-    mScroller->SetVisible(true);
+    SRect viewBounds;
+    mScroller = MakeScroller(viewBounds);
     mContainer->SetFocusView(mScroller);
-    SRect visible;
-    mScroller->GetViewVisibleBounds(nullptr, visible);
-    mList = new CMyFileListView(mScroller, {0, 0, visible.right - visible.left, visible.bottom - visible.top});
-    mList->SetItemBehaviour(0x161);
-    mList->SetSizing(kSizeRightFollowsRight | kSizeHeightFollowsContent);
-    mList->SetCanFocus(true);
-    mList->SetID(kCmdFileListHit);
-    mList->SetDragHandler(static_cast<CMyFileWin*>(this));
-    mList->SetHost(static_cast<CMyFileWin*>(this));
-    mList->SetVisible(true);
+    mList = new CMyFileListView(mScroller, viewBounds);
+    HookView(*mList, kCmdFileListHit);
     mListView = mList;
     RestoreLayout();
 }

@@ -48,24 +48,12 @@ CMyFileTreeWin::CMyFileTreeWin(CWindow* parent, void* path, Uint32 length, Uint3
     }
     SetTitle(reinterpret_cast<CPstr>("\x05" "Files"));
     UWindow::SetSizeLimits(GetRecord(), 280, 150, 32767, 32767);
-    mScroller = new CScrollerView(mContainer, {-1, kHeaderHeight, kBounds.right + 1, kBounds.bottom + 1},
-                                  kScrollerVerticalBar | kScrollerPlainFrame | kScrollerNoFocusRing, 0);
-    mScroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
-    mScroller->SetCanFocus(true);
-    mScroller->SetVisible(true);
+    SRect viewBounds;
+    mScroller = MakeScroller(viewBounds);
     mContainer->SetFocusView(mScroller);
-    SRect visible;
-    mScroller->GetViewVisibleBounds(nullptr, visible);
     // The tree's root is always the window's current folder.
-    mTree = new CMyFileTreeView(mScroller, {0, 0, visible.right - visible.left, visible.bottom - visible.top},
-                                GetPathField(), GetLengthField(), true);
-    mTree->SetItemBehaviour(0x161);
-    mTree->SetSizing(kSizeRightFollowsRight | kSizeHeightFollowsContent);
-    mTree->SetCanFocus(true);
-    mTree->SetID(kCmdFileTreeHit);
-    mTree->SetDragHandler(static_cast<CMyFileWin*>(this));
-    mTree->SetHost(static_cast<CMyFileWin*>(this));
-    mTree->SetVisible(true);
+    mTree = new CMyFileTreeView(mScroller, viewBounds, GetPathField(), GetLengthField(), true);
+    HookView(*mTree, kCmdFileTreeHit);
     mTreeView = mTree;
     RestoreLayout();
 }

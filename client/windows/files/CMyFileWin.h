@@ -6,6 +6,7 @@
 #pragma once
 
 #include "client/app/CMySearchText.h"
+#include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/files/CMyFileViewHost.h"
 #include "framework/ui/CDragAndDropHandler.h"
 #include "framework/ui/URect.h"
@@ -19,8 +20,22 @@ class UFieldData;
 struct SFileRef;
 struct SMouseEvent;
 
+// Items of the file views: a click selects the item alone, a double click
+// and Return report a hit, a pressed item can be dragged out.
+inline constexpr Uint16 kFileViewBehaviour = 0x161;
+
 class CMyFileWin : public CDragAndDropHandler, public CMySearchText, public CMyFileViewHost {
 public:
+    // A file view (list or tree) that tells this window of drags and
+    // selections, set up as every items view is.
+    template <class V>
+    void HookView(V& view, Uint32 viewID)
+    {
+        view.SetDragHandler(this);
+        view.SetHost(this);
+        CMyItemsWin::SetUpView(view, viewID, kFileViewBehaviour);
+    }
+
     // The toolbar's icons and where its buttons stand.
     enum : Int32 {
         kIconGoBack = 230,

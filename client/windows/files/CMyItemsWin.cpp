@@ -10,6 +10,8 @@
 #include "framework/base/UMemory.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CContainerView.h"
+#include "framework/views/CScrollerView.h"
+#include "framework/views/CSelectableItemsView.h"
 
 CMyItemsWin::CMyItemsWin(CWindow* parent, const SRect& bounds, void* path, Uint32 length, Uint32 sum)
     : CWindow(bounds, kWindowLayerDocument, 7, 0, parent), CMyPathData(path, length, sum)
@@ -96,6 +98,33 @@ void CMyItemsWin::PlaceFromLayout(const SRect& stored)
     } else {
         SetAutoBounds(2, 0);
     }
+}
+
+CScrollerView* CMyItemsWin::MakeScroller(SRect& outViewBounds)
+{
+    const SRect& content = mContainer->GetBounds();
+    return NewScroller(mContainer, {-1, kHeaderHeight, content.right + 1, content.bottom + 1}, outViewBounds);
+}
+
+CScrollerView* CMyItemsWin::NewScroller(CViewHandler* owner, const SRect& r, SRect& outViewBounds)
+{
+    auto* scroller = new CScrollerView(owner, r, kScrollerVerticalBar | kScrollerPlainFrame | kScrollerNoFocusRing, 0);
+    scroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
+    scroller->SetCanFocus(true);
+    scroller->SetVisible(true);
+    SRect visible;
+    scroller->GetViewVisibleBounds(nullptr, visible);
+    outViewBounds = {0, 0, visible.right - visible.left, visible.bottom - visible.top};
+    return scroller;
+}
+
+void CMyItemsWin::SetUpView(CSelectableItemsView& view, Uint32 viewID, Uint16 behaviour)
+{
+    view.SetItemBehaviour(behaviour);
+    view.SetSizing(kSizeRightFollowsRight | kSizeHeightFollowsContent);
+    view.SetCanFocus(true);
+    view.SetID(viewID);
+    view.SetVisible(true);
 }
 
 void CMyItemsWin::ZoomToHeight(bool hasView, Int32 fullHeight)

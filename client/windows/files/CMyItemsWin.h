@@ -10,6 +10,9 @@
 class CBoxView;
 class CContainerView;
 class CNZReadList;
+class CScrollerView;
+class CSelectableItemsView;
+class CViewHandler;
 
 // What an items window shows.
 enum : Uint16 {
@@ -65,10 +68,19 @@ public:
     CContainerView* GetContainer() const { return mContainer; }
     CBoxView* GetHeader() const { return mHeader; }
 
+    // A scroller of items at r in owner, with a vertical bar, following the
+    // owner's size; outViewBounds: the size of the view it will hold.
+    static CScrollerView* NewScroller(CViewHandler* owner, const SRect& r, SRect& outViewBounds);
+    // What every items view shares: the item behaviour, the scroller's
+    // width and its own rows' height, the focus, its view id; shown.
+    static void SetUpView(CSelectableItemsView& view, Uint32 viewID, Uint16 behaviour);
+
 protected:
     // The stored rectangle when it is not empty (then kept on the work
     // area), else centred.
     void PlaceFromLayout(const SRect& stored);
+    // The scroller below the header across the content.
+    CScrollerView* MakeScroller(SRect& outViewBounds);
     // Zoom to the view's full height + 31 (60 without a view).
     void ZoomToHeight(bool hasView, Int32 fullHeight);
 
