@@ -1,6 +1,7 @@
 #include "client/views/CMyFileTreeView.h"
 
 #include "client/app/CMyApplication.h"
+#include "client/views/MyTreePaths.h"
 #include "client/windows/files/CMyFileExplHost.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"
@@ -20,7 +21,7 @@ constexpr Int32 kNameLeft = kIconLeft + 26;
 constexpr Uint32 kArrowQuietMs = 500;
 constexpr Uint32 kRightViewDropBoxes = 30;
 
-Uint32 Be16(const Uint8* p) { return Uint32(p[0] << 8 | p[1]); }
+bool IsFolderRow(const SMyFileItem& item) { return item.type == kFolder; }
 
 Uint32 NowMs() { return Uint32(platform::MainLoop().GetClock().NowMs()); }
 
@@ -76,102 +77,14 @@ void CMyFileTreeView::RemoveChildren(const Uint8* path, Uint32 length)
     CTreeViewBase::RemoveChildren(node);
 }
 
-Uint8* CMyFileTreeView::CopyBase(Uint32& outLength) const
-{
-    outLength = 0;
-    if (!BasePath())
-        return nullptr;
-    outLength = BasePathLength();
-    return static_cast<Uint8*>(UMemory::NewCopy(BasePath(), outLength));
-}
-
 Uint8* CMyFileTreeView::BuildPath(Uint32& node, Uint32& outLength)
 {
-    outLength = 0;
-    if (node == 0)
-        return CopyBase(outLength);
-    const SMyFileItem* item = GetItem(node);
-    if (!item)
-        return nullptr;
-    if (item->type != kFolder) {
-        node = GetParentIndex(node);
-        if (node == 0)
-            return CopyBase(outLength);
-    }
-    const Uint32 baseLength = BasePath() ? BasePathLength() : 2;
-    Uint32 total = baseLength, levels = 0;
-    for (Uint32 n = node; n; n = GetParentIndex(n)) {
-        total += GetItem(n)->nameLength + 3;
-        ++levels;
-    }
-    if (total <= 5)
-        return nullptr;
-    auto* path = static_cast<Uint8*>(UMemory::NewClear(total));
-    if (BasePath())
-        UMemory::Copy(path, BasePath(), baseLength);
-    Uint32 count = Be16(path) + levels;
-    path[0] = Uint8(count >> 8);
-    path[1] = Uint8(count);
-    Uint32 end = total;
-    for (Uint32 n = node; n; n = GetParentIndex(n)) {
-        const SMyFileItem* level = GetItem(n);
-        const Uint32 start = end - (level->nameLength + 3);
-        if (start < baseLength) {
-            UMemory::Dispose(path);
-            return nullptr;
-        }
-        path[start + 2] = level->nameLength;
-        UMemory::Copy(path + start + 3, level->Name(), level->nameLength);
-        end = start;
-    }
-    outLength = total;
-    return path;
+    return MyTreePaths::PathOfRow(*this, node, BasePath(), BasePathLength(), IsFolderRow, outLength);
 }
 
 bool CMyFileTreeView::FindNodeByPath(const Uint8* path, Uint32 length, Uint32& outNode)
 {
-    outNode = 0;
-    if (!path || length == 0)
-        return BasePath() == nullptr;
-    if (length < 6)
-        return false;
-    Uint32 levels = Be16(path), at = 2;
-    if (BasePath()) {
-        const Uint32 b = BasePathLength();
-        if (length < b || b < 2 || !UMemory::Equal(path + 2, BasePath() + 2, b - 2))
-            return false;
-        const Uint32 baseLevels = Be16(BasePath());
-        if (levels < baseLevels)
-            return false;
-        levels -= baseLevels;
-        at = b;
-    }
-    Uint32 current = 0;
-    for (Uint32 i = 0; i < levels; ++i) {
-        if (GetChildCount(current) == 0 || at + 3 > length)
-            return false;
-        const Uint32 nameLength = path[at + 2];
-        if (nameLength == 0 || at + 3 + nameLength > length)
-            return false;
-        const Uint8* name = path + at + 3;
-        Uint32 child = current + 1, found = 0;
-        SMyFileItem* item = GetItem(child);
-        for (;;) {
-            if (item && item->type == kFolder && item->nameLength == nameLength &&
-                UMemory::Equal(item->Name(), name, nameLength)) {
-                found = child;
-                break;
-            }
-            if (!GetNextItem(&item, &child, true))
-                break;
-        }
-        if (!found)
-            return false;
-        current = found;
-        at += 3 + nameLength;
-    }
-    outNode = current;
-    return true;
+    return MyTreePaths::FindRow(*this, path, length, BasePath(), BasePathLength(), IsFolderRow, outNode);
 }
 
 bool CMyFileTreeView::SetListing(const Uint8* path, Uint32 length, UFieldData* reply)

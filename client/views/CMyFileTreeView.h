@@ -75,7 +75,6 @@ public:
 private:
     const Uint8* BasePath() const { return *mBasePath && *mBaseLength ? *mBasePath : nullptr; }
     Uint32 BasePathLength() const { return BasePath() ? *mBaseLength : 0; }
-    Uint8* CopyBase(Uint32& outLength) const;
     void FreeDescendants(Uint32 node);
     // Asks the window, then follows the folder under the pointer while the
     // drag would do something.

@@ -18,8 +18,6 @@
 namespace {
 constexpr SRect kContent = {0, 0, 500, 200};
 constexpr Uint16 kFieldArticleList = 321;
-constexpr Uint16 kScrollerOptions = 0x36;
-constexpr Uint16 kItemBehaviour = 0x61;
 } // namespace
 
 CMyNewsArticleTreeWin::CMyNewsArticleTreeWin(CWindow* owner, CNZReadList* readList, void* path, Uint32 size,
@@ -47,21 +45,12 @@ CMyNewsArticleTreeWin::CMyNewsArticleTreeWin(CWindow* owner, CNZReadList* readLi
     mDelete = button({473, 3, 497, 27}, kCmdDelete, 212, "Delete");
     mDelete->SetSizing(kSizeLeftFollowsRight | kSizeRightFollowsRight);
 
-    mScroller = new CScrollerView(container, {-1, 30, 501, 201}, kScrollerOptions, 0);
-    mScroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
-    mScroller->SetCanFocus(true);
-    mScroller->SetVisible(true);
+    SRect viewBounds;
+    mScroller = MakeScroller(viewBounds);
     container->SetFocusView(mScroller);
-    SRect visible;
-    mScroller->GetViewVisibleBounds(nullptr, visible);
-    mTree = new CMyNewsArticleTreeView(mScroller, {0, 0, visible.right - visible.left, visible.bottom - visible.top},
-                                       readList);
+    mTree = new CMyNewsArticleTreeView(mScroller, viewBounds, readList);
     mTreeView = mTree;
-    mTree->SetItemBehaviour(kItemBehaviour);
-    mTree->SetSizing(kSizeRightFollowsRight | kSizeHeightFollowsContent);
-    mTree->SetCanFocus(true);
-    mTree->SetID(kCmdArticleListHit);
-    mTree->SetVisible(true);
+    SetUpView(*mTree, kCmdArticleListHit, MyNewsWindowParts::kViewBehaviour);
     UpdateButtons();
     RestoreLayout();
 }
@@ -196,7 +185,7 @@ void CMyNewsArticleTreeWin::RestoreLayout()
 {
     if (!gApp)
         return;
-    MyNewsWindowParts::RestoreBounds(*this, gApp->options.articleListWinRect);
+    PlaceFromLayout(gApp->options.articleListWinRect);
     const Uint8* c = gApp->options.articleTreeColumns;
     mTree->SetTabPercents(c[0], c[1], c[2], c[3], c[4]);
 }

@@ -15,14 +15,13 @@ CMyNewsCategoryListWin::CMyNewsCategoryListWin(CWindow* owner, void* path, Uint3
     CContainerView* container = MyNewsWindowParts::MakeFrame(*this);
     MakeSearchLabel(container, MyNewsWindowParts::kSearchLabel);
     MakeToolbar(MyNewsWindowParts::kContent, container);
-    mScroller = MyNewsWindowParts::MakeScroller(container);
-    SRect visible;
-    mScroller->GetViewVisibleBounds(nullptr, visible);
-    mList = new CMyNewsCategoryListView(mScroller, {0, 0, visible.right - visible.left, visible.bottom - visible.top},
+    SRect viewBounds;
+    mScroller = MakeScroller(viewBounds);
+    mList = new CMyNewsCategoryListView(mScroller, viewBounds,
                                         60);
     mListView = mList;
     mList->SetHost(this);
-    MyNewsWindowParts::SetUpView(*mList, kCmdCategoryListHit);
+    SetUpView(*mList, kCmdCategoryListHit, MyNewsWindowParts::kViewBehaviour);
     container->SetFocusView(mScroller);
     RestoreLayout();
 }
@@ -119,7 +118,7 @@ void CMyNewsCategoryListWin::RestoreLayout()
 {
     if (!gApp)
         return;
-    MyNewsWindowParts::RestoreBounds(*this, gApp->options.newsCatWinRect);
+    PlaceFromLayout(gApp->options.newsCatWinRect);
     mList->SetColumnPercents(gApp->options.newsCatColumns[0], gApp->options.newsCatColumns[1]);
 }
 

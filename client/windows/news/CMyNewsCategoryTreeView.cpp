@@ -1,6 +1,7 @@
 #include "client/windows/news/CMyNewsCategoryTreeView.h"
 
 #include "client/app/CMyApplication.h"
+#include "client/views/MyTreePaths.h"
 #include "client/windows/news/CMyNewsCategoryHost.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr Uint32 kArrowQuietMs = 500;
 
-Uint32 Be16(const Uint8* p) { return Uint32(p[0] << 8 | p[1]); }
+bool IsBundleRow(const SNewsCatItm& item) { return item.IsBundle(); }
 
 Uint32 NowMs() { return Uint32(platform::MainLoop().GetClock().NowMs()); }
 
@@ -65,102 +66,14 @@ void CMyNewsCategoryTreeView::RemoveBundleChildren(const Uint8* path, Uint32 siz
     CTreeViewBase::RemoveChildren(row);
 }
 
-Uint8* CMyNewsCategoryTreeView::CopyWindowPath(Uint32& outSize) const
-{
-    outSize = 0;
-    if (!WindowPath())
-        return nullptr;
-    outSize = WindowPathSize();
-    return static_cast<Uint8*>(UMemory::NewCopy(WindowPath(), outSize));
-}
-
 Uint8* CMyNewsCategoryTreeView::GetRowPath(Uint32& row, Uint32& outSize)
 {
-    outSize = 0;
-    if (row == 0)
-        return CopyWindowPath(outSize);
-    const SNewsCatItm* item = GetItem(row);
-    if (!item)
-        return nullptr;
-    if (!item->IsBundle()) {
-        row = GetParentIndex(row);
-        if (row == 0)
-            return CopyWindowPath(outSize);
-        if (!GetItem(row))
-            return nullptr;
-    }
-    const Uint32 prefix = WindowPath() ? WindowPathSize() : 2;
-    Uint32 total = prefix;
-    for (Uint32 n = row; n; n = GetParentIndex(n))
-        total += GetItem(n)->nameLength + 3;
-    if (total < 6)
-        return nullptr;
-    auto* path = static_cast<Uint8*>(UMemory::NewClear(total));
-    if (WindowPath())
-        UMemory::Copy(path, WindowPath(), prefix);
-    Uint32 end = total;
-    for (Uint32 n = row; n; n = GetParentIndex(n)) {
-        const SNewsCatItm* level = GetItem(n);
-        const Uint32 start = end - (level->nameLength + 3);
-        if (start < prefix) {
-            UMemory::Dispose(path);
-            return nullptr;
-        }
-        path[start + 2] = level->nameLength;
-        UMemory::Copy(path + start + 3, level->Name(), level->nameLength);
-        const Uint32 count = Be16(path) + 1;
-        path[0] = Uint8(count >> 8);
-        path[1] = Uint8(count);
-        end = start;
-    }
-    outSize = total;
-    return path;
+    return MyTreePaths::PathOfRow(*this, row, WindowPath(), WindowPathSize(), IsBundleRow, outSize);
 }
 
 bool CMyNewsCategoryTreeView::FindBundleRow(const Uint8* path, Uint32 size, Uint32& outRow)
 {
-    outRow = 0;
-    if (!path || size == 0)
-        return WindowPath() == nullptr;
-    if (size < 6)
-        return false;
-    Uint32 levels = Be16(path), at = 2;
-    if (WindowPath()) {
-        const Uint32 own = WindowPathSize();
-        if (size < own || own < 2 || !UMemory::Equal(path + 2, WindowPath() + 2, own - 2))
-            return false;
-        const Uint32 ownLevels = Be16(WindowPath());
-        if (levels < ownLevels)
-            return false;
-        levels -= ownLevels;
-        at = own;
-    }
-    Uint32 current = 0;
-    for (Uint32 i = 0; i < levels; ++i) {
-        if (GetChildCount(current) == 0 || at + 3 > size)
-            return false;
-        const Uint32 nameLength = path[at + 2];
-        if (nameLength == 0 || at + 3 + nameLength > size)
-            return false;
-        const Uint8* name = path + at + 3;
-        Uint32 child = current + 1, found = 0;
-        SNewsCatItm* item = GetItem(child);
-        for (;;) {
-            if (item && item->IsBundle() && item->nameLength == nameLength &&
-                UMemory::Equal(item->Name(), name, nameLength)) {
-                found = child;
-                break;
-            }
-            if (!GetNextItem(&item, &child, true))
-                break;
-        }
-        if (!found)
-            return false;
-        current = found;
-        at += 3 + nameLength;
-    }
-    outRow = current;
-    return true;
+    return MyTreePaths::FindRow(*this, path, size, WindowPath(), WindowPathSize(), IsBundleRow, outRow);
 }
 
 bool CMyNewsCategoryTreeView::ReadCategoryList(const Uint8* path, Uint32 size, UFieldData* listing,

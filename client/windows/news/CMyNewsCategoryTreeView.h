@@ -68,7 +68,6 @@ public:
 private:
     const Uint8* WindowPath() const { return *mWindowPath && *mWindowPathSize ? *mWindowPath : nullptr; }
     Uint32 WindowPathSize() const { return WindowPath() ? *mWindowPathSize : 0; }
-    Uint8* CopyWindowPath(Uint32& outSize) const;
     void FreeDescendants(Uint32 row);
 
     const Uint8* const* mWindowPath;

@@ -19,14 +19,13 @@ CMyNewsCategoryTreeWin::CMyNewsCategoryTreeWin(CWindow* owner, void* path, Uint3
     CContainerView* container = MyNewsWindowParts::MakeFrame(*this);
     MakeSearchLabel(container, MyNewsWindowParts::kSearchLabel);
     MakeToolbar(MyNewsWindowParts::kContent, container);
-    mScroller = MyNewsWindowParts::MakeScroller(container);
-    SRect visible;
-    mScroller->GetViewVisibleBounds(nullptr, visible);
-    mTree = new CMyNewsCategoryTreeView(mScroller, {0, 0, visible.right - visible.left, visible.bottom - visible.top},
+    SRect viewBounds;
+    mScroller = MakeScroller(viewBounds);
+    mTree = new CMyNewsCategoryTreeView(mScroller, viewBounds,
                                         GetPathField(), GetLengthField(), true);
     mTreeView = mTree;
     mTree->SetHost(this);
-    MyNewsWindowParts::SetUpView(*mTree, kCmdCategoryTreeHit);
+    SetUpView(*mTree, kCmdCategoryTreeHit, MyNewsWindowParts::kViewBehaviour);
     container->SetFocusView(mScroller);
     RestoreLayout();
 }
@@ -169,7 +168,7 @@ void CMyNewsCategoryTreeWin::RestoreLayout()
 {
     if (!gApp)
         return;
-    MyNewsWindowParts::RestoreBounds(*this, gApp->options.newsCatWinRect);
+    PlaceFromLayout(gApp->options.newsCatWinRect);
     const Uint8 first = gApp->options.newsCatColumns[0], second = gApp->options.newsCatColumns[1];
     if (first || second) {
         Uint8 a = first, b = second;
