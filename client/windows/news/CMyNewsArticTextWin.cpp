@@ -34,7 +34,6 @@ constexpr Int16 kAlertCloseArticle = 161;
 constexpr Uint8 kSizeWidth = kSizeRightFollowsRight;
 constexpr Uint8 kSizeWidthHeight = kSizeRightFollowsRight | kSizeBottomFollowsBottom;
 
-CPstr P(const char* literal) { return reinterpret_cast<CPstr>(literal); }
 
 CLabelView* NewLabel(CContainerView* root, const SRect& r, Uint8 sizing, bool valueFont)
 {
