@@ -322,3 +322,41 @@ TEST_F(ArticleTest, TheNewsFontReachesEveryArticleWindow)
 }
 
 } // namespace
+
+namespace {
+
+// The values, the frame and the title field grow with the width, the text
+// with width and height; never smaller than 300 x 250.
+TEST_F(ArticleTest, TheWindowGrowsItsHeaderWideAndItsTextBothWays)
+{
+    LogIn();
+    for (bool compose : {false, true}) {
+        auto* w = new CMyNewsArticTextWin(app->mainWindow, readList, compose, compose ? 0 : 10, Copy(threads),
+                                          Uint32(threads.size()), 0, 0);
+        EXPECT_EQ(w->GetRecord()->minWidth, 300);
+        EXPECT_EQ(w->GetRecord()->minHeight, 250);
+        SRect b;
+        w->GetBounds(b);
+        EXPECT_EQ(b.right - b.left, 300);
+        auto width = [](CView* v) { return v->GetBounds().right - v->GetBounds().left; };
+        const Int32 titleWidth = compose ? width(w->GetTitleField()) : 0;
+        w->SetWindowBounds({b.left, b.top, b.left + 500, b.top + 400});
+        EXPECT_EQ(w->GetCategoryLabel()->GetBounds().right, 490) << compose;
+        EXPECT_EQ(w->GetCategoryLabel()->GetBounds().left, 90) << compose;
+        const SRect text = w->GetTextScroller()->GetBounds();
+        EXPECT_EQ(text.right, compose ? 503 : 502) << "past the edge: its frame lies outside";
+        EXPECT_EQ(text.bottom, compose ? 403 : 402);
+        EXPECT_EQ(text.top, compose ? 127 : 126) << "the text keeps its top";
+        if (compose) {
+            EXPECT_EQ(width(w->GetTitleField()), titleWidth + 200);
+            EXPECT_EQ(w->GetSendButton()->GetBounds().left, 3);
+        } else {
+            EXPECT_EQ(w->GetTitleLabel()->GetBounds().right, 490);
+            EXPECT_EQ(w->GetReplyButton()->GetBounds().left, 54) << "the buttons keep their place";
+            EXPECT_TRUE(w->GetReplyButton()->IsEnabled()) << "a path and bit 21";
+        }
+        delete w;
+    }
+}
+
+} // namespace

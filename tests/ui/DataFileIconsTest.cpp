@@ -52,7 +52,7 @@ std::string Render(SIconRef icon, Int32 side)
 TEST_F(DataFileIcons, EveryNamedIconIsThereInItsSizes)
 {
     const std::vector<Int32> named = Ids({{101, 101}, {190, 193}, {215, 215}, {226, 227}, {240, 241}, {400, 409},
-                                          {414, 415}, {421, 427}, {1000, 1002}});
+                                          {414, 415}, {421, 427}, {1000, 1002}, {218, 225}});
     for (Int32 id : named) {
         SIconRef icon = UIcon::Load(id);
         ASSERT_NE(icon, nullptr) << id;
