@@ -29,14 +29,7 @@ CMyNewsArticTextWin* NewTextWin(CMyApplication& app, CNZReadList* readList, bool
                                 void* path, Uint32 size, Uint32 sum, Uint32 parentID)
 {
     auto* w = new CMyNewsArticTextWin(app.mainWindow, readList, compose, articleID, path, size, sum, parentID);
-    const Uint64 serial = w->GetSerial();
-    try {
-        w->SetTextFont(app.newsFont);
-    } catch (...) {
-        if (CWindow::IsLive(w, serial))
-            delete w;
-        throw;
-    }
+    MyWindowPlacing::OrDestroy(w, [&] { w->SetTextFont(app.newsFont); });
     return w;
 }
 
@@ -106,15 +99,8 @@ void CMyApplication::DoOpenArticle(void* path, Uint32 pathSize, Uint32 pathSum, 
         return;
     }
     CMyNewsArticTextWin* w = NewTextWin(*this, readList, false, articleID, path, pathSize, pathSum, 0);
-    const Uint64 serial = w->GetSerial();
-    try {
-        if (title)
-            w->SetTitle(title);
-    } catch (...) {
-        if (CWindow::IsLive(w, serial))
-            delete w;
-        throw;
-    }
+    if (title)
+        MyWindowPlacing::OrDestroy(w, [&] { w->SetTitle(title); }); // the label as well
     MyWindowPlacing::ShowAt(w, nullptr, position);
     Fetch(*this, w->GetPath(), w->GetLength(), articleID, title, 0);
 }
@@ -147,19 +133,11 @@ void CMyApplication::DoReplyArticle(void* path, Uint32 pathSize, Uint32 pathSum,
         return;
     }
     CMyNewsArticTextWin* w = NewTextWin(*this, readList, true, 0, path, path ? pathSize : 0, pathSum, articleID);
-    const Uint64 serial = w->GetSerial();
-    try {
-        Uint8 replyTitle[kMaxTitle + 1];
-        ReplyTitle(title, replyTitle);
-        w->SetTitle(replyTitle);
-        w->SetAutoBounds(kPlaceCentre, 0);
-        w->SetAutoBounds(kPlaceClearFloating, 0);
-        w->SetVisible(1);
-    } catch (...) {
-        if (CWindow::IsLive(w, serial))
-            delete w;
-        throw;
-    }
+    Uint8 replyTitle[kMaxTitle + 1];
+    ReplyTitle(title, replyTitle);
+    // the title field too; not moved to the caller: centred
+    MyWindowPlacing::OrDestroy(w, [&] { w->SetTitle(replyTitle); });
+    MyWindowPlacing::Show(w, nullptr, nullptr, kPlaceCentre);
 }
 
 void CMyApplication::DoUpdateArticleTitle(CMyNewsArticTextWin* window)

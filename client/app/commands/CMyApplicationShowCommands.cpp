@@ -5,6 +5,7 @@
 
 #include "client/app/MyWindowFinders.h"
 #include "client/app/commands/MyCommandGates.h"
+#include "client/app/commands/MyWindowPlacing.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/files/CMyItemsWin.h"
@@ -42,17 +43,7 @@ void ShowRootItemsWin(CMyApplication& app, Uint16 kind, Uint8 layout, CPstr titl
     CMyItemsWin* w = CMyItemsWin::New(kind, layout, app.mainWindow, nullptr, 0, 0);
     if (!w)
         return;
-    const Uint64 serial = w->GetSerial();
-    try {
-        if (title)
-            w->SetTitle(title);
-        w->SetAutoBounds(kPlaceClearFloating, 0);
-        w->SetVisible(1);
-    } catch (...) {
-        if (CWindow::IsLive(w, serial))
-            delete w;
-        throw;
-    }
+    MyWindowPlacing::Show(w, title, nullptr, MyWindowPlacing::kPlaceNone);
     w->LoadContents();
 }
 

@@ -1,24 +1,19 @@
 #include "client/app/commands/MyWindowPlacing.h"
 
-#include "framework/ui/CWindow.h"
-
 namespace MyWindowPlacing {
 
-void ShowAt(CWindow* window, CPstr title, const SRect& from)
+void Show(CWindow* window, CPstr title, const SRect* moveTo, Int32 placement)
 {
-    const Uint64 serial = window->GetSerial();
-    try {
+    OrDestroy(window, [&] {
         if (title)
             window->SetTitle(title);
-        window->MoveTo({from.left, from.top});
-        window->SetAutoBounds(kPlaceStagger, 0);
+        if (moveTo)
+            window->MoveTo({moveTo->left, moveTo->top});
+        if (placement != kPlaceNone)
+            window->SetAutoBounds(Uint16(placement), 0);
         window->SetAutoBounds(kPlaceClearFloating, 0);
         window->SetVisible(1);
-    } catch (...) {
-        if (CWindow::IsLive(window, serial))
-            delete window;
-        throw;
-    }
+    });
 }
 
 } // namespace MyWindowPlacing
