@@ -167,6 +167,26 @@ TEST_F(ViewFileWinTest, APictureFitsAsItArrivesAndItsCopyIsTheServersFile)
     EXPECT_EQ(Copy(w), second);
 }
 
+// Room for the scroll bars, and never narrower than 108: the width turns
+// at 93 pixels.
+TEST_F(ViewFileWinTest, TheWindowFitsThePictureAndIsAtLeast108Wide)
+{
+    const struct {
+        int width, content;
+    } cases[] = {{1, 108}, {92, 108}, {93, 108}, {94, 109}, {300, 315}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const std::string file = BmpBytes(c.width, 10);
+        auto* w = Begin(new CMyViewFileWin(nullptr), "pic.bmp", FourCC("BMP "), Uint32(file.size()));
+        w->AddImageData(file.data(), Uint32(file.size()));
+        SRect b;
+        w->GetBounds(b);
+        EXPECT_EQ(c.content, b.right - b.left);
+        EXPECT_EQ(10 + 15, b.bottom - b.top);
+        delete w;
+    }
+}
+
 TEST_F(ViewFileWinTest, PicturesTooLargeOrDamagedGiveTheirErrors)
 {
     auto* w = new CMyViewFileWin(nullptr);
