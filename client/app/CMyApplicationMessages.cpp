@@ -262,7 +262,9 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
     // A hit carries Alt as its kind.
     if (DoArticleWindowCommand(window, hit->id, Uint16(hit->type == kHitAltAction ? kModifierAlt : 0), hit->type))
         return;
-    if (DoNewsWindowCommand(window, hit->id, Uint16(hit->type == kHitAltAction ? kModifierAlt : 0)))
+    // A button carries Alt as its kind, a double click in its modifiers.
+    const Uint16 newsAlt = hit->type == kHitAltAction || (hit->value & kModifierAlt) ? kModifierAlt : 0;
+    if (DoNewsWindowCommand(window, hit->id, newsAlt))
         return;
     if (auto* files = dynamic_cast<CMyFileWin*>(window))
         if (DoFileWindowCommand(*this, files, hit, hit->id, Uint16(hit->value)))
