@@ -1,0 +1,427 @@
+// The real program on a private Xvfb against the peer's news store, driven
+// by xdotool on a bare server and under openbox, with a "News History"
+// written by the test. Screenshots from the test's own X connection are
+// kept as PNG in the build folder's "screenshots".
+#include "tests/newsprogram/HistoryImage.h"
+#include "tests/newsprogram/ScreenCapture.h"
+
+#include "client/app/CMyPrefsFile.h"
+#include "tests/peer/FlatFile.h"
+#include "tests/peer/LoginScript.h"
+#include "tests/peer/MirolanServer.h"
+#include "tests/peer/NewsStore.h"
+#include "tests/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kLimit = 30000ms;
+// The tree window's rows: the first row's top below the content's top, the
+// pitch, the disclosure triangle and the two columns' ink.
+constexpr int kFirstRowTop = 51, kRowPitch = 19, kDisclosureX = 13;
+constexpr int kNameLeft = 45, kNameRight = 240, kSizeLeft = 250, kSizeRight = 286;
+const peer::NewsStore::Key kGeneralKey = peer::NewsStore::MakeKey(1);
+
+struct NewsProgramTest : ::testing::TestWithParam<bool> {
+    ProgramRun run{"mirolan-newsprog-", {"1024x768x24"}};
+    peer::MirolanServer server;
+    peer::NewsStore news;
+    std::uint16_t port = 0;
+    pid_t program = 0;
+    std::unique_ptr<ScreenCapture> screen;
+
+    void SetUp() override
+    {
+        std::vector<std::string> tools = {"xdotool", "xwininfo"};
+        if (GetParam())
+            tools.push_back("openbox");
+        const std::string skip = run.Prepare(tools);
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        ASSERT_TRUE(run.StartDisplay());
+        if (GetParam()) {
+            LeaveAltClicksToPrograms();
+            ASSERT_TRUE(run.StartOpenbox()) << "openbox did not start\n" << run.Log("openbox.log");
+        }
+        screen = std::make_unique<ScreenCapture>(run.DisplayName());
+        ASSERT_TRUE(screen->Open());
+        port = StartPeer(server, news);
+    }
+    static std::uint16_t StartPeer(peer::MirolanServer& server, peer::NewsStore& store)
+    {
+        peer::LoginScript login;
+        login.serverName = "News Peer";
+        login.noAgreement = true;
+        // read and post articles (20, 21), delete articles and create and
+        // delete categories and bundles (33 to 37)
+        login.access = std::array<std::uint8_t, 8>{0, 0, 0x0C, 0, 0x7C, 0, 0, 0};
+        peer::InstallLoginScript(server, login);
+        store.Install(server);
+        return server.Start();
+    }
+    void TearDown() override
+    {
+        screen.reset(); // before its server goes
+        run.Stop();
+        server.Stop();
+    }
+
+    // openbox moves a window on an Alt-click and the program never sees it:
+    // this user's configuration is the shipped one without those bindings.
+    void LeaveAltClicksToPrograms()
+    {
+        std::ifstream in("/etc/xdg/openbox/rc.xml");
+        std::string rc((std::istreambuf_iterator<char>(in)), {});
+        for (std::size_t at; (at = rc.find("<mousebind button=\"A-Left\"")) != std::string::npos;) {
+            const std::size_t end = rc.find("</mousebind>", at);
+            if (end == std::string::npos)
+                break;
+            rc.erase(at, end + std::strlen("</mousebind>") - at);
+        }
+        const fs::path folder = run.top / ".config" / "openbox";
+        fs::create_directories(folder);
+        std::ofstream(folder / "rc.xml") << rc;
+    }
+    // The root lists three bundles and two categories: "General News", whose
+    // twelve articles the history holds read at listing value 40, and
+    // "Chatter", three articles never read.
+    void FillStore()
+    {
+        news.AddBundle({}, "Announcements");
+        news.AddCategory({"Announcements"}, "Releases", peer::NewsStore::MakeKey(2), 0);
+        news.AddBundle({}, "Community");
+        peer::NewsStore::AddArticle(news.AddCategory({"Community"}, "Lounge", peer::NewsStore::MakeKey(5), 1),
+                                    {20, 0, 0, "Coffee", "guest", "Anyone?", 2026, 400000});
+        news.AddBundle({}, "Projects");
+        news.AddCategory({"Projects"}, "Plans", peer::NewsStore::MakeKey(6), 0);
+        peer::NewsStore::Node& general = news.AddCategory({}, "General News", kGeneralKey, 40);
+        for (std::uint32_t id = 1; id <= 12; ++id)
+            peer::NewsStore::AddArticle(general, {id, id > 1 && id % 3 != 1 ? id - 1 : 0, 0,
+                                                  id % 3 == 1 ? "Topic " + std::to_string(id) : "Re: Topic",
+                                                  "admin", "Article " + std::to_string(id), 2026, 86400 * id});
+        peer::NewsStore::Node& chatter = news.AddCategory({}, "Chatter", peer::NewsStore::MakeKey(3), 3);
+        peer::NewsStore::AddArticle(chatter, {31, 0, 0, "Hello", "guest", "Is anyone here?", 2026, 200000});
+        peer::NewsStore::AddArticle(chatter, {32, 31, 0, "Re: Hello", "admin", "Yes.", 2026, 200100});
+        peer::NewsStore::AddArticle(chatter, {33, 0, 0, "Weekend", "guest", "Any plans?", 2026, 300000});
+    }
+    // "General News" read in full at listing value 40: its entry, stamp 1,
+    // and the run of its twelve ids at the first block after the bitmap.
+    static HistoryImage ReadHistory()
+    {
+        HistoryImage image;
+        HistoryImage::Entry entry;
+        entry.key = kGeneralKey;
+        entry.firstBlock = 441;
+        entry.stamp = 1;
+        entry.stored = 40;
+        for (std::uint32_t id = 1; id <= 12; ++id)
+            entry.ids.push_back(id);
+        image.entries.push_back(entry);
+        image.nextStamp = 2;
+        return image;
+    }
+
+    static peer::NewsStore::Article RoadArticle(std::uint32_t id)
+    {
+        return {id, 0, 0, "Notice " + std::to_string(id), "admin", "The text of notice " + std::to_string(id), 2026,
+                86400 * id};
+    }
+
+    fs::path DataFolder() const { return run.prog / "Data"; }
+    fs::path HistoryFile() const { return DataFolder() / "News History"; }
+
+    // The preferences of a user who chose this news layout.
+    void WritePrefs(Uint8 newsLayout)
+    {
+        SMyPrefs prefs;
+        prefs.newsLayout = newsLayout;
+        Uint8 record[CMyPrefsFile::kRecordSize];
+        CMyPrefsFile::EncodeRecord(prefs, 1, 1, record);
+        std::ofstream(DataFolder() / CMyPrefsFile::kFileName, std::ios::binary)
+            .write(reinterpret_cast<const char*>(record), sizeof record);
+    }
+    void WriteHistory(const HistoryImage& image)
+    {
+        const std::string bytes = image.Bytes();
+        std::ofstream(HistoryFile(), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+    // The file holds the image's header, index, bitmap and runs; what lies
+    // after a run's count and ids in its last block is not looked at.
+    void ExpectHistoryHolds(const HistoryImage& image) const
+    {
+        const std::string file = History(), expected = image.Bytes();
+        auto range = [&](std::size_t at, std::size_t n, const char* what) {
+            ASSERT_GE(file.size(), at + n) << what;
+            EXPECT_EQ(expected.substr(at, n), file.substr(at, n)) << what;
+        };
+        range(0, HistoryImage::kHeader + 28 * image.entries.size(), "the header and the index");
+        range(std::size_t(HistoryImage::BlockAt(HistoryImage::kBitmapBlock)), 64, "the bitmap");
+        for (const auto& e : image.entries)
+            if (e.firstBlock)
+                range(std::size_t(HistoryImage::BlockAt(e.firstBlock)), 4 * (e.ids.size() + 1), "a run");
+    }
+    std::string History() const
+    {
+        std::ifstream in(HistoryFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    void StartProgram() { StartProgram(port); }
+    void StartProgram(std::uint16_t to)
+    {
+        program = run.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(to)}, "client.log",
+                                   run.DisplayName());
+        ASSERT_GT(program, 0);
+    }
+    std::string Log() const { return run.Log("client.log"); }
+
+    int Tool(const std::vector<std::string>& args) { return run.Tool(args); }
+    void Key(const std::string& key) { Tool({"xdotool", "key", key}); }
+    void Click(int x, int y, int repeat = 1, const std::string& modifier = {})
+    {
+        std::vector<std::string> args = {"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)};
+        if (!modifier.empty())
+            args.insert(args.end(), {"keydown", modifier});
+        args.insert(args.end(), {"click", "--repeat", std::to_string(repeat), "--delay", "60", "1"});
+        if (!modifier.empty())
+            args.insert(args.end(), {"keyup", modifier});
+        Tool(args);
+    }
+    // Logged in, the toolbar focused, Ctrl-N: the news window. A key lost
+    // on a loaded machine is pressed again.
+    std::string OpenNews(const peer::MirolanServer& to)
+    {
+        std::string toolbar, win;
+        if (!to.WaitForRequest(300, kLimit) ||
+            !ProgramRun::WaitUntil([&] { return !(toolbar = run.Window("Mirolan Connect")).empty(); }, kLimit))
+            return {};
+        const bool opened = ProgramRun::WaitUntil([&] {
+            if (!run.Focus(toolbar, 5000ms))
+                return false;
+            Key("ctrl+n");
+            return ProgramRun::WaitUntil([&] { return !(win = run.Window("News")).empty(); }, 3000ms);
+        }, kLimit);
+        return opened && run.Focus(win) ? win : std::string();
+    }
+    std::string OpenNews() { return OpenNews(server); }
+    // How many listings of the bundle reached the peer.
+    std::size_t ListingsOf(const std::vector<std::string>& levels) const
+    {
+        std::size_t n = 0;
+        for (const auto& t : server.RequestsOfType(370))
+            if ((levels.empty() && !t.fields.Has(325)) || t.fields.Data(325) == peer::PathList(levels))
+                ++n;
+        return n;
+    }
+    bool WaitForListing(const std::vector<std::string>& levels) const
+    {
+        return ProgramRun::WaitUntil([&] { return ListingsOf(levels) > 0; }, kLimit);
+    }
+    static int RowTop(int top, int row) { return top + kFirstRowTop + row * kRowPitch; }
+    static int RowMiddle(int top, int row) { return RowTop(top, row) + kRowPitch / 2; }
+    // The text of a row between two columns: its middle, clear of the
+    // neighbours' selection, which a window manager's frame may shift by a pixel.
+    static ScreenPicture::Band RowInk(const ScreenPicture& p, int left, int right, int top, int row)
+    {
+        return p.InkIn(left, right, RowTop(top, row) + 3, RowTop(top, row + 1) - 3);
+    }
+    // Until exactly the first rows hold names (and the one after, none).
+    bool WaitForRowInk(const std::string& window, int rows, int checked = 0)
+    {
+        checked = std::max(checked, rows + 1);
+        int x = 0, y = 0;
+        return ProgramRun::WaitUntil([&] {
+            if (!run.Origin(window, x, y))
+                return false;
+            const ScreenPicture p = screen->Grab(x, y, 300, RowTop(0, checked));
+            for (int row = 0; row < checked; ++row)
+                if ((RowInk(p, x + kNameLeft, x + kNameRight, y, row).count > 0) !=
+                    (row < rows))
+                    return false;
+            return true;
+        }, kLimit);
+    }
+    // Whether the row's name (at its top left) has less ink than before.
+    static bool Lighter(const ScreenPicture& now, const ScreenPicture& before, int left, int top, int row)
+    {
+        const auto a = RowInk(now, left, left + 150, top, row);
+        const auto b = RowInk(before, left, left + 150, top, row);
+        return a.count > 0 && a.count * 5 < b.count * 4;
+    }
+    // The window's picture kept as PNG beside the build.
+    ScreenPicture Shot(const std::string& window, const std::string& name)
+    {
+        int x = 0, y = 0;
+        std::string out;
+        run.Tool({"xdotool", "getwindowgeometry", "--shell", window}, &out);
+        auto value = [&](const std::string& key) {
+            const auto at = out.find(key + "=");
+            return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + key.size() + 1);
+        };
+        run.Origin(window, x, y);
+        ScreenPicture p = screen->Grab(x, y, value("WIDTH"), value("HEIGHT"));
+        const fs::path folder = fs::path(std::getenv("MIROLAN_BINARY_DIR")) / "screenshots";
+        fs::create_directories(folder);
+        EXPECT_TRUE(p.SavePng((folder / (name + (GetParam() ? "-openbox" : "-bare") + ".png")).string()));
+        return p;
+    }
+};
+
+} // namespace
+
+TEST_P(NewsProgramTest, CategoriesDrawByTheHistoryAndTheTreeOpensBundles)
+{
+    FillStore();
+    WritePrefs(kPrefsLayoutTree);
+    const HistoryImage history = ReadHistory();
+    WriteHistory(history);
+    StartProgram();
+    const std::string win = OpenNews();
+    ASSERT_FALSE(win.empty()) << Log();
+    int x = 0, y = 0;
+    ASSERT_TRUE(run.Origin(win, x, y));
+    // Announcements, Chatter, Community, General News, Projects
+    ASSERT_TRUE(WaitForRowInk(win, 5)) << "the root's rows are drawn\n" << Log();
+    const ScreenPicture shot = Shot(win, "news-tree-history");
+    const auto name = [&](int row) { return RowInk(shot, x + kNameLeft, x + kNameRight, y, row); };
+    const auto size = [&](int row) { return RowInk(shot, x + kSizeLeft, x + kSizeRight, y, row); };
+    // Read in full at 40: plain; never read: bold, more ink to each column.
+    const auto general = name(3), chatter = name(1);
+    ASSERT_GT(general.Extent(), 0);
+    ASSERT_GT(chatter.Extent(), 0);
+    const double plainInk = double(general.count) / general.Extent(), boldInk = double(chatter.count) / chatter.Extent();
+    EXPECT_GT(boldInk, plainInk * 1.3) << "Chatter bold, General News plain: " << boldInk << " / " << plainInk;
+    // "(3)" and "(12)" end at the same column: right-aligned.
+    const auto three = size(1), twelve = size(3);
+    ASSERT_GT(three.Extent(), 0);
+    EXPECT_NEAR(three.last, twelve.last, 1);
+    EXPECT_GT(three.first, twelve.first + 3) << "the shorter count starts further right";
+
+    // A double click on a bundle opens it in the same window.
+    Click(x + kNameLeft + 20, RowMiddle(y, 0), 2);
+    ASSERT_TRUE(WaitForListing({"Announcements"})) << Log();
+    ASSERT_TRUE(WaitForRowInk(win, 1, 2)) << "the window shows Releases alone";
+    EXPECT_EQ(win, run.Window("Announcements")) << "the same window, named after the bundle";
+    EXPECT_TRUE(run.Window("News").empty());
+    // Open Parent: the root again.
+    Click(x + 15, y + 15);
+    ASSERT_TRUE(WaitForRowInk(win, 5)) << Log();
+    EXPECT_EQ(win, run.Window("News"));
+
+    // With Alt a bundle opens in a new window.
+    Click(x + kNameLeft + 20, RowMiddle(y, 4), 2, "alt");
+    ASSERT_TRUE(WaitForListing({"Projects"})) << Log();
+    std::string projects;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !(projects = run.Window("Projects")).empty(); }, kLimit));
+    EXPECT_NE(win, projects);
+    EXPECT_EQ(win, run.Window("News"));
+
+    // Unfolding Community in the first window asks for its listing once.
+    ASSERT_TRUE(run.Focus(win));
+    Click(x + kDisclosureX, RowMiddle(y, 2));
+    ASSERT_TRUE(WaitForListing({"Community"})) << Log();
+    // Announcements, Chatter, Community, Lounge, General News, Projects
+    ASSERT_TRUE(WaitForRowInk(win, 6)) << Log();
+    EXPECT_EQ(1u, ListingsOf({"Community"}));
+    Shot(win, "news-tree-unfolded");
+
+    // Community selected, Create New Category: a name and keypad Enter.
+    Click(x + kNameLeft + 20, RowMiddle(y, 2));
+    Click(x + 42, y + 15);
+    std::string dialog;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !(dialog = run.Window("Create News Category")).empty(); }, kLimit))
+        << Log();
+    ASSERT_TRUE(run.Focus(dialog));
+    Tool({"xdotool", "type", "--delay", "40", "Design Talk"});
+    Shot(dialog, "news-new-category");
+    Key("KP_Enter");
+    const auto created = server.WaitForRequest(382, kLimit);
+    ASSERT_TRUE(created.has_value()) << Log();
+    EXPECT_EQ("Design Talk", created->fields.Text(322));
+    EXPECT_EQ(peer::PathList({"Community"}), created->fields.Data(325));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return news.Names({"Community"}).size() == 2; }, kLimit));
+
+    // The end of the connection closes the server's windows and flushes the
+    // history: nothing was opened, so the file holds what the test wrote.
+    server.Close(0);
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return run.Window("News").empty() && run.Window("Projects").empty(); },
+                                      kLimit));
+    const std::string expected = history.Bytes();
+    ASSERT_EQ(HistoryImage::kNewFileSize + 2 * 32, expected.size()) << "twelve ids take two blocks";
+    EXPECT_TRUE(ProgramRun::WaitUntil([&] { return History() == expected; }, kLimit));
+}
+
+// The road of a read article: listed at 40, opened, read, the connection
+// ended; the file holds the category's entry with 40 and the run of its
+// ids; connected again, 40 draws plain; the program started again on the
+// same folder against a server that moved on to 41 draws it bold, and the
+// articles read in the first run plain beside the new one.
+TEST_P(NewsProgramTest, ReadMarksSurviveTheEndOfTheConnectionAndARestart)
+{
+    peer::NewsStore::Node& general = news.AddCategory({}, "General News", kGeneralKey, 40);
+    for (std::uint32_t id = 1; id <= 3; ++id)
+        peer::NewsStore::AddArticle(general, RoadArticle(id));
+    WritePrefs(kPrefsLayoutTree);
+    StartProgram();
+    const std::string win = OpenNews();
+    ASSERT_FALSE(win.empty()) << Log();
+    ASSERT_TRUE(WaitForRowInk(win, 1)) << Log();
+    int x = 0, y = 0;
+    ASSERT_TRUE(run.Origin(win, x, y));
+    Click(x + kNameLeft + 20, RowMiddle(y, 0), 2);
+    ASSERT_TRUE(server.WaitForRequest(371, kLimit).has_value()) << Log();
+    std::string articles;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !(articles = run.Window("General News")).empty(); }, kLimit));
+    ASSERT_TRUE(WaitForRowInk(articles, 3)) << Log();
+    int ax = 0, ay = 0;
+    ASSERT_TRUE(run.Origin(articles, ax, ay));
+    const ScreenPicture unread = Shot(articles, "news-road-unread");
+    // Each article read.
+    ASSERT_TRUE(run.Focus(articles));
+    for (int row = 0; row < 3; ++row)
+        Click(ax + kNameLeft + 20, RowMiddle(ay, row), 1, "alt");
+    // Each row plain while it is not the selected one: the last clicked
+    // is, until the first is selected again.
+    auto plain = [&](std::initializer_list<int> rows) {
+        return ProgramRun::WaitUntil([&] {
+            const ScreenPicture now = screen->Grab(ax, ay, 300, RowTop(0, 4));
+            for (int row : rows)
+                if (!Lighter(now, unread, ax + kNameLeft, ay, row))
+                    return false;
+            return true;
+        }, kLimit);
+    };
+    EXPECT_TRUE(plain({0, 1})) << (Shot(articles, "news-road-failed"), "Notice 1 and 2 read");
+    Click(ax + kNameLeft + 20, RowMiddle(ay, 0));
+    EXPECT_TRUE(plain({1, 2})) << (Shot(articles, "news-road-failed"), "Notice 3 read");
+    Shot(articles, "news-road-read");
+
+    // The end of the connection: the entry with 40 and the run of 1, 2, 3.
+    server.Close(0);
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return run.Window("General News").empty() && run.Window("News").empty(); },
+                                      kLimit));
+    HistoryImage history;
+    history.entries.push_back({kGeneralKey, 441, 1, 40, {1, 2, 3}});
+    history.nextStamp = 2;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return History().substr(0, 540) == history.Bytes().substr(0, 540); },
+                                      kLimit));
+    ExpectHistoryHolds(history);
+}
+
+INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, NewsProgramTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "Bare"; });

@@ -1,0 +1,88 @@
+// The screen as the test's own X connection reads it: a rectangle of the
+// root window as 0xRRGGBB pixels, measured for ink and kept as PNG. Xlib
+// stays in the .cpp: its macros clash with the client's names.
+#pragma once
+
+#include "platform/desktop_icon.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+struct ScreenPicture {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<std::uint32_t> rgb; // rows top first
+
+    bool Empty() const { return rgb.empty(); }
+    std::uint32_t At(int x, int y) const
+    {
+        x -= left, y -= top;
+        return x < 0 || y < 0 || x >= width || y >= height ? 0xFFFFFF : rgb[std::size_t(y) * width + x];
+    }
+    // The text of a band of screen rows between two columns: the pixels far
+    // from the band's commonest colour (its background, selected or not),
+    // their count and the leftmost and rightmost column holding one (-1 for
+    // none).
+    struct Band {
+        int count = 0, first = -1, last = -1;
+        int Extent() const { return first < 0 ? 0 : last - first + 1; }
+    };
+    Band InkIn(int x0, int x1, int y0, int y1) const
+    {
+        std::map<std::uint32_t, int> colours;
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y)
+                ++colours[At(x, y)];
+        std::uint32_t background = 0xFFFFFF;
+        int most = 0;
+        for (const auto& [colour, n] : colours)
+            if (n > most)
+                most = n, background = colour;
+        Band b;
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y)
+                if (Distance(At(x, y), background) > 382) {
+                    ++b.count;
+                    if (b.first < 0)
+                        b.first = x;
+                    b.last = x;
+                }
+        return b;
+    }
+    static int Distance(std::uint32_t a, std::uint32_t b)
+    {
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+        return d;
+    }
+
+    bool SavePng(const std::string& path) const
+    {
+        std::vector<std::uint32_t> argb(rgb.size());
+        for (std::size_t i = 0; i < rgb.size(); ++i)
+            argb[i] = 0xFF000000u | rgb[i];
+        const std::string png = platform::desktop::EncodePng(width, height, argb);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(png.data(), std::streamsize(png.size()));
+        return !png.empty() && bool(out);
+    }
+};
+
+class ScreenCapture {
+public:
+    explicit ScreenCapture(const std::string& display);
+    ~ScreenCapture();
+    ScreenCapture(const ScreenCapture&) = delete;
+    ScreenCapture& operator=(const ScreenCapture&) = delete;
+
+    bool Open() const { return mDisplay != nullptr; }
+    // The rectangle of the screen, clipped to it; empty when it cannot be read.
+    ScreenPicture Grab(int left, int top, int width, int height) const;
+
+private:
+    void* mDisplay; // Display*
+};
