@@ -47,17 +47,12 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
 
     void SetUp() override
     {
-        std::vector<std::string> tools = {"xdotool", "xwininfo"};
-        if (GetParam())
-            tools.push_back("openbox");
-        const std::string skip = run.Prepare(tools);
+        const std::string skip = run.Prepare({"xdotool", "xwininfo"}, GetParam());
         if (!skip.empty())
             GTEST_SKIP() << skip;
-        ASSERT_TRUE(run.StartDisplay());
-        if (GetParam()) {
+        if (GetParam())
             LeaveAltClicksToPrograms();
-            ASSERT_TRUE(run.StartOpenbox()) << "openbox did not start\n" << run.Log("openbox.log");
-        }
+        ASSERT_TRUE(run.StartDesktop(GetParam())) << run.Log("openbox.log");
         screen = std::make_unique<ScreenCapture>(run.DisplayName());
         ASSERT_TRUE(screen->Open());
         port = StartPeer(server, news);
@@ -208,7 +203,7 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
     {
         std::string toolbar, win;
         if (!to.WaitForRequest(300, kLimit) ||
-            !ProgramRun::WaitUntil([&] { return !(toolbar = run.Window("Mirolan Connect")).empty(); }, kLimit))
+            (toolbar = run.WaitForWindow("Mirolan Connect", kLimit)).empty())
             return {};
         const bool opened = ProgramRun::WaitUntil([&] {
             if (!run.Focus(toolbar, 5000ms))
@@ -266,15 +261,10 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
     // The window's picture kept as PNG beside the build.
     ScreenPicture Shot(const std::string& window, const std::string& name)
     {
-        int x = 0, y = 0;
-        std::string out;
-        run.Tool({"xdotool", "getwindowgeometry", "--shell", window}, &out);
-        auto value = [&](const std::string& key) {
-            const auto at = out.find(key + "=");
-            return at == std::string::npos ? 0 : std::atoi(out.c_str() + at + key.size() + 1);
-        };
+        int x = 0, y = 0, width = 0, height = 0;
         run.Origin(window, x, y);
-        ScreenPicture p = screen->Grab(x, y, value("WIDTH"), value("HEIGHT"));
+        run.Size(window, width, height);
+        ScreenPicture p = screen->Grab(x, y, width, height);
         const fs::path folder = fs::path(std::getenv("MIROLAN_BINARY_DIR")) / "screenshots";
         fs::create_directories(folder);
         EXPECT_TRUE(p.SavePng((folder / (name + (GetParam() ? "-openbox" : "-bare") + ".png")).string()));
@@ -326,8 +316,8 @@ TEST_P(NewsProgramTest, CategoriesDrawByTheHistoryAndTheTreeOpensBundles)
     // With Alt a bundle opens in a new window.
     Click(x + kNameLeft + 20, RowMiddle(y, 4), 2, "alt");
     ASSERT_TRUE(WaitForListing({"Projects"})) << Log();
-    std::string projects;
-    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !(projects = run.Window("Projects")).empty(); }, kLimit));
+    const std::string projects = run.WaitForWindow("Projects", kLimit);
+    ASSERT_FALSE(projects.empty());
     EXPECT_NE(win, projects);
     EXPECT_EQ(win, run.Window("News"));
 
@@ -343,9 +333,8 @@ TEST_P(NewsProgramTest, CategoriesDrawByTheHistoryAndTheTreeOpensBundles)
     // Community selected, Create New Category: a name and keypad Enter.
     Click(x + kNameLeft + 20, RowMiddle(y, 2));
     Click(x + 42, y + 15);
-    std::string dialog;
-    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !(dialog = run.Window("Create News Category")).empty(); }, kLimit))
-        << Log();
+    const std::string dialog = run.WaitForWindow("Create News Category", kLimit);
+    ASSERT_FALSE(dialog.empty()) << Log();
     ASSERT_TRUE(run.Focus(dialog));
     Tool({"xdotool", "type", "--delay", "40", "Design Talk"});
     Shot(dialog, "news-new-category");
@@ -385,8 +374,8 @@ TEST_P(NewsProgramTest, ReadMarksSurviveTheEndOfTheConnectionAndARestart)
     ASSERT_TRUE(run.Origin(win, x, y));
     Click(x + kNameLeft + 20, RowMiddle(y, 0), 2);
     ASSERT_TRUE(server.WaitForRequest(371, kLimit).has_value()) << Log();
-    std::string articles;
-    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !(articles = run.Window("General News")).empty(); }, kLimit));
+    const std::string articles = run.WaitForWindow("General News", kLimit);
+    ASSERT_FALSE(articles.empty()) << Log();
     ASSERT_TRUE(WaitForRowInk(articles, 3)) << Log();
     int ax = 0, ay = 0;
     ASSERT_TRUE(run.Origin(articles, ax, ay));
