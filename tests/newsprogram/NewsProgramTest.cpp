@@ -3,7 +3,7 @@
 // written by the test. Screenshots from the test's own X connection are
 // kept as PNG in the build folder's "screenshots".
 #include "tests/newsprogram/HistoryImage.h"
-#include "tests/newsprogram/ScreenCapture.h"
+#include "tests/newsprogram/ScreenPicture.h"
 
 #include "client/app/CMyPrefsFile.h"
 #include "tests/peer/FlatFile.h"
@@ -11,6 +11,7 @@
 #include "tests/peer/MirolanServer.h"
 #include "tests/peer/NewsStore.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/WindowCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -43,18 +44,18 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
     peer::NewsStore news;
     std::uint16_t port = 0;
     pid_t program = 0;
-    std::unique_ptr<ScreenCapture> screen;
+    std::unique_ptr<WindowCapture> capture;
 
     void SetUp() override
     {
-        const std::string skip = run.Prepare({"xdotool", "xwininfo"}, GetParam());
+        const std::string skip = run.Prepare({"xdotool", "xwininfo", "convert"}, GetParam());
         if (!skip.empty())
             GTEST_SKIP() << skip;
         if (GetParam())
             LeaveAltClicksToPrograms();
         ASSERT_TRUE(run.StartDesktop(GetParam())) << run.Log("openbox.log");
-        screen = std::make_unique<ScreenCapture>(run.DisplayName());
-        ASSERT_TRUE(screen->Open());
+        capture = std::make_unique<WindowCapture>(run.DisplayName());
+        ASSERT_TRUE(capture->IsOpen());
         port = StartPeer(server, news);
     }
     static std::uint16_t StartPeer(peer::MirolanServer& server, peer::NewsStore& store)
@@ -71,7 +72,7 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
     }
     void TearDown() override
     {
-        screen.reset(); // before its server goes
+        capture.reset(); // before its server goes
         run.Stop();
         server.Stop();
     }
@@ -239,14 +240,12 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
     bool WaitForRowInk(const std::string& window, int rows, int checked = 0)
     {
         checked = std::max(checked, rows + 1);
-        int x = 0, y = 0;
         return ProgramRun::WaitUntil([&] {
-            if (!run.Origin(window, x, y))
+            const ScreenPicture p = Picture(window);
+            if (p.Empty())
                 return false;
-            const ScreenPicture p = screen->Grab(x, y, 300, RowTop(0, checked));
             for (int row = 0; row < checked; ++row)
-                if ((RowInk(p, x + kNameLeft, x + kNameRight, y, row).count > 0) !=
-                    (row < rows))
+                if ((RowInk(p, kNameLeft, kNameRight, 0, row).count > 0) != (row < rows))
                     return false;
             return true;
         }, kLimit);
@@ -258,13 +257,17 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
         const auto b = RowInk(before, left, left + 150, top, row);
         return a.count > 0 && a.count * 5 < b.count * 4;
     }
+    ScreenPicture Picture(const std::string& window) const
+    {
+        ScreenPicture p;
+        if (!capture->Grab(window, p.rgb, p.width, p.height))
+            p.rgb.clear();
+        return p;
+    }
     // The window's picture kept as PNG beside the build.
     ScreenPicture Shot(const std::string& window, const std::string& name)
     {
-        int x = 0, y = 0, width = 0, height = 0;
-        run.Origin(window, x, y);
-        run.Size(window, width, height);
-        ScreenPicture p = screen->Grab(x, y, width, height);
+        ScreenPicture p = Picture(window);
         const fs::path folder = fs::path(std::getenv("MIROLAN_BINARY_DIR")) / "screenshots";
         fs::create_directories(folder);
         EXPECT_TRUE(p.SavePng((folder / (name + (GetParam() ? "-openbox" : "-bare") + ".png")).string()));
@@ -288,8 +291,8 @@ TEST_P(NewsProgramTest, CategoriesDrawByTheHistoryAndTheTreeOpensBundles)
     // Announcements, Chatter, Community, General News, Projects
     ASSERT_TRUE(WaitForRowInk(win, 5)) << "the root's rows are drawn\n" << Log();
     const ScreenPicture shot = Shot(win, "news-tree-history");
-    const auto name = [&](int row) { return RowInk(shot, x + kNameLeft, x + kNameRight, y, row); };
-    const auto size = [&](int row) { return RowInk(shot, x + kSizeLeft, x + kSizeRight, y, row); };
+    const auto name = [&](int row) { return RowInk(shot, kNameLeft, kNameRight, 0, row); };
+    const auto size = [&](int row) { return RowInk(shot, kSizeLeft, kSizeRight, 0, row); };
     // Read in full at 40: plain; never read: bold, more ink to each column.
     const auto general = name(3), chatter = name(1);
     ASSERT_GT(general.Extent(), 0);
@@ -388,9 +391,9 @@ TEST_P(NewsProgramTest, ReadMarksSurviveTheEndOfTheConnectionAndARestart)
     // is, until the first is selected again.
     auto plain = [&](std::initializer_list<int> rows) {
         return ProgramRun::WaitUntil([&] {
-            const ScreenPicture now = screen->Grab(ax, ay, 300, RowTop(0, 4));
+            const ScreenPicture now = Picture(articles);
             for (int row : rows)
-                if (!Lighter(now, unread, ax + kNameLeft, ay, row))
+                if (!Lighter(now, unread, kNameLeft, 0, row))
                     return false;
             return true;
         }, kLimit);

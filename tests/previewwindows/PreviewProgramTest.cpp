@@ -7,7 +7,7 @@
 // peer still holds back the end of the file. Save As in each window,
 // answered in the framework's own dialog, writes the server's bytes
 // exactly. The captures are kept as PNG in the build folder.
-#include "WindowCapture.h"
+#include "tests/support/WindowCapture.h"
 
 #include "framework/media/decoders/CDecompressGif.h"
 #include "tests/media/PictureTestKit.h"

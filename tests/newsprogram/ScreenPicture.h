@@ -1,28 +1,26 @@
-// The screen as the test's own X connection reads it: a rectangle of the
-// root window as 0xRRGGBB pixels, measured for ink and kept as PNG. Xlib
-// stays in the .cpp: its macros clash with the client's names.
+// A window's pixels as the test's own X connection read them (0xRRGGBB,
+// from the content's top left), measured for the ink of its text and kept
+// as PNG.
 #pragma once
 
-#include "platform/desktop_icon.h"
+#include "tests/support/PngPixels.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 struct ScreenPicture {
-    int left = 0, top = 0, width = 0, height = 0;
+    int width = 0, height = 0;
     std::vector<std::uint32_t> rgb; // rows top first
 
     bool Empty() const { return rgb.empty(); }
     std::uint32_t At(int x, int y) const
     {
-        x -= left, y -= top;
         return x < 0 || y < 0 || x >= width || y >= height ? 0xFFFFFF : rgb[std::size_t(y) * width + x];
     }
-    // The text of a band of screen rows between two columns: the pixels far
+    // The text of a band of rows between two columns: the pixels far
     // from the band's commonest colour (its background, selected or not),
     // their count and the leftmost and rightmost column holding one (-1 for
     // none).
@@ -60,29 +58,5 @@ struct ScreenPicture {
         return d;
     }
 
-    bool SavePng(const std::string& path) const
-    {
-        std::vector<std::uint32_t> argb(rgb.size());
-        for (std::size_t i = 0; i < rgb.size(); ++i)
-            argb[i] = 0xFF000000u | rgb[i];
-        const std::string png = platform::desktop::EncodePng(width, height, argb);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(png.data(), std::streamsize(png.size()));
-        return !png.empty() && bool(out);
-    }
-};
-
-class ScreenCapture {
-public:
-    explicit ScreenCapture(const std::string& display);
-    ~ScreenCapture();
-    ScreenCapture(const ScreenCapture&) = delete;
-    ScreenCapture& operator=(const ScreenCapture&) = delete;
-
-    bool Open() const { return mDisplay != nullptr; }
-    // The rectangle of the screen, clipped to it; empty when it cannot be read.
-    ScreenPicture Grab(int left, int top, int width, int height) const;
-
-private:
-    void* mDisplay; // Display*
+    bool SavePng(const std::string& path) const { return pngpixels::Write(path, rgb, width, height); }
 };

@@ -1,4 +1,4 @@
-#include "WindowCapture.h"
+#include "tests/support/WindowCapture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
