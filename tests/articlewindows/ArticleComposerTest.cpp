@@ -81,6 +81,8 @@ TEST_F(ComposerTest, ReplyTitlesBeginWithReOnce)
         EXPECT_EQ(w->GetReadList(), readList);
         EXPECT_EQ(Label(w->GetCategoryLabel()), "Threads");
         EXPECT_EQ(Label(w->GetPosterLabel()), "") << "poster and date stay empty";
+        EXPECT_EQ(static_cast<CContainerView*>(w->GetView())->GetFocusView(), w->GetTextScroller())
+            << "titled already: ready for the text";
     }
     // no title for a new thread: the field starts empty and the window follows it
     CMyNewsArticTextWin* fresh = NewComposer(threads);
@@ -292,6 +294,7 @@ TEST_F(ComposerTest, AComposerWithTextOutlivesItsConnection)
     EXPECT_EQ(CountTextWins(), 1u);
     ASSERT_TRUE(CWindow::IsLive(kept, serial));
     EXPECT_TRUE(kept->IsSessionGone());
+    EXPECT_EQ(kept->GetReadList(), nullptr) << "the history's flush frees the read lists";
     EXPECT_EQ(AlertsOf(161), 0u) << "nobody was asked";
     // Send beeps, also after a new login
     LogIn();

@@ -65,8 +65,13 @@ public:
     void GetTitle(Uint8* out, Uint32 max) const;
 
     // The end of the connection it was written for: a composer keeps its
-    // text, but has nobody to send it to any more.
-    void SetSessionGone() { mSessionGone = true; }
+    // text, but has nobody to send it to any more; the read list goes with
+    // the history's flush that follows.
+    void SetSessionGone()
+    {
+        mSessionGone = true;
+        mReadList = nullptr;
+    }
     bool IsSessionGone() const { return mSessionGone; }
 
     // The views, for the commands and tests.
