@@ -13,6 +13,7 @@
 #include "client/windows/news/CMyNewsArticTextWin.h"
 #include "client/windows/news/CMyNewsArticleTreeView.h"
 #include "client/windows/news/CMyNewsArticleTreeWin.h"
+#include "client/windows/news/CMyNewsCategoryExplWin.h"
 #include "client/windows/news/CMyNewsCategoryWin.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UFileSys.h"
@@ -90,8 +91,12 @@ void CMyApplication::SetArticleList(const void* path, Uint32 size, UFieldData* l
 {
     if (!listing)
         return;
+    const auto* bytes = static_cast<const Uint8*>(Key(path, size));
     if (auto* win = dynamic_cast<CMyNewsArticleTreeWin*>(FindArticleWinByPath(path, size, 0)))
-        win->SetArticleList(static_cast<const Uint8*>(Key(path, size)), size, listing);
+        win->SetArticleList(bytes, size, listing);
+    if (options.newsLayout == kLayoutExplorer)
+        ForEachWindow<CMyNewsCategoryExplWin>(
+            [&](CMyNewsCategoryExplWin* w) { w->SetArticleList(bytes, size, listing, false); });
     if (cacheList)
         cacheList->AddArticleList(Key(path, size), size, listing);
 }
@@ -102,12 +107,20 @@ void CMyApplication::SetArticleText(const void* path, Uint32 size, Uint32 articl
         return;
     if (CMyNewsArticTextWin* reader = CMyNewsArticTextWin::FindOpen(articleID, path, path ? size : 0, 0))
         reader->SetContentsFromFields(article);
+    if (options.newsLayout == kLayoutExplorer)
+        ForEachWindow<CMyNewsCategoryExplWin>([&](CMyNewsCategoryExplWin* w) {
+            w->SetArticleText(static_cast<const Uint8*>(Key(path, size)), size, articleID, article);
+        });
 }
 
 void CMyApplication::SelectArticleInLists(const void* path, Uint32 size, Uint32 sum, Uint32 articleID)
 {
     if (auto* win = dynamic_cast<CMyNewsArticleTreeWin*>(FindArticleWinByPath(path, path ? size : 0, sum)))
         win->GetTreeView()->SelectArticle(articleID);
+    if (options.newsLayout == kLayoutExplorer)
+        ForEachWindow<CMyNewsCategoryExplWin>([&](CMyNewsCategoryExplWin* w) {
+            w->SelectArticleById(static_cast<const Uint8*>(Key(path, size)), size, articleID);
+        });
 }
 
 void CMyApplication::MoveArticleSelection(const void* path, Uint32 size, Uint32 sum, Uint32 oldID, Uint32 newID)
@@ -115,6 +128,10 @@ void CMyApplication::MoveArticleSelection(const void* path, Uint32 size, Uint32 
     if (auto* win = dynamic_cast<CMyNewsArticleTreeWin*>(FindArticleWinByPath(path, path ? size : 0, sum)))
         if (win->GetTreeView()->GetSelectedArticle(nullptr) == oldID)
             win->GetTreeView()->SelectArticleMarkRead(newID);
+    if (options.newsLayout == kLayoutExplorer)
+        ForEachWindow<CMyNewsCategoryExplWin>([&](CMyNewsCategoryExplWin* w) {
+            w->SelectArticle(static_cast<const Uint8*>(Key(path, size)), size, oldID, newID);
+        });
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/news/CMyNewsArticTextWin.h"
+#include "client/windows/news/CMyNewsCategoryExplWin.h"
 #include "client/windows/small/CMyBannerToolbarWin.h"
 #include "client/windows/small/CMyTasksWin.h"
 #include "client/windows/toolbar/CMyViewFileWin.h"
@@ -222,6 +223,8 @@ void CMyApplication::SetNewsFont(const SMyFontInfo& font)
     if (msgBoardWindow)
         msgBoardWindow->SetTextFont(newsFont);
     ForEachWindow<CMyNewsArticTextWin>([&](CMyNewsArticTextWin* w) { w->SetTextFont(newsFont); });
+    if (options.newsLayout == kLayoutExplorer)
+        ForEachWindow<CMyNewsCategoryExplWin>([&](CMyNewsCategoryExplWin* w) { w->SetTextFont(newsFont); });
 }
 
 void CMyApplication::SetViewFileFont(const SMyFontInfo& font)

@@ -39,6 +39,19 @@ public:
         this->Refresh(this->GetBounds());
     }
     Int32 GetStatus() const { return mStatus; }
+
+    // A search's match as the only selected row, revealed (0: nothing
+    // selected); a match that is already the first selected row stays.
+    void SelectMatch(Uint32 node)
+    {
+        if (node != 0 && node == this->GetFirstSelectedNode())
+            return;
+        this->DeselectAll();
+        if (node) {
+            this->SelectItem(node, true);
+            this->RevealNode(node, 0x180);
+        }
+    }
     // The text of status 100, copied; nil or empty for none.
     void SetStatusText(CPstr text)
     {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tests/client/ClientFixture.h"
+#include "tests/support/FixedMetricFonts.h"
 
 #include "client/views/CMyUserListView.h"
 #include "client/views/SMyUserListItem.h"
@@ -12,15 +13,6 @@
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
 #include "platform/graphics/font.h"
-
-struct FixedMetricFonts {
-    FixedMetricFonts()
-    {
-        platform::graphics::SetFontProvider(
-            std::make_shared<platform::graphics::FixedFontProvider>(platform::graphics::FixedFont::Metrics{}));
-    }
-    ~FixedMetricFonts() { platform::graphics::SetFontProvider(nullptr); }
-};
 
 inline std::string TextOf(CTextView* view)
 {

@@ -9,6 +9,7 @@
 #include "client/tasks/CMyNewsDeleteArticTask.h"
 #include "client/windows/news/CMyNewsArticTextWin.h"
 #include "client/windows/news/CMyNewsArticleTreeWin.h"
+#include "client/windows/news/CMyNewsCategoryExplWin.h"
 #include "client/windows/news/CMyNewsCategoryWin.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UPathData.h"
@@ -70,7 +71,6 @@ void CMyApplication::ShowStartupNews(const void* path, Uint32 size, CPstr itemNa
     if (win) {
         MyCommandGates::BringForward(win->GetWindow());
     } else {
-        SaveNewsCategoryWinLayout();
         CMyItemsWin* made = CMyItemsWin::New(kItemsNewsCategories, options.newsLayout, mainWindow,
                                              CopyPath(bytes, size), bytes ? size : 0, 0);
         win = dynamic_cast<CMyNewsCategoryWin*>(made);
@@ -114,6 +114,21 @@ bool CMyApplication::DoNewsWindowCommand(CWindow* window, Uint32 command, Uint16
     auto* news = dynamic_cast<CMyNewsCategoryWin*>(window);
     if (!news)
         return false;
+    if (auto* explorer = dynamic_cast<CMyNewsCategoryExplWin*>(window)) {
+        switch (command) {
+        case kCmdNewArticle:
+            explorer->DoNewArticle();
+            return true;
+        case kCmdExplArticleHit:
+            explorer->DoOpenArticle();
+            return true;
+        case kCmdReplyArticle:
+            explorer->DoReply();
+            return true;
+        default:
+            break;
+        }
+    }
     switch (command) {
     case kCmdGoBack:
         news->DoOpenFolder(modifiers);
@@ -132,6 +147,7 @@ bool CMyApplication::DoNewsWindowCommand(CWindow* window, Uint32 command, Uint16
         return true;
     case kCmdCategoryListHit:
     case kCmdCategoryTreeHit:
+    case kCmdExplCategoryHit:
         news->DoOpenItem(modifiers);
         return true;
     default:

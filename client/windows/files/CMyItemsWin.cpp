@@ -5,6 +5,7 @@
 #include "client/windows/files/CMyFileListWin.h"
 #include "client/windows/files/CMyFileTreeWin.h"
 #include "client/windows/news/CMyNewsArticleTreeWin.h"
+#include "client/windows/news/CMyNewsCategoryExplWin.h"
 #include "client/windows/news/CMyNewsCategoryListWin.h"
 #include "client/windows/news/CMyNewsCategoryTreeWin.h"
 #include "framework/base/UMemory.h"
@@ -37,12 +38,18 @@ CMyItemsWin* CMyItemsWin::New(Uint16 kind, Uint8 layout, CWindow* parent, Uint8*
     // build frees it here, never twice.
     CMyItemsWin* win = nullptr;
     try {
+        // The news family's open window writes its layout first, so the new
+        // one restores the latest.
+        if (kind != kItemsFiles && gApp)
+            gApp->SaveNewsCategoryWinLayout();
         if (kind == kItemsArticles)
             win = new CMyNewsArticleTreeWin(parent, readList, nullptr, 0, 0);
         else if (kind == kItemsNewsCategories && layout == kLayoutList)
             win = new CMyNewsCategoryListWin(parent, nullptr, 0, 0);
-        else if (kind == kItemsNewsCategories) // the explorer is not built yet: its layout shows the tree
+        else if (kind == kItemsNewsCategories && layout == kLayoutTree)
             win = new CMyNewsCategoryTreeWin(parent, nullptr, 0, 0);
+        else if (kind == kItemsNewsCategories)
+            win = new CMyNewsCategoryExplWin(parent, nullptr, 0, 0);
         else if (layout == kLayoutList)
             win = new CMyFileListWin(parent, nullptr, 0, 0);
         else if (layout == kLayoutTree)

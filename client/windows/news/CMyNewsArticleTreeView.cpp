@@ -1,10 +1,12 @@
 #include "client/windows/news/CMyNewsArticleTreeView.h"
 
 #include "client/app/CNZReadList.h"
+#include "client/windows/news/CMyNewsArticleHost.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"
+#include "framework/net/UFieldData.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UFont.h"
 #include "framework/ui/UGraphics.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr Int32 kArticleIcon = 223;
 constexpr Uint16 kIconTransformSelected = 0x4000;
 constexpr Uint32 kArticleHeader = 24;
+constexpr Uint16 kFieldArticleList = 321;
+constexpr Uint32 kArrowQuietMs = 500;
 
 Uint32 Be16(const Uint8* p) { return Uint32(p[0] << 8 | p[1]); }
 Uint32 Be32(const Uint8* p) { return Be16(p) << 16 | Be16(p + 2); }
@@ -71,6 +75,14 @@ void CMyNewsArticleTreeView::SetTabPercents(Uint8 title, Uint8 size, Uint8 poste
     for (Uint8& v : values)
         percents.AddItem(&v);
     CTabbedItemsView::SetTabPercents(percents);
+}
+
+void CMyNewsArticleTreeView::RestoreColumns(const Uint8 (&p)[5]) { SetTabPercents(p[0], p[1], p[2], p[3], p[4]); }
+
+void CMyNewsArticleTreeView::SaveColumns(Uint8 (&percents)[5])
+{
+    for (Uint32 i = 0; i < 5; ++i)
+        percents[i] = GetTabPercent(i + 1);
 }
 
 Uint32 CMyNewsArticleTreeView::FindNode(Uint32 id) const
@@ -153,10 +165,36 @@ bool CMyNewsArticleTreeView::ReadArticleList(const Uint8* block, Uint32 size)
     return GetNodeCount() != 0;
 }
 
-Uint32 CMyNewsArticleTreeView::GetSelectedArticle(Uint8* outTitle)
+bool CMyNewsArticleTreeView::ReadArticleList(UFieldData* fields)
+{
+    const Uint32 size = fields ? UFieldData::GetFieldSize(fields, kFieldArticleList) : 0;
+    if (size == 0) {
+        RemoveAllArticles();
+        return false;
+    }
+    auto* block = static_cast<Uint8*>(UMemory::New(size));
+    bool rows = false;
+    try {
+        const Uint32 got = UFieldData::GetField(fields, kFieldArticleList, block, size);
+        rows = ReadArticleList(block, got);
+    } catch (...) {
+        UMemory::Dispose(block);
+        throw;
+    }
+    UMemory::Dispose(block);
+    return rows;
+}
+
+SMyNewsArticle* CMyNewsArticleTreeView::GetSelectedRow()
 {
     SMyNewsArticle* a = nullptr;
     GetFirstSelectedItem(&a);
+    return a;
+}
+
+Uint32 CMyNewsArticleTreeView::GetSelectedArticle(Uint8* outTitle)
+{
+    SMyNewsArticle* a = GetSelectedRow();
     if (outTitle)
         outTitle[0] = 0;
     if (!a)
@@ -230,6 +268,17 @@ void CMyNewsArticleTreeView::NodeMouseDown(Uint32 node, const SMouseEvent& event
     if (mReadList)
         mReadList->SetRead(a->id, (a->read & 1) != 0);
     RefreshNode(node);
+}
+
+void CMyNewsArticleTreeView::NodeSelectionChanged(Uint32, SMyNewsArticle*, bool)
+{
+    if (!mHost)
+        return;
+    mHost->UpdateButtons();
+    if (NowMs() - mLastArrowKeyTime > kArrowQuietMs)
+        mHost->ShowSelectedArticle();
+    else
+        mHost->DelayShowSelectedArticle();
 }
 
 void CMyNewsArticleTreeView::DrawNodeColumns(Uint32 node, Uint32 level, SMyNewsArticle* a, STreeNode*,

@@ -17,7 +17,6 @@
 
 namespace {
 constexpr SRect kContent = {0, 0, 500, 200};
-constexpr Uint16 kFieldArticleList = 321;
 } // namespace
 
 CMyNewsArticleTreeWin::CMyNewsArticleTreeWin(CWindow* owner, CNZReadList* readList, void* path, Uint32 size,
@@ -69,10 +68,7 @@ void CMyNewsArticleTreeWin::UpdateButtons()
     const bool hasPath = GetPath() && GetLength() != 0;
     mNewArticle->SetEnabled(hasPath && gApp && gApp->HasNewsAccess(kAccessPostArticles));
     const bool deletable = hasPath && gApp && gApp->HasNewsAccess(kAccessDeleteArticles);
-    if (mDelete->IsVisible() != deletable) {
-        mDelete->SetVisible(deletable);
-        mDelete->Refresh(mDelete->GetBounds());
-    }
+    MyNewsWindowParts::SetButtonShown(mDelete, deletable);
 }
 
 void CMyNewsArticleTreeWin::DoDelete()
@@ -128,19 +124,7 @@ void CMyNewsArticleTreeWin::LoadContents()
 void CMyNewsArticleTreeWin::SetArticleList(const Uint8*, Uint32, UFieldData* fields)
 {
     mTree->RemoveAllArticles();
-    bool rows = false;
-    const Uint32 size = fields ? UFieldData::GetFieldSize(fields, kFieldArticleList) : 0;
-    if (size) {
-        auto* block = static_cast<Uint8*>(UMemory::New(size));
-        try {
-            const Uint32 got = UFieldData::GetField(fields, kFieldArticleList, block, size);
-            rows = mTree->ReadArticleList(block, got);
-        } catch (...) {
-            UMemory::Dispose(block);
-            throw;
-        }
-        UMemory::Dispose(block);
-    }
+    const bool rows = mTree->ReadArticleList(fields);
     SetListState(rows ? kListStatusRows : kListStatusEmpty);
     mScroller->Refresh(mScroller->GetBounds());
     UpdateButtons();
@@ -157,15 +141,7 @@ void CMyNewsArticleTreeWin::DoRefresh()
 
 void CMyNewsArticleTreeWin::SelectBySearch(CPstr text)
 {
-    const Uint32 node = mTree->SearchByTitle(text);
-    const Uint32 first = mTree->GetFirstSelectedNode();
-    if ((node && node == first) || (!node && !first))
-        return;
-    mTree->DeselectAll();
-    if (node) {
-        mTree->SelectItem(node, true);
-        mTree->RevealNode(node, 0x180);
-    }
+    mTree->SelectMatch(mTree->SearchByTitle(text));
 }
 
 void CMyNewsArticleTreeWin::ShowSearchText(CPstr text)
@@ -186,8 +162,7 @@ void CMyNewsArticleTreeWin::RestoreLayout()
     if (!gApp)
         return;
     PlaceFromLayout(gApp->options.articleListWinRect);
-    const Uint8* c = gApp->options.articleTreeColumns;
-    mTree->SetTabPercents(c[0], c[1], c[2], c[3], c[4]);
+    mTree->RestoreColumns(gApp->options.articleTreeColumns);
 }
 
 void CMyNewsArticleTreeWin::SaveLayout()
@@ -195,6 +170,5 @@ void CMyNewsArticleTreeWin::SaveLayout()
     if (!gApp)
         return;
     GetBounds(gApp->options.articleListWinRect);
-    for (Uint32 i = 0; i < 5; ++i)
-        gApp->options.articleTreeColumns[i] = mTree->GetTabPercent(i + 1);
+    mTree->SaveColumns(gApp->options.articleTreeColumns);
 }

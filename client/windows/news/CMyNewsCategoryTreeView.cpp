@@ -71,6 +71,26 @@ Uint8* CMyNewsCategoryTreeView::GetRowPath(Uint32& row, Uint32& outSize)
     return MyTreePaths::PathOfRow(*this, row, WindowPath(), WindowPathSize(), IsBundleRow, outSize);
 }
 
+Uint8* CMyNewsCategoryTreeView::GetHoldingBundlePath(Uint32& outSize)
+{
+    Uint32 row = GetFirstSelectedNode();
+    if (row)
+        row = GetParentIndex(row);
+    return GetRowPath(row, outSize);
+}
+
+Uint8* CMyNewsCategoryTreeView::GetSelectedBundlePath(Uint32& outSize)
+{
+    Uint32 row = GetFirstSelectedNode();
+    return GetRowPath(row, outSize);
+}
+
+bool CMyNewsCategoryTreeView::TakeListing(const Uint8* path, Uint32 size, UFieldData* listing)
+{
+    RemoveBundleChildren(path, size);
+    return ReadCategoryList(path, size, listing);
+}
+
 bool CMyNewsCategoryTreeView::FindBundleRow(const Uint8* path, Uint32 size, Uint32& outRow)
 {
     return MyTreePaths::FindRow(*this, path, size, WindowPath(), WindowPathSize(), IsBundleRow, outRow);

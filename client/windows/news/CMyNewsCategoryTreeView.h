@@ -38,6 +38,14 @@ public:
     // moved there); row 0 a copy of the window's path. A new block
     // (UMemory::Dispose) or null with size 0.
     Uint8* GetRowPath(Uint32& row, Uint32& outSize);
+    // The bundle holding the selected row (for a bundle its parent), else
+    // the window's path; a new block or null, as GetRowPath.
+    Uint8* GetHoldingBundlePath(Uint32& outSize);
+    // Where a new entry goes: the selected bundle itself, a selected
+    // category's bundle, else the window's path.
+    Uint8* GetSelectedBundlePath(Uint32& outSize);
+    // A listing in place of the listed bundle's loaded rows (ReadCategoryList).
+    bool TakeListing(const Uint8* path, Uint32 size, UFieldData* listing);
     // The row of the bundle a full path names: true with 0 for the window's own.
     bool FindBundleRow(const Uint8* path, Uint32 size, Uint32& outRow);
     // A selected category of kind 3: its bundle's path plus its name. Key

@@ -3,6 +3,7 @@
 #include "client/app/CMyApplication.h"
 #include "client/app/CMyCacheList.h"
 #include "client/app/MyClientIDs.h"
+#include "client/app/StMyPathBlock.h"
 #include "client/windows/news/CMyNewsCategoryTreeView.h"
 #include "client/windows/news/MyNewsWindowParts.h"
 #include "framework/base/UMemory.h"
@@ -49,8 +50,7 @@ void CMyNewsCategoryTreeWin::LoadContents()
 
 void CMyNewsCategoryTreeWin::SetListing(const Uint8* path, Uint32 size, UFieldData* listing, bool store)
 {
-    mTree->RemoveBundleChildren(path, size);
-    mTree->ReadCategoryList(path, size, listing);
+    mTree->TakeListing(path, size, listing);
     SetListState(mTree->GetNodeCount() ? kListStatusRows : kListStatusEmpty);
     mScroller->Refresh(mScroller->GetBounds());
     UpdateButtons();
@@ -63,46 +63,24 @@ Uint8 CMyNewsCategoryTreeWin::GetSelectedItem(Pstr outName, Uint8* outKey) { ret
 
 Uint8* CMyNewsCategoryTreeWin::GetPath(Uint32& outSize, bool& outDispose)
 {
-    // a bundle row stands for the bundle holding it
-    Uint32 row = mTree->GetFirstSelectedNode();
-    if (row)
-        row = mTree->GetParentIndex(row);
     outDispose = true;
-    return mTree->GetRowPath(row, outSize);
-}
-
-Uint8* CMyNewsCategoryTreeWin::NewEntryPath(Uint32& outSize)
-{
-    Uint32 row = mTree->GetFirstSelectedNode();
-    return mTree->GetRowPath(row, outSize);
+    return mTree->GetHoldingBundlePath(outSize);
 }
 
 void CMyNewsCategoryTreeWin::DoNewCategory()
 {
-    Uint32 size = 0;
-    Uint8* path = NewEntryPath(size);
-    try {
-        if (gApp)
-            gApp->DoNewNewsCategory(this, path, size);
-    } catch (...) {
-        UMemory::Dispose(path);
-        throw;
-    }
-    UMemory::Dispose(path);
+    StMyPathBlock path;
+    path.bytes = mTree->GetSelectedBundlePath(path.size);
+    if (gApp)
+        gApp->DoNewNewsCategory(this, path.bytes, path.size);
 }
 
 void CMyNewsCategoryTreeWin::DoNewBundle()
 {
-    Uint32 size = 0;
-    Uint8* path = NewEntryPath(size);
-    try {
-        if (gApp)
-            gApp->DoNewNewsBundle(this, path, size);
-    } catch (...) {
-        UMemory::Dispose(path);
-        throw;
-    }
-    UMemory::Dispose(path);
+    StMyPathBlock path;
+    path.bytes = mTree->GetSelectedBundlePath(path.size);
+    if (gApp)
+        gApp->DoNewNewsBundle(this, path.bytes, path.size);
 }
 
 void CMyNewsCategoryTreeWin::DoRefresh(Uint16 modifiers)
@@ -110,52 +88,20 @@ void CMyNewsCategoryTreeWin::DoRefresh(Uint16 modifiers)
     // with Alt the whole tree
     if (modifiers & kModifierAltMask)
         mTree->DeselectAll();
-    Uint32 size = 0;
     bool isCategory = false;
-    Uint8* path = mTree->OpenSelectedBundle(size, isCategory);
+    StMyPathBlock path;
+    path.bytes = mTree->OpenSelectedBundle(path.size, isCategory);
     if (mTree->GetNodeCount() == 0)
         SetListState(kListStatusLoading);
-    try {
-        if (gApp)
-            gApp->DoRequestNewsCategoryList(path, size);
-    } catch (...) {
-        UMemory::Dispose(path);
-        throw;
-    }
-    UMemory::Dispose(path);
+    if (gApp)
+        gApp->DoRequestNewsCategoryList(path.bytes, path.size);
 }
 
-void CMyNewsCategoryTreeWin::DoDelete()
-{
-    Uint8 name[256];
-    const Uint8 kind = mTree->GetSelectedItem(name, nullptr);
-    if (name[0] == 0 || kind == 0 || !gApp)
-        return;
-    Uint32 size = 0;
-    bool dispose = false;
-    Uint8* path = GetPath(size, dispose);
-    try {
-        gApp->DoDeleteNewsItem(this, name, path, size, kind);
-    } catch (...) {
-        UMemory::Dispose(path);
-        throw;
-    }
-    UMemory::Dispose(path);
-}
+void CMyNewsCategoryTreeWin::DoDelete() { DeleteSelectedItem(); }
 
 Uint32 CMyNewsCategoryTreeWin::SelectItemByName(CPstr name) { return mTree->SelectItemByName(name); }
 
-void CMyNewsCategoryTreeWin::SelectBySearch(CPstr text)
-{
-    const Uint32 row = mTree->SearchByText(text);
-    if (row != 0 && row == mTree->GetFirstSelectedNode())
-        return;
-    mTree->DeselectAll();
-    if (row) {
-        mTree->SelectItem(row, true);
-        mTree->RevealNode(row, 0x180);
-    }
-}
+void CMyNewsCategoryTreeWin::SelectBySearch(CPstr text) { mTree->SelectMatch(mTree->SearchByText(text)); }
 
 bool CMyNewsCategoryTreeWin::HandleKeyDown(const SKeyEvent& event)
 {
@@ -169,14 +115,7 @@ void CMyNewsCategoryTreeWin::RestoreLayout()
     if (!gApp)
         return;
     PlaceFromLayout(gApp->options.newsCatWinRect);
-    const Uint8 first = gApp->options.newsCatColumns[0], second = gApp->options.newsCatColumns[1];
-    if (first || second) {
-        Uint8 a = first, b = second;
-        CPtrList percents;
-        percents.AddItem(&a);
-        percents.AddItem(&b);
-        mTree->SetTabPercents(percents);
-    }
+    MyNewsWindowParts::RestoreColumns(*mTree, gApp->options.newsCatColumns);
 }
 
 void CMyNewsCategoryTreeWin::SaveLayout()
@@ -184,6 +123,5 @@ void CMyNewsCategoryTreeWin::SaveLayout()
     if (!gApp)
         return;
     GetBounds(gApp->options.newsCatWinRect);
-    gApp->options.newsCatColumns[0] = mTree->GetTabPercent(1);
-    gApp->options.newsCatColumns[1] = mTree->GetTabPercent(2);
+    MyNewsWindowParts::SaveColumns(*mTree, gApp->options.newsCatColumns);
 }

@@ -41,10 +41,6 @@ public:
     bool HandleKeyDown(const SKeyEvent& event) override;
 
 private:
-    // The bundle a new entry goes into: the selected bundle itself, a
-    // selected category's bundle, else the window's. A new block or null.
-    Uint8* NewEntryPath(Uint32& outSize);
-
     CScrollerView* mScroller = nullptr;
     CMyNewsCategoryTreeView* mTree = nullptr;
 };

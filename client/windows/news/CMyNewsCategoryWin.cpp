@@ -3,11 +3,12 @@
 #include "client/app/CMyApplication.h"
 #include "client/app/CMyCacheList.h"
 #include "client/app/MyClientIDs.h"
+#include "client/app/StMyPathBlock.h"
 #include "client/tasks/CMyGetNewsCatListTask.h"
 #include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/news/MyNewsWindowParts.h"
 #include "client/windows/news/SNewsCatItm.h"
 #include "framework/base/UMemory.h"
-#include "framework/base/UPString.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CLabelView.h"
@@ -20,31 +21,12 @@ constexpr Uint32 kAccessCreateBundles = 36;
 constexpr Uint32 kAccessDeleteBundles = 37;
 constexpr Int32 kButtonSize = 24, kButtonGap = 3;
 
-CIconButtonView* NewButton(CContainerView* container, const SRect& bounds, Uint32 id, Int32 icon, const char* tip)
-{
-    auto* button = new CIconButtonView(container, bounds, id, nullptr, icon, 0, nullptr);
-    button->SetID(id);
-    Uint8 text[64];
-    UPString::FromCString(text, tip, sizeof(text));
-    button->SetTooltipText(text, nullptr);
-    button->SetVisible(true);
-    return button;
-}
-
-void SetShown(CIconButtonView* button, bool enabled)
-{
-    if (button && button->IsEnabled() != enabled) {
-        button->SetEnabled(enabled);
-        button->Refresh(button->GetBounds());
-    }
-}
-
 } // namespace
 
-void CMyNewsCategoryWin::MakeSearchLabel(CContainerView* container, const SRect& rect)
+void CMyNewsCategoryWin::MakeSearchLabel(CContainerView* container, const SRect& rect, Uint8 sizing)
 {
     mSearchLabel = new CLabelView(container, rect, nullptr, nullptr);
-    mSearchLabel->SetSizing(kSizeRightFollowsRight);
+    mSearchLabel->SetSizing(sizing);
     mSearchLabel->SetVisible(true);
 }
 
@@ -55,7 +37,8 @@ void CMyNewsCategoryWin::MakeToolbar(const SRect& rect, CContainerView* containe
     const Int32 top = rect.top + 3, bottom = top + kButtonSize;
     Int32 left = rect.left + 3;
     auto next = [&](Uint32 id, Int32 icon, const char* tip) {
-        CIconButtonView* b = NewButton(container, {left, top, left + kButtonSize, bottom}, id, icon, tip);
+        CIconButtonView* b =
+            MyNewsWindowParts::NewButton(container, {left, top, left + kButtonSize, bottom}, id, icon, tip);
         left += kButtonSize + kButtonGap;
         return b;
     };
@@ -63,7 +46,8 @@ void CMyNewsCategoryWin::MakeToolbar(const SRect& rect, CContainerView* containe
     mNewCategory = next(kCmdCreateCategory, 413, "Create New Category");
     mNewBundle = next(kCmdNewFolder, 231, "Create New Bundle");
     mRefresh = next(kCmdRefresh, 205, "Refresh");
-    mDelete = NewButton(container, {rect.right - 27, top, rect.right - 3, bottom}, kCmdDelete, 212, "Delete");
+    mDelete = MyNewsWindowParts::NewButton(container, {rect.right - 27, top, rect.right - 3, bottom}, kCmdDelete,
+                                           212, "Delete");
     mDelete->SetSizing(kSizeLeftFollowsRight | kSizeRightFollowsRight);
     mOpenParent->SetEnabled(false);
     mDelete->SetVisible(false);
@@ -72,17 +56,17 @@ void CMyNewsCategoryWin::MakeToolbar(const SRect& rect, CContainerView* containe
 void CMyNewsCategoryWin::UpdateButtons(Uint8 kind)
 {
     const bool rights = gApp != nullptr;
-    SetShown(mNewCategory, rights && gApp->HasNewsAccess(kAccessCreateCategories));
-    SetShown(mNewBundle, rights && gApp->HasNewsAccess(kAccessCreateBundles));
+    MyNewsWindowParts::SetButtonEnabled(mNewCategory, rights && gApp->HasNewsAccess(kAccessCreateCategories));
+    MyNewsWindowParts::SetButtonEnabled(mNewBundle, rights && gApp->HasNewsAccess(kAccessCreateBundles));
     const bool deletable = rights && ((kind == kNewsKindBundle && gApp->HasNewsAccess(kAccessDeleteBundles)) ||
                                       (kind == kNewsKindCategory && gApp->HasNewsAccess(kAccessDeleteCategories)));
-    if (mDelete && mDelete->IsVisible() != deletable) {
-        mDelete->SetVisible(deletable);
-        mDelete->Refresh(mDelete->GetBounds());
-    }
+    MyNewsWindowParts::SetButtonShown(mDelete, deletable);
 }
 
-void CMyNewsCategoryWin::EnableOpenParent() { SetShown(mOpenParent, GetNewsPath() != nullptr && GetNewsPathSize() != 0); }
+void CMyNewsCategoryWin::EnableOpenParent()
+{
+    MyNewsWindowParts::SetButtonEnabled(mOpenParent, GetNewsPath() != nullptr && GetNewsPathSize() != 0);
+}
 
 void CMyNewsCategoryWin::RequestListing(const Uint8* path, Uint32 size)
 {
@@ -119,6 +103,21 @@ void CMyNewsCategoryWin::DoOpenItem(Uint16 modifiers)
     }
     if (dispose)
         UMemory::Dispose(path);
+}
+
+void CMyNewsCategoryWin::DeleteSelectedItem()
+{
+    Uint8 name[256];
+    const Uint8 kind = GetSelectedItem(name, nullptr);
+    if (name[0] == 0 || kind == 0 || !gApp)
+        return;
+    Uint32 size = 0;
+    bool dispose = false;
+    Uint8* path = GetPath(size, dispose);
+    StMyPathBlock owned;
+    if (dispose)
+        owned.bytes = path;
+    gApp->DoDeleteNewsItem(GetWindow(), name, path, size, kind);
 }
 
 void CMyNewsCategoryWin::ShowSearchText(CPstr text)

@@ -7,6 +7,7 @@
 
 #include "client/app/CMySearchText.h"
 #include "client/windows/news/CMyNewsCategoryHost.h"
+#include "framework/ui/CView.h"
 #include "framework/ui/URect.h"
 
 class CContainerView;
@@ -47,6 +48,9 @@ public:
 
     void DoOpenFolder(Uint16 modifiers);
     void DoOpenItem(Uint16 modifiers);
+    // The selected bundle or category out of the bundle holding it, after
+    // the question; nothing without a named selection.
+    void DeleteSelectedItem();
 
     // Create New Category and Create New Bundle by the rights; Delete shown
     // only for a current-form bundle (bit 37) or category (bit 35).
@@ -62,8 +66,9 @@ public:
     CIconButtonView* GetDeleteButton() const { return mDelete; }
 
 protected:
-    // The label of the typed text, at the rectangle in the container.
-    void MakeSearchLabel(CContainerView* container, const SRect& rect);
+    // The label of the typed text, at the rectangle in the container; by
+    // default its right edge follows the window's.
+    void MakeSearchLabel(CContainerView* container, const SRect& rect, Uint8 sizing = kSizeRightFollowsRight);
     void MakeToolbar(const SRect& rect, CContainerView* container);
     // Open Parent follows the path: enabled exactly below the root.
     void EnableOpenParent();

@@ -5,7 +5,9 @@
 #include "framework/ui/URect.h"
 
 class CContainerView;
+class CIconButtonView;
 class CMyItemsWin;
+class CTabbedItemsView;
 
 namespace MyNewsWindowParts {
 
@@ -16,5 +18,15 @@ inline constexpr Uint16 kViewBehaviour = 0x61;
 
 // Icon, title and size limits; the window's container.
 CContainerView* MakeFrame(CMyItemsWin& window);
+// A visible toolbar button of that command, icon and tooltip.
+CIconButtonView* NewButton(CContainerView* container, const SRect& bounds, Uint32 id, Int32 icon, const char* tip);
+// Enables or disables the button, redrawn only when that changes it.
+void SetButtonEnabled(CIconButtonView* button, bool enabled);
+// Shows or hides the button, redrawn only when that changes it.
+void SetButtonShown(CIconButtonView* button, bool shown);
+// The stored Name and Size percents of the family (both 0: the built
+// widths stay), and back.
+void RestoreColumns(CTabbedItemsView& view, const Uint8 (&percents)[2]);
+void SaveColumns(CTabbedItemsView& view, Uint8 (&percents)[2]);
 
 } // namespace MyNewsWindowParts

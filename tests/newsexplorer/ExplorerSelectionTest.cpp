@@ -1,0 +1,136 @@
+// What the explorer shows for a selection: arrow keys list only the
+// category and fetch only the article they rest on, a click at once; late
+// replies for another selection change nothing; a bundle empties the
+// articles; an untitled article reads like any other.
+#include "ExplorerFixture.h"
+#include "tests/newswindows/NewsFixtures.h"
+
+#include "client/views/CMyTreeStatusView.h"
+#include "framework/views/CIconButtonView.h"
+
+namespace {
+
+std::unique_ptr<Listing> ArticleReply(const std::string& flavour, const std::string& text)
+{
+    return std::make_unique<Listing>(peer::FieldList().AddText(327, flavour).AddText(333, text));
+}
+
+} // namespace
+
+TEST_F(ExplorerTest, ArrowKeysListOnlyTheCategoryTheyRestOnAndAClickListsAtOnce)
+{
+    Open();
+    ShowCategory("Cat 1", 1);
+    EXPECT_EQ(Asked(371), 1u) << "the click listed at once";
+    for (int i = 0; i < 5; ++i) {
+        if (i)
+            Advance(200);
+        Key(kKeyCodeDown);
+    }
+    EXPECT_EQ(SelectedCategory(), "Cat 6");
+    Advance(499);
+    PumpFor(30ms);
+    EXPECT_EQ(Asked(371), 1u) << "nothing listed while the keys come";
+    Advance(1);
+    ASSERT_TRUE(PumpUntil([&] { return Asked(371) == 2; }));
+    EXPECT_EQ(PathAsked(371, 1), std::vector<std::string>{"Cat 6"});
+    ASSERT_TRUE(PumpUntil([&] { return win->GetArticleTree()->GetNodeCount() == 1; }));
+    Advance(1000);
+    PumpFor(30ms);
+    EXPECT_EQ(Asked(371), 2u) << "one list for the five keys";
+
+    // A click long after the last key lists at once, without time passing.
+    Click(RowPoint(win->GetCategoryTree(), CategoryRow("Talk")));
+    ASSERT_TRUE(PumpUntil([&] { return Asked(371) == 3; }));
+    EXPECT_EQ(PathAsked(371, 2), std::vector<std::string>{"Talk"});
+    // Coming back to a listed category takes its list from the cache.
+    Click(RowPoint(win->GetCategoryTree(), CategoryRow("Cat 6")));
+    EXPECT_EQ(win->GetArticleTree()->GetNodeCount(), 1u);
+    PumpFor(30ms);
+    EXPECT_EQ(Asked(371), 3u);
+}
+
+TEST_F(ExplorerTest, ArrowKeysFetchOnlyTheArticleTheyRestOn)
+{
+    Open();
+    ShowCategory("Talk", 3);
+    ShowArticle(1, "Welcome to the talk.");
+    EXPECT_EQ(Asked(400), 1u);
+    Key(kKeyCodeDown); // the collapsed thread of 1 is one row: on to 3
+    EXPECT_EQ(win->GetArticleTree()->GetSelectedArticle(nullptr), 3u);
+    Advance(499);
+    PumpFor(30ms);
+    EXPECT_EQ(Asked(400), 1u);
+    Advance(1);
+    ASSERT_TRUE(PumpUntil([&] { return Text() == "Any plans?"; }));
+    EXPECT_EQ(Asked(400), 2u);
+    EXPECT_EQ(ArticleAsked(1), 3u);
+}
+
+TEST_F(ExplorerTest, LateListsAndTextsForAnotherSelectionChangeNothing)
+{
+    Open();
+    ShowCategory("Talk", 3);
+    ShowArticle(1, "Welcome to the talk.");
+
+    // The list of another category, as a slow reply would bring it.
+    const auto cat1 = peer::PathList({"Cat 1"});
+    Listing other(peer::FieldList().Add(321, peer::NewsStore::ArticleBlock({{7, 0, 0, "Late", "x", "late"}})));
+    app->SetArticleList(cat1.data(), Uint32(cat1.size()), other);
+    EXPECT_EQ(win->GetArticleTree()->GetNodeCount(), 3u);
+    EXPECT_EQ(win->GetArticleTree()->GetSelectedArticle(nullptr), 1u);
+    EXPECT_EQ(Text(), "Welcome to the talk.");
+
+    // Article 3 chosen; the reply for 1 comes after: the pane stays empty
+    // until 3's own reply.
+    const auto talk = peer::PathList({"Talk"});
+    auto late = ArticleReply("text/plain", "late text of 1");
+    win->GetArticleTree()->SelectArticle(3);
+    EXPECT_EQ(Text(), "");
+    app->SetArticleText(talk.data(), Uint32(talk.size()), 1, *late);
+    EXPECT_EQ(Text(), "");
+    ASSERT_TRUE(PumpUntil([&] { return Text() == "Any plans?"; }));
+    app->SetArticleText(talk.data(), Uint32(talk.size()), 1, *late);
+    EXPECT_EQ(Text(), "Any plans?");
+    // The same id in another category, and another flavour: still 3's text.
+    app->SetArticleText(cat1.data(), Uint32(cat1.size()), 3, *late);
+    auto html = ArticleReply("text/html", "<p>3</p>");
+    app->SetArticleText(talk.data(), Uint32(talk.size()), 3, *html);
+    auto prefixed = ArticleReply("text/plainer", "3, but not plain");
+    app->SetArticleText(talk.data(), Uint32(talk.size()), 3, *prefixed);
+    EXPECT_EQ(Text(), "Any plans?");
+}
+
+TEST_F(ExplorerTest, ABundleEmptiesTheArticlesAndDisablesNewArticleAndReply)
+{
+    Open();
+    ShowCategory("Talk", 3);
+    EXPECT_TRUE(win->GetNewArticleButton()->IsEnabled());
+    EXPECT_FALSE(win->GetReplyButton()->IsEnabled()) << "no article selected yet";
+    ShowArticle(1, "Welcome to the talk.");
+    EXPECT_TRUE(win->GetReplyButton()->IsEnabled());
+
+    Click(RowPoint(win->GetCategoryTree(), CategoryRow("Bundle")));
+    EXPECT_EQ(win->GetArticleTree()->GetNodeCount(), 0u);
+    EXPECT_EQ(win->GetArticleTree()->GetStatus(), kListStatusEmpty) << "\"0 items in list\"";
+    EXPECT_EQ(Text(), "");
+    EXPECT_FALSE(win->GetNewArticleButton()->IsEnabled());
+    EXPECT_FALSE(win->GetReplyButton()->IsEnabled());
+
+    // A category again, without the right to post: both stay off.
+    Grant({20});
+    Click(RowPoint(win->GetCategoryTree(), CategoryRow("Talk")));
+    EXPECT_EQ(win->GetArticleTree()->GetNodeCount(), 3u);
+    EXPECT_FALSE(win->GetNewArticleButton()->IsEnabled());
+    EXPECT_FALSE(win->GetReplyButton()->IsEnabled());
+}
+
+TEST_F(ExplorerTest, AnUntitledArticleIsFetchedLikeAnyOther)
+{
+    Open();
+    ShowCategory("Talk", 3);
+    win->GetArticleTree()->SetDisclosure(ArticleRow(1), 2);
+    ShowArticle(2, "A reply without a title.");
+    EXPECT_EQ(ArticleAsked(0), 2u);
+    EXPECT_TRUE(win->GetReplyButton()->IsEnabled());
+}
