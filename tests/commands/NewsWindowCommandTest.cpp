@@ -8,7 +8,7 @@
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/app/MyWindowFinders.h"
 #include "client/windows/news/CMyNewsArticleTreeView.h"
-#include "client/windows/news/CMyNewsCategoryTreeWin.h"
+#include "client/windows/news/CMyNewsCategoryExplWin.h"
 
 #include <algorithm>
 
@@ -89,7 +89,7 @@ TEST_F(NewsWindowCommandTest, BundlesOpenInPlaceUnlessAltOrTheOptionSaysOtherwis
         if (c.inPlace) {
             EXPECT_EQ(1, source->loads);
         } else {
-            EXPECT_TRUE(dynamic_cast<CMyNewsCategoryTreeWin*>(shown)) << "the explorer's layout shows the tree";
+            EXPECT_TRUE(dynamic_cast<CMyNewsCategoryExplWin*>(shown)) << "any other layout is the explorer's";
             EXPECT_EQ("Board", source->Level());
             EXPECT_EQ(0, source->loads);
         }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tests/client/ClientFixture.h"
+#include "tests/newswindows/NewsFixtures.h"
 #include "tests/peer/FlatFile.h"
 #include "tests/peer/NewsStore.h"
 #include "tests/support/FixedMetricFonts.h"
@@ -62,12 +63,7 @@ struct ExplorerTest : FixedMetricFonts, ClientTest {
     }
     platform::display::WindowId Id() const { return win->GetRecord()->window; }
 
-    void Grant(std::initializer_list<Uint32> bits)
-    {
-        std::fill(std::begin(app->accessBits), std::end(app->accessBits), 0);
-        for (Uint32 bit : bits)
-            app->accessBits[bit / 8] |= Uint8(0x80 >> (bit % 8));
-    }
+    void Grant(std::initializer_list<Uint32> bits) { ::Grant(*app, bits); }
 
     // Logged in, the root explorer shown with its listing.
     void Open(std::initializer_list<Uint32> bits = {20, 21, 33, 34, 35, 36, 37})
@@ -164,10 +160,7 @@ struct ExplorerTest : FixedMetricFonts, ClientTest {
     // The levels of field 325 of the n-th request of a type.
     std::vector<std::string> PathAsked(std::uint16_t type, std::size_t n) const
     {
-        auto requests = server.RequestsOfType(type);
-        if (n >= requests.size())
-            return {"(none)"};
-        return peer::ParsePathList(requests[n].fields.Data(325)).value_or(std::vector<std::string>{"(bad)"});
+        return ::PathAsked(server, type, n);
     }
     Uint32 ArticleAsked(std::size_t n) const
     {

@@ -3,7 +3,6 @@
 // replies for another selection change nothing; a bundle empties the
 // articles; an untitled article reads like any other.
 #include "ExplorerFixture.h"
-#include "tests/newswindows/NewsFixtures.h"
 
 #include "client/views/CMyTreeStatusView.h"
 #include "framework/views/CIconButtonView.h"

@@ -2,6 +2,7 @@
 // opened in place, unfolding and Refresh in the tree, the buttons by kind
 // and rights, where new entries go, type-ahead and the family's layout.
 #include "tests/client/ClientFixture.h"
+#include "tests/newswindows/NewsFixtures.h"
 #include "tests/peer/FlatFile.h"
 #include "tests/peer/NewsStore.h"
 #include "tests/support/ModalSteps.h"
@@ -43,19 +44,11 @@ struct NewsWinTest : ClientTest {
         ForEachWindow<CMyItemsWin>([](CMyItemsWin* w) { delete w; });
         ClientTest::TearDown();
     }
-    void Grant(std::initializer_list<Uint32> bits)
-    {
-        std::fill(std::begin(app->accessBits), std::end(app->accessBits), 0);
-        for (Uint32 bit : bits)
-            app->accessBits[bit / 8] |= Uint8(0x80 >> (bit % 8));
-    }
+    void Grant(std::initializer_list<Uint32> bits) { ::Grant(*app, bits); }
     std::size_t Asked(std::uint16_t type) const { return server.RequestsOfType(type).size(); }
     std::vector<std::string> PathAsked(std::uint16_t type, std::size_t n) const
     {
-        auto requests = server.RequestsOfType(type);
-        if (n >= requests.size())
-            return {"(none)"};
-        return peer::ParsePathList(requests[n].fields.Data(325)).value_or(std::vector<std::string>{"(bad)"});
+        return ::PathAsked(server, type, n);
     }
     template <class W>
     W* Root()

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "tests/peer/FieldList.h"
+#include "tests/peer/FlatFile.h"
+#include "tests/peer/MirolanServer.h"
 #include "tests/peer/NewsStore.h"
 #include "tests/support/TempFolder.h"
 
+#include "client/app/CMyApplication.h"
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/app/CNZReadList.h"
 #include "framework/base/SFileRef.h"
@@ -13,6 +16,7 @@
 #include "framework/base/UMemory.h"
 #include "framework/net/UFieldData.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +54,23 @@ inline std::basic_string<Uint8> Pascal(const std::string& s)
     std::basic_string<Uint8> p(1, Uint8(s.size()));
     p.append(s.begin(), s.end());
     return p;
+}
+
+// The user's access set holds exactly these bits.
+inline void Grant(CMyApplication& app, std::initializer_list<Uint32> bits)
+{
+    std::fill(std::begin(app.accessBits), std::end(app.accessBits), 0);
+    for (Uint32 bit : bits)
+        app.accessBits[bit / 8] |= Uint8(0x80 >> (bit % 8));
+}
+
+// The levels of field 325 of the peer's n-th request of a type.
+inline std::vector<std::string> PathAsked(const peer::MirolanServer& server, std::uint16_t type, std::size_t n)
+{
+    auto requests = server.RequestsOfType(type);
+    if (n >= requests.size())
+        return {"(none)"};
+    return peer::ParsePathList(requests[n].fields.Data(325)).value_or(std::vector<std::string>{"(bad)"});
 }
 
 inline const Uint8* KeyBytes(const NewsStore::Key& k) { return k.data(); }

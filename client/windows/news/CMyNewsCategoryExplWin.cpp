@@ -159,6 +159,16 @@ void CMyNewsCategoryExplWin::FillArticles(UFieldData* fields)
     mArticleScroller->Refresh(mArticleScroller->GetBounds());
 }
 
+SMyNewsArticle* CMyNewsCategoryExplWin::MarkSelectedRead()
+{
+    SMyNewsArticle* article = mArticles->GetSelectedRow();
+    if (article) {
+        article->read |= 1;
+        mArticles->RefreshNode(mArticles->GetFirstSelectedNode());
+    }
+    return article;
+}
+
 void CMyNewsCategoryExplWin::ClearText()
 {
     if (mText->GetTextLength())
@@ -347,13 +357,9 @@ void CMyNewsCategoryExplWin::ShowSelectedArticle()
     if (mArticleTimer)
         UTimer::Stop(mArticleTimer);
     ClearText();
-    SMyNewsArticle* article = mArticles->GetSelectedRow();
-    if (!article)
-        return;
-    article->read |= 1;
-    mArticles->RefreshNode(mArticles->GetFirstSelectedNode());
     // Only an id of 0 has nothing to fetch; an untitled article reads like any other.
-    if (article->id == 0)
+    SMyNewsArticle* article = MarkSelectedRead();
+    if (!article || article->id == 0)
         return;
     StMyPathBlock path;
     path.bytes = SelectedCategoryPath(path.size);
@@ -404,21 +410,9 @@ void CMyNewsCategoryExplWin::SetTextFont(const SMyFontInfo& font)
     mText->SetFontSize(font.size);
 }
 
-void CMyNewsCategoryExplWin::DoNewCategory()
-{
-    StMyPathBlock path;
-    path.bytes = mCategories->GetSelectedBundlePath(path.size);
-    if (gApp)
-        gApp->DoNewNewsCategory(this, path.bytes, path.size);
-}
+void CMyNewsCategoryExplWin::DoNewCategory() { NewEntryFromTree(*mCategories, false); }
 
-void CMyNewsCategoryExplWin::DoNewBundle()
-{
-    StMyPathBlock path;
-    path.bytes = mCategories->GetSelectedBundlePath(path.size);
-    if (gApp)
-        gApp->DoNewNewsBundle(this, path.bytes, path.size);
-}
+void CMyNewsCategoryExplWin::DoNewBundle() { NewEntryFromTree(*mCategories, true); }
 
 void CMyNewsCategoryExplWin::DoRefresh(Uint16 modifiers)
 {
@@ -488,12 +482,8 @@ void CMyNewsCategoryExplWin::DoNewArticle()
 
 void CMyNewsCategoryExplWin::DoOpenArticle()
 {
-    SMyNewsArticle* article = mArticles->GetSelectedRow();
-    if (!article || !gApp)
-        return;
-    article->read |= 1;
-    mArticles->RefreshNode(mArticles->GetFirstSelectedNode());
-    if (article->id == 0)
+    SMyNewsArticle* article = MarkSelectedRead();
+    if (!article || article->id == 0 || !gApp)
         return;
     StMyPathBlock path;
     path.bytes = SelectedCategoryPath(path.size);

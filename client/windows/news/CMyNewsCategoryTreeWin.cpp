@@ -67,21 +67,9 @@ Uint8* CMyNewsCategoryTreeWin::GetPath(Uint32& outSize, bool& outDispose)
     return mTree->GetHoldingBundlePath(outSize);
 }
 
-void CMyNewsCategoryTreeWin::DoNewCategory()
-{
-    StMyPathBlock path;
-    path.bytes = mTree->GetSelectedBundlePath(path.size);
-    if (gApp)
-        gApp->DoNewNewsCategory(this, path.bytes, path.size);
-}
+void CMyNewsCategoryTreeWin::DoNewCategory() { NewEntryFromTree(*mTree, false); }
 
-void CMyNewsCategoryTreeWin::DoNewBundle()
-{
-    StMyPathBlock path;
-    path.bytes = mTree->GetSelectedBundlePath(path.size);
-    if (gApp)
-        gApp->DoNewNewsBundle(this, path.bytes, path.size);
-}
+void CMyNewsCategoryTreeWin::DoNewBundle() { NewEntryFromTree(*mTree, true); }
 
 void CMyNewsCategoryTreeWin::DoRefresh(Uint16 modifiers)
 {

@@ -6,6 +6,7 @@
 #include "client/app/StMyPathBlock.h"
 #include "client/tasks/CMyGetNewsCatListTask.h"
 #include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/news/CMyNewsCategoryTreeView.h"
 #include "client/windows/news/MyNewsWindowParts.h"
 #include "client/windows/news/SNewsCatItm.h"
 #include "framework/base/UMemory.h"
@@ -118,6 +119,16 @@ void CMyNewsCategoryWin::DeleteSelectedItem()
     if (dispose)
         owned.bytes = path;
     gApp->DoDeleteNewsItem(GetWindow(), name, path, size, kind);
+}
+
+void CMyNewsCategoryWin::NewEntryFromTree(CMyNewsCategoryTreeView& tree, bool bundle)
+{
+    StMyPathBlock path;
+    path.bytes = tree.GetSelectedBundlePath(path.size);
+    if (gApp && bundle)
+        gApp->DoNewNewsBundle(GetWindow(), path.bytes, path.size);
+    else if (gApp)
+        gApp->DoNewNewsCategory(GetWindow(), path.bytes, path.size);
 }
 
 void CMyNewsCategoryWin::ShowSearchText(CPstr text)

@@ -13,6 +13,7 @@
 class CContainerView;
 class CIconButtonView;
 class CLabelView;
+class CMyNewsCategoryTreeView;
 class CWindow;
 class UFieldData;
 
@@ -72,6 +73,10 @@ protected:
     void MakeToolbar(const SRect& rect, CContainerView* container);
     // Open Parent follows the path: enabled exactly below the root.
     void EnableOpenParent();
+    // Create New Category or Create New Bundle into the bundle the tree's
+    // selection names (the selected bundle, a category's bundle, else the
+    // window's own).
+    void NewEntryFromTree(CMyNewsCategoryTreeView& tree, bool bundle);
     // The typed key to the type-ahead first; whether it took it.
     bool SearchKey(Uint8 character);
 
