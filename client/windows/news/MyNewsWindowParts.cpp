@@ -3,6 +3,7 @@
 #include "client/windows/files/CMyItemsWin.h"
 #include "framework/base/UPString.h"
 #include "framework/ui/UWindow.h"
+#include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CTabbedItemsView.h"
 
