@@ -6,6 +6,7 @@
 #include "tests/peer/FlatFile.h"
 
 #include "client/app/MyClientIDs.h"
+#include "client/tasks/CMyPostNewsTextArticle.h"
 #include "framework/base/UApplication.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CContainerView.h"
@@ -364,6 +365,34 @@ TEST_F(ComposerTest, DeletingWithoutTheRightConfirmsThenRefuses)
     EXPECT_EQ(Reader(11, threads), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return Asked(411) == 1; }));
     EXPECT_EQ(server.RequestsOfType(411)[0].fields.Integer(337), 1u) << "with its replies";
+}
+
+} // namespace
+
+namespace {
+
+// More text than one field holds: the error says so, nothing is sent, and
+// the composer keeps all of it.
+TEST_F(ComposerTest, ATextTooLongForOneFieldIsRefusedAndKept)
+{
+    LogIn();
+    alerts.InstallErrorAlerts();
+    const std::string text(70000, 'x');
+    CMyNewsArticTextWin* w = Written("Long", text);
+    w->GetSendButton()->Hit(kHitAction, 1, 0); // as a click reports it
+    const bool shown = PumpUntil([&] {
+        return std::any_of(alerts.shown.begin(), alerts.shown.end(), [](const FakeAlerts::Alert& a) {
+            return a.text.find("too large to be sent in one piece") != std::string::npos;
+        });
+    });
+    FakeAlerts::RemoveErrorAlerts();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(w->IsVisible());
+    EXPECT_EQ(Text(w->GetArticleText()).size(), text.size());
+    for (Uint32 i = 1; i <= app->tasks.GetCount(); ++i)
+        EXPECT_EQ(dynamic_cast<CMyPostNewsTextArticle*>(static_cast<CMyTask*>(app->tasks.GetItem(i))), nullptr);
+    PumpFor(20ms);
+    EXPECT_EQ(Asked(410), 0u);
 }
 
 } // namespace
