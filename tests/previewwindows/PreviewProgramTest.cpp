@@ -1,6 +1,7 @@
 // The real program on a private Xvfb against the peer's demo files, driven
 // by xdotool on a bare server and under openbox: in the folder's window a
-// click selects a file's row and Ctrl+E previews it. The text shows; the
+// click selects a file's row and Ctrl+E previews it. The text shows, and
+// asked again its window comes forward without a second download; the
 // JPEG and the GIF, sent in pieces and captured over the test's own X
 // connection once the peer sent their last byte, are their reference
 // decodes (libjpeg, the client's GIF decoder); the movie's first frame is on screen while the
@@ -178,6 +179,8 @@ struct PreviewProgramTest : ::testing::TestWithParam<bool> {
         const auto deadline = std::chrono::steady_clock::now() + kLimit;
         while (window.empty() && std::chrono::steady_clock::now() < deadline) {
             int x = 0, y = 0;
+            // On top, so that the click reaches it and not a preview over it.
+            run.Tool({"xdotool", "windowraise", folderWindow});
             if (!run.Focus(folderWindow, 5000ms) || !run.Origin(folderWindow, x, y))
                 continue;
             run.Tool({"xdotool", "mousemove", std::to_string(x + kNameX), std::to_string(y + rowY), "click", "1"});
@@ -292,6 +295,12 @@ TEST_P(PreviewProgramTest, TextPicturesAndAMovieFromTheFileWindow)
         }, kLimit)) << "no text drawn";
         Keep(shot, "text");
         EXPECT_EQ(Served("Readme.txt"), SaveAs(window, "saved-readme.txt", Served("Readme.txt").size()));
+        // Asked again, the open preview comes forward over the folder window
+        // (whole again in its capture); there is no second download.
+        EXPECT_EQ(window, Preview(3, "Readme.txt"));
+        EXPECT_TRUE(ProgramRun::WaitUntil([&] { return Grab(window).pixels == shot.pixels; }, kLimit));
+        EXPECT_EQ(1u, run.Windows("^View: Readme\\.txt$").size());
+        EXPECT_EQ(transfer + 1, NextTransfer());
         EXPECT_TRUE(Close(window, "View: Readme.txt"));
     }
     // The pictures: the window fits the picture with room for the scroll
