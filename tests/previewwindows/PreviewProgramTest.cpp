@@ -4,10 +4,10 @@
 // asked again its window comes forward without a second download; the
 // JPEG and the GIF, sent in pieces and captured over the test's own X
 // connection once the peer sent their last byte, are their reference
-// decodes (libjpeg, the client's GIF decoder); the movie's first frame is on screen while the
-// peer still holds back the end of the file. Save As in each window,
-// answered in the framework's own dialog, writes the server's bytes
-// exactly. The captures are kept as PNG in the build folder.
+// decodes (libjpeg, the client's GIF decoder); the movie's first frame is
+// on screen while the peer still holds back the end of the file. Save As
+// in each window, answered in the framework's own dialog, writes the
+// server's bytes exactly. The captures are kept as PNG in the build folder.
 #include "tests/support/WindowCapture.h"
 
 #include "framework/media/decoders/CDecompressGif.h"
