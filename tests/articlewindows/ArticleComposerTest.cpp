@@ -204,6 +204,15 @@ TEST_F(ComposerTest, KeypadEnterSendsAndReturnInTheTextIsALineEnd)
     ASSERT_TRUE(PumpUntil([&] { return Asked(410) == 1; }));
     EXPECT_EQ(Titles(), std::vector<std::string>{"Hi"});
     EXPECT_EQ(server.RequestsOfType(410)[0].fields.Text(333), "one\rt");
+    // from the title field as well
+    CMyNewsArticTextWin* second = Written("Two", "more");
+    static_cast<CContainerView*>(second->GetView())->SetFocusView(second->GetTitleScroller());
+    ASSERT_TRUE(PumpUntil([&] { return second->GetTitleField()->GetState() == kViewActive; }));
+    Key(second, kKeyCodeKeypadEnter, '\r');
+    PumpFor(10ms);
+    Advance(200);
+    ASSERT_TRUE(PumpUntil([&] { return Asked(410) == 2; }));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Hi", "Two"}));
 }
 
 // The close question by its answer, from the close table (the close box,

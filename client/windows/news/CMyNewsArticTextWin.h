@@ -77,6 +77,7 @@ public:
     // The views, for the commands and tests.
     CTextView* GetArticleText() const { return mText; }
     CTextView* GetTitleField() const { return mTitleField; }
+    CScrollerView* GetTitleScroller() const { return mTitleScroller; }
     CScrollerView* GetTextScroller() const { return mTextScroller; }
     CSimpleIconButtonView* GetParentButton() const { return mParentButton; }
     CSimpleIconButtonView* GetPreviousButton() const { return mPreviousButton; }
