@@ -1,11 +1,14 @@
 // What the explorer shows for a selection: arrow keys list only the
 // category and fetch only the article they rest on, a click at once; late
 // replies for another selection change nothing; a bundle empties the
-// articles; an untitled article reads like any other.
+// articles; an untitled article reads like any other; a history that
+// cannot be read leaves the articles without marks.
 #include "ExplorerFixture.h"
 
 #include "client/views/CMyTreeStatusView.h"
 #include "framework/views/CIconButtonView.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -132,4 +135,19 @@ TEST_F(ExplorerTest, AnUntitledArticleIsFetchedLikeAnyOther)
     ShowArticle(2, "A reply without a title.");
     EXPECT_EQ(ArticleAsked(0), 2u);
     EXPECT_TRUE(win->GetReplyButton()->IsEnabled());
+}
+
+TEST_F(ExplorerTest, AHistoryThatCannotBeReadListsTheArticlesWithoutMarks)
+{
+    // Talk's run of read ids on disk, then the file gone.
+    const auto key = peer::NewsStore::MakeKey(20);
+    app->newsHistory->GetReadList(key.data())->SetRead(1, true);
+    app->newsHistory->Flush();
+    std::filesystem::remove(std::filesystem::path(programFolder.path) / "Data" / "News History");
+    Open();
+    ShowCategory("Talk", 3);
+    EXPECT_EQ(win->GetArticleTree()->GetReadList(), nullptr);
+    EXPECT_TRUE(win->GetArticleTree()->IsDrawnBold(ArticleRow(1))) << "no marks to read";
+    ShowArticle(1, "Welcome to the talk.");
+    EXPECT_TRUE(alerts.shown.empty());
 }
