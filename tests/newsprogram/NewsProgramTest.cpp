@@ -1,7 +1,11 @@
 // The real program on a private Xvfb against the peer's news store, driven
 // by xdotool on a bare server and under openbox, with a "News History"
-// written by the test. Screenshots from the test's own X connection are
-// kept as PNG in the build folder's "screenshots".
+// written by the test: categories draw plain or bold by the history, the
+// tree opens bundles in place and with Alt, unfolds one with one listing,
+// names a new category; the road of a read article from listing to the
+// file, through a new connection and a restart of the program. Screenshots
+// from the test's own X connection are kept as PNG in the build folder's
+// "screenshots".
 #include "tests/newsprogram/HistoryImage.h"
 #include "tests/newsprogram/ScreenPicture.h"
 
@@ -264,6 +268,43 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
             p.rgb.clear();
         return p;
     }
+    // Until each row draws with less ink than in the picture before (or,
+    // given, until the picture after has less than the window's).
+    bool WaitForPlain(const std::string& window, const ScreenPicture& before, std::initializer_list<int> rows,
+                      const ScreenPicture& after = {})
+    {
+        return ProgramRun::WaitUntil([&] {
+            const ScreenPicture now = Picture(window);
+            for (int row : rows)
+                if (after.Empty() ? !Lighter(now, before, kNameLeft, 0, row) : !Lighter(after, now, kNameLeft, 0, row))
+                    return false;
+            return !now.Empty();
+        }, kLimit);
+    }
+    // The alert of the lost connection answered; Ctrl-K, the address, the
+    // login and Return.
+    void ConnectAgain(std::uint16_t to)
+    {
+        const std::string alert = run.WaitForWindow("Connection Closed", kLimit);
+        ASSERT_FALSE(alert.empty()) << Log();
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+            if (run.Focus(alert, 3000ms))
+                Key("Return");
+            return ProgramRun::WaitUntil([&] { return run.Gone("Connection Closed"); }, 3000ms);
+        }, kLimit));
+        const std::string toolbar = run.WaitForWindow("Mirolan Connect", kLimit);
+        ASSERT_TRUE(run.Focus(toolbar));
+        std::string connect;
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+            Key("ctrl+k");
+            return !(connect = run.WaitForWindow("Connect", 3000ms)).empty();
+        }, kLimit)) << Log();
+        ASSERT_TRUE(run.Focus(connect));
+        Tool({"xdotool", "type", "--delay", "40", "127.0.0.1:" + std::to_string(to)});
+        Key("Tab");
+        Tool({"xdotool", "type", "--delay", "40", "guest"});
+        Key("Return");
+    }
     // The window's picture kept as PNG beside the build.
     ScreenPicture Shot(const std::string& window, const std::string& name)
     {
@@ -370,9 +411,10 @@ TEST_P(NewsProgramTest, ReadMarksSurviveTheEndOfTheConnectionAndARestart)
         peer::NewsStore::AddArticle(general, RoadArticle(id));
     WritePrefs(kPrefsLayoutTree);
     StartProgram();
-    const std::string win = OpenNews();
+    std::string win = OpenNews();
     ASSERT_FALSE(win.empty()) << Log();
     ASSERT_TRUE(WaitForRowInk(win, 1)) << Log();
+    const ScreenPicture listedUnread = Picture(win);
     int x = 0, y = 0;
     ASSERT_TRUE(run.Origin(win, x, y));
     Click(x + kNameLeft + 20, RowMiddle(y, 0), 2);
@@ -383,36 +425,72 @@ TEST_P(NewsProgramTest, ReadMarksSurviveTheEndOfTheConnectionAndARestart)
     int ax = 0, ay = 0;
     ASSERT_TRUE(run.Origin(articles, ax, ay));
     const ScreenPicture unread = Shot(articles, "news-road-unread");
-    // Each article read.
+
+    // Notice 2 and 1 marked read with Alt-clicks; a row is weighed while
+    // another is selected.
     ASSERT_TRUE(run.Focus(articles));
-    for (int row = 0; row < 3; ++row)
-        Click(ax + kNameLeft + 20, RowMiddle(ay, row), 1, "alt");
-    // Each row plain while it is not the selected one: the last clicked
-    // is, until the first is selected again.
-    auto plain = [&](std::initializer_list<int> rows) {
-        return ProgramRun::WaitUntil([&] {
-            const ScreenPicture now = Picture(articles);
-            for (int row : rows)
-                if (!Lighter(now, unread, kNameLeft, 0, row))
-                    return false;
-            return true;
-        }, kLimit);
-    };
-    EXPECT_TRUE(plain({0, 1})) << (Shot(articles, "news-road-failed"), "Notice 1 and 2 read");
-    Click(ax + kNameLeft + 20, RowMiddle(ay, 0));
-    EXPECT_TRUE(plain({1, 2})) << (Shot(articles, "news-road-failed"), "Notice 3 read");
+    Click(ax + kNameLeft + 20, RowMiddle(ay, 1), 1, "alt");
+    Click(ax + kNameLeft + 20, RowMiddle(ay, 0), 1, "alt");
+    EXPECT_TRUE(WaitForPlain(articles, unread, {1})) << (Shot(articles, "news-road-failed"), "Notice 2 read");
+    EXPECT_FALSE(Lighter(Picture(articles), unread, kNameLeft, 0, 2)) << "Notice 3 unread";
+    Click(ax + kNameLeft + 20, RowMiddle(ay, 1));
+    EXPECT_TRUE(WaitForPlain(articles, unread, {0})) << (Shot(articles, "news-road-failed"), "Notice 1 read");
     Shot(articles, "news-road-read");
+    // Notice 3 opened: its text asked for, its reader shown.
+    Click(ax + kNameLeft + 20, RowMiddle(ay, 2), 2);
+    const auto asked = server.WaitForRequest(400, kLimit);
+    ASSERT_TRUE(asked.has_value()) << Log();
+    EXPECT_EQ(std::optional<std::uint32_t>(3), asked->fields.Integer(326));
+    ASSERT_FALSE(run.WaitForWindow("Notice 3", kLimit).empty()) << Log();
 
     // The end of the connection: the entry with 40 and the run of 1, 2, 3.
     server.Close(0);
-    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return run.Window("General News").empty() && run.Window("News").empty(); },
-                                      kLimit));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+        return run.Gone("General News") && run.Gone("News") && run.Gone("Notice 3");
+    }, kLimit));
     HistoryImage history;
     history.entries.push_back({kGeneralKey, 441, 1, 40, {1, 2, 3}});
     history.nextStamp = 2;
     ASSERT_TRUE(ProgramRun::WaitUntil([&] { return History().substr(0, 540) == history.Bytes().substr(0, 540); },
                                       kLimit));
     ExpectHistoryHolds(history);
+
+    // Connected again, still listed at 40: plain.
+    ConnectAgain(port);
+    ASSERT_TRUE(server.WaitForRequest(300, kLimit, 1).has_value()) << Log();
+    win = OpenNews();
+    ASSERT_FALSE(win.empty()) << Log();
+    ASSERT_TRUE(WaitForRowInk(win, 1)) << Log();
+    EXPECT_TRUE(WaitForPlain(win, listedUnread, {0})) << (Shot(win, "news-road-failed"), "40 plain");
+    const ScreenPicture listedRead = Shot(win, "news-road-again");
+
+    // The program started again on the same folder, against a server
+    // that has a fourth article and lists 41: bold; inside, the three read
+    // in the first run plain, the new one bold.
+    ASSERT_EQ(0, ProgramRun::EndProgram(program)) << Log();
+    peer::MirolanServer later;
+    peer::NewsStore laterNews;
+    peer::NewsStore::Node& moved = laterNews.AddCategory({}, "General News", kGeneralKey, 41);
+    for (std::uint32_t id = 1; id <= 4; ++id)
+        peer::NewsStore::AddArticle(moved, RoadArticle(id));
+    StartProgram(StartPeer(later, laterNews));
+    win = OpenNews(later);
+    ASSERT_FALSE(win.empty()) << Log();
+    ASSERT_TRUE(WaitForRowInk(win, 1)) << Log();
+    EXPECT_TRUE(WaitForPlain(win, Picture(win), {0}, listedRead)) << (Shot(win, "news-road-failed"), "41 bold");
+    Shot(win, "news-road-restart");
+    ASSERT_TRUE(run.Origin(win, x, y));
+    Click(x + kNameLeft + 20, RowMiddle(y, 0), 2);
+    const std::string reopened = run.WaitForWindow("General News", kLimit);
+    ASSERT_FALSE(reopened.empty()) << Log();
+    ASSERT_TRUE(WaitForRowInk(reopened, 4)) << Log();
+    EXPECT_TRUE(WaitForPlain(reopened, unread, {0, 1, 2})) << (Shot(reopened, "news-road-failed"), "1 to 3 read");
+    const ScreenPicture restarted = Shot(reopened, "news-road-restart-articles");
+    const int fourth = RowInk(restarted, kNameLeft, kNameLeft + 150, 0, 3).count,
+              third = RowInk(unread, kNameLeft, kNameLeft + 150, 0, 2).count;
+    EXPECT_GT(fourth * 5, third * 4) << "Notice 4 bold as Notice 3 was";
+    ProgramRun::EndProgram(program);
+    later.Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, NewsProgramTest, ::testing::Values(false, true),
