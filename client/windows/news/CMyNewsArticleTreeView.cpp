@@ -192,6 +192,16 @@ SMyNewsArticle* CMyNewsArticleTreeView::GetSelectedRow()
     return a;
 }
 
+SMyNewsArticle* CMyNewsArticleTreeView::MarkSelectedRead()
+{
+    SMyNewsArticle* a = GetSelectedRow();
+    if (a) {
+        a->read |= 1;
+        RefreshNode(GetFirstSelectedNode());
+    }
+    return a;
+}
+
 Uint32 CMyNewsArticleTreeView::GetSelectedArticle(Uint8* outTitle)
 {
     SMyNewsArticle* a = GetSelectedRow();

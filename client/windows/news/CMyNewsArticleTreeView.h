@@ -47,6 +47,8 @@ public:
     Uint32 GetSelectedArticle(Uint8* outTitle);
     // The first selected row; null when none.
     SMyNewsArticle* GetSelectedRow();
+    // The same with its read bit set (an article opened or shown).
+    SMyNewsArticle* MarkSelectedRead();
     // The only selected row, its thread opened; none when not listed.
     void SelectArticle(Uint32 id);
     void SelectArticleMarkRead(Uint32 id);

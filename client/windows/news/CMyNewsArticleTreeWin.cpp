@@ -82,12 +82,9 @@ void CMyNewsArticleTreeWin::DoDelete()
 
 void CMyNewsArticleTreeWin::DoOpenArticle()
 {
-    const Uint32 node = mTree->GetFirstSelectedNode();
-    SMyNewsArticle* article = node ? mTree->GetItem(node) : nullptr;
+    SMyNewsArticle* article = mTree->MarkSelectedRead();
     if (!article || !gApp)
         return;
-    article->read |= 1;
-    mTree->RefreshNode(node);
     // an empty title opens like any other: only a missing id stops here
     if (article->id == 0 || GetLength() == 0)
         return;

@@ -159,16 +159,6 @@ void CMyNewsCategoryExplWin::FillArticles(UFieldData* fields)
     mArticleScroller->Refresh(mArticleScroller->GetBounds());
 }
 
-SMyNewsArticle* CMyNewsCategoryExplWin::MarkSelectedRead()
-{
-    SMyNewsArticle* article = mArticles->GetSelectedRow();
-    if (article) {
-        article->read |= 1;
-        mArticles->RefreshNode(mArticles->GetFirstSelectedNode());
-    }
-    return article;
-}
-
 void CMyNewsCategoryExplWin::ClearText()
 {
     if (mText->GetTextLength())
@@ -358,13 +348,15 @@ void CMyNewsCategoryExplWin::ShowSelectedArticle()
         UTimer::Stop(mArticleTimer);
     ClearText();
     // Only an id of 0 has nothing to fetch; an untitled article reads like any other.
-    SMyNewsArticle* article = MarkSelectedRead();
-    if (!article || article->id == 0)
+    if (!mArticles->MarkSelectedRead())
         return;
+    // The row may go while a command's alert waits: its id and title as copies.
+    Uint8 title[32];
+    const Uint32 id = mArticles->GetSelectedArticle(title);
     StMyPathBlock path;
-    path.bytes = SelectedCategoryPath(path.size);
+    path.bytes = id ? SelectedCategoryPath(path.size) : nullptr;
     if (path.bytes && gApp)
-        gApp->DoRequestArticle(path.bytes, path.size, article->id, article->title);
+        gApp->DoRequestArticle(path.bytes, path.size, id, title);
 }
 
 void CMyNewsCategoryExplWin::SetArticleText(const Uint8* path, Uint32 size, Uint32 articleID, UFieldData* fields)
@@ -482,8 +474,11 @@ void CMyNewsCategoryExplWin::DoNewArticle()
 
 void CMyNewsCategoryExplWin::DoOpenArticle()
 {
-    SMyNewsArticle* article = MarkSelectedRead();
-    if (!article || article->id == 0 || !gApp)
+    if (!mArticles->MarkSelectedRead() || !gApp)
+        return;
+    Uint8 title[32];
+    const Uint32 id = mArticles->GetSelectedArticle(title);
+    if (id == 0)
         return;
     StMyPathBlock path;
     path.bytes = SelectedCategoryPath(path.size);
@@ -492,18 +487,19 @@ void CMyNewsCategoryExplWin::DoOpenArticle()
     SRect bounds;
     GetBounds(bounds);
     const Uint32 size = path.size, sum = UMemory::AddBytes(path.bytes, size, 0);
-    gApp->DoOpenArticle(path.Release(), size, sum, article->id, article->title, mArticles->GetReadList(), bounds);
+    gApp->DoOpenArticle(path.Release(), size, sum, id, title, mArticles->GetReadList(), bounds);
 }
 
 void CMyNewsCategoryExplWin::DoReply()
 {
-    SMyNewsArticle* article = mArticles->GetSelectedRow();
-    if (!article || article->id == 0 || !gApp)
+    Uint8 title[32];
+    const Uint32 id = mArticles->GetSelectedArticle(title);
+    if (id == 0 || !gApp)
         return;
     StMyPathBlock path;
     path.bytes = SelectedCategoryPath(path.size);
     if (!path.bytes)
         return;
     const Uint32 size = path.size, sum = UMemory::AddBytes(path.bytes, size, 0);
-    gApp->DoReplyArticle(path.Release(), size, sum, article->id, article->title, mArticles->GetReadList());
+    gApp->DoReplyArticle(path.Release(), size, sum, id, title, mArticles->GetReadList());
 }

@@ -19,7 +19,6 @@ class CPaneView;
 class CScrollerView;
 class CTextView;
 struct SMyFontInfo;
-struct SMyNewsArticle;
 struct STimer;
 
 class CMyNewsCategoryExplWin : public CMyItemsTreeWin<SNewsCatItm>,
@@ -102,8 +101,6 @@ private:
     // history fails.
     void AttachReadList(const Uint8* key);
     void FillArticles(UFieldData* fields);
-    // The selected article with its read bit set; null when none.
-    SMyNewsArticle* MarkSelectedRead();
     void ClearText();
     // After a click or a key: the tree the focus went to acts from now on.
     void NoteFocus();
