@@ -4,10 +4,14 @@
 
 #include "client/app/CMyQuitDialogs.h"
 #include "client/tasks/CMyTask.h"
+#include "client/windows/news/CMyNewsArticTextWin.h"
 #include "client/windows/servers/CMyServerList.h"
 #include "client/windows/toolbar/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UTimer.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,6 +26,30 @@ Int16 AskUntilAnswered(F ask, Int16 highest)
         if (hit >= kHitNow && hit <= highest)
             return hit;
     }
+}
+
+// Every composer that holds unsent text is asked first (send, discard or
+// keep); keeping one keeps the program running with it.
+bool ComposersLetGo()
+{
+    std::vector<std::pair<CMyNewsArticTextWin*, Uint64>> composers;
+    ForEachWindow<CMyNewsArticTextWin>([&](CMyNewsArticTextWin* w) {
+        // a hidden one is posting: its reply decides
+        if (w->IsComposer() && w->HasText() && w->IsVisible())
+            composers.emplace_back(w, w->GetSerial());
+    });
+    for (auto [w, serial] : composers) {
+        // a question runs the loop, in which windows may come and go
+        if (!CWindow::IsLive(w, serial))
+            continue;
+        if (w->CanClose()) {
+            if (CWindow::IsLive(w, serial))
+                delete w;
+        } else if (CWindow::IsLive(w, serial) && w->IsVisible()) {
+            return false; // kept; a sent one hides until its reply
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -51,6 +79,8 @@ bool CMyApplication::ConfirmDisconnect(Uint8* outWantsLater)
 
 bool CMyApplication::ConfirmQuit()
 {
+    if (!ComposersLetGo())
+        return false;
     if (!IsConnected())
         return true;
     Uint32 n = CountServerTasks();

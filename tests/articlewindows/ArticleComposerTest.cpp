@@ -242,8 +242,9 @@ TEST_F(ComposerTest, ClosingAComposerAsksAndKeepsItOnAnyAnswerButSendAndDiscard)
         alerts.answer = c.answer;
         app->DoCloseWindow(w);
         EXPECT_EQ(AlertsOf(161), questions + 1) << c.what;
-        if (c.posted)
+        if (c.posted) {
             ASSERT_TRUE(PumpUntil([&] { return Asked(410) == asked + 1 && !CWindow::IsLive(w, serial); })) << c.what;
+        }
         EXPECT_EQ(!CWindow::IsLive(w, serial), c.closed) << c.what;
         EXPECT_EQ(display->Bells() > bells, c.beeped) << c.what;
         PumpFor(10ms);
@@ -318,6 +319,35 @@ TEST_F(ComposerTest, AComposerWithTextOutlivesItsConnection)
     alerts.answer = 2;
     app->DoCloseWindow(kept);
     EXPECT_FALSE(CWindow::IsLive(kept, serial));
+}
+
+// Quitting asks every composer that holds text: keeping one keeps the
+// program running, discarding closes it; readers and empty composers go
+// unasked.
+TEST_F(ComposerTest, QuittingAsksEveryComposerThatHoldsText)
+{
+    LogIn();
+    CMyNewsArticTextWin* reader = Open(10, "Plans", threads);
+    ASSERT_NE(reader, nullptr);
+    NewComposer(threads);
+    CMyNewsArticTextWin* kept = Written("Kept", "mine");
+    const Uint64 serial = kept->GetSerial();
+    DropConnection();
+    ASSERT_TRUE(PumpUntil([&] { return !app->IsConnected(); }));
+    ASSERT_TRUE(CWindow::IsLive(kept, serial));
+    alerts.answer = 3;
+    EXPECT_FALSE(app->ConfirmQuit());
+    EXPECT_EQ(AlertsOf(161), 1u);
+    ASSERT_TRUE(CWindow::IsLive(kept, serial));
+    EXPECT_EQ(Text(kept->GetArticleText()), "mine");
+    // Send beeps without its session and keeps it too
+    alerts.answer = 1;
+    EXPECT_FALSE(app->ConfirmQuit());
+    EXPECT_TRUE(CWindow::IsLive(kept, serial));
+    alerts.answer = 2;
+    EXPECT_TRUE(app->ConfirmQuit());
+    EXPECT_FALSE(CWindow::IsLive(kept, serial));
+    EXPECT_EQ(AlertsOf(161), 3u);
 }
 
 // One request per article and path, whoever asked first.
