@@ -1,6 +1,7 @@
 #include "client/app/CMyNewsReadHistory.h"
 
 #include "client/app/CMyAtomicFile.h"
+#include "client/app/CMyNewsReadHistoryImage.h"
 #include "client/app/CNZReadList.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
@@ -23,10 +24,9 @@ constexpr Uint32 kHeaderRead = 40;
 constexpr Uint32 kEntrySize = 28;
 constexpr Uint32 kEvictCount = 15;
 constexpr Uint32 kMaxEvict = 32;
-constexpr Uint32 kChunkSize = 3072;
 constexpr Uint32 kMaxFreeBytes = 1024;
-// The most blocks one run is written with, so that the allocator's chunks and
-// one freeing of kMaxFreeBytes always hold it: 65,479 ids and the count.
+// The most blocks one run is written with, so that one freeing of
+// kMaxFreeBytes holds it wherever it starts in a byte: 65,479 ids and the count.
 constexpr Uint32 kMaxRunBlocks = 8185;
 constexpr Uint32 kCopyPiece = 65536;
 // positions are 32-bit, so a bitmap never needs to describe more blocks than
@@ -80,14 +80,6 @@ void ReadExact(SFileRef* file, Uint64 position, void* buffer, Uint32 count)
 {
     if (position + count > 0xFFFFFFFFull || UFileSys::Read(file, Uint32(position), buffer, count) != count)
         FailCorrupt();
-}
-
-void WriteAll(SFileRef* file, Uint64 position, const void* data, Uint32 count)
-{
-    if (position + count > 0xFFFFFFFFull)
-        Fail(kErrorClassGeneral, kErrorOutOfRange);
-    if (UFileSys::Write(file, Uint32(position), data, count) != count)
-        Fail(kErrorClassGeneral, kErrorFailed);
 }
 
 bool BitSet(const Uint8* bytes, Uint64 bit)
@@ -338,7 +330,9 @@ CNZReadList* CMyNewsReadHistory::LoadRun(Uint32 firstBlock)
 {
     if (firstBlock == 0)
         return new CNZReadList();
-    Uint32 count = ReadRunCount(mFile, firstBlock);
+    Uint8 c[4];
+    ReadExact(mFile, BlockPosition(firstBlock), c, 4);
+    Uint32 count = Get32(c);
     if (count > CNZReadList::kMaxIDs)
         FailCorrupt();
     if (count == 0)
@@ -385,7 +379,7 @@ bool CMyNewsReadHistory::HasNewArticles(const Uint8* key, Uint32 listingValue)
 
 // Writing ---------------------------------------------------------------------
 
-void CMyNewsReadHistory::CopyFileInto(CMyAtomicFile& copy)
+void CMyNewsReadHistory::CopyFileInto(CMyNewsReadHistoryImage& copy)
 {
     StOpenFile open(mFile, kPerm_Read | kPerm_OthersRead);
     Uint32 size = UFileSys::GetSize(mFile);
@@ -400,7 +394,7 @@ void CMyNewsReadHistory::CopyFileInto(CMyAtomicFile& copy)
     }
 }
 
-void CMyNewsReadHistory::WriteIndex(SFileRef* file, const CPtrList& entries, const Uint32* firstBlocks,
+void CMyNewsReadHistory::WriteIndex(CMyNewsReadHistoryImage& file, const CPtrList& entries, const Uint32* firstBlocks,
                                     const Uint32* stored)
 {
     Uint32 count = entries.GetCount();
@@ -414,11 +408,11 @@ void CMyNewsReadHistory::WriteIndex(SFileRef* file, const CPtrList& entries, con
             Put32(p + 20, e->stamp);
             Put32(p + 24, stored ? stored[i] : e->storedValue);
         }
-        WriteAll(file, BlockPosition(mIndexFirst), image.data(), Uint32(image.size()));
+        file.Write(BlockPosition(mIndexFirst), image.data(), Uint32(image.size()));
     }
     Uint8 n[4];
     Put32(n, count);
-    WriteAll(file, 32, n, 4);
+    file.Write(32, n, 4);
 }
 
 void CMyNewsReadHistory::Flush()
@@ -431,10 +425,10 @@ void CMyNewsReadHistory::Flush()
         loaded = EntryAt(i)->list != nullptr;
     std::optional<SError> failure;
     if (loaded) {
-        CMyAtomicFile copy(mFile, kFileMode);
-        CopyFileInto(copy);
-        SFileRef* file = copy.GetFile();
-        SLayout layout = mLayout;
+        CMyNewsReadHistoryImage file;
+        CopyFileInto(file);
+        SBitmap bitmap;
+        bitmap.layout = mLayout;
         std::vector<Uint32> firstBlocks(count), stored(count);
         std::vector<bool> failed(count, false);
         // old blocks, freed only once the index no longer names them
@@ -450,7 +444,7 @@ void CMyNewsReadHistory::Flush()
                 continue;
             size_t freesBefore = frees.size();
             try {
-                firstBlocks[i] = WriteRun(file, layout, *list, e->firstBlock, firstBlocks, claimed, frees);
+                firstBlocks[i] = WriteRun(file, bitmap, *list, e->firstBlock, firstBlocks, claimed, frees);
             } catch (const SError& err) {
                 // this entry keeps what the file says of it
                 failed[i] = true;
@@ -468,13 +462,14 @@ void CMyNewsReadHistory::Flush()
         WriteIndex(file, mEntries, firstBlocks.data(), stored.data());
         Uint8 stamp[4];
         Put32(stamp, mNextStamp);
-        WriteAll(file, 36, stamp, 4);
+        file.Write(36, stamp, 4);
         for (const auto& [first, blocks] : frees)
-            FreeQuietly(file, layout, first, blocks);
-        copy.Commit();
+            FreeQuietly(file, bitmap, first, blocks);
+        FinishBitmap(file, bitmap);
+        file.Commit(mFile, kFileMode);
 
         // the file holds it all now: the memory follows
-        mLayout = layout;
+        mLayout = bitmap.layout;
         for (Uint32 i = 0; i < count; i++) {
             SEntry* e = EntryAt(i);
             if (failed[i])
@@ -496,7 +491,7 @@ void CMyNewsReadHistory::Flush()
 // Writes the list's run and answers its first block. New blocks are taken
 // while every old run is still marked in use; what the old run no longer
 // needs goes to frees.
-Uint32 CMyNewsReadHistory::WriteRun(SFileRef* file, SLayout& layout, const CNZReadList& list, Uint32 firstBlock,
+Uint32 CMyNewsReadHistory::WriteRun(CMyNewsReadHistoryImage& file, SBitmap& bitmap, const CNZReadList& list, Uint32 firstBlock,
                                     std::vector<Uint32>& firstBlocks, bool& claimed,
                                     std::vector<std::pair<Uint32, Uint32>>& frees)
 {
@@ -509,30 +504,26 @@ Uint32 CMyNewsReadHistory::WriteRun(SFileRef* file, SLayout& layout, const CNZRe
     Uint32 first = firstBlock;
     if (!known || need > have) {
         if (!claimed)
-            ClaimUsedBlocks(file, layout, firstBlocks);
+            ClaimUsedBlocks(file, bitmap, firstBlocks);
         claimed = true;
-        first = AllocateBlocks(file, layout, need);
+        first = AllocateBlocks(file, bitmap, need);
         if (known)
             frees.emplace_back(firstBlock, have);
     } else if (need < have) {
         frees.emplace_back(firstBlock + need, have - need);
     }
-    Uint64 position = BlockPosition(first);
-    if (n > 0) {
-        std::vector<Uint8> bytes(Uint64(n) * 4);
-        for (Uint32 k = 0; k < n; k++)
-            PutLE32(bytes.data() + 4 * k, ids[k]);
-        WriteAll(file, position + 4, bytes.data(), Uint32(bytes.size()));
-    }
-    Uint8 c[4];
-    Put32(c, n);
-    WriteAll(file, position, c, 4);
+    // the count and the ids in one write
+    std::vector<Uint8> bytes(4 + Uint64(n) * 4);
+    Put32(bytes.data(), n);
+    for (Uint32 k = 0; k < n; k++)
+        PutLE32(bytes.data() + 4 + 4 * k, ids[k]);
+    file.Write(BlockPosition(first), bytes.data(), Uint32(bytes.size()));
     return first;
 }
 
 // The blocks of the run at firstBlock, when its count can be read and is one
 // a run may hold; a damaged count frees nothing.
-bool CMyNewsReadHistory::TrustedRunBlocks(SFileRef* file, Uint32 firstBlock, Uint32& outBlocks) const
+bool CMyNewsReadHistory::TrustedRunBlocks(const CMyNewsReadHistoryImage& file, Uint32 firstBlock, Uint32& outBlocks) const
 {
     try {
         Uint32 n = ReadRunCount(file, firstBlock);
@@ -547,12 +538,12 @@ bool CMyNewsReadHistory::TrustedRunBlocks(SFileRef* file, Uint32 firstBlock, Uin
 
 // Frees in pieces small enough for one bitmap write each; a piece that
 // cannot be freed stays taken, which costs room, never data.
-void CMyNewsReadHistory::FreeQuietly(SFileRef* file, SLayout& layout, Uint32 firstBlock, Uint32 count)
+void CMyNewsReadHistory::FreeQuietly(CMyNewsReadHistoryImage& file, SBitmap& bitmap, Uint32 firstBlock, Uint32 count)
 {
     while (count > 0) {
         Uint32 piece = std::min(count, kMaxRunBlocks);
         try {
-            FreeBlocks(file, layout, firstBlock, piece);
+            FreeBlocks(file, bitmap, firstBlock, piece);
         } catch (const SError&) {
             return;
         }
@@ -581,10 +572,10 @@ void CMyNewsReadHistory::EvictLeastRecent(Uint32 count)
     for (Uint32 i = 0; i < count; i++)
         chosen[order[i]] = true;
 
-    CMyAtomicFile copy(mFile, kFileMode);
-    CopyFileInto(copy);
-    SFileRef* file = copy.GetFile();
-    SLayout layout = mLayout;
+    CMyNewsReadHistoryImage file;
+    CopyFileInto(file);
+    SBitmap bitmap;
+    bitmap.layout = mLayout;
     CPtrList kept;
     for (Uint32 i = 0; i < total; i++)
         if (!chosen[i])
@@ -592,10 +583,11 @@ void CMyNewsReadHistory::EvictLeastRecent(Uint32 count)
     WriteIndex(file, kept, nullptr, nullptr);
     for (Uint32 i = 0; i < total; i++)
         if (chosen[i])
-            FreeRun(file, layout, EntryAt(i)->firstBlock);
-    copy.Commit();
+            FreeRun(file, bitmap, EntryAt(i)->firstBlock);
+    FinishBitmap(file, bitmap);
+    file.Commit(mFile, kFileMode);
 
-    mLayout = layout;
+    mLayout = bitmap.layout;
     for (Uint32 i = total; i-- > 0;)
         if (chosen[i])
             delete static_cast<SEntry*>(mEntries.RemoveItemAt(i + 1));
@@ -615,21 +607,121 @@ Uint32 CMyNewsReadHistory::RunBlocks(Uint32 count) const
     return Uint32((4 * (Uint64(count) + 1) + mBlockSize - 1) / mBlockSize);
 }
 
-Uint32 CMyNewsReadHistory::ReadRunCount(SFileRef* file, Uint32 firstBlock) const
+Uint32 CMyNewsReadHistory::ReadRunCount(const CMyNewsReadHistoryImage& file, Uint32 firstBlock) const
 {
     Uint8 c[4];
-    ReadExact(file, BlockPosition(firstBlock), c, 4);
+    file.Read(BlockPosition(firstBlock), c, 4);
     return Get32(c);
 }
 
-void CMyNewsReadHistory::FreeRun(SFileRef* file, SLayout& layout, Uint32 firstBlock)
+void CMyNewsReadHistory::FreeRun(CMyNewsReadHistoryImage& file, SBitmap& bitmap, Uint32 firstBlock)
 {
     Uint32 blocks = 0;
     if (firstBlock != 0 && TrustedRunBlocks(file, firstBlock, blocks))
-        FreeQuietly(file, layout, firstBlock, blocks);
+        FreeQuietly(file, bitmap, firstBlock, blocks);
 }
 
-void CMyNewsReadHistory::FreeBlocks(SFileRef* file, SLayout& layout, Uint32 firstBlock, Uint32 count)
+void CMyNewsReadHistory::ReadBitmap(const CMyNewsReadHistoryImage& file, SBitmap& bitmap) const
+{
+    if (bitmap.loaded)
+        return;
+    std::vector<Uint8> bytes(Uint64(bitmap.layout.bitmapLength) * mBlockSize);
+    file.Read(BlockPosition(bitmap.layout.bitmapFirst), bytes.data(), Uint32(bytes.size()));
+    bitmap.bytes.swap(bytes);
+    bitmap.loaded = true;
+    bitmap.dirtyFrom = bitmap.dirtyTo = 0;
+    bitmap.fitStart = ~Uint64(0);
+}
+
+void CMyNewsReadHistory::WriteBitmap(CMyNewsReadHistoryImage& file, SBitmap& bitmap) const
+{
+    if (bitmap.dirtyFrom < bitmap.dirtyTo) {
+        file.Write(BlockPosition(bitmap.layout.bitmapFirst) + bitmap.dirtyFrom,
+                 bitmap.bytes.data() + bitmap.dirtyFrom, Uint32(bitmap.dirtyTo - bitmap.dirtyFrom));
+        bitmap.dirtyFrom = bitmap.dirtyTo = 0;
+    }
+}
+
+void CMyNewsReadHistory::FinishBitmap(CMyNewsReadHistoryImage& file, SBitmap& bitmap) const
+{
+    WriteBitmap(file, bitmap);
+    if (!bitmap.moved)
+        return;
+    Uint8 fields[12];
+    Put32(fields, bitmap.layout.bitmapFirst);
+    Put32(fields + 4, bitmap.layout.bitmapLength);
+    Put32(fields + 8, bitmap.layout.searchStart);
+    file.Write(12, fields, sizeof fields);
+    bitmap.moved = false;
+}
+
+namespace {
+
+// Bytes first to end changed: the range still to be written takes them in.
+void MarkDirty(Uint64& from, Uint64& to, Uint64 first, Uint64 end)
+{
+    if (from >= to) {
+        from = first;
+        to = end;
+        return;
+    }
+    from = std::min(from, first);
+    to = std::max(to, end);
+}
+
+// The first byte from `byte` on that is not full.
+Uint64 SkipFull(const std::vector<Uint8>& bytes, Uint64 byte)
+{
+    const Uint64 size = bytes.size();
+    while (byte < size && byte % 8 != 0 && bytes[byte] == 0xFF)
+        byte++;
+    Uint64 word;
+    while (byte + 8 <= size && (std::memcpy(&word, bytes.data() + byte, 8), word == ~Uint64(0)))
+        byte += 8;
+    while (byte < size && bytes[byte] == 0xFF)
+        byte++;
+    return byte;
+}
+
+// First fit: the lowest bit from `bit` on that starts count free bits, all
+// of them below total.
+std::optional<Uint64> FindFree(const std::vector<Uint8>& bytes, Uint64 bit, Uint64 total, Uint32 count)
+{
+    while (bit + count <= total) {
+        if (bit % 8 == 0)
+            bit = SkipFull(bytes, bit / 8) * 8;
+        if (bit + count > total)
+            break;
+        if (BitSet(bytes.data(), bit)) {
+            bit++;
+            continue;
+        }
+        Uint64 end = bit + 1;
+        while (end < bit + count && !BitSet(bytes.data(), end)) {
+            if (end % 8 == 0 && end + 8 <= bit + count && bytes[end / 8] == 0)
+                end += 8;
+            else
+                end++;
+        }
+        if (end == bit + count)
+            return bit;
+        bit = end + 1; // no run can start before the block in use
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// Bits cleared from `bit` on may make a run that starts at the free bits
+// just before them: what the last search passed over ends there.
+void CMyNewsReadHistory::Cleared(SBitmap& bitmap, Uint64 bit)
+{
+    while (bit > 0 && bit <= Uint64(bitmap.bytes.size()) * 8 && !BitSet(bitmap.bytes.data(), bit - 1))
+        bit--;
+    bitmap.fitFrom = std::min(bitmap.fitFrom, bit);
+}
+
+void CMyNewsReadHistory::FreeBlocks(CMyNewsReadHistoryImage& file, SBitmap& bitmap, Uint32 firstBlock, Uint32 count)
 {
     if (count == 0)
         return;
@@ -639,72 +731,42 @@ void CMyNewsReadHistory::FreeBlocks(SFileRef* file, SLayout& layout, Uint32 firs
     Uint64 start = firstBit / 8, end = lastBit / 8;
     if (end - start + 1 > kMaxFreeBytes)
         Fail(kErrorClassGeneral, kErrorOutOfRange);
-    if (end >= Uint64(layout.bitmapLength) * mBlockSize)
+    if (end >= Uint64(bitmap.layout.bitmapLength) * mBlockSize)
         FailCorrupt(); // blocks the bitmap does not describe
-    Uint8 bytes[kMaxFreeBytes];
-    Uint32 n = Uint32(end - start + 1);
-    Uint64 position = BlockPosition(layout.bitmapFirst) + start;
-    ReadExact(file, position, bytes, n);
+    ReadBitmap(file, bitmap);
     for (Uint64 bit = firstBit; bit <= lastBit; bit++)
-        SetBit(bytes, bit - start * 8, false);
-    WriteAll(file, position, bytes, n);
+        SetBit(bitmap.bytes.data(), bit, false);
+    MarkDirty(bitmap.dirtyFrom, bitmap.dirtyTo, start, end + 1);
+    Cleared(bitmap, firstBit);
 }
 
-Uint32 CMyNewsReadHistory::AllocateBlocks(SFileRef* file, SLayout& layout, Uint32 count)
+// The search begins at the search start's group of four bytes and takes the
+// first run of free blocks long enough; with none the bitmap grows by a
+// block and the search begins again.
+Uint32 CMyNewsReadHistory::AllocateBlocks(CMyNewsReadHistoryImage& file, SBitmap& bitmap, Uint32 count)
 {
-    if (layout.searchStart == 0)
-        GrowBitmap(file, layout);
-    // a chunk always holds a whole run and a group, or no run could ever be found
-    Uint32 chunkSize = std::max<Uint32>(kChunkSize, ((count + 7) / 8 + 8 + 3) & ~3u);
-    std::vector<Uint8> chunk;
+    if (bitmap.layout.searchStart == 0)
+        GrowBitmap(file, bitmap);
     for (;;) {
-        Uint64 bitmapBytes = Uint64(layout.bitmapLength) * mBlockSize;
-        Uint64 position = (layout.searchStart - 1) & ~Uint64(3);
-        Uint64 bitmapStart = BlockPosition(layout.bitmapFirst);
-        for (;;) {
-            if (position >= bitmapBytes)
-                break;
-            Uint32 size = Uint32(std::min<Uint64>(chunkSize, bitmapBytes - position));
-            chunk.resize(size);
-            ReadExact(file, bitmapStart + position, chunk.data(), size);
-            Uint64 bits = Uint64(size) * 8;
-            std::optional<Uint32> stopped;
-            for (Uint32 group = 0; group < size && !stopped; group += 4) {
-                Uint32 groupEnd = std::min<Uint32>(group + 4, size);
-                bool full = true;
-                for (Uint32 b = group; b < groupEnd; b++)
-                    full = full && chunk[b] == 0xFF;
-                if (full)
-                    continue;
-                for (Uint64 bit = Uint64(group) * 8; bit < Uint64(groupEnd) * 8; bit++) {
-                    if (BitSet(chunk.data(), bit))
-                        continue;
-                    if (bits - bit < count) {
-                        stopped = group;
-                        break;
-                    }
-                    Uint64 used = bit + 1;
-                    while (used < bit + count && !BitSet(chunk.data(), used))
-                        used++;
-                    if (used < bit + count) {
-                        bit = used; // no run can start before the block in use
-                        continue;
-                    }
-                    for (Uint64 k = bit; k < bit + count; k++)
-                        SetBit(chunk.data(), k, true);
-                    Uint32 lastByte = Uint32((bit + count - 1) / 8);
-                    WriteAll(file, bitmapStart + position + group, chunk.data() + group, lastByte - group + 1);
-                    Uint64 block = position * 8 + bit + 1;
-                    if (block > 0xFFFFFFFFull)
-                        Fail(kErrorClassGeneral, kErrorOutOfRange);
-                    return Uint32(block);
-                }
-            }
-            if (position + size >= bitmapBytes)
-                break;
-            position += stopped ? *stopped : size;
+        ReadBitmap(file, bitmap);
+        std::vector<Uint8>& bytes = bitmap.bytes;
+        const Uint64 start = ((bitmap.layout.searchStart - 1) & ~Uint64(3)) * 8;
+        // what an earlier search passed over holds no run this long either
+        const bool known = start == bitmap.fitStart && count >= bitmap.fitCount;
+        const Uint64 from = known ? std::max(start, bitmap.fitFrom) : start;
+        if (std::optional<Uint64> bit = FindFree(bytes, from, Uint64(bytes.size()) * 8, count)) {
+            for (Uint64 k = *bit; k < *bit + count; k++)
+                SetBit(bytes.data(), k, true);
+            MarkDirty(bitmap.dirtyFrom, bitmap.dirtyTo, *bit / 8, (*bit + count - 1) / 8 + 1);
+            bitmap.fitStart = start;
+            bitmap.fitFrom = *bit + count;
+            bitmap.fitCount = count;
+            Uint64 block = *bit + 1;
+            if (block > 0xFFFFFFFFull)
+                Fail(kErrorClassGeneral, kErrorOutOfRange);
+            return Uint32(block);
         }
-        GrowBitmap(file, layout);
+        GrowBitmap(file, bitmap);
     }
 }
 
@@ -712,21 +774,21 @@ Uint32 CMyNewsReadHistory::AllocateBlocks(SFileRef* file, SLayout& layout, Uint3
 // itself uses would hand them to a new run and write over what they hold:
 // they are marked in use before anything is allocated. A run whose count
 // cannot be trusted keeps at least its first block.
-void CMyNewsReadHistory::ClaimUsedBlocks(SFileRef* file, const SLayout& layout,
-                                         const std::vector<Uint32>& firstBlocks)
+void CMyNewsReadHistory::ClaimUsedBlocks(CMyNewsReadHistoryImage& file, SBitmap& bitmap, const std::vector<Uint32>& firstBlocks)
 {
-    Uint64 bytes = Uint64(layout.bitmapLength) * mBlockSize;
-    std::vector<Uint8> bitmap(bytes);
-    ReadExact(file, BlockPosition(layout.bitmapFirst), bitmap.data(), Uint32(bytes));
+    ReadBitmap(file, bitmap);
+    std::vector<Uint8>& bytes = bitmap.bytes;
+    const Uint64 bits = Uint64(bytes.size()) * 8;
     bool changed = false;
     auto claim = [&](Uint64 first, Uint64 count) {
-        for (Uint64 bit = first - 1; bit < first - 1 + count && bit < bytes * 8; bit++) {
-            if (!BitSet(bitmap.data(), bit)) {
-                SetBit(bitmap.data(), bit, true);
+        for (Uint64 bit = first - 1; bit < first - 1 + count && bit < bits; bit++) {
+            if (!BitSet(bytes.data(), bit)) {
+                SetBit(bytes.data(), bit, true);
                 changed = true;
             }
         }
     };
+    const SLayout& layout = bitmap.layout;
     claim(layout.bitmapFirst, layout.bitmapLength);
     claim(mIndexFirst, (Uint64(mIndexCapacity) * kEntrySize + mBlockSize - 1) / mBlockSize);
     for (Uint32 first : firstBlocks) {
@@ -743,27 +805,36 @@ void CMyNewsReadHistory::ClaimUsedBlocks(SFileRef* file, const SLayout& layout,
         claim(first, blocks);
     }
     if (changed)
-        WriteAll(file, BlockPosition(layout.bitmapFirst), bitmap.data(), Uint32(bytes));
+        MarkDirty(bitmap.dirtyFrom, bitmap.dirtyTo, 0, bytes.size());
 }
 
-void CMyNewsReadHistory::GrowBitmap(SFileRef* file, SLayout& layout)
+// The bitmap moves past every block it describes, one block longer; its old
+// blocks are free in the new one, whose own blocks are in use.
+void CMyNewsReadHistory::GrowBitmap(CMyNewsReadHistoryImage& file, SBitmap& bitmap)
 {
+    SLayout& layout = bitmap.layout;
     Uint64 oldBytes = Uint64(layout.bitmapLength) * mBlockSize;
     Uint64 newBytes = oldBytes + mBlockSize;
     Uint64 newFirst = oldBytes * 8 + 1;
     if (newBytes > kMaxBitmapBytes || newFirst > 0xFFFFFFFFull)
         Fail(kErrorClassGeneral, kErrorOutOfRange);
-    std::vector<Uint8> bitmap(newBytes, 0);
-    ReadExact(file, BlockPosition(layout.bitmapFirst), bitmap.data(), Uint32(oldBytes));
+    ReadBitmap(file, bitmap);
+    // its old place keeps what it says now, as a free block's stale bytes
+    WriteBitmap(file, bitmap);
+    std::vector<Uint8> grown(newBytes, 0);
+    std::memcpy(grown.data(), bitmap.bytes.data(), oldBytes);
     Uint64 bits = newBytes * 8;
     for (Uint64 b = layout.bitmapFirst; b < Uint64(layout.bitmapFirst) + layout.bitmapLength; b++)
         if (b - 1 < bits)
-            SetBit(bitmap.data(), b - 1, false);
+            SetBit(grown.data(), b - 1, false);
     // the new bitmap's own blocks, as far as it describes them
     for (Uint64 b = newFirst; b <= newFirst + layout.bitmapLength; b++)
         if (b - 1 < bits)
-            SetBit(bitmap.data(), b - 1, true);
-    WriteAll(file, BlockPosition(Uint32(newFirst)), bitmap.data(), Uint32(newBytes));
+            SetBit(grown.data(), b - 1, true);
+    bitmap.bytes.swap(grown);
+    // written whole at its new place when it moves again or the flush ends
+    MarkDirty(bitmap.dirtyFrom, bitmap.dirtyTo, 0, newBytes);
+    Cleared(bitmap, Uint64(layout.bitmapFirst) - 1);
 
     Uint64 oldLast = Uint64(layout.bitmapFirst) + layout.bitmapLength - 1;
     Uint32 lastByte = Uint32(std::min<Uint64>((oldLast - 1) / 8 + 1, 0xFFFFFFFFull));
@@ -771,9 +842,5 @@ void CMyNewsReadHistory::GrowBitmap(SFileRef* file, SLayout& layout)
     layout.bitmapLength++;
     if (layout.searchStart == 0 || layout.searchStart > lastByte)
         layout.searchStart = lastByte;
-    Uint8 fields[12];
-    Put32(fields, layout.bitmapFirst);
-    Put32(fields + 4, layout.bitmapLength);
-    Put32(fields + 8, layout.searchStart);
-    WriteAll(file, 12, fields, sizeof fields);
+    bitmap.moved = true;
 }

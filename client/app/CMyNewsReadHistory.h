@@ -15,10 +15,11 @@
 //   bitmap: one bit per block, block 1 the high bit of byte 0; 1 is in use
 //   run: u32 count n, then n ids ascending, in ceil(4 (n + 1) / block size) blocks
 //
-// A change never touches the file itself: it is made on a copy beside it,
-// which is synced and renamed over it, so the file on disk is always a whole
-// one, the old or the new. Inside the copy new runs are written and the index
-// names them before any old block is freed. A damaged file found at opening
+// A change never touches the file itself: it is made on a copy in memory
+// (CMyNewsReadHistoryImage), written beside the file in one piece, synced and
+// renamed over it, so the file on disk is always a whole one, the old or the
+// new. Inside the copy new runs are written and the index names them before
+// any old block is freed. A damaged file found at opening
 // goes to the trash and a new one takes its place; a damaged run reads as an
 // empty list, and its blocks, whose count cannot be trusted, are never freed.
 #pragma once
@@ -32,7 +33,7 @@
 #include <utility>
 #include <vector>
 
-class CMyAtomicFile;
+class CMyNewsReadHistoryImage;
 class CNZReadList;
 
 class CMyNewsReadHistory {
@@ -66,29 +67,49 @@ private:
         Uint32 bitmapLength;
         Uint32 searchStart;
     };
+    // The bitmap of the copy being written, read once at its first use and
+    // changed in memory; the bytes changed since they were last written go
+    // to the copy before the bitmap moves and before the copy is committed,
+    // and its place and length to the header then, so the copy ends as it
+    // would with every change written at once.
+    struct SBitmap {
+        SLayout layout;
+        std::vector<Uint8> bytes;
+        bool loaded = false, moved = false;
+        Uint64 dirtyFrom = 0, dirtyTo = 0;
+        // What the last search learnt: from the bit fitStart up to fitFrom no
+        // free run is fitCount blocks long, until a bit is cleared.
+        Uint64 fitStart = ~Uint64(0), fitFrom = 0;
+        Uint32 fitCount = 0;
+    };
 
     void Load();
     void CreateNew();
     bool Find(const Uint8* key, Uint32& outIndex) const;
     SEntry* EntryAt(Uint32 index) const;
     CNZReadList* LoadRun(Uint32 firstBlock);
-    bool TrustedRunBlocks(SFileRef* file, Uint32 firstBlock, Uint32& outBlocks) const;
-    Uint32 WriteRun(SFileRef* file, SLayout& layout, const CNZReadList& list, Uint32 firstBlock,
+    bool TrustedRunBlocks(const CMyNewsReadHistoryImage& file, Uint32 firstBlock, Uint32& outBlocks) const;
+    Uint32 WriteRun(CMyNewsReadHistoryImage& file, SBitmap& bitmap, const CNZReadList& list, Uint32 firstBlock,
                     std::vector<Uint32>& firstBlocks, bool& claimed, std::vector<std::pair<Uint32, Uint32>>& frees);
-    void FreeQuietly(SFileRef* file, SLayout& layout, Uint32 firstBlock, Uint32 count);
+    void FreeQuietly(CMyNewsReadHistoryImage& file, SBitmap& bitmap, Uint32 firstBlock, Uint32 count);
     void EvictLeastRecent(Uint32 count);
-    void CopyFileInto(CMyAtomicFile& copy);
-    void WriteIndex(SFileRef* file, const CPtrList& entries, const Uint32* firstBlocks, const Uint32* stored);
+    void CopyFileInto(CMyNewsReadHistoryImage& copy);
+    void WriteIndex(CMyNewsReadHistoryImage& file, const CPtrList& entries, const Uint32* firstBlocks, const Uint32* stored);
 
     // Block operations, on the copy being written.
     Uint64 BlockPosition(Uint32 block) const;
     Uint32 RunBlocks(Uint32 count) const;
-    Uint32 ReadRunCount(SFileRef* file, Uint32 firstBlock) const;
-    void FreeRun(SFileRef* file, SLayout& layout, Uint32 firstBlock);
-    void FreeBlocks(SFileRef* file, SLayout& layout, Uint32 firstBlock, Uint32 count);
-    Uint32 AllocateBlocks(SFileRef* file, SLayout& layout, Uint32 count);
-    void ClaimUsedBlocks(SFileRef* file, const SLayout& layout, const std::vector<Uint32>& firstBlocks);
-    void GrowBitmap(SFileRef* file, SLayout& layout);
+    Uint32 ReadRunCount(const CMyNewsReadHistoryImage& file, Uint32 firstBlock) const;
+    void FreeRun(CMyNewsReadHistoryImage& file, SBitmap& bitmap, Uint32 firstBlock);
+    void FreeBlocks(CMyNewsReadHistoryImage& file, SBitmap& bitmap, Uint32 firstBlock, Uint32 count);
+    Uint32 AllocateBlocks(CMyNewsReadHistoryImage& file, SBitmap& bitmap, Uint32 count);
+    void ClaimUsedBlocks(CMyNewsReadHistoryImage& file, SBitmap& bitmap, const std::vector<Uint32>& firstBlocks);
+    void GrowBitmap(CMyNewsReadHistoryImage& file, SBitmap& bitmap);
+    void ReadBitmap(const CMyNewsReadHistoryImage& file, SBitmap& bitmap) const;
+    static void Cleared(SBitmap& bitmap, Uint64 bit);
+    void WriteBitmap(CMyNewsReadHistoryImage& file, SBitmap& bitmap) const;
+    // The bytes still to be written, then the place and length when it moved.
+    void FinishBitmap(CMyNewsReadHistoryImage& file, SBitmap& bitmap) const;
 
     SFileRef* mFile;
     Uint32 mBlockSize = 0;

@@ -214,6 +214,39 @@ TEST_F(NewsReadHistoryTest, AFullBitmapMovesToTheEndAndFreesItsOldBlocks)
     EXPECT_EQ(std::vector<Uint32>{42}, IDs(history->GetReadList(K(Key(2)))));
 }
 
+TEST_F(NewsReadHistoryTest, EachNewRunTakesTheFirstHoleItFitsWhateverRunsCameBefore)
+{
+    // 441 free, 442 in use, 443 to 445 free, 446 in use, then free
+    std::string file = NewFile();
+    Put(file, kBitmapAt + 55, "\x44");
+    WriteData("News History", file);
+    // in key order: 1 block, 4 blocks (past the hole of 3), then 3 blocks,
+    // which the hole the longer run passed over holds
+    const struct {
+        Uint32 key, ids, block;
+    } runs[] = {{1, 7, 441}, {2, 30, 447}, {3, 20, 443}};
+    {
+        auto history = Open();
+        for (const auto& r : runs) {
+            CNZReadList* list = history->GetReadList(K(Key(r.key)));
+            for (Uint32 id = 1; id <= r.ids; id++)
+                list->SetRead(id, true);
+        }
+        history->Flush();
+    }
+    std::string expected = file;
+    Put(expected, 32, Be32(3) + Be32(4));
+    Put(expected, kBitmapAt + 55, "\xFF\xC0");
+    for (Uint32 i = 0; i < 3; i++) {
+        Put(expected, 512 + 28 * i, Key(runs[i].key) + Be32(runs[i].block) + Be32(i + 1) + Be32(0));
+        std::string run = Be32(runs[i].ids);
+        for (Uint32 id = 1; id <= runs[i].ids; id++)
+            run += Le32(id);
+        Put(expected, 512 + (runs[i].block - 1) * 32, run);
+    }
+    EXPECT_EQ(expected, File());
+}
+
 TEST_F(NewsReadHistoryTest, AFullIndexDropsTheFifteenEntriesUsedLongestAgo)
 {
     auto history = Open();
