@@ -219,6 +219,37 @@ TEST_F(TransferServerTest, AHeldPayloadGoesOnWhenReleased)
     EXPECT_TRUE(server.Problems().empty());
 }
 
+// Stopping the server ends a held payload or a paused upload at once,
+// though nobody released it.
+TEST(TransferServerStop, EndsHoldsAndPauses)
+{
+    TempFolder folder;
+    for (bool upload : {false, true}) {
+        SCOPED_TRACE(upload ? "a paused upload" : "a held payload");
+        peer::TransferServer server;
+        const std::uint16_t port = server.Start();
+        peer::TransferFaults held;
+        held.holdAfter = 10;
+        server.OfferRaw(1, Pattern(100), held);
+        peer::UploadRules paused;
+        paused.pauseAfter = 0;
+        server.AcceptFile(2, folder.path + "/up.bin", 0, paused);
+        peer::RawClient client(port);
+        if (upload) {
+            ASSERT_TRUE(client.Send(Header(2, peer::TransferKind::File)));
+            ASSERT_TRUE(client.Send(peer::Flatten("up.bin", Pattern(100))));
+            ASSERT_TRUE(server.WaitForSessions(1));
+        } else {
+            ASSERT_TRUE(client.Send(Header(1, peer::TransferKind::File)));
+            ASSERT_TRUE(client.Read(10));
+            ASSERT_TRUE(server.WaitForHolding(0));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        server.Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+}
+
 // Speaks the session by hand: handshake, then one request, its reply decoded.
 class RawSession {
 public:
