@@ -3,6 +3,7 @@
 // the first screen drawn through the window on the off-screen display,
 // beside the bare list view's SetListing of the same listing and one draw of
 // its first screen into a buffer of the same size (target: at most 1.3x).
+#include "bench/BenchListings.h"
 #include "bench/BenchRounds.h"
 #include "client/app/CMyApplication.h"
 #include "client/app/CMyCacheList.h"
@@ -23,53 +24,11 @@
 
 namespace {
 
+using namespace bench;
+
 constexpr int kRounds = 9;
 constexpr Uint32 kEntries = 65535;
 constexpr Int32 kWidth = 300, kHeight = 600;
-
-using Bytes = std::vector<Uint8>;
-
-void Put16(Bytes& b, Uint32 v)
-{
-    b.push_back(Uint8(v >> 8));
-    b.push_back(Uint8(v));
-}
-void Put32(Bytes& b, Uint32 v)
-{
-    Put16(b, v >> 16);
-    Put16(b, v);
-}
-
-// One listing reply: the field count, then per entry field 200.
-Bytes Listing(std::mt19937& rng)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ._-";
-    Bytes b;
-    Put16(b, kEntries);
-    for (Uint32 i = 0; i < kEntries; ++i) {
-        std::string name(4 + rng() % 28, ' ');
-        for (char& c : name)
-            c = letters[rng() % (sizeof letters - 1)];
-        Put16(b, 200);
-        Put16(b, Uint32(20 + name.size()));
-        const char* type = (i % 10 == 0) ? "fldr" : "TEXT";
-        b.insert(b.end(), type, type + 4);
-        Put32(b, i % 10 == 0 ? 0 : FourCC("ttxt"));
-        Put32(b, rng() % 5000000);
-        Put32(b, 0);
-        Put16(b, 0);
-        Put16(b, Uint32(name.size()));
-        b.insert(b.end(), name.begin(), name.end());
-    }
-    return b;
-}
-
-UFieldData* ToList(const Bytes& b)
-{
-    UFieldData* list = UFieldData::New();
-    UFieldData::SetHandle(list, UMemory::NewHandleCopy(b.data(), Int32(b.size())), 0);
-    return list;
-}
 
 } // namespace
 
@@ -91,7 +50,7 @@ int main()
     std::vector<Bytes> listings;
     for (int r = 0; r < kRounds; ++r) {
         std::mt19937 rng(r + 1);
-        listings.push_back(Listing(rng));
+        listings.push_back(FileReply(rng, kEntries));
     }
     SGraphicsContext* screen = UGraphics::NewImage(kWidth, kHeight);
     size_t baseRows = 0, ourRows = 0;

@@ -6,6 +6,7 @@
 //    each reply (target: at most 3x).
 //  - SetUsers of 10,000 users against walking the same bytes into plain
 //    records (target: at most 3x).
+#include "bench/BenchListings.h"
 #include "bench/BenchRounds.h"
 #include "client/views/CMyFileListView.h"
 #include "client/views/CMyUserListView.h"
@@ -21,51 +22,10 @@
 
 namespace {
 
+using namespace bench;
+
 constexpr int kRounds = 9;
 constexpr Uint32 kReplies = 2, kPerReply = 50000, kUsers = 10000;
-
-using Bytes = std::vector<Uint8>;
-
-void Put16(Bytes& b, Uint32 v)
-{
-    b.push_back(Uint8(v >> 8));
-    b.push_back(Uint8(v));
-}
-void Put32(Bytes& b, Uint32 v)
-{
-    Put16(b, v >> 16);
-    Put16(b, v);
-}
-
-std::string RandomName(std::mt19937& rng)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ._-";
-    std::string s(4 + rng() % 28, ' ');
-    for (char& c : s)
-        c = letters[rng() % (sizeof letters - 1)];
-    return s;
-}
-
-// One reply: the field count, then per field u16 id, u16 size, data.
-Bytes FileReply(std::mt19937& rng)
-{
-    Bytes b;
-    Put16(b, kPerReply);
-    for (Uint32 i = 0; i < kPerReply; ++i) {
-        const std::string name = RandomName(rng);
-        Put16(b, 200);
-        Put16(b, Uint32(20 + name.size()));
-        const char* type = (i % 10 == 0) ? "fldr" : "TEXT";
-        b.insert(b.end(), type, type + 4);
-        Put32(b, i % 10 == 0 ? 0 : FourCC("ttxt"));
-        Put32(b, rng() % 5000000);
-        Put32(b, 0);
-        Put16(b, 0);
-        Put16(b, Uint32(name.size()));
-        b.insert(b.end(), name.begin(), name.end());
-    }
-    return b;
-}
 
 Bytes UserReply(std::mt19937& rng)
 {
@@ -84,13 +44,6 @@ Bytes UserReply(std::mt19937& rng)
     return b;
 }
 
-UFieldData* ToList(const Bytes& b)
-{
-    UFieldData* list = UFieldData::New();
-    UFieldData::SetHandle(list, UMemory::NewHandleCopy(b.data(), Int32(b.size())), 0);
-    return list;
-}
-
 struct PlainFile {
     Uint32 type, creator, size;
     std::string name;
@@ -102,23 +55,15 @@ bool PlainLess(const PlainFile& a, const PlainFile& b)
                                      reinterpret_cast<const Uint8*>(b.name.data()), Uint32(b.name.size())) < 0;
 }
 
-Uint32 Be16(const Uint8* p) { return Uint32(p[0] << 8 | p[1]); }
-Uint32 Be32(const Uint8* p) { return Be16(p) << 16 | Be16(p + 2); }
-
 // The plain walk: every field 200 with its header into a record.
 void PlainFiles(const Bytes& b, std::vector<PlainFile>& out)
 {
-    const Uint32 count = Be16(b.data());
-    size_t at = 2;
-    for (Uint32 i = 0; i < count && at + 4 <= b.size(); ++i) {
-        const Uint32 id = Be16(&b[at]), size = Be16(&b[at + 2]);
-        const Uint8* d = &b[at + 4];
-        at += 4 + size;
-        if (id != 200 || size < 20 || at > b.size())
-            continue;
+    ForEachField(b, [&](Uint32 id, const Uint8* d, Uint32 size) {
+        if (id != 200 || size < 20)
+            return;
         const Uint32 length = std::min({Be16(d + 18), 255u, size - 20});
         out.push_back({Be32(d), Be32(d + 4), Be32(d + 8), std::string(reinterpret_cast<const char*>(d + 20), length)});
-    }
+    });
 }
 
 struct PlainUser {
@@ -128,18 +73,13 @@ struct PlainUser {
 
 void PlainUsers(const Bytes& b, std::vector<PlainUser>& out)
 {
-    const Uint32 count = Be16(b.data());
-    size_t at = 2;
-    for (Uint32 i = 0; i < count && at + 4 <= b.size(); ++i) {
-        const Uint32 id = Be16(&b[at]), size = Be16(&b[at + 2]);
-        const Uint8* d = &b[at + 4];
-        at += 4 + size;
-        if (id != 300 || size < 8 || at > b.size())
-            continue;
+    ForEachField(b, [&](Uint32 id, const Uint8* d, Uint32 size) {
+        if (id != 300 || size < 8)
+            return;
         const Uint32 length = std::min({Be16(d + 6), 63u, size - 8});
         out.push_back({Uint16(Be16(d)), Uint16(Be16(d + 2)), Uint16(Be16(d + 4)),
                        std::string(reinterpret_cast<const char*>(d + 8), length)});
-    }
+    });
 }
 
 bool FileListBench()
@@ -150,7 +90,7 @@ bool FileListBench()
         std::mt19937 rng(r + 1);
         replies.push_back({});
         for (Uint32 k = 0; k < kReplies; ++k)
-            replies.back().push_back(FileReply(rng));
+            replies.back().push_back(FileReply(rng, kPerReply));
     }
     SGraphicsContext* screen = UGraphics::NewImage(300, 600);
     size_t checksum = 0;

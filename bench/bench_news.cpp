@@ -7,6 +7,7 @@
 //  - A flush of 500 categories of 1,000 changed ids each; against plain
 //    writes of the same file's bytes into a new file, synced and renamed
 //    into place as the history does (target: at most 2x).
+#include "bench/BenchListings.h"
 #include "bench/BenchRounds.h"
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/app/CNZReadList.h"
@@ -29,21 +30,10 @@
 
 namespace {
 
+using namespace bench;
+
 constexpr int kRounds = 9;
 constexpr Uint32 kCategories = 10000, kEntries = 500, kIDs = 1000;
-
-using Bytes = std::vector<Uint8>;
-
-void Put16(Bytes& b, Uint32 v)
-{
-    b.push_back(Uint8(v >> 8));
-    b.push_back(Uint8(v));
-}
-void Put32(Bytes& b, Uint32 v)
-{
-    Put16(b, v >> 16);
-    Put16(b, v);
-}
 
 Bytes KeyOf(Uint32 i)
 {
@@ -52,15 +42,6 @@ Bytes KeyOf(Uint32 i)
         k[12 + j] = Uint8((i + 1) >> (24 - 8 * j));
     k[0] = 0x4E;
     return k;
-}
-
-std::string RandomName(std::mt19937& rng)
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ._-";
-    std::string s(4 + rng() % 28, ' ');
-    for (char& c : s)
-        c = letters[rng() % (sizeof letters - 1)];
-    return s;
 }
 
 Bytes Listing(std::mt19937& rng)
@@ -83,16 +64,6 @@ Bytes Listing(std::mt19937& rng)
     return b;
 }
 
-UFieldData* ToList(const Bytes& b)
-{
-    UFieldData* list = UFieldData::New();
-    UFieldData::SetHandle(list, UMemory::NewHandleCopy(b.data(), Int32(b.size())), 0);
-    return list;
-}
-
-Uint32 Be16(const Uint8* p) { return Uint32(p[0] << 8 | p[1]); }
-Uint32 Be32(const Uint8* p) { return Be16(p) << 16 | Be16(p + 2); }
-
 struct PlainCategory {
     Uint8 key[16];
     Uint32 value, count;
@@ -108,21 +79,16 @@ bool PlainLess(const PlainCategory& a, const PlainCategory& b)
 
 void PlainCategories(const Bytes& b, std::vector<PlainCategory>& out)
 {
-    const Uint32 count = Be16(b.data());
-    size_t at = 2;
-    for (Uint32 i = 0; i < count && at + 4 <= b.size(); ++i) {
-        const Uint32 id = Be16(&b[at]), size = Be16(&b[at + 2]);
-        const Uint8* d = &b[at + 4];
-        at += 4 + size;
-        if (id != 323 || size < 29 || size > 300 || at > b.size() || Be16(d) != 3)
-            continue;
+    ForEachField(b, [&](Uint32 id, const Uint8* d, Uint32 size) {
+        if (id != 323 || size < 29 || size > 300 || Be16(d) != 3)
+            return;
         PlainCategory c;
         std::copy(d + 4, d + 20, c.key);
         c.value = Be32(d + 20);
         c.count = Be16(d + 2);
         c.name.assign(reinterpret_cast<const char*>(d + 29), std::min<Uint32>(d[28], size - 29));
         out.push_back(std::move(c));
-    }
+    });
 }
 
 std::unique_ptr<CMyNewsReadHistory> OpenHistory(const std::string& path)
