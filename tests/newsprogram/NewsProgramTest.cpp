@@ -27,6 +27,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ constexpr auto kLimit = 30000ms;
 // pitch, the disclosure triangle and the two columns' ink.
 constexpr int kFirstRowTop = 51, kRowPitch = 19, kDisclosureX = 13;
 constexpr int kNameLeft = 45, kNameRight = 240, kSizeLeft = 250, kSizeRight = 286;
+// The explorer's article titles and its text pane, below the articles.
+constexpr int kExplorerNameRight = 190, kExplorerTitleLeft = 300, kExplorerTitleRight = 395;
+constexpr int kExplorerTextTop = 190, kExplorerTextRight = 620;
 const peer::NewsStore::Key kGeneralKey = peer::NewsStore::MakeKey(1);
 
 struct NewsProgramTest : ::testing::TestWithParam<bool> {
@@ -194,7 +198,7 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
     void Key(const std::string& key) { Tool({"xdotool", "key", key}); }
     void Click(int x, int y, int repeat = 1, const std::string& modifier = {})
     {
-        std::vector<std::string> args = {"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)};
+        std::vector<std::string> args = {"xdotool", "mousemove", std::to_string(x), std::to_string(y)};
         if (!modifier.empty())
             args.insert(args.end(), {"keydown", modifier});
         args.insert(args.end(), {"click", "--repeat", std::to_string(repeat), "--delay", "60", "1"});
@@ -241,7 +245,8 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
         return p.InkIn(left, right, RowTop(top, row) + 3, RowTop(top, row + 1) - 3);
     }
     // Until exactly the first rows hold names (and the one after, none).
-    bool WaitForRowInk(const std::string& window, int rows, int checked = 0)
+    bool WaitForRowInk(const std::string& window, int rows, int checked = 0, int left = kNameLeft,
+                       int right = kNameRight)
     {
         checked = std::max(checked, rows + 1);
         return ProgramRun::WaitUntil([&] {
@@ -249,7 +254,7 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
             if (p.Empty())
                 return false;
             for (int row = 0; row < checked; ++row)
-                if ((RowInk(p, kNameLeft, kNameRight, 0, row).count > 0) != (row < rows))
+                if ((RowInk(p, left, right, 0, row).count > 0) != (row < rows))
                     return false;
             return true;
         }, kLimit);
@@ -279,6 +284,14 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
                 if (after.Empty() ? !Lighter(now, before, kNameLeft, 0, row) : !Lighter(after, now, kNameLeft, 0, row))
                     return false;
             return !now.Empty();
+        }, kLimit);
+    }
+    // Until the window has drawn text (its first paint may lag its mapping).
+    bool WaitForInk(const std::string& window)
+    {
+        return ProgramRun::WaitUntil([&] {
+            const ScreenPicture p = Picture(window);
+            return !p.Empty() && p.InkIn(0, p.width, 0, p.height).count > 100;
         }, kLimit);
     }
     // The alert of the lost connection answered; Ctrl-K, the address, the
@@ -491,6 +504,108 @@ TEST_P(NewsProgramTest, ReadMarksSurviveTheEndOfTheConnectionAndARestart)
     EXPECT_GT(fourth * 5, third * 4) << "Notice 4 bold as Notice 3 was";
     ProgramRun::EndProgram(program);
     later.Stop();
+}
+
+// The explorer (news layout 2): a click on a category lists its articles
+// at once, arrow keys only the row they rest on; the article rows read in
+// the history plain, unread bold, one without data grey; a double click
+// fills the text pane and opens the article's window, whose r answers it
+// (410 with the parent's id) and Control-Right goes to its first reply.
+TEST_P(NewsProgramTest, ExplorerListsReadsAnswersAndMovesToAReply)
+{
+    peer::NewsStore::Node& general = news.AddCategory({}, "General News", kGeneralKey, 40);
+    peer::NewsStore::AddArticle(general, {1, 0, 0, "Welcome", "admin", "Welcome to the news of the peer.", 2026, 86400});
+    peer::NewsStore::AddArticle(general, {2, 1, 0, "Re: Welcome", "guest", "Thank you!", 2026, 90000});
+    peer::NewsStore::AddArticle(general, {5, 0, 0, "Schedule", "admin", "Mondays at nine.", 2026, 95000});
+    peer::NewsStore::Article empty{6, 0, 0, "Notice", "admin", "", 2026, 99000};
+    empty.hasData = false;
+    peer::NewsStore::AddArticle(general, empty);
+    news.AddCategory({}, "Lounge", peer::NewsStore::MakeKey(7), 0);
+    news.AddCategory({}, "Market", peer::NewsStore::MakeKey(8), 0);
+    HistoryImage history;
+    history.entries.push_back({kGeneralKey, 441, 1, 0, {5}});
+    history.nextStamp = 2;
+    WriteHistory(history);
+    WritePrefs(kPrefsLayoutExplorer);
+    StartProgram();
+    const std::string win = OpenNews();
+    ASSERT_FALSE(win.empty()) << Log();
+    // General News, Lounge, Market
+    ASSERT_TRUE(WaitForRowInk(win, 3, 4, kNameLeft, kExplorerNameRight)) << (Shot(win, "news-explorer-failed"), Log());
+    int x = 0, y = 0;
+    ASSERT_TRUE(run.Origin(win, x, y));
+
+    // A click on the category: its articles at once.
+    Click(x + kNameLeft + 20, RowMiddle(y, 0));
+    ASSERT_TRUE(server.WaitForRequest(371, kLimit).has_value()) << Log();
+    // Welcome (its reply folded in), Schedule, Notice
+    ASSERT_TRUE(WaitForRowInk(win, 3, 4, kExplorerTitleLeft, kExplorerTitleRight)) << (Shot(win, "news-explorer-failed"), Log());
+    const ScreenPicture listed = Shot(win, "news-explorer-articles");
+    const auto title = [&](int row) { return RowInk(listed, kExplorerTitleLeft, kExplorerTitleRight, 0, row); };
+    const auto welcome = title(0), schedule = title(1);
+    ASSERT_GT(welcome.Extent(), 0);
+    ASSERT_GT(schedule.Extent(), 0);
+    EXPECT_GT(double(welcome.count) / welcome.Extent(), 1.3 * schedule.count / schedule.Extent())
+        << "Welcome unread, bold; Schedule read, plain";
+    const auto darkest = [&](int row) {
+        return listed.Darkest(kExplorerTitleLeft, kExplorerTitleRight, RowTop(0, row) + 3, RowTop(0, row + 1) - 3);
+    };
+    EXPECT_LT(darkest(1), 150) << "a title in black";
+    EXPECT_GT(darkest(2), 300) << "Notice, without data, in grey";
+    EXPECT_LT(darkest(2), 500) << "Notice drawn";
+
+    // Two arrows down: the row they rest on, Market, is listed alone.
+    ASSERT_TRUE(run.Focus(win));
+    Key("Down");
+    Key("Down");
+    const auto rested = server.WaitForRequest(371, kLimit, 1);
+    ASSERT_TRUE(rested.has_value()) << Log();
+    EXPECT_EQ(peer::PathList({"Market"}), rested->fields.Data(325));
+
+    // Back to General News; a click on Welcome: its text in the pane at
+    // once; a double click: its own window.
+    Click(x + kNameLeft + 20, RowMiddle(y, 0));
+    ASSERT_TRUE(WaitForRowInk(win, 3, 4, kExplorerTitleLeft, kExplorerTitleRight)) << Log();
+    Click(x + kExplorerTitleLeft + 20, RowMiddle(y, 0));
+    const auto shown = server.WaitForRequest(400, kLimit);
+    ASSERT_TRUE(shown.has_value()) << Log();
+    EXPECT_EQ(std::optional<std::uint32_t>(1), shown->fields.Integer(326));
+    EXPECT_TRUE(ProgramRun::WaitUntil([&] {
+        const ScreenPicture p = Picture(win);
+        return p.InkIn(kExplorerTitleLeft - 40, kExplorerTextRight, kExplorerTextTop, kExplorerTextTop + 40).count > 50;
+    }, kLimit)) << (Shot(win, "news-explorer-failed"), "the text pane shows Welcome's text");
+    Shot(win, "news-explorer-text");
+    Click(x + kExplorerTitleLeft + 20, RowMiddle(y, 0), 2);
+    const std::string reader = run.WaitForWindow("Welcome", kLimit);
+    ASSERT_FALSE(reader.empty()) << Log();
+    ASSERT_TRUE(WaitForInk(reader)) << Log();
+    Shot(reader, "news-article-reader");
+
+    // r: a composer answering Welcome; typed text and keypad Enter post it.
+    ASSERT_TRUE(run.Focus(reader));
+    Key("r");
+    const std::string composer = run.WaitForWindow("Re: Welcome", kLimit);
+    ASSERT_FALSE(composer.empty()) << Log();
+    ASSERT_TRUE(run.Focus(composer));
+    ASSERT_TRUE(WaitForInk(composer));
+    Tool({"xdotool", "type", "--delay", "40", "Glad to be here"});
+    Shot(composer, "news-article-composer");
+    Key("KP_Enter");
+    const auto posted = server.WaitForRequest(410, kLimit);
+    ASSERT_TRUE(posted.has_value()) << Log();
+    EXPECT_EQ(std::optional<std::uint32_t>(1), posted->fields.Integer(326)) << "the parent's id";
+    EXPECT_EQ("Re: Welcome", posted->fields.Text(328));
+    EXPECT_NE(std::string::npos, posted->fields.Text(333).find("Glad to be here"));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return run.Gone("Re: Welcome"); }, kLimit)) << "the composer closes";
+
+    // Control-Right in the reader: the first reply.
+    ASSERT_TRUE(run.Focus(reader));
+    const std::size_t asked = server.RequestsOfType(400).size();
+    Key("ctrl+Right");
+    const auto reply = server.WaitForRequest(400, kLimit, asked);
+    ASSERT_TRUE(reply.has_value()) << Log();
+    EXPECT_EQ(std::optional<std::uint32_t>(2), reply->fields.Integer(326));
+    EXPECT_FALSE(run.WaitForWindow("Re: Welcome", kLimit).empty()) << "the reader shows the reply";
 }
 
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, NewsProgramTest, ::testing::Values(false, true),

@@ -5,6 +5,7 @@
 
 #include "tests/support/PngPixels.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -56,6 +57,18 @@ struct ScreenPicture {
         for (int shift : {0, 8, 16})
             d += std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
         return d;
+    }
+
+    // The darkest pixel of the band, as the sum of its channels (765 white).
+    int Darkest(int x0, int x1, int y0, int y1) const
+    {
+        int darkest = 765;
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y) {
+                const std::uint32_t p = At(x, y);
+                darkest = std::min(darkest, int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF));
+            }
+        return darkest;
     }
 
     bool SavePng(const std::string& path) const { return pngpixels::Write(path, rgb, width, height); }
