@@ -540,6 +540,7 @@ TEST_P(NewsProgramTest, ExplorerListsReadsAnswersAndMovesToAReply)
     ASSERT_TRUE(server.WaitForRequest(371, kLimit).has_value()) << Log();
     // Welcome (its reply folded in), Schedule, Notice
     ASSERT_TRUE(WaitForRowInk(win, 3, 4, kExplorerTitleLeft, kExplorerTitleRight)) << (Shot(win, "news-explorer-failed"), Log());
+    EXPECT_EQ(1u, server.RequestsOfType(371).size()) << "one listing for the click";
     const ScreenPicture listed = Shot(win, "news-explorer-articles");
     const auto title = [&](int row) { return RowInk(listed, kExplorerTitleLeft, kExplorerTitleRight, 0, row); };
     const auto welcome = title(0), schedule = title(1);
@@ -560,7 +561,7 @@ TEST_P(NewsProgramTest, ExplorerListsReadsAnswersAndMovesToAReply)
     Key("Down");
     const auto rested = server.WaitForRequest(371, kLimit, 1);
     ASSERT_TRUE(rested.has_value()) << Log();
-    EXPECT_EQ(peer::PathList({"Market"}), rested->fields.Data(325));
+    EXPECT_EQ(peer::PathList({"Market"}), rested->fields.Data(325)) << "nothing for Lounge, passed over";
 
     // Back to General News; a click on Welcome: its text in the pane at
     // once; a double click: its own window.
