@@ -193,6 +193,12 @@ void CMyNewsReadHistory::Load()
     Uint64 bitmapEnd = bitmapStart + Uint64(mLayout.bitmapLength) * mBlockSize;
     if (indexEnd > size || bitmapEnd > size || (indexStart < bitmapEnd && bitmapStart < indexEnd))
         FailCorrupt();
+    // the bitmap describes the index's room: else a growing bitmap, which goes
+    // to the first block the old one does not describe, or a run would be
+    // given blocks of the room, and the file written could not be opened
+    Uint64 roomBlocks = (Uint64(mIndexCapacity) * kEntrySize + mBlockSize - 1) / mBlockSize;
+    if (Uint64(mIndexFirst) - 1 + roomBlocks > Uint64(mLayout.bitmapLength) * mBlockSize * 8)
+        FailCorrupt();
     if (count == 0)
         return;
     std::vector<Uint8> index(Uint64(count) * kEntrySize);

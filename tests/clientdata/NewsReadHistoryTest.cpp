@@ -302,6 +302,8 @@ TEST_F(NewsReadHistoryTest, ADamagedFileGoesToTheTrashWholeAndANewOneTakesItsPla
         {"bitmap past the end", NewFile().substr(0, 12) + Be32(500) + NewFile().substr(16)},
         {"index over the bitmap", NewFile().substr(0, 24) + Be32(439) + Be32(10) + NewFile().substr(32)
                                       + std::string(6000, '\0')},
+        // a growing bitmap would go to block 257, inside the index's room
+        {"index room past what the bitmap describes", NewFile().substr(0, 16) + Be32(1) + NewFile().substr(20)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,6 +314,14 @@ TEST_F(NewsReadHistoryTest, ADamagedFileGoesToTheTrashWholeAndANewOneTakesItsPla
         EXPECT_EQ(NewFile(), File());
         EXPECT_EQ(std::vector<std::string>{c.bytes}, Trashed());
     }
+    // A room of 292 entries ends at block 256, the last that one bitmap block describes.
+    std::string described = NewFile().substr(0, 16) + Be32(1) + NewFile().substr(20);
+    Put(described, 28, Be32(292));
+    fs::remove_all(Path("xdg"));
+    WriteData("News History", described);
+    Open().reset();
+    EXPECT_EQ(described, File());
+    EXPECT_TRUE(Trashed().empty());
 }
 
 TEST_F(NewsReadHistoryTest, WhatCannotBeOpenedIsPassedOnAndLeftAlone)
