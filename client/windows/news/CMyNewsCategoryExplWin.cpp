@@ -13,7 +13,6 @@
 #include "client/windows/news/MyNewsWindowParts.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
-#include "framework/base/UText.h"
 #include "framework/base/UTimer.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/UFont.h"
