@@ -95,8 +95,12 @@ void CMyUserListView::SetUsers(UFieldData* fields)
 {
     const Uint32 former = Uint32(mRows.size());
     // Rows appended before a failure are announced too, so that the
-    // selection always numbers the rows.
-    auto announce = [&] { ItemsInserted(former + 1, Uint32(mRows.size()) - former); };
+    // selection always numbers the rows. A list the server sent is never
+    // "not connected", even an empty one.
+    auto announce = [&] {
+        ItemsInserted(former + 1, Uint32(mRows.size()) - former);
+        SetStatus(mRows.empty() ? kStatusEmpty : kStatusRows);
+    };
     try {
         const Uint32 count = UFieldData::GetFieldCount(fields);
         SMyUserListEntry entry;

@@ -21,6 +21,7 @@ public:
     ~CMyUserListView() override;
 
     // Appends one row per field 300, in field order; other fields are skipped.
+    // The not-connected text goes: "0 items in list" when no row came.
     virtual void SetUsers(UFieldData* fields);
     // Icon id 0 is the default icon here too.
     virtual void AddUser(Uint16 userID, Int16 iconID, Uint16 flags, CPstr name);

@@ -6,9 +6,15 @@
 #include "client/views/CMySubjectView.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
+#include "client/windows/chat/CMyUserListWin.h"
 #include "framework/ui/SHitRecord.h"
+#include "framework/ui/UDragAndDrop.h"
+#include "platform/display_offscreen.h"
 
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -196,6 +202,78 @@ TEST_F(ChatWinTest, ADropOnTheListInvitesOnlyWithItsEightBytes)
     app->state |= kStateLoggedIn;
     EXPECT_EQ(1u, RequestsThrough(113).size());
     delete w;
+}
+
+// A drag out of Online Users carries one user, the first selected row,
+// whatever row the press was on; a private chat's own user dropped back
+// onto its list invites no one.
+TEST_F(ChatWinTest, ADragOfThreeUsersCarriesTheFirstAndTheChatsOwnInvitesNoOne)
+{
+    LogInToPeer();
+    UDragAndDrop::Init();
+    auto& display = *static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
+    auto id = [](CWindow& w) { return w.GetRecord()->window; };
+    CMyUserListWin users(nullptr);
+    for (auto [user, name] : {std::pair<Uint16, const char*>{1, "Bob"}, {2, "Madam"}, {3, "Ada"}, {4, "Cy"}})
+        users.GetUserList()->AddUser(user, 414, 0, P(name).data());
+    users.SetWindowBounds({20, 20, 220, 240});
+    users.SetVisible(1);
+    auto* target = new CMyPrivateChatWin(nullptr);
+    target->SetChatID(0x55);
+    target->GetUserList()->AddUser(9, 414, 0, P("Eve").data());
+    target->SetWindowBounds({300, 20, 865, 228});
+    target->SetVisible(1);
+    PumpFor(20ms);
+    // The point of a row, in its window's content.
+    auto rowPoint = [](CMyUserListView* list, Uint32 row) {
+        SRect r;
+        list->GetItemRect(row, r);
+        const SRect in = InWindow(list);
+        const SRect& b = list->GetBounds();
+        return SPoint{in.left + 30, in.top + (r.top - b.top) + (r.bottom - r.top) / 2};
+    };
+    // The press and the first moves start the drag. The rest must come
+    // from inside the drag's own loop, which runs only what is posted after
+    // it began: a helper thread keeps posting until the drag has taken it.
+    auto drag = [&](CWindow& from, SPoint start, CWindow& to, SPoint end) {
+        auto moved = std::make_shared<std::atomic<bool>>(false);
+        const platform::display::WindowId target = id(to);
+        auto rest = [&display, moved, target, end] {
+            if (*moved || !display.IsDragging())
+                return;
+            *moved = true;
+            display.Move(target, end.x - 5, end.y - 5);
+            display.Move(target, end.x, end.y);
+            display.Release(target, 1, end.x, end.y);
+        };
+        std::thread poster([this, moved, rest] {
+            for (int i = 0; i < 2000 && !*moved; i++) {
+                loop->Post(rest);
+                std::this_thread::sleep_for(5ms);
+            }
+        });
+        display.Press(id(from), 1, start.x, start.y);
+        display.Move(id(from), start.x + 4, start.y + 4);
+        display.Move(id(from), start.x + 10, start.y + 10);
+        EXPECT_TRUE(PumpUntil([&] { return *moved && !display.IsDragging(); }));
+        poster.join();
+    };
+
+    for (Uint32 row : {2u, 3u, 4u})
+        users.GetUserList()->SetItemSelected(row, true);
+    drag(users, rowPoint(users.GetUserList(), 3), *target, {460, 110});
+    ASSERT_TRUE(PumpUntil([&] { return !server.RequestsOfType(113).empty(); }));
+    auto invites = server.RequestsOfType(113);
+    EXPECT_EQ(peer::FieldList().AddInteger(103, 2).AddInteger(114, 0x55).Encode(), invites[0].data)
+        << "Madam, the first of the three";
+    for (Uint32 row : {2u, 3u, 4u})
+        EXPECT_TRUE(users.GetUserList()->IsItemSelected(row)) << row;
+
+    target->GetUserList()->SetItemSelected(1, true);
+    drag(*target, rowPoint(target->GetUserList(), 1), *target, {460, 150});
+    PumpFor(20ms);
+    EXPECT_EQ(1u, RequestsThrough(113).size()) << "the chat's own drag";
+    delete target;
 }
 
 } // namespace

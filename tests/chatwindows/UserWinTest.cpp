@@ -9,6 +9,7 @@
 #include "framework/net/UFieldData.h"
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CLabelView.h"
+#include "tests/peer/LoginScript.h"
 
 namespace {
 
@@ -138,6 +139,41 @@ TEST_F(UserWinTest, TheInformationWindowSizesToItsFirstReplyOnly)
     EXPECT_EQ("Unnamed User", TitleOf(other));
     EXPECT_EQ("0,0,260,320", RectText(ContentOf(other)));
     UFieldData::Dispose(big);
+}
+
+// Online Users says "You are not connected." only while it is so: a list
+// the server sent replaces the text even when it holds no one, and the end
+// of the connection brings it back.
+TEST_F(UserWinTest, AListFromTheServerIsNeverNotConnected)
+{
+    app->userListWindow = users;
+    CMyUserListView* list = users->GetUserList();
+    list->SetNotConnected();
+    struct Case {
+        std::vector<peer::UserEntry> online;
+        Int32 status;
+    };
+    const Case cases[] = {
+        {{}, CMyListStatusView::kStatusEmpty},
+        {{{1, 414, 0, "guest"}, {2, 128, 0, "Ann"}}, CMyListStatusView::kStatusRows},
+    };
+    for (const Case& c : cases) {
+        peer::LoginScript script;
+        script.serverVersion = 140; // the user list right after the login
+        script.users = c.online;
+        peer::InstallLoginScript(server, script);
+        EXPECT_EQ(CMyListStatusView::kStatusCustom, list->GetStatus());
+        ConnectToPeer();
+        ASSERT_TRUE(PumpUntil([&] { return app->IsLoggedIn() && list->GetStatus() != CMyListStatusView::kStatusLoading &&
+                                           list->GetStatus() != CMyListStatusView::kStatusCustom; }))
+            << c.online.size() << " users; status " << list->GetStatus();
+        EXPECT_EQ(c.status, list->GetStatus()) << c.online.size();
+        EXPECT_EQ(c.online.size(), list->GetItemCount());
+        app->Disconnect();
+        EXPECT_EQ(CMyListStatusView::kStatusCustom, list->GetStatus()) << "not connected again";
+        EXPECT_EQ(0u, list->GetItemCount());
+    }
+    app->userListWindow = &userList;
 }
 
 } // namespace
