@@ -65,9 +65,9 @@ struct ChatProgramTest : ::testing::TestWithParam<bool> {
         ASSERT_GT(run.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(port)}, "client.log",
                                    run.DisplayName()),
                   0);
-        chat = WaitForWindow("^Chat \\(");
+        chat = WaitForWindowLike("^Chat \\(");
         ASSERT_FALSE(chat.empty()) << Log();
-        online = WaitForWindow("^Online Users$");
+        online = run.WaitForWindow("Online Users", kLimit);
         ASSERT_FALSE(online.empty()) << Log();
         ASSERT_TRUE(server.WaitForRequest(300, kLimit)) << "the user list is asked for\n" << Log();
         MoveTo(chat, 20, 400);
@@ -97,7 +97,7 @@ struct ChatProgramTest : ::testing::TestWithParam<bool> {
         }));
     }
     // The first visible window whose name matches the pattern, waited for.
-    std::string WaitForWindow(const std::string& pattern) const
+    std::string WaitForWindowLike(const std::string& pattern) const
     {
         std::string found;
         ProgramRun::WaitUntil([&] {
@@ -160,7 +160,7 @@ TEST_P(ChatProgramTest, APersonChatsOpensAPrivateChatAndConnectsAnew)
     ClickAt(online, 60, 80);
     ClickAt(online, 15, 15);
     ASSERT_TRUE(server.WaitForRequest(112, kLimit)) << Log();
-    const std::string privateChat = WaitForWindow("^Private Chat");
+    const std::string privateChat = WaitForWindowLike("^Private Chat");
     ASSERT_FALSE(privateChat.empty()) << Log();
     MoveTo(privateChat, 20, 20);
     Capture("chat-program");
@@ -186,7 +186,7 @@ TEST_P(ChatProgramTest, APersonChatsOpensAPrivateChatAndConnectsAnew)
     ClickAt(chat, w / 2, h - 25);
     ASSERT_TRUE(run.Focus(chat));
     Key("ctrl+k");
-    const std::string connect = WaitForWindow("^Connect$");
+    const std::string connect = run.WaitForWindow("Connect", kLimit);
     ASSERT_FALSE(connect.empty()) << Log();
     ASSERT_TRUE(run.Focus(connect));
     TypeText("127.0.0.1:" + std::to_string(port));

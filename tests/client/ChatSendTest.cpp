@@ -142,20 +142,29 @@ TEST_F(ChatSendTest, RefusedAndDiscardedLines)
 
 TEST_F(ChatSendTest, TheUserListShowsLoadingUntilTheListArrives)
 {
+    // The loading statuses, each with the count of lists before it; a list
+    // that arrives sets its own status (rows, or none in it).
+    auto loading = [&] {
+        std::vector<int> before;
+        for (auto& [status, lists] : userList.users.statuses)
+            if (status == CMyUserListView::kStatusLoading)
+                before.push_back(lists);
+        return before;
+    };
     LogInToPeer();
     // The login's request showed the status before the list came.
-    ASSERT_EQ(1u, userList.users.statuses.size());
-    EXPECT_EQ(CMyUserListView::kStatusLoading, userList.users.statuses[0].first);
-    EXPECT_EQ(0, userList.users.statuses[0].second);
+    EXPECT_EQ(std::vector<int>{0}, loading());
+    ASSERT_FALSE(userList.users.statuses.empty());
+    EXPECT_EQ(CMyUserListView::kStatusEmpty, userList.users.statuses.back().first) << "the peer lists no one";
 
     // The silent refresh leaves the view alone until the reply.
     const int before = userList.users.setUsers;
+    const std::size_t statuses = userList.users.statuses.size();
     new CMyGetOnlineUsersTask(nullptr);
-    EXPECT_EQ(1u, userList.users.statuses.size());
+    EXPECT_EQ(statuses, userList.users.statuses.size());
     ASSERT_TRUE(PumpUntil([&] { return userList.users.setUsers > before; }));
-    EXPECT_EQ(1u, userList.users.statuses.size());
+    EXPECT_EQ(std::vector<int>{0}, loading());
 
     new CMyGetOnlineUsersTask(CMyGetOnlineUsersTask::kRowText);
-    ASSERT_EQ(2u, userList.users.statuses.size());
-    EXPECT_EQ(before + 1, userList.users.statuses[1].second);
+    EXPECT_EQ((std::vector<int>{0, before + 1}), loading());
 }

@@ -284,22 +284,6 @@ public:
         return gotX && gotY;
     }
 
-    // The window's content size.
-    bool Size(const std::string& window, int& width, int& height) const
-    {
-        std::string out;
-        if (Tool({"xdotool", "getwindowgeometry", "--shell", window}, &out) != 0)
-            return false;
-        auto value = [&](const std::string& key, int& into) {
-            const size_t at = out.find(key + "=");
-            if (at == std::string::npos)
-                return false;
-            into = std::atoi(out.c_str() + at + key.size() + 1);
-            return true;
-        };
-        return value("WIDTH", width) && value("HEIGHT", height);
-    }
-
     // Turns to the window until it holds the focus: activated through
     // openbox when it runs, focused directly on a bare server.
     bool Focus(const std::string& window, std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) const
