@@ -2,18 +2,23 @@
 // openbox, driven by X input: a line typed into the public chat with Return
 // reaches the peer as 105 and Escape empties the field; Private Chat on a
 // selected user opens the chat the peer made and a user dragged onto its
-// list is invited (113); Ctrl-K, a server and Return connect anew. The
+// list is invited (113); Ctrl-K, a server and Return connect anew. After
+// 100,000 lines from the peer a typed line still goes out, and the screen
+// as the test reads it shows the last line at the bottom of the chat, the
+// selected row filled and the buttons dimmed once the server has gone. The
 // captures are kept as PNG in the build folder.
 #include "tests/peer/DemoUsers.h"
 #include "tests/peer/LoginScript.h"
 #include "tests/support/ProgramRun.h"
-#include "tests/support/ScreenCapture.h"
+#include "tests/support/PngPixels.h"
+#include "tests/support/WindowCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +29,47 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kLimit = 30000ms;
+
+// A window's content as the test's own X connection read it.
+struct Shot {
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+
+    bool Ok() const { return !pixels.empty(); }
+    // Outside the window reads as white.
+    std::uint32_t At(int x, int y) const
+    {
+        return x < 0 || y < 0 || x >= width || y >= height ? 0xFFFFFF
+                                                           : pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
+    // The pixels of [left, right) x [top, bottom) for which the test holds.
+    template <class Test>
+    int Count(int left, int top, int right, int bottom, Test test) const
+    {
+        int n = 0;
+        for (int y = top; y < bottom; y++)
+            for (int x = left; x < right; x++)
+                n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+// Dark enough to be text.
+bool Ink(std::uint32_t p)
+{
+    return ((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && (p & 0xFF) < 0x80;
+}
+// A full colour, as an enabled icon has them (one channel well above
+// another); a dimmed icon's are paler.
+bool Coloured(std::uint32_t p)
+{
+    const int r = int(p >> 16) & 0xFF, g = int(p >> 8) & 0xFF, b = int(p) & 0xFF;
+    return std::max(r, std::max(g, b)) - std::min(r, std::min(g, b)) > 115;
+}
+bool Filled(std::uint32_t p)
+{
+    return (p & 0xFFFFFF) != 0xFFFFFF;
+}
 
 struct ChatProgramTest : ::testing::TestWithParam<bool> {
     ProgramRun run{"mirolan-chatprog-"};
@@ -96,6 +142,13 @@ struct ChatProgramTest : ::testing::TestWithParam<bool> {
             return run.Origin(window, ox, oy) && ox >= x && ox < x + 40 && oy >= y && oy < y + 60;
         }));
     }
+    // Whether the window holds the X input focus itself.
+    bool HoldsInput(const std::string& window) const
+    {
+        std::string out;
+        run.Tool({"xdotool", "getwindowfocus"}, &out);
+        return out.substr(0, out.find('\n')) == window;
+    }
     // The first visible window whose name matches the pattern, waited for.
     std::string WaitForWindowLike(const std::string& pattern) const
     {
@@ -123,13 +176,19 @@ struct ChatProgramTest : ::testing::TestWithParam<bool> {
         run.Size(window, w, h);
         return {w, h};
     }
-    // The screen through the test's own connection, kept beside the build.
-    ScreenCapture Capture(const std::string& name) const
+    // The window's content through the test's own connection, kept beside
+    // the build.
+    Shot Capture(const std::string& window, const std::string& name) const
     {
-        ScreenCapture shot(run.DisplayName());
+        Shot shot;
+        X({"xdotool", "windowraise", window});
+        WindowCapture capture(run.DisplayName());
+        if (!capture.Grab(window, shot.pixels, shot.width, shot.height))
+            shot.pixels.clear();
         const char* build = std::getenv("MIROLAN_BINARY_DIR");
         if (shot.Ok() && build)
-            shot.SavePng(fs::path(build) / (name + (GetParam() ? "-openbox" : "-bare") + ".png"));
+            pngpixels::Write((fs::path(build) / (name + (GetParam() ? "-openbox" : "-bare") + ".png")).string(),
+                             shot.pixels, shot.width, shot.height);
         return shot;
     }
 };
@@ -162,8 +221,10 @@ TEST_P(ChatProgramTest, APersonChatsOpensAPrivateChatAndConnectsAnew)
     ASSERT_TRUE(server.WaitForRequest(112, kLimit)) << Log();
     const std::string privateChat = WaitForWindowLike("^Private Chat");
     ASSERT_FALSE(privateChat.empty()) << Log();
-    MoveTo(privateChat, 20, 20);
-    Capture("chat-program");
+    MoveTo(privateChat, 20, 150);
+    // Its list (360, 28, 560, 188) holds the user of the reply, drawn in its first row.
+    EXPECT_TRUE(ProgramRun::WaitUntil(
+        [&] { return Capture(privateChat, "chat-program").Count(400, 49, 540, 64, Ink) > 0; }, kLimit));
 
     // A user dragged from Online Users onto the chat's list is invited.
     const auto [pw, ph] = SizeOf(privateChat);
@@ -195,6 +256,103 @@ TEST_P(ChatProgramTest, APersonChatsOpensAPrivateChatAndConnectsAnew)
     Key("Return");
     ASSERT_TRUE(ProgramRun::WaitUntil([&] { return server.RequestsOfType(107).size() > logins; }, kLimit)) << Log();
     EXPECT_EQ(server.RequestsOfType(107).back().fields.Data(105), peer::Complement("ann"));
+}
+
+TEST_P(ChatProgramTest, AHundredThousandLinesLaterTheChatStillTakesALine)
+{
+    StartLoggedIn();
+    if (HasFatalFailure())
+        return;
+    // Long lines of one row each, then a short one to end them.
+    for (int i = 0; i < 100000; i++) {
+        std::string line = "\r Mira:  line " + std::to_string(i) + " ";
+        line.resize(44, 'x');
+        server.SendUnasked(106, peer::FieldList().AddText(101, line));
+    }
+    server.SendUnasked(106, peer::FieldList().AddText(101, "\r Mira:  end"));
+
+    // The rows of the chat text (5, 5, w - 5, h - 51, inside its frame and
+    // bar) from the bottom up, as runs of lines with ink: where each ends
+    // and how far right it reaches.
+    const auto [w, h] = SizeOf(chat);
+    const int left = 8, right = w - 24, top = 7, bottom = h - 53;
+    struct Row {
+        int end, reach;
+    };
+    auto rows = [&](const Shot& s) {
+        std::vector<Row> found;
+        for (int y = bottom - 1; y >= top && found.size() < 3;) {
+            while (y >= top && s.Count(left, y, right, y + 1, Ink) == 0)
+                y--;
+            const int end = y;
+            int far = left;
+            for (; y >= top && s.Count(left, y, right, y + 1, Ink) > 0; y--)
+                for (int x = left; x < right; x++)
+                    if (Ink(s.At(x, y)))
+                        far = std::max(far, x);
+            if (end > y)
+                found.push_back({end, far - left});
+        }
+        return found;
+    };
+    auto shortRow = [](const Row& r) { return r.reach < 140; };
+    auto longRow = [](const Row& r) { return r.reach > 200; };
+    std::vector<Row> seen;
+    auto showsAtTheBottom = [&](const std::vector<std::function<bool(const Row&)>>& expected) {
+        seen = rows(Capture(chat, "chat-flood"));
+        if (seen.size() < expected.size() || bottom - seen[0].end >= 24)
+            return false;
+        for (std::size_t i = 0; i < expected.size(); i++)
+            if (!expected[i](seen[i]))
+                return false;
+        return true;
+    };
+    auto describe = [&] {
+        std::string text;
+        for (const Row& r : seen)
+            text += " row ending " + std::to_string(bottom - r.end) + " px above the bottom reaching " +
+                    std::to_string(r.reach) + " px;";
+        return text;
+    };
+    // Through the lines: the short one under the long ones.
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return showsAtTheBottom({shortRow, longRow}); }, 300000ms))
+        << describe() << "\n" << Log();
+
+    // (Under openbox the program takes the focus itself.)
+    ClickAt(chat, w / 2, h - 25);
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return HoldsInput(chat) || (run.Focus(chat, 1000ms), false); }, kLimit))
+        << Log();
+    TypeText("done");
+    Key("Return");
+    ASSERT_TRUE(WaitForLine("done")) << Log();
+    // The peer's echo " guest:  done" is the last row, at the bottom.
+    EXPECT_TRUE(ProgramRun::WaitUntil([&] { return showsAtTheBottom({shortRow, shortRow, longRow}); }, kLimit))
+        << describe();
+
+    // A row selected in the active Online Users window is filled; the one
+    // above it is not. Rows of 19 pixels begin under the tabs at 49.
+    ClickAt(online, 60, 77);
+    ASSERT_TRUE(run.Focus(online));
+    int selectedFill = 0, otherFill = 0, enabledColour = 0;
+    const bool selected = ProgramRun::WaitUntil([&] {
+        const Shot s = Capture(online, "chat-users-selected");
+        selectedFill = s.Count(100, 70, 180, 85, Filled);
+        otherFill = s.Count(100, 51, 180, 66, Filled);
+        enabledColour = s.Count(3, 3, 81, 27, Coloured);
+        return selectedFill > 80 * 15 * 3 / 4 && otherFill < 80 * 15 / 4;
+    }, kLimit);
+    EXPECT_TRUE(selected) << selectedFill << " of the selected row's pixels filled, " << otherFill
+                          << " of the row above";
+
+    // The server goes: the three user buttons lose their colours.
+    server.Stop();
+    int dimmedColour = -1;
+    const bool dimmed = ProgramRun::WaitUntil([&] {
+        dimmedColour = Capture(online, "chat-users-disconnected").Count(3, 3, 81, 27, Coloured);
+        return dimmedColour * 4 < enabledColour;
+    }, kLimit);
+    EXPECT_GT(enabledColour, 100) << "the buttons in colour while connected";
+    EXPECT_TRUE(dimmed) << enabledColour << " coloured pixels before, " << dimmedColour << " after";
 }
 
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, ChatProgramTest, ::testing::Values(false, true),
