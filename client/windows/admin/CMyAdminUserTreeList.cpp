@@ -55,13 +55,14 @@ bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
         mLogins.Reserve(n);
         ReserveNodes(n);
         Uint8 bytes[MyAccountList::kMaxEmbedded];
+        StFieldData scratch;
         for (Uint32 i = 1; i <= n; i++) {
             const Uint32 got = UFieldData::ReadFieldByIndex(reply, i, bytes, sizeof(bytes));
             if (got == 0)
                 continue;
             try {
                 auto info = std::make_unique<SMyAdminUserInfo>();
-                MyAccountList::ReadAccount(bytes, got, *info);
+                MyAccountList::ReadAccount(scratch, bytes, got, *info);
                 info->Commit();
                 if (InsertAccount(info.get()))
                     info.release();

@@ -111,8 +111,13 @@ int CMyAdminUserTreeView::CompareAccounts(const SMyAdminUserInfo* a, const SMyAd
 {
     if (!a || !b)
         return 0;
-    const Uint32 na = a->edited.LoginLength(), nb = b->edited.LoginLength();
-    const int c = UText::CompareNoCaseN(a->edited.Login(), b->edited.Login(), std::min(na, nb));
+    const Uint32 na = a->edited.LoginLength(), nb = b->edited.LoginLength(), n = std::min(na, nb);
+    // bytes alike are alike folded too: only what follows them is folded
+    const Uint8 *pa = a->edited.Login(), *pb = b->edited.Login();
+    Uint32 same = 0;
+    while (same < n && pa[same] == pb[same])
+        same++;
+    const int c = UText::CompareNoCaseN(pa + same, pb + same, n - same);
     if (c != 0)
         return c < 0 ? -1 : 1;
     return na < nb ? -1 : na > nb ? 1 : 0;

@@ -48,23 +48,22 @@ void AddEmbedded(UFieldData* changes, UFieldData* entry)
 
 namespace MyAccountList {
 
-void ReadAccount(const Uint8* data, Uint32 size, SMyAdminUserInfo& out)
+void ReadAccount(UFieldData* scratch, const Uint8* data, Uint32 size, SMyAdminUserInfo& out)
 {
-    if (!data || size == 0)
+    if (!scratch || !data || size == 0)
         return;
     if (size > kMaxEmbedded)
         size = kMaxEmbedded;
-    ListPtr list(UFieldData::New());
-    UFieldData::SetHandle(list.get(), UMemory::NewHandleCopy(data, Int32(size)), 0);
+    UFieldData::SetHandle(scratch, UMemory::NewHandleCopy(data, Int32(size)), 0);
     Uint8 text[SMyAccountRecord::kNameRoom];
-    Uint32 n = UFieldData::GetField(list.get(), kFieldUserName, text, SMyAccountRecord::kNameRoom);
+    Uint32 n = UFieldData::GetField(scratch, kFieldUserName, text, SMyAccountRecord::kNameRoom);
     out.edited.SetName(text, n);
-    n = UFieldData::GetField(list.get(), kFieldUserLogin, text, SMyAccountRecord::kLoginRoom);
+    n = UFieldData::GetField(scratch, kFieldUserLogin, text, SMyAccountRecord::kLoginRoom);
     Complement(text, n);
     out.edited.SetLogin(text, n);
-    if (UFieldData::GetField(list.get(), kFieldUserPassword, text, 1) > 0)
+    if (UFieldData::GetField(scratch, kFieldUserPassword, text, 1) > 0)
         out.edited.SetPasswordUnchanged();
-    UFieldData::GetField(list.get(), kFieldUserAccess, out.edited.Access(), 8);
+    UFieldData::GetField(scratch, kFieldUserAccess, out.edited.Access(), 8);
 }
 
 void AddDeletion(UFieldData* changes, const SMyAccountRecord& saved)
