@@ -1,5 +1,6 @@
 #include "client/views/CMyListStatusView.h"
 
+#include "client/views/MyColumnPercents.h"
 #include "framework/base/CPtrList.h"
 #include "framework/ui/UFont.h"
 #include "framework/views/CScrollerView.h"
@@ -81,16 +82,25 @@ Int32 CMyListStatusView::GetFullHeight()
 
 void CMyListStatusView::SetColumnPercents(Uint8 first, Uint8 second)
 {
-    if (first == 0 && second == 0)
-        return;
-    CPtrList percents;
-    percents.AddItem(&first);
-    percents.AddItem(&second);
-    SetTabPercents(percents);
+    const Uint8 percents[2] = {first, second};
+    MyColumnPercents::Set(*this, percents);
 }
 
 void CMyListStatusView::GetColumnPercents(Uint8& outFirst, Uint8& outSecond)
 {
-    outFirst = GetTabPercent(1);
-    outSecond = GetTabPercent(2);
+    Uint8 percents[2];
+    MyColumnPercents::Get(*this, percents);
+    outFirst = percents[0];
+    outSecond = percents[1];
+}
+
+void CMyListStatusView::SelectMatch(Uint32 row)
+{
+    if (row != 0 && row == GetFirstSelected())
+        return;
+    DeselectAll();
+    if (row) {
+        SetItemSelected(row, true);
+        RevealItem(row, 0x180);
+    }
 }

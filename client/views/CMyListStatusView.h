@@ -24,6 +24,9 @@ public:
     // Both 0 leaves the widths alone.
     void SetColumnPercents(Uint8 first, Uint8 second);
     void GetColumnPercents(Uint8& outFirst, Uint8& outSecond);
+    // A search's match as the only selected row, revealed (0: nothing
+    // selected); a match that is already the first selected row stays.
+    void SelectMatch(Uint32 row);
 
 protected:
     // A list of rows that fell to none of a former status 1 shrinks to its

@@ -36,15 +36,7 @@ struct ExplorerTest : FileWindowTest {
         }
         return names;
     }
-    Uint32 Node(const std::string& name) const
-    {
-        SMyFileItem* item = nullptr;
-        Uint32 node = 0;
-        while (win->GetFileTree()->GetNextItem(&item, &node, false))
-            if (std::string(reinterpret_cast<const char*>(item->Name()), item->nameLength) == name)
-                return node;
-        return 0;
-    }
+    Uint32 Node(const std::string& name) const { return NodeNamed(win->GetFileTree(), name); }
     std::size_t Lists() { return files.Server().RequestsOfType(200).size(); }
     void Hit(Uint32 id, Uint32 value = 0x2000)
     {

@@ -28,12 +28,7 @@ struct FileTreeWindowTest : FileWindowTest {
     }
     static Uint32 NodeNamed(CMyFileTreeWin* win, const std::string& name)
     {
-        SMyFileItem* item = nullptr;
-        Uint32 node = 0;
-        while (win->GetFileTree()->GetNextItem(&item, &node, false))
-            if (std::string(reinterpret_cast<const char*>(item->Name()), item->nameLength) == name)
-                return node;
-        return 0;
+        return FileWindowTest::NodeNamed(win->GetFileTree(), name);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "client/app/UMyDataFolder.h"
 #include "client/tasks/CMyTask.h"
 #include "client/views/CMyFileListView.h"
+#include "client/views/CMyFileTreeView.h"
 #include "client/windows/files/CMyFileListWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/net/UTransport.h"
@@ -160,4 +161,15 @@ struct FileWindowTest : ::testing::Test, ManualLoop {
     }
 
     static std::string Title(CWindow* w) { return TitleOf(*w); }
+
+    // The first node of a file tree of that name, in tree order; 0 for none.
+    static Uint32 NodeNamed(CMyFileTreeView* tree, const std::string& name)
+    {
+        SMyFileItem* item = nullptr;
+        Uint32 node = 0;
+        while (tree->GetNextItem(&item, &node, false))
+            if (std::string(reinterpret_cast<const char*>(item->Name()), item->nameLength) == name)
+                return node;
+        return 0;
+    }
 };

@@ -40,16 +40,10 @@ struct FilesProgramTest : ::testing::TestWithParam<bool> {
 
     void SetUp() override
     {
-        std::vector<std::string> tools = {"xdotool", "xwininfo", "import"};
-        if (GetParam())
-            tools.push_back("openbox");
-        const std::string skip = run.Prepare(tools);
+        const std::string skip = run.Prepare({"xdotool", "xwininfo", "import"}, GetParam());
         if (!skip.empty())
             GTEST_SKIP() << skip;
-        ASSERT_TRUE(run.StartDisplay());
-        if (GetParam()) {
-            ASSERT_TRUE(run.StartOpenbox()) << "openbox did not start\n" << run.Log("openbox.log");
-        }
+        ASSERT_TRUE(run.StartDesktop(GetParam())) << run.Log("openbox.log");
         Write("dir/Item.txt", Pattern(300000));
         Write("dir/Readme", "read me");
         Write("dir/Sub/inner.txt", "inner");
@@ -70,9 +64,9 @@ struct FilesProgramTest : ::testing::TestWithParam<bool> {
         files.Stop();
     }
 
-    void Start(const std::string& item = "dir/Item.txt")
+    void Start()
     {
-        ASSERT_GT(run.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(port) + "/Files/" + item},
+        ASSERT_GT(run.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(port) + "/Files/dir/Item.txt"},
                                    "client.log", run.DisplayName()),
                   0);
     }
@@ -112,8 +106,7 @@ struct FilesProgramTest : ::testing::TestWithParam<bool> {
     {
         const fs::path folder = fs::path(std::getenv("MIROLAN_BINARY_DIR")) / "screenshots";
         fs::create_directories(folder);
-        run.Tool({"import", "-window", window,
-                  (folder / (name + (GetParam() ? "-openbox" : "-bare") + ".png")).string()});
+        run.Capture(window, folder / (name + (GetParam() ? "-openbox" : "-bare") + ".png"));
     }
     // Whether the name column of a row holds any drawing (the listing has
     // arrived and filled it).
@@ -149,11 +142,13 @@ struct FilesProgramTest : ::testing::TestWithParam<bool> {
         }
         return p;
     }
-    // The folder's window, once the start-up URL opened it and its item arrived.
-    std::string FolderWindow(int& x, int& y)
+    // The program started on the URL of dir/Item.txt; dir's window, once
+    // it is open and the item arrived.
+    std::string StartAtFolder(int& x, int& y)
     {
-        std::string win;
-        if (!ProgramRun::WaitUntil([&] { return !(win = WindowNamed("dir")).empty(); })) {
+        Start();
+        const std::string win = run.WaitForWindow("dir");
+        if (win.empty()) {
             ADD_FAILURE() << run.Log("client.log");
             return {};
         }
@@ -168,10 +163,9 @@ struct FilesProgramTest : ::testing::TestWithParam<bool> {
 
 TEST_P(FilesProgramTest, StartupUrlFolderWindowsAndDownloads)
 {
-    Start();
     // The folder's window with the item, and the item in the downloads folder.
     int x = 0, y = 0;
-    const std::string win = FolderWindow(x, y);
+    const std::string win = StartAtFolder(x, y);
     ASSERT_FALSE(win.empty());
     EXPECT_FALSE(fs::exists(run.prog / "Downloads" / "Item.txt.mpf"));
     Keep(win, "files-startup");
@@ -200,9 +194,8 @@ TEST_P(FilesProgramTest, StartupUrlFolderWindowsAndDownloads)
 TEST_P(FilesProgramTest, ListWindowBackspaceAndGoBackGoUpAFolder)
 {
     WritePrefs(0);
-    Start();
     int x = 0, y = 0;
-    const std::string win = FolderWindow(x, y);
+    const std::string win = StartAtFolder(x, y);
     ASSERT_FALSE(win.empty());
 
     // Into Sub (Item.txt, Readme, Sub), then Backspace: up to dir, in the same
@@ -227,9 +220,8 @@ TEST_P(FilesProgramTest, ARowDraggedOntoAnotherWindowsFolderRowMovesItThere)
 {
     if (GetParam())
         WritePrefs(1, true);
-    Start();
     int x = 0, y = 0;
-    const std::string dir = FolderWindow(x, y);
+    const std::string dir = StartAtFolder(x, y);
     ASSERT_FALSE(dir.empty());
 
     // Alt and a double click on Sub (Item.txt, Readme, Sub): a window of its
@@ -275,9 +267,8 @@ TEST_P(FilesProgramTest, ARowDraggedOntoAnotherWindowsFolderRowMovesItThere)
 TEST_P(FilesProgramTest, AFileAnotherProgramDropsOnAListWindowIsUploaded)
 {
     WritePrefs(0);
-    Start();
     int x = 0, y = 0;
-    const std::string dir = FolderWindow(x, y);
+    const std::string dir = StartAtFolder(x, y);
     ASSERT_FALSE(dir.empty());
     ASSERT_TRUE(RowDrawn(dir, 2));
 

@@ -5,6 +5,8 @@
 #include "client/tasks/CMyGetFileListTask.h"
 #include "client/views/CMyFileListView.h"
 #include "client/views/CMyFileTreeView.h"
+#include "client/views/MyColumnPercents.h"
+#include "client/windows/files/StFolderPath.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UTimer.h"
 #include "framework/views/CContainerView.h"
@@ -16,13 +18,6 @@ namespace {
 
 constexpr SRect kBounds = {0, 0, 520, 320};
 
-struct StPath {
-    Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    ~StPath() { UMemory::Dispose(bytes); }
-    Uint32 Length() const { return bytes ? length : 0; }
-};
-
 bool SamePath(const void* a, Uint32 aLength, const void* b, Uint32 bLength)
 {
     if (!a)
@@ -30,23 +25,6 @@ bool SamePath(const void* a, Uint32 aLength, const void* b, Uint32 bLength)
     if (!b)
         bLength = 0;
     return aLength == bLength && (aLength == 0 || UMemory::Equal(a, b, aLength));
-}
-
-void SetColumns(CTabbedItemsView* view, const Uint8 (&percents)[2])
-{
-    if (percents[0] == 0 && percents[1] == 0)
-        return;
-    Uint8 first = percents[0], second = percents[1];
-    CPtrList list;
-    list.AddItem(&first);
-    list.AddItem(&second);
-    view->SetTabPercents(list);
-}
-
-void GetColumns(CTabbedItemsView* view, Uint8 (&out)[2])
-{
-    out[0] = view->GetTabPercent(1);
-    out[1] = view->GetTabPercent(2);
 }
 
 CScrollerView* NewPane(CPaneView* split, const SRect& r, SRect& outViewBounds)
@@ -61,13 +39,7 @@ CScrollerView* NewPane(CPaneView* split, const SRect& r, SRect& outViewBounds)
 CMyFileExplWin::CMyFileExplWin(CWindow* parent, void* path, Uint32 length, Uint32 sum)
     : CMyItemsTreeWin<SMyFileItem>(parent, kBounds, path, length, sum), CMyFileWin(mContainer, kBounds)
 {
-    SetIcon(401);
-    if (gApp) {
-        gApp->SaveFileWinLayout();
-        gApp->fileWinList.AddItem(static_cast<CMyItemsWin*>(this));
-    }
-    SetTitle(reinterpret_cast<CPstr>("\x05" "Files"));
-    UWindow::SetSizeLimits(GetRecord(), 350, 200, 32767, 32767);
+    JoinFileWindows(*this, 350, 200);
     mSplit = new CPaneView(mContainer, {0, kHeaderHeight, kBounds.right, kBounds.bottom});
     mSplit->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
     mSplit->SetVisible(true);
@@ -89,12 +61,9 @@ CMyFileExplWin::~CMyFileExplWin()
 {
     UTimer::Dispose(mSelectionTimer);
     mSelectionTimer = nullptr;
-    mTree->SetHost(nullptr);
-    mTree->SetDragHandler(nullptr);
-    mList->SetHost(nullptr);
-    mList->SetDragHandler(nullptr);
-    if (gApp)
-        gApp->fileWinList.RemoveItem(static_cast<CMyItemsWin*>(this));
+    UnhookView(*mTree);
+    UnhookView(*mList);
+    LeaveFileWindows(*this);
 }
 
 bool CMyFileExplWin::ListPaneFocused() const
@@ -136,7 +105,7 @@ void CMyFileExplWin::UpdateButtons()
     const bool folder = GetSelectedItem(name, &type, &creator, nullptr);
     Uint32 length = 0;
     bool mustFree = false;
-    StPath path;
+    StFolderPath path;
     path.bytes = const_cast<Uint8*>(GetPath(length, mustFree));
     path.length = length;
     CMyFileWin::UpdateButtons(name, path.bytes, path.Length(), type, folder);
@@ -149,8 +118,8 @@ void CMyFileExplWin::RestoreLayout()
     PlaceFromLayout(gApp->options.fileExplWinRect);
     if (gApp->options.fileExplSplit)
         mSplit->SetSplitPercent(gApp->options.fileExplSplit);
-    SetColumns(mTree, gApp->options.fileListColumns);
-    SetColumns(mList, gApp->options.fileExplColumns);
+    MyColumnPercents::Set(*mTree, gApp->options.fileListColumns);
+    MyColumnPercents::Set(*mList, gApp->options.fileExplColumns);
 }
 
 void CMyFileExplWin::SaveLayout()
@@ -161,8 +130,8 @@ void CMyFileExplWin::SaveLayout()
     UWindow::GetBounds(GetRecord(), r);
     gApp->options.fileExplWinRect = r;
     gApp->options.fileExplSplit = mSplit->GetSplitPercent();
-    GetColumns(mTree, gApp->options.fileListColumns);
-    GetColumns(mList, gApp->options.fileExplColumns);
+    MyColumnPercents::Get(*mTree, gApp->options.fileListColumns);
+    MyColumnPercents::Get(*mList, gApp->options.fileExplColumns);
 }
 
 bool CMyFileExplWin::HandleKeyDown(const SKeyEvent& event)
@@ -195,7 +164,7 @@ void CMyFileExplWin::ShowSelectedFolder()
         return;
     }
     mList->SetStatus(CMyListStatusView::kStatusLoading);
-    StPath folder;
+    StFolderPath folder;
     folder.bytes = TreeSelectionFolder(folder.length);
     if (gApp && gApp->cacheList)
         if (UFieldData* cached = gApp->cacheList->GetFileList(folder.bytes, folder.Length())) {
@@ -208,25 +177,10 @@ void CMyFileExplWin::ShowSelectedFolder()
 
 void CMyFileExplWin::SelectBySearch(CPstr text)
 {
-    if (ListPaneFocused()) {
-        const Uint32 row = mList->SearchByText(text);
-        if (row == mList->GetFirstSelected())
-            return;
-        mList->DeselectAll();
-        if (row) {
-            mList->SetItemSelected(row, true);
-            mList->RevealItem(row, 0x180);
-        }
-        return;
-    }
-    const Uint32 node = mTree->SearchByText(text);
-    if (node == mTree->GetFirstSelectedNode())
-        return;
-    mTree->DeselectAll();
-    if (node) {
-        mTree->SelectItem(node, true);
-        mTree->RevealNode(node, 0x180);
-    }
+    if (ListPaneFocused())
+        mList->SelectMatch(mList->SearchByText(text));
+    else
+        mTree->SelectMatch(mTree->SearchByText(text));
 }
 
 void CMyFileExplWin::SetListing(const void* path, Uint32 length, UFieldData* listing, bool store)
@@ -236,7 +190,7 @@ void CMyFileExplWin::SetListing(const void* path, Uint32 length, UFieldData* lis
     mTree->SetListing(static_cast<const Uint8*>(length ? path : nullptr), length, listing);
     SetListState(mTree->GetNodeCount() ? kListStatusRows : kListStatusEmpty);
     if (mTree->GetFirstSelectedNode()) {
-        StPath folder;
+        StFolderPath folder;
         folder.bytes = TreeSelectionFolder(folder.length);
         if (SamePath(folder.bytes, folder.Length(), path, length))
             FillList(listing);
@@ -266,7 +220,7 @@ const Uint8* CMyFileExplWin::GetPath(Uint32& outLength, bool& outMustFree)
 
 void CMyFileExplWin::DoUploadFiles(Uint16 modifiers)
 {
-    StPath folder;
+    StFolderPath folder;
     folder.bytes = TreeSelectionFolder(folder.length);
     if (ListPaneFocused()) {
         Uint8 name[256];
@@ -284,7 +238,7 @@ void CMyFileExplWin::DoUploadFiles(Uint16 modifiers)
 
 void CMyFileExplWin::DoUploadItems(bool fromTree)
 {
-    StPath folder;
+    StFolderPath folder;
     folder.bytes = fromTree ? mTree->TakeDropTargetPath(folder.length) : TreeSelectionFolder(folder.length);
     if (gApp)
         gApp->DoUploadItems(this, fromTree ? &mTree->GetDrops() : &mList->GetDrops(), folder.bytes, folder.Length());
@@ -292,7 +246,7 @@ void CMyFileExplWin::DoUploadItems(bool fromTree)
 
 void CMyFileExplWin::DoNewFolder()
 {
-    StPath folder;
+    StFolderPath folder;
     folder.bytes = TreeSelectionFolder(folder.length);
     if (gApp)
         gApp->DoNewFolder(this, folder.bytes, folder.Length());
@@ -304,7 +258,7 @@ void CMyFileExplWin::DoRefresh(Uint16 modifiers)
     mList->SetStatus(CMyListStatusView::kStatusLoading);
     if (modifiers & kModifierAlt)
         mTree->DeselectAll();
-    StPath folder;
+    StFolderPath folder;
     folder.bytes = mTree->OpenSelectedFolder(folder.length);
     if (mTree->GetNodeCount() == 0) {
         SetListState(kListStatusLoading);
@@ -317,7 +271,7 @@ void CMyFileExplWin::DoRefresh(Uint16 modifiers)
 void CMyFileExplWin::DoMoveOrAlias(Uint16 modifiers, CPstr name, const void* sourcePath, Uint32 sourceLength,
                                    bool fromTree)
 {
-    StPath folder;
+    StFolderPath folder;
     if (fromTree) {
         folder.bytes = mTree->TakeDropTargetPath(folder.length);
     } else {
@@ -341,7 +295,7 @@ void CMyFileExplWin::DoOpenItem(Uint16 modifiers, bool fromTree)
     if (fromTree) {
         if (!folder)
             return;
-        StPath parent;
+        StFolderPath parent;
         parent.bytes = mTree->GetSelectedFolderPath(parent.length);
         gApp->DoOpenFolderWin(this, name, parent.bytes, parent.Length(), modifiers);
         return;

@@ -17,13 +17,7 @@ constexpr Uint16 kKeyCodeBackspace = 145;
 CMyFileListWin::CMyFileListWin(CWindow* parent, void* path, Uint32 length, Uint32 sum)
     : CMyItemsListWin(parent, kBounds, path, length, sum), CMyFileWin(mContainer, kBounds)
 {
-    SetIcon(401);
-    if (gApp) {
-        gApp->SaveFileWinLayout();
-        gApp->fileWinList.AddItem(static_cast<CMyItemsWin*>(this));
-    }
-    SetTitle(reinterpret_cast<CPstr>("\x05" "Files"));
-    UWindow::SetSizeLimits(GetRecord(), 280, 150, 32767, 32767);
+    JoinFileWindows(*this, 280, 150);
     SRect viewBounds;
     mScroller = MakeScroller(viewBounds);
     mContainer->SetFocusView(mScroller);
@@ -35,11 +29,8 @@ CMyFileListWin::CMyFileListWin(CWindow* parent, void* path, Uint32 length, Uint3
 
 CMyFileListWin::~CMyFileListWin()
 {
-    // The view must not call back into a window that is going.
-    mList->SetHost(nullptr);
-    mList->SetDragHandler(nullptr);
-    if (gApp)
-        gApp->fileWinList.RemoveItem(static_cast<CMyItemsWin*>(this));
+    UnhookView(*mList);
+    LeaveFileWindows(*this);
 }
 
 void CMyFileListWin::LoadContents()
@@ -89,14 +80,7 @@ bool CMyFileListWin::HandleKeyDown(const SKeyEvent& event)
 
 void CMyFileListWin::SelectBySearch(CPstr text)
 {
-    const Uint32 row = mList->SearchByText(text);
-    if (row == mList->GetFirstSelected())
-        return;
-    mList->DeselectAll();
-    if (row) {
-        mList->SetItemSelected(row, true);
-        mList->RevealItem(row, 0x180);
-    }
+    mList->SelectMatch(mList->SearchByText(text));
 }
 
 void CMyFileListWin::SetListing(const void* path, Uint32 length, UFieldData* listing, bool store)

@@ -3,7 +3,8 @@
 #include "client/app/CMyApplication.h"
 #include "client/app/CMyCacheList.h"
 #include "client/views/CMyFileTreeView.h"
-#include "framework/base/UMemory.h"
+#include "client/views/MyColumnPercents.h"
+#include "client/windows/files/StFolderPath.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CScrollerView.h"
 
@@ -11,43 +12,12 @@ namespace {
 
 constexpr SRect kBounds = {0, 0, 300, 260};
 
-// A path block of the tree's, freed on every way out.
-struct StPath {
-    Uint8* bytes = nullptr;
-    Uint32 length = 0;
-    ~StPath() { UMemory::Dispose(bytes); }
-};
-
-// The Name and Size widths in percent; both 0 leave them as built.
-void SetColumns(CMyFileTreeView* tree, const Uint8 (&percents)[2])
-{
-    if (percents[0] == 0 && percents[1] == 0)
-        return;
-    Uint8 first = percents[0], second = percents[1];
-    CPtrList list;
-    list.AddItem(&first);
-    list.AddItem(&second);
-    tree->SetTabPercents(list);
-}
-
-void GetColumns(CMyFileTreeView* tree, Uint8 (&out)[2])
-{
-    out[0] = tree->GetTabPercent(1);
-    out[1] = tree->GetTabPercent(2);
-}
-
 } // namespace
 
 CMyFileTreeWin::CMyFileTreeWin(CWindow* parent, void* path, Uint32 length, Uint32 sum)
     : CMyItemsTreeWin<SMyFileItem>(parent, kBounds, path, length, sum), CMyFileWin(mContainer, kBounds)
 {
-    SetIcon(401);
-    if (gApp) {
-        gApp->SaveFileWinLayout();
-        gApp->fileWinList.AddItem(static_cast<CMyItemsWin*>(this));
-    }
-    SetTitle(reinterpret_cast<CPstr>("\x05" "Files"));
-    UWindow::SetSizeLimits(GetRecord(), 280, 150, 32767, 32767);
+    JoinFileWindows(*this, 280, 150);
     SRect viewBounds;
     mScroller = MakeScroller(viewBounds);
     mContainer->SetFocusView(mScroller);
@@ -60,10 +30,8 @@ CMyFileTreeWin::CMyFileTreeWin(CWindow* parent, void* path, Uint32 length, Uint3
 
 CMyFileTreeWin::~CMyFileTreeWin()
 {
-    mTree->SetHost(nullptr);
-    mTree->SetDragHandler(nullptr);
-    if (gApp)
-        gApp->fileWinList.RemoveItem(static_cast<CMyItemsWin*>(this));
+    UnhookView(*mTree);
+    LeaveFileWindows(*this);
 }
 
 void CMyFileTreeWin::LoadContents()
@@ -78,9 +46,9 @@ void CMyFileTreeWin::UpdateButtons()
     Uint8 name[256];
     Uint32 type = 0, creator = 0;
     const bool folder = mTree->GetSelectedItemInfo(name, &type, &creator, nullptr);
-    StPath parent;
+    StFolderPath parent;
     parent.bytes = mTree->GetSelectedFolderPath(parent.length);
-    CMyFileWin::UpdateButtons(name, parent.bytes, parent.bytes ? parent.length : 0, type, folder);
+    CMyFileWin::UpdateButtons(name, parent.bytes, parent.Length(), type, folder);
 }
 
 void CMyFileTreeWin::RestoreLayout()
@@ -88,7 +56,7 @@ void CMyFileTreeWin::RestoreLayout()
     if (!gApp)
         return SetAutoBounds(2, 0);
     PlaceFromLayout(gApp->options.fileWinRect);
-    SetColumns(mTree, gApp->options.fileListColumns);
+    MyColumnPercents::Set(*mTree, gApp->options.fileListColumns);
 }
 
 void CMyFileTreeWin::SaveLayout()
@@ -98,7 +66,7 @@ void CMyFileTreeWin::SaveLayout()
     SRect r;
     UWindow::GetBounds(GetRecord(), r);
     gApp->options.fileWinRect = r;
-    GetColumns(mTree, gApp->options.fileListColumns);
+    MyColumnPercents::Get(*mTree, gApp->options.fileListColumns);
 }
 
 bool CMyFileTreeWin::HandleKeyDown(const SKeyEvent& event)
@@ -110,14 +78,7 @@ bool CMyFileTreeWin::HandleKeyDown(const SKeyEvent& event)
 
 void CMyFileTreeWin::SelectBySearch(CPstr text)
 {
-    const Uint32 node = mTree->SearchByText(text);
-    if (node == mTree->GetFirstSelectedNode())
-        return;
-    mTree->DeselectAll();
-    if (node) {
-        mTree->SelectItem(node, true);
-        mTree->RevealNode(node, 0x180);
-    }
+    mTree->SelectMatch(mTree->SearchByText(text));
 }
 
 void CMyFileTreeWin::SetListing(const void* path, Uint32 length, UFieldData* listing, bool store)
@@ -149,47 +110,47 @@ const Uint8* CMyFileTreeWin::GetPath(Uint32& outLength, bool& outMustFree)
 
 void CMyFileTreeWin::DoUploadFiles(Uint16 modifiers)
 {
-    StPath folder;
+    StFolderPath folder;
     folder.bytes = mTree->GetSelectedPath(folder.length);
     if (gApp)
-        gApp->DoUploadFile(this, folder.bytes, folder.bytes ? folder.length : 0, modifiers);
+        gApp->DoUploadFile(this, folder.bytes, folder.Length(), modifiers);
 }
 
 void CMyFileTreeWin::DoUploadItems(bool)
 {
-    StPath folder;
+    StFolderPath folder;
     folder.bytes = mTree->TakeDropTargetPath(folder.length);
     if (gApp)
-        gApp->DoUploadItems(this, &mTree->GetDrops(), folder.bytes, folder.bytes ? folder.length : 0);
+        gApp->DoUploadItems(this, &mTree->GetDrops(), folder.bytes, folder.Length());
 }
 
 void CMyFileTreeWin::DoNewFolder()
 {
-    StPath folder;
+    StFolderPath folder;
     folder.bytes = mTree->GetSelectedPath(folder.length);
     if (gApp)
-        gApp->DoNewFolder(this, folder.bytes, folder.bytes ? folder.length : 0);
+        gApp->DoNewFolder(this, folder.bytes, folder.Length());
 }
 
 void CMyFileTreeWin::DoRefresh(Uint16 modifiers)
 {
     if (modifiers & kModifierAlt)
         mTree->DeselectAll();
-    StPath folder;
+    StFolderPath folder;
     folder.bytes = mTree->OpenSelectedFolder(folder.length);
     if (mTree->GetNodeCount() == 0)
         SetListState(kListStatusLoading);
     if (gApp)
-        gApp->DoRequestFileList(folder.bytes, folder.bytes ? folder.length : 0);
+        gApp->DoRequestFileList(folder.bytes, folder.Length());
 }
 
 void CMyFileTreeWin::DoMoveOrAlias(Uint16 modifiers, CPstr name, const void* sourcePath, Uint32 sourceLength, bool)
 {
-    StPath folder;
+    StFolderPath folder;
     folder.bytes = mTree->TakeDropTargetPath(folder.length);
     if (gApp)
         gApp->DoMoveOrAliasFile(this, modifiers, name, sourcePath, sourceLength, folder.bytes,
-                                folder.bytes ? folder.length : 0);
+                                folder.Length());
 }
 
 void CMyFileTreeWin::DoOpenItem(Uint16 modifiers, bool)
@@ -203,9 +164,9 @@ void CMyFileTreeWin::DoOpenItem(Uint16 modifiers, bool)
         DoDownload(0);
         return;
     }
-    StPath parent;
+    StFolderPath parent;
     parent.bytes = mTree->GetSelectedFolderPath(parent.length);
-    gApp->DoOpenFolderWin(this, name, parent.bytes, parent.bytes ? parent.length : 0, modifiers);
+    gApp->DoOpenFolderWin(this, name, parent.bytes, parent.Length(), modifiers);
 }
 
 bool CMyFileTreeWin::SelectItemByName(CPstr name)

@@ -49,15 +49,31 @@ const SToolbarButton kButtons[] = {
     {kCmdDelete, CMyFileWin::kIconDelete, -27, "\x06" "Delete"},
 };
 
-// Frees a path GetPath lent, on every way out.
-struct StLentPath {
-    const Uint8* path;
-    bool mustFree;
-    ~StLentPath()
+// The selected item (with press, only when pressed on its name) and the
+// folder the actions apply to, as the window answers; a path it computed
+// is freed on every way out.
+struct StSelection {
+    Uint8 name[256];
+    Uint32 type = 0, creator = 0;
+    bool folder = false;
+    const Uint8* path = nullptr;
+    Uint32 length = 0;
+    bool mustFree = false;
+
+    explicit StSelection(CMyFileWin& window, const SMouseEvent* press = nullptr)
+    {
+        folder = window.GetSelectedItem(name, &type, &creator, press);
+        if (name[0])
+            path = window.GetPath(length, mustFree);
+    }
+    ~StSelection()
     {
         if (mustFree)
             UMemory::Dispose(const_cast<Uint8*>(path));
     }
+    StSelection(const StSelection&) = delete;
+    StSelection& operator=(const StSelection&) = delete;
+    bool None() const { return name[0] == 0; }
 };
 
 constexpr Uint32 kNameFlavor = FourCC("MRFN");
@@ -135,6 +151,23 @@ CMyFileWin::CMyFileWin(CContainerView* container, const SRect& bounds)
 }
 
 CMyFileWin::~CMyFileWin() = default;
+
+void CMyFileWin::JoinFileWindows(CMyItemsWin& window, Int32 minWidth, Int32 minHeight)
+{
+    window.SetIcon(401);
+    if (gApp) {
+        gApp->SaveFileWinLayout();
+        gApp->fileWinList.AddItem(&window);
+    }
+    window.SetTitle(reinterpret_cast<CPstr>("\x05" "Files"));
+    UWindow::SetSizeLimits(window.GetRecord(), minWidth, minHeight, 32767, 32767);
+}
+
+void CMyFileWin::LeaveFileWindows(CMyItemsWin& window)
+{
+    if (gApp)
+        gApp->fileWinList.RemoveItem(&window);
+}
 
 CIconButtonView* CMyFileWin::GetButton(Uint32 command) const
 {
@@ -228,58 +261,34 @@ void CMyFileWin::DoOpenFolder(Uint16 modifiers)
 
 void CMyFileWin::DoDownload(Uint16 modifiers)
 {
-    Uint8 name[256];
-    Uint32 type = 0, creator = 0;
-    const bool folder = GetSelectedItem(name, &type, &creator, nullptr);
-    if (name[0] == 0 || !gApp)
+    StSelection s(*this);
+    if (s.None() || !gApp)
         return;
-    Uint32 length = 0;
-    bool mustFree = false;
-    const Uint8* path = GetPath(length, mustFree);
-    StLentPath lent{path, mustFree};
-    gApp->DoDownload(name, path, length, type, folder, modifiers);
+    gApp->DoDownload(s.name, s.path, s.length, s.type, s.folder, modifiers);
 }
 
 void CMyFileWin::DoView(Uint16 modifiers)
 {
-    Uint8 name[256];
-    Uint32 type = 0, creator = 0;
-    const bool folder = GetSelectedItem(name, &type, &creator, nullptr);
-    if (folder || name[0] == 0 || !gApp)
+    StSelection s(*this);
+    if (s.folder || s.None() || !gApp)
         return;
-    Uint32 length = 0;
-    bool mustFree = false;
-    const Uint8* path = GetPath(length, mustFree);
-    StLentPath lent{path, mustFree};
-    gApp->DoViewFile(name, path, length, type, creator, modifiers);
+    gApp->DoViewFile(s.name, s.path, s.length, s.type, s.creator, modifiers);
 }
 
 void CMyFileWin::DoGetInfo()
 {
-    Uint8 name[256];
-    Uint32 type = 0, creator = 0;
-    GetSelectedItem(name, &type, &creator, nullptr);
-    if (name[0] == 0 || !gApp)
+    StSelection s(*this);
+    if (s.None() || !gApp)
         return;
-    Uint32 length = 0;
-    bool mustFree = false;
-    const Uint8* path = GetPath(length, mustFree);
-    StLentPath lent{path, mustFree};
-    gApp->DoGetFileInfo(GetFileWindow(), name, path, length);
+    gApp->DoGetFileInfo(GetFileWindow(), s.name, s.path, s.length);
 }
 
 void CMyFileWin::DoDelete()
 {
-    Uint8 name[256];
-    Uint32 type = 0, creator = 0;
-    const bool folder = GetSelectedItem(name, &type, &creator, nullptr);
-    if (name[0] == 0 || !gApp)
+    StSelection s(*this);
+    if (s.None() || !gApp)
         return;
-    Uint32 length = 0;
-    bool mustFree = false;
-    const Uint8* path = GetPath(length, mustFree);
-    StLentPath lent{path, mustFree};
-    gApp->DoDeleteFile(name, path, length, folder);
+    gApp->DoDeleteFile(s.name, s.path, s.length, s.folder);
 }
 
 bool CMyFileWin::ReadDropHit(const Uint8* data, Uint32 size, Uint8 (&outName)[256], const Uint8*& outPath,
@@ -330,19 +339,19 @@ void CMyFileWin::DragStart(CDragAndDroppable* droppable, const SMouseEvent& even
     auto* view = dynamic_cast<CSelectableItemsView*>(droppable);
     if (!view || !UDragAndDrop::IsAvailable())
         return;
-    Uint8 name[256];
-    Uint32 type = 0, creator = 0;
-    const bool folder = GetSelectedItem(name, &type, &creator, &event);
-    if (name[0] == 0)
+    StSelection s(*this, &event);
+    if (s.None())
         return;
+    const Uint8* name = s.name;
+    const bool folder = s.folder;
+    const Uint32 type = s.type;
     Uint8 local[256];
     MakeLocalName(name, local);
     if (local[0] == 0)
         return;
-    Uint32 length = 0;
-    bool mustFree = false;
-    const Uint8* path = GetPath(length, mustFree);
-    StLentPath lent{path, mustFree};
+    const Uint8* path = s.path;
+    const Uint32 length = s.length;
+    const bool mustFree = s.mustFree;
     Int32 h = 0, v = 0;
     view->GetScreenOrigin(h, v);
     SDragRecord* record = UDragAndDrop::NewDrag();

@@ -35,6 +35,18 @@ public:
         view.SetHost(this);
         CMyItemsWin::SetUpView(view, viewID, kFileViewBehaviour);
     }
+    // The view must not call back into a window that is going.
+    template <class V>
+    static void UnhookView(V& view)
+    {
+        view.SetHost(nullptr);
+        view.SetDragHandler(nullptr);
+    }
+    // What every file window is: icon 401, "Files", its smallest size; the
+    // family's layout saved before the window joins the application's
+    // list (so the new one starts from it), and the list left at the end.
+    static void JoinFileWindows(CMyItemsWin& window, Int32 minWidth, Int32 minHeight);
+    static void LeaveFileWindows(CMyItemsWin& window);
 
     // The toolbar's icons and where its buttons stand.
     enum : Int32 {

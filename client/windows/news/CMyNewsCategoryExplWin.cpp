@@ -2,6 +2,7 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/app/CMyCacheList.h"
+#include "client/views/MyColumnPercents.h"
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/app/CNZReadList.h"
 #include "client/app/MyClientIDs.h"
@@ -225,7 +226,7 @@ void CMyNewsCategoryExplWin::RestoreLayout()
     PlaceFromLayout(gApp->options.newsExplWinRect);
     mSplitH->SetSplitPercent(gApp->options.newsExplSplit1);
     mSplitV->SetSplitPercent(gApp->options.newsExplSplit2);
-    MyNewsWindowParts::RestoreColumns(*mCategories, gApp->options.newsCatColumns);
+    MyColumnPercents::Set(*mCategories, gApp->options.newsCatColumns);
     mArticles->RestoreColumns(gApp->options.articleTreeColumns);
 }
 
@@ -236,7 +237,7 @@ void CMyNewsCategoryExplWin::SaveLayout()
     GetBounds(gApp->options.newsExplWinRect);
     gApp->options.newsExplSplit1 = mSplitH->GetSplitPercent();
     gApp->options.newsExplSplit2 = mSplitV->GetSplitPercent();
-    MyNewsWindowParts::SaveColumns(*mCategories, gApp->options.newsCatColumns);
+    MyColumnPercents::Get(*mCategories, gApp->options.newsCatColumns);
     mArticles->SaveColumns(gApp->options.articleTreeColumns);
 }
 

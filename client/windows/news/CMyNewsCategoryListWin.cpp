@@ -97,14 +97,7 @@ Uint32 CMyNewsCategoryListWin::SelectItemByName(CPstr name) { return mList->Sele
 
 void CMyNewsCategoryListWin::SelectBySearch(CPstr text)
 {
-    const Uint32 row = mList->SearchByText(text);
-    if (row != 0 && row == mList->GetFirstSelected())
-        return;
-    mList->DeselectAll();
-    if (row) {
-        mList->SetItemSelected(row, true);
-        mList->RevealItem(row, 0x180);
-    }
+    mList->SelectMatch(mList->SearchByText(text));
 }
 
 bool CMyNewsCategoryListWin::HandleKeyDown(const SKeyEvent& event)

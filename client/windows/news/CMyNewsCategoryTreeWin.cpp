@@ -2,6 +2,7 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/app/CMyCacheList.h"
+#include "client/views/MyColumnPercents.h"
 #include "client/app/MyClientIDs.h"
 #include "client/app/StMyPathBlock.h"
 #include "client/windows/news/CMyNewsCategoryTreeView.h"
@@ -103,7 +104,7 @@ void CMyNewsCategoryTreeWin::RestoreLayout()
     if (!gApp)
         return;
     PlaceFromLayout(gApp->options.newsCatWinRect);
-    MyNewsWindowParts::RestoreColumns(*mTree, gApp->options.newsCatColumns);
+    MyColumnPercents::Set(*mTree, gApp->options.newsCatColumns);
 }
 
 void CMyNewsCategoryTreeWin::SaveLayout()
@@ -111,5 +112,5 @@ void CMyNewsCategoryTreeWin::SaveLayout()
     if (!gApp)
         return;
     GetBounds(gApp->options.newsCatWinRect);
-    MyNewsWindowParts::SaveColumns(*mTree, gApp->options.newsCatColumns);
+    MyColumnPercents::Get(*mTree, gApp->options.newsCatColumns);
 }

@@ -5,7 +5,6 @@
 #include "framework/ui/UWindow.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
-#include "framework/views/CTabbedItemsView.h"
 
 namespace MyNewsWindowParts {
 
@@ -42,23 +41,6 @@ void SetButtonShown(CIconButtonView* button, bool shown)
         button->SetVisible(shown);
         button->Refresh(button->GetBounds());
     }
-}
-
-void RestoreColumns(CTabbedItemsView& view, const Uint8 (&percents)[2])
-{
-    if (percents[0] == 0 && percents[1] == 0)
-        return;
-    Uint8 first = percents[0], second = percents[1];
-    CPtrList list;
-    list.AddItem(&first);
-    list.AddItem(&second);
-    view.SetTabPercents(list);
-}
-
-void SaveColumns(CTabbedItemsView& view, Uint8 (&percents)[2])
-{
-    percents[0] = view.GetTabPercent(1);
-    percents[1] = view.GetTabPercent(2);
 }
 
 } // namespace MyNewsWindowParts

@@ -7,7 +7,6 @@
 class CContainerView;
 class CIconButtonView;
 class CMyItemsWin;
-class CTabbedItemsView;
 
 namespace MyNewsWindowParts {
 
@@ -24,9 +23,5 @@ CIconButtonView* NewButton(CContainerView* container, const SRect& bounds, Uint3
 void SetButtonEnabled(CIconButtonView* button, bool enabled);
 // Shows or hides the button, redrawn only when that changes it.
 void SetButtonShown(CIconButtonView* button, bool shown);
-// The stored Name and Size percents of the family (both 0: the built
-// widths stay), and back.
-void RestoreColumns(CTabbedItemsView& view, const Uint8 (&percents)[2]);
-void SaveColumns(CTabbedItemsView& view, Uint8 (&percents)[2]);
 
 } // namespace MyNewsWindowParts
