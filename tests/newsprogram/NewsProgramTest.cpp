@@ -62,8 +62,11 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
         if (GetParam())
             LeaveAltClicksToPrograms();
         ASSERT_TRUE(run.StartDesktop(GetParam())) << run.Log("openbox.log");
-        capture = std::make_unique<WindowCapture>(run.DisplayName());
-        ASSERT_TRUE(capture->IsOpen());
+        // a server that has just come up may turn a connection away
+        ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+            capture = std::make_unique<WindowCapture>(run.DisplayName());
+            return capture->IsOpen();
+        }, 10000ms));
         port = StartPeer(server, news);
     }
     static std::uint16_t StartPeer(peer::MirolanServer& server, peer::NewsStore& store)
