@@ -1,7 +1,8 @@
 // What the explorer's focus-bound actions act on: Delete and its button,
 // Refresh and the type-ahead follow the tree that holds the focus, or held
 // it last (the text pane and an inactive window keep it); Control+C copies
-// from the text pane without a search; the stored layout.
+// from the text pane without a search; the stored layout; a bundle deleted
+// from its parent.
 #include "ExplorerFixture.h"
 
 #include "client/views/CMyTreeStatusView.h"
@@ -107,9 +108,13 @@ TEST_F(ExplorerTest, RefreshFollowsTheFocus)
     EXPECT_EQ(PathAsked(371, lists), std::vector<std::string>{"Talk"});
     EXPECT_EQ(Asked(370), categories);
 
-    // The category tree with Alt: the whole tree from the window's path.
+    // The category tree with a category selected: its articles again.
     Click(RowPoint(win->GetCategoryTree(), CategoryRow("Talk")));
     ASSERT_FALSE(win->ArticlesActing());
+    Hit(app, win, kCmdRefresh);
+    ASSERT_TRUE(PumpUntil([&] { return Asked(371) == lists + 2 && win->GetArticleTree()->GetNodeCount() == 3; }));
+    EXPECT_EQ(Asked(370), categories);
+    // With Alt: the whole tree from the window's path.
     Hit(app, win, kCmdRefresh, true);
     EXPECT_EQ(win->GetCategoryTree()->GetFirstSelectedNode(), 0u);
     EXPECT_EQ(win->GetArticleTree()->GetStatus(), kListStatusEmpty);
@@ -187,4 +192,22 @@ TEST_F(ExplorerTest, StoredZerosCentreThe640x320WindowAndAStoredLayoutComesBack)
     EXPECT_EQ(bounds, (SRect{100, 100, 900, 600}));
     EXPECT_EQ(win->GetHorizontalSplit()->GetSplitPercent(), split1);
     EXPECT_EQ(win->GetVerticalSplit()->GetSplitPercent(), split2);
+}
+
+TEST_F(ExplorerTest, ABundleIsDeletedFromItsParentAndTheRootHasNoParent)
+{
+    Open();
+    EXPECT_FALSE(win->GetOpenParentButton()->IsEnabled());
+    win->GetCategoryTree()->SetDisclosure(CategoryRow("Bundle"), 2);
+    ASSERT_TRUE(PumpUntil([&] { return win->GetCategoryTree()->GetNodeCount() == 9; }));
+    EXPECT_FALSE(win->GetOpenParentButton()->IsEnabled()) << "after each listing";
+    Click(RowPoint(win->GetCategoryTree(), CategoryRow("Bundle")));
+    alerts.answer = 1;
+    Hit(app, win, kCmdDelete);
+    ASSERT_TRUE(PumpUntil([&] { return Asked(380) == 1; }));
+    EXPECT_EQ(PathAsked(380, 0), std::vector<std::string>{"Bundle"});
+    Click(RowPoint(win->GetCategoryTree(), CategoryRow("Inside")));
+    Hit(app, win, kCmdDelete);
+    ASSERT_TRUE(PumpUntil([&] { return Asked(380) == 2; }));
+    EXPECT_EQ(PathAsked(380, 1), (std::vector<std::string>{"Bundle", "Inside"}));
 }
