@@ -37,15 +37,6 @@ std::string KindOf(CView* v)
     return "other";
 }
 
-std::vector<CView*> Children(CViewContainer* container)
-{
-    std::vector<CView*> views;
-    CView* v = nullptr;
-    for (Uint32 index = 0; container->GetNextView(v, index);)
-        views.push_back(v);
-    return views;
-}
-
 // The window's one container, then its children in creation order.
 void ExpectViews(CWindow& w, const char* container, const std::vector<Row>& rows, const std::string& when)
 {

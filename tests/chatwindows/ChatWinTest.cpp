@@ -3,12 +3,14 @@
 // keys they take, subjects, user drops and leaving.
 #include "ChatWindowFixture.h"
 
+#include "client/app/MyClientIDs.h"
 #include "client/views/CMySubjectView.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "framework/ui/SHitRecord.h"
 #include "framework/ui/UDragAndDrop.h"
+#include "framework/views/CIconButtonView.h"
 #include "platform/display_offscreen.h"
 
 #include <atomic>
@@ -118,6 +120,15 @@ TEST_F(ChatWinTest, PrivateChatLayoutAndSubjects)
     EXPECT_EQ("5,5,355,140", RectText(InWindow(w.GetChatScroller())));
     EXPECT_EQ("360,28,560,188", RectText(InWindow(w.GetUserScroller())));
     EXPECT_EQ("-1,193,566,209", RectText(InWindow(w.GetSubjectView())));
+    EXPECT_EQ("5,145,355,188", RectText(InWindow(dynamic_cast<CView*>(w.GetEntryText()->GetHandler()))));
+    const char* buttons[3] = {"360,3,384,27", "387,3,411,27", "414,3,438,27"};
+    const Uint32 ids[3] = {kCmdPrivateChat, kCmdPrivateMessage, kCmdGetInfo};
+    for (Uint32 b = 0; b < 3; b++) {
+        EXPECT_EQ(buttons[b], RectText(InWindow(w.GetButton(b)))) << b;
+        EXPECT_EQ(ids[b], w.GetButton(b)->GetID()) << b;
+    }
+    EXPECT_EQ(kCmdChatUserList, w.GetUserList()->GetID());
+    EXPECT_EQ(kCmdSetChatSubject, w.GetSubjectView()->GetID());
     struct Case {
         std::string subject, title;
     };
@@ -142,6 +153,7 @@ TEST_F(ChatWinTest, PrivateChatLayoutAndSubjects)
     w.SetWindowBounds({r.left, r.top, r.left + 665, r.top + 208});
     EXPECT_EQ("-1,193,666,209", RectText(InWindow(w.GetSubjectView())));
     EXPECT_EQ(660, InWindow(w.GetUserScroller()).right);
+    EXPECT_EQ(460, InWindow(w.GetButton(0)).left) << "the buttons go with the user column";
 }
 
 TEST_F(ChatWinTest, TwoPrivateChatsKeepTheirOwnLinesAndClosingLeavesOnce)

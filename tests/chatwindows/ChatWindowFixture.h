@@ -52,6 +52,16 @@ inline SRect InWindow(CView* view)
     return {r.left + h, r.top + v, r.right + h, r.bottom + v};
 }
 
+// A container's views in creation order.
+inline std::vector<CView*> Children(CViewContainer* container)
+{
+    std::vector<CView*> views;
+    CView* v = nullptr;
+    for (Uint32 index = 0; container->GetNextView(v, index);)
+        views.push_back(v);
+    return views;
+}
+
 inline std::string RectText(const SRect& r)
 {
     return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +

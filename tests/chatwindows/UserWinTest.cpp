@@ -3,12 +3,15 @@
 // first fill and later ones.
 #include "ChatWindowFixture.h"
 
+#include "client/app/MyClientIDs.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "framework/base/UTimer.h"
 #include "framework/net/UFieldData.h"
 #include "framework/views/CIconButtonView.h"
+#include "framework/views/CContainerView.h"
 #include "framework/views/CLabelView.h"
+#include "platform/display_offscreen.h"
 #include "tests/peer/LoginScript.h"
 
 namespace {
@@ -72,6 +75,65 @@ TEST_F(UserWinTest, TypingSelectsTheFirstNameHoldingItAfterASecondOrAtReturn)
     EXPECT_EQ(1, Selected());
 }
 
+TEST_F(UserWinTest, TheWindowLaysOutAndResizesAsItsPartsSay)
+{
+    EXPECT_EQ("Online Users", TitleOf(*users));
+    EXPECT_EQ("0,0,200,220", RectText(ContentOf(*users)));
+    CView* root = nullptr;
+    Uint32 index = 0;
+    ASSERT_TRUE(users->GetNextView(root, index));
+    auto* container = dynamic_cast<CContainerView*>(root);
+    ASSERT_NE(nullptr, container);
+    CScrollerView* scroller = users->GetUserScroller();
+    // Box, the four buttons, the search text, the scroller; then the list in it.
+    auto bounds = [&] {
+        std::string all;
+        for (CView* v : Children(container))
+            all += RectText(v->GetBounds()) + " ";
+        return all + "| " + RectText(users->GetUserList()->GetBounds());
+    };
+    // As wide as the scroller shows, as tall as its rows.
+    auto list = [&] {
+        return "0,0," + std::to_string(scroller->GetVisibleWidth()) + "," +
+               std::to_string(users->GetUserList()->GetFullHeight());
+    };
+    const Uint32 ids[4] = {kCmdPrivateChat, kCmdPrivateMessage, kCmdGetInfo, kCmdDelete};
+    for (Uint32 b = 0; b < 4; b++)
+        EXPECT_EQ(ids[b], users->GetButton(b)->GetID()) << b;
+    EXPECT_EQ(kCmdUserListOpen, users->GetUserList()->GetID());
+    EXPECT_EQ(scroller, Children(container).back());
+    EXPECT_EQ("0,0,200,30 3,3,27,27 30,3,54,27 57,3,81,27 173,3,197,27 86,10,168,24 -1,30,201,221 | " + list(),
+              bounds());
+    EXPECT_EQ(185, scroller->GetVisibleWidth());
+    // Larger: the strip, the search text and the list widen, Disconnect
+    // keeps to the right edge, the scroller follows both edges.
+    SRect r;
+    users->GetBounds(r);
+    users->SetWindowBounds({r.left, r.top, r.left + 300, r.top + 320});
+    EXPECT_EQ("0,0,300,30 3,3,27,27 30,3,54,27 57,3,81,27 273,3,297,27 86,10,268,24 -1,30,301,321 | " + list(),
+              bounds());
+    EXPECT_EQ(285, scroller->GetVisibleWidth()) << "100 more than the 185 at 200";
+}
+
+// Return with nothing typed goes to the list, which asks for a private
+// message to the selected user (here refused with a beep: not logged in);
+// with characters pending it only runs the search.
+TEST_F(UserWinTest, ReturnWithNothingPendingAsksToMessageTheSelectedUser)
+{
+    auto& display = *static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
+    users->SetVisible(1);
+    users->GetUserList()->SetItemSelected(1, true);
+    PumpFor(10ms);
+    const int bells = display.Bells();
+    TypeKeys("ada");
+    users->HandleKeyDown(KeyOf('\r', kKeyCodeReturn));
+    PumpFor(20ms);
+    EXPECT_EQ(bells, display.Bells()) << "the search, no hit";
+    EXPECT_EQ(2, Selected());
+    users->HandleKeyDown(KeyOf('\r', kKeyCodeReturn));
+    EXPECT_TRUE(PumpUntil([&] { return display.Bells() > bells; })) << "hit 1016 reached the application";
+}
+
 TEST_F(UserWinTest, TheButtonsFollowTheServerVersionAndTheRights)
 {
     struct Case {
@@ -99,6 +161,34 @@ TEST_F(UserWinTest, TheButtonsFollowTheServerVersionAndTheRights)
     for (Uint32 b = 0; b < 4; b++)
         EXPECT_FALSE(users->GetButton(b)->IsEnabled()) << b;
     EXPECT_TRUE(users->GetButton(CMyUserListWin::kDisconnect)->IsVisible());
+}
+
+// A window's views in creation order, with their ids.
+std::string ViewsOf(CWindow& w)
+{
+    CView* root = nullptr;
+    Uint32 index = 0;
+    auto* container = w.GetNextView(root, index) ? dynamic_cast<CContainerView*>(root) : nullptr;
+    if (!container)
+        return "no container";
+    std::string all = RectText(container->GetBounds());
+    for (CView* v : Children(container))
+        all += " " + RectText(v->GetBounds()) + (v->GetID() ? "#" + std::to_string(v->GetID()) : "");
+    return all;
+}
+
+TEST_F(UserWinTest, TheInformationWindowLaysOutAndResizesAsItsPartsSay)
+{
+    CMyUserInfoWin info(nullptr);
+    EXPECT_EQ("0,0,260,280 0,0,260,30 3,3,27,27#1011 30,3,54,27#1014 57,3,81,27#1027 206,3,230,27#1090 "
+              "233,3,257,27#1102 -2,30,261,281",
+              ViewsOf(info));
+    SRect r;
+    info.GetBounds(r);
+    info.SetWindowBounds({r.left, r.top, r.left + 360, r.top + 380});
+    EXPECT_EQ("0,0,360,380 0,0,360,30 3,3,27,27#1011 30,3,54,27#1014 57,3,81,27#1027 306,3,330,27#1090 "
+              "333,3,357,27#1102 -2,30,361,381",
+              ViewsOf(info));
 }
 
 TEST_F(UserWinTest, TheInformationWindowSizesToItsFirstReplyOnly)
