@@ -211,3 +211,23 @@ TEST_F(ExplorerTest, ABundleIsDeletedFromItsParentAndTheRootHasNoParent)
     ASSERT_TRUE(PumpUntil([&] { return Asked(380) == 2; }));
     EXPECT_EQ(PathAsked(380, 1), (std::vector<std::string>{"Bundle", "Inside"}));
 }
+
+TEST_F(ExplorerTest, ASecondExplorerTakesTheSizeTheFirstHasNow)
+{
+    Open();
+    win->SetWindowBounds({50, 60, 850, 560});
+    Click(RowPoint(win->GetCategoryTree(), CategoryRow("Bundle")));
+    SHitRecord hit; // a double click with Alt: the bundle in a window of its own
+    hit.id = kCmdExplCategoryHit;
+    hit.type = kHitAction;
+    hit.value = kModifierAlt | 0x2000;
+    app->HandleViewHit(win, &hit);
+    const auto bundle = peer::PathList({"Bundle"});
+    CMyItemsWin* other = FindNewsCategoryWinByPath(bundle.data(), Uint32(bundle.size()), 0);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other, win);
+    SRect r;
+    other->GetBounds(r);
+    EXPECT_EQ(r.right - r.left, 800);
+    EXPECT_EQ(r.bottom - r.top, 500);
+}
