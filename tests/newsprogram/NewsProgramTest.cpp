@@ -297,9 +297,8 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
             return !p.Empty() && p.InkIn(0, p.width, 0, p.height).count > 100;
         }, kLimit);
     }
-    // The alert of the lost connection answered; Ctrl-K, the address, the
-    // login and Return.
-    void ConnectAgain(std::uint16_t to)
+    // The alert of the lost connection, answered with Return.
+    void AnswerConnectionClosed()
     {
         const std::string alert = run.WaitForWindow("Connection Closed", kLimit);
         ASSERT_FALSE(alert.empty()) << Log();
@@ -308,6 +307,11 @@ struct NewsProgramTest : ::testing::TestWithParam<bool> {
                 Key("Return");
             return ProgramRun::WaitUntil([&] { return run.Gone("Connection Closed"); }, 3000ms);
         }, kLimit));
+    }
+    // The alert answered; Ctrl-K, the address, the login and Return.
+    void ConnectAgain(std::uint16_t to)
+    {
+        AnswerConnectionClosed();
         const std::string toolbar = run.WaitForWindow("Mirolan Connect", kLimit);
         ASSERT_TRUE(run.Focus(toolbar));
         std::string connect;
@@ -513,7 +517,8 @@ TEST_P(NewsProgramTest, ReadMarksSurviveTheEndOfTheConnectionAndARestart)
 // at once, arrow keys only the row they rest on; the article rows read in
 // the history plain, unread bold, one without data grey; a double click
 // fills the text pane and opens the article's window, whose r answers it
-// (410 with the parent's id) and Control-Right goes to its first reply.
+// (410 with the parent's id) and Control-Right goes to its first reply; an
+// answer not yet sent stays open with its text when the connection ends.
 TEST_P(NewsProgramTest, ExplorerListsReadsAnswersAndMovesToAReply)
 {
     peer::NewsStore::Node& general = news.AddCategory({}, "General News", kGeneralKey, 40);
@@ -609,7 +614,41 @@ TEST_P(NewsProgramTest, ExplorerListsReadsAnswersAndMovesToAReply)
     const auto reply = server.WaitForRequest(400, kLimit, asked);
     ASSERT_TRUE(reply.has_value()) << Log();
     EXPECT_EQ(std::optional<std::uint32_t>(2), reply->fields.Integer(326));
-    EXPECT_FALSE(run.WaitForWindow("Re: Welcome", kLimit).empty()) << "the reader shows the reply";
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return run.Window("Re: Welcome") == reader; }, kLimit))
+        << "the reader shows the reply";
+
+    // Another answer, typed and not sent, outlives the connection with its
+    // text, while the server's other windows close.
+    ASSERT_TRUE(run.Focus(reader));
+    Key("r");
+    std::string unsent;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+        for (const std::string& id : run.Windows("^Re: Welcome$"))
+            if (id != reader)
+                unsent = id;
+        return !unsent.empty();
+    }, kLimit)) << Log();
+    ASSERT_TRUE(run.Focus(unsent));
+    ASSERT_TRUE(WaitForInk(unsent));
+    Tool({"xdotool", "type", "--delay", "40", "Not sent yet"});
+    // "Not sent" on the text's first line, clear of the caret after "yet"
+    // (inside the pane's focus frame, which goes with the focus)
+    const auto typedInk = [&](const ScreenPicture& p) { return p.InkIn(3, 60, 132, 147).count; };
+    int typed = 0;
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+        const ScreenPicture p = Picture(unsent);
+        return p.InkIn(62, 200, 132, 147).count > 0 && (typed = typedInk(p)) > 30;
+    }, kLimit)) << "typed to its end";
+    server.Close(0);
+    AnswerConnectionClosed();
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+        const auto left = run.Windows("^Re: Welcome$");
+        return run.Gone("News") && left.size() == 1 && left.front() == unsent;
+    }, kLimit)) << "the explorer and the reader close, the composer stays";
+    EXPECT_EQ(typed, typedInk(Picture(unsent))) << (Shot(unsent, "news-composer-kept"), "its text kept");
+    ASSERT_TRUE(WaitForInk(unsent));
+    Shot(unsent, "news-composer-kept");
+    EXPECT_EQ(1u, server.RequestsOfType(410).size()) << "nothing more was posted";
 }
 
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, NewsProgramTest, ::testing::Values(false, true),
