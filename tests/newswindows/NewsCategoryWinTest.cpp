@@ -123,6 +123,29 @@ TEST_F(NewsWinTest, TheListWindowOpensBundlesInPlaceAndGoesBack)
     EXPECT_EQ(Rows(list->GetListView()), (std::vector<std::string>{"Archive", "Chatter"}));
 }
 
+// A double click reaches the commands as the items view sends it: an
+// action whose value holds the modifiers, Alt among them.
+TEST_F(NewsWinTest, ADoubleClickWithAltOpensTheBundleInANewWindow)
+{
+    LogInToPeer();
+    app->options.newsLayout = kLayoutList;
+    app->DoShowNews();
+    auto* win = Root<CMyNewsCategoryListWin>();
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return win->GetListView()->GetItemCount() == 2; }));
+    win->GetListView()->SetItemSelected(2, true);
+    SHitRecord hit;
+    hit.id = kCmdCategoryListHit;
+    hit.type = kHitAction;
+    hit.value = kModifierAlt | kModifierDoubleClick;
+    app->HandleViewHit(win, &hit);
+    const auto path = peer::PathList({"Community"});
+    CMyItemsWin* community = nullptr;
+    ASSERT_TRUE(PumpUntil([&] { return (community = FindNewsCategoryWinByPath(path.data(), Uint32(path.size()), 0)); }));
+    EXPECT_NE(community, win);
+    EXPECT_EQ(Title(win), "News") << "the first window stays at the root";
+}
+
 TEST_F(NewsWinTest, TheTreeUnfoldsOnceAndRefreshesTheSelectedBundle)
 {
     LogInToPeer();
