@@ -1,7 +1,7 @@
 #include "client/views/CMyFileListView.h"
 
+#include "client/views/MyRowNames.h"
 #include "client/windows/files/CMyFileViewHost.h"
-#include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/CDragAndDropHandler.h"
 #include "framework/ui/UAppearance.h"
@@ -78,25 +78,15 @@ void CMyFileListView::RemoveAllItems()
 
 Uint32 CMyFileListView::SelectItemByName(CPstr name)
 {
-    for (size_t i = 0; i < mRows.size(); ++i)
-        if (mRows[i]->nameLength == name[0] && UText::CompareNoCase(mRows[i]->Name(), name[0], name + 1, name[0]) == 0) {
-            const Uint32 item = Uint32(i + 1);
-            DeselectAll();
-            SetItemSelected(item, true);
-            RevealItem(item, 0x180);
-            return item;
-        }
-    return 0;
+    const Uint32 row = MyRowNames::FirstRow(mRows, [&](const SMyFileItem& r) { return MyRowNames::IsNamed(r, name); });
+    if (row)
+        SelectAlone(row);
+    return row;
 }
 
 Uint32 CMyFileListView::SearchByText(CPstr text)
 {
-    if (!text || !text[0])
-        return 0;
-    for (size_t i = 0; i < mRows.size(); ++i)
-        if (UText::SearchNoCase(text + 1, text[0], mRows[i]->Name(), mRows[i]->nameLength))
-            return Uint32(i + 1);
-    return 0;
+    return MyRowNames::FirstRow(mRows, [&](const SMyFileItem& r) { return MyRowNames::Holds(r, text); });
 }
 
 bool CMyFileListView::GetSelectedItemInfo(Pstr outName, Uint32* outType, Uint32* outCreator, const SMouseEvent* press)
@@ -163,23 +153,8 @@ void CMyFileListView::DrawRow(Uint32 item, SGraphicsContext& context, const SRec
     if (item == 0 || item > mRows.size())
         return;
     SMyFileItem& row = *mRows[item - 1];
-    const bool selected = IsItemSelected(item);
-    const bool active = GetState() == kViewActive && IsEnabled();
-    if (selected) {
-        SColor hilite;
-        UGraphics::GetHiliteColors(&hilite, nullptr);
-        UGraphics::SetColor(&context, hilite);
-        const SRect band = {r.left + 1, r.top + 1, r.right - 1, r.bottom};
-        if (active)
-            UGraphics::FillRect(&context, band);
-        else
-            UGraphics::FrameRect(&context, band);
-    }
-    SColor c;
-    UGraphics::GetSystemColor(kColorRoleHighlight, c);
-    UGraphics::SetColor(&context, c);
-    UGraphics::FrameRect(&context, {r.left, r.top, r.right, r.bottom + 1});
+    const bool hilited = DrawRowBackground(item, context, r);
     const SRect* name = static_cast<const SRect*>(columns.GetItem(1));
     const SRect* size = static_cast<const SRect*>(columns.GetItem(2));
-    MyFileItems::DrawColumns(row, context, name, kIconLeft, size, selected && active, selected && active);
+    MyFileItems::DrawColumns(row, context, name, kIconLeft, size, hilited, hilited);
 }

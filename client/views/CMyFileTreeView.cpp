@@ -1,6 +1,7 @@
 #include "client/views/CMyFileTreeView.h"
 
 #include "client/app/CMyApplication.h"
+#include "client/views/MyRowNames.h"
 #include "client/views/MyTreePaths.h"
 #include "client/windows/files/CMyFileExplHost.h"
 #include "framework/base/UMemory.h"
@@ -187,16 +188,10 @@ void CMyFileTreeView::NodeDisclosureChanged(Uint32 node, SMyFileItem*, Uint8 sta
 
 Uint32 CMyFileTreeView::SelectItemByName(CPstr name)
 {
-    SMyFileItem* item = nullptr;
-    Uint32 node = 0;
-    while (GetNextVisibleItem(&item, &node))
-        if (item->nameLength == name[0] && UText::CompareNoCase(item->Name(), name[0], name + 1, name[0]) == 0) {
-            DeselectAll();
-            SelectItem(node, true);
-            RevealNode(node, 0x180);
-            return node;
-        }
-    return 0;
+    const Uint32 node = FirstVisible([&](const SMyFileItem& item) { return MyRowNames::IsNamed(item, name); });
+    if (node)
+        SelectAlone(node);
+    return node;
 }
 
 Uint32 CMyFileTreeView::SelectItemInSelectedFolder(CPstr name)
@@ -211,11 +206,8 @@ Uint32 CMyFileTreeView::SelectItemInSelectedFolder(CPstr name)
     Uint32 child = folder + 1;
     SMyFileItem* item = GetItem(child);
     do {
-        if (item && item->nameLength == name[0] &&
-            UText::CompareNoCase(item->Name(), name[0], name + 1, name[0]) == 0) {
-            DeselectAll();
-            SelectItem(child, true);
-            RevealNode(child, 0x180);
+        if (item && MyRowNames::IsNamed(*item, name)) {
+            SelectAlone(child);
             return child;
         }
     } while (GetNextItem(&item, &child, true));
@@ -224,14 +216,7 @@ Uint32 CMyFileTreeView::SelectItemInSelectedFolder(CPstr name)
 
 Uint32 CMyFileTreeView::SearchByText(CPstr text)
 {
-    if (!text || !text[0])
-        return 0;
-    SMyFileItem* item = nullptr;
-    Uint32 node = 0;
-    while (GetNextVisibleItem(&item, &node))
-        if (UText::SearchNoCase(text + 1, text[0], item->Name(), item->nameLength))
-            return node;
-    return 0;
+    return FirstVisible([&](const SMyFileItem& item) { return MyRowNames::Holds(item, text); });
 }
 
 bool CMyFileTreeView::GetSelectedItemInfo(Pstr outName, Uint32* outType, Uint32* outCreator, const SMouseEvent* press)

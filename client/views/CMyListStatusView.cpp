@@ -2,7 +2,9 @@
 
 #include "client/views/MyColumnPercents.h"
 #include "framework/base/CPtrList.h"
+#include "framework/ui/UAppearance.h"
 #include "framework/ui/UFont.h"
+#include "framework/ui/UGraphics.h"
 #include "framework/views/CScrollerView.h"
 
 namespace {
@@ -98,9 +100,36 @@ void CMyListStatusView::SelectMatch(Uint32 row)
 {
     if (row != 0 && row == GetFirstSelected())
         return;
-    DeselectAll();
-    if (row) {
-        SetItemSelected(row, true);
-        RevealItem(row, 0x180);
+    if (row)
+        SelectAlone(row);
+    else
+        DeselectAll();
+}
+
+bool CMyListStatusView::DrawRowBackground(Uint32 row, SGraphicsContext& context, const SRect& r)
+{
+    const bool selected = IsItemSelected(row);
+    const bool active = GetState() == kViewActive && IsEnabled();
+    if (selected) {
+        SColor hilite;
+        UGraphics::GetHiliteColors(&hilite, nullptr);
+        UGraphics::SetColor(&context, hilite);
+        const SRect band = {r.left + 1, r.top + 1, r.right - 1, r.bottom};
+        if (active)
+            UGraphics::FillRect(&context, band);
+        else
+            UGraphics::FrameRect(&context, band);
     }
+    SColor c;
+    UGraphics::GetSystemColor(kColorRoleHighlight, c);
+    UGraphics::SetColor(&context, c);
+    UGraphics::FrameRect(&context, {r.left, r.top, r.right, r.bottom + 1});
+    return selected && active;
+}
+
+void CMyListStatusView::SelectAlone(Uint32 row)
+{
+    DeselectAll();
+    SetItemSelected(row, true);
+    RevealItem(row, 0x180);
 }

@@ -27,8 +27,13 @@ public:
     // A search's match as the only selected row, revealed (0: nothing
     // selected); a match that is already the first selected row stays.
     void SelectMatch(Uint32 row);
+    // The row as the only one selected, revealed.
+    void SelectAlone(Uint32 row);
 
 protected:
+    // A row's selection band (filled while the view is active, framed when
+    // it is not) and its grid line; true when its text is drawn hilited.
+    bool DrawRowBackground(Uint32 row, SGraphicsContext& context, const SRect& r);
     // A list of rows that fell to none of a former status 1 shrinks to its
     // full height; then the whole view is redrawn.
     void StatusChanged(Int32 oldStatus);

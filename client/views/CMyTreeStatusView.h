@@ -46,11 +46,28 @@ public:
     {
         if (node != 0 && node == this->GetFirstSelectedNode())
             return;
+        if (node)
+            SelectAlone(node);
+        else
+            this->DeselectAll();
+    }
+    // The node as the only one selected, revealed.
+    void SelectAlone(Uint32 node)
+    {
         this->DeselectAll();
-        if (node) {
-            this->SelectItem(node, true);
-            this->RevealNode(node, 0x180);
-        }
+        this->SelectItem(node, true);
+        this->RevealNode(node, 0x180);
+    }
+    // The first visible node whose item matches; 0 for none.
+    template <class Match>
+    Uint32 FirstVisible(Match match) const
+    {
+        T* item = nullptr;
+        Uint32 node = 0;
+        while (this->GetNextVisibleItem(&item, &node))
+            if (item && match(*item))
+                return node;
+        return 0;
     }
     // The text of status 100, copied; nil or empty for none.
     void SetStatusText(CPstr text)

@@ -1,9 +1,9 @@
 #include "client/windows/news/CMyNewsCategoryListView.h"
 
 #include "client/app/CMyApplication.h"
+#include "client/views/MyRowNames.h"
 #include "client/windows/news/CMyNewsCategoryHost.h"
 #include "framework/base/UMemory.h"
-#include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UGraphics.h"
@@ -80,25 +80,15 @@ void CMyNewsCategoryListView::RemoveAllItems()
 
 Uint32 CMyNewsCategoryListView::SelectItemByName(CPstr name)
 {
-    for (size_t i = 0; i < mRows.size(); ++i)
-        if (UText::CompareNoCase(mRows[i]->Name(), mRows[i]->nameLength, name + 1, name[0]) == 0) {
-            const Uint32 row = Uint32(i + 1);
-            DeselectAll();
-            SetItemSelected(row, true);
-            RevealItem(row, 0x180);
-            return row;
-        }
-    return 0;
+    const Uint32 row = MyRowNames::FirstRow(mRows, [&](const SNewsCatItm& r) { return MyRowNames::IsNamed(r, name); });
+    if (row)
+        SelectAlone(row);
+    return row;
 }
 
 Uint32 CMyNewsCategoryListView::SearchByText(CPstr text)
 {
-    if (!text || !text[0])
-        return 0;
-    for (size_t i = 0; i < mRows.size(); ++i)
-        if (UText::SearchNoCase(text + 1, text[0], mRows[i]->Name(), mRows[i]->nameLength))
-            return Uint32(i + 1);
-    return 0;
+    return MyRowNames::FirstRow(mRows, [&](const SNewsCatItm& r) { return MyRowNames::Holds(r, text); });
 }
 
 Uint8 CMyNewsCategoryListView::GetSelectedItem(Pstr outName, Uint8* outKey)
@@ -129,23 +119,8 @@ void CMyNewsCategoryListView::DrawRow(Uint32 row, SGraphicsContext& context, con
     const SNewsCatItm* item = GetRow(row);
     if (!item)
         return;
-    const bool selected = IsItemSelected(row);
-    const bool active = GetState() == kViewActive && IsEnabled();
-    if (selected) {
-        SColor hilite;
-        UGraphics::GetHiliteColors(&hilite, nullptr);
-        UGraphics::SetColor(&context, hilite);
-        const SRect band = {r.left + 1, r.top + 1, r.right - 1, r.bottom};
-        if (active)
-            UGraphics::FillRect(&context, band);
-        else
-            UGraphics::FrameRect(&context, band);
-    }
-    SColor c;
-    UGraphics::GetSystemColor(kColorRoleHighlight, c);
-    UGraphics::SetColor(&context, c);
-    UGraphics::FrameRect(&context, {r.left, r.top, r.right, r.bottom + 1});
+    const bool hilited = DrawRowBackground(row, context, r);
     const SRect* name = static_cast<const SRect*>(columns.GetItem(1));
     const SRect* size = columns.GetCount() >= 2 ? static_cast<const SRect*>(columns.GetItem(2)) : nullptr;
-    MyNewsCatItems::DrawColumns(*item, context, name, size, selected && active);
+    MyNewsCatItems::DrawColumns(*item, context, name, size, hilited);
 }

@@ -1,11 +1,11 @@
 #include "client/windows/news/CMyNewsCategoryTreeView.h"
 
 #include "client/app/CMyApplication.h"
+#include "client/views/MyRowNames.h"
 #include "client/views/MyTreePaths.h"
 #include "client/windows/news/CMyNewsCategoryHost.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
-#include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UPathData.h"
 #include "framework/ui/UAppearance.h"
@@ -206,28 +206,15 @@ void CMyNewsCategoryTreeView::NodeDisclosureChanged(Uint32 row, SNewsCatItm*, Ui
 
 Uint32 CMyNewsCategoryTreeView::SelectItemByName(CPstr name)
 {
-    SNewsCatItm* item = nullptr;
-    Uint32 row = 0;
-    while (GetNextVisibleItem(&item, &row))
-        if (item && UText::CompareNoCase(item->Name(), item->nameLength, name + 1, name[0]) == 0) {
-            DeselectAll();
-            SelectItem(row, true);
-            RevealNode(row, 0x180);
-            return row;
-        }
-    return 0;
+    const Uint32 row = FirstVisible([&](const SNewsCatItm& item) { return MyRowNames::IsNamed(item, name); });
+    if (row)
+        SelectAlone(row);
+    return row;
 }
 
 Uint32 CMyNewsCategoryTreeView::SearchByText(CPstr text)
 {
-    if (!text || !text[0])
-        return 0;
-    SNewsCatItm* item = nullptr;
-    Uint32 row = 0;
-    while (GetNextVisibleItem(&item, &row))
-        if (item && UText::SearchNoCase(text + 1, text[0], item->Name(), item->nameLength))
-            return row;
-    return 0;
+    return FirstVisible([&](const SNewsCatItm& item) { return MyRowNames::Holds(item, text); });
 }
 
 Uint8 CMyNewsCategoryTreeView::GetSelectedItem(Pstr outName, Uint8* outKey)
