@@ -41,7 +41,12 @@ CMovieController::CMovieController(CMovie& movie, const SRect& rect, Uint32 crea
 
 void CMovieController::SetVisible(bool visible)
 {
+    if (visible == mVisible)
+        return;
+    // The movie keeps its box; the bounds gain or lose the bar under it, and
+    // the filter hears of it so that a view can make room.
     mVisible = visible;
+    DoAction(kActionControllerSizeChanged);
 }
 
 SRect CMovieController::GetBoundsRect() const

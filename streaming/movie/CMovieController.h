@@ -37,6 +37,7 @@ public:
 
     CMovieController(CMovie& movie, const SRect& rect, Uint32 creationFlags);
 
+    // Showing or hiding the bar changes the bounds by it: the filter is told.
     void SetVisible(bool visible);
     bool IsVisible() const { return mVisible; }
     // The movie and, when visible, the bar under it.

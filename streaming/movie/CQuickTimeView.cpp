@@ -175,7 +175,7 @@ bool CQuickTimeView::AttachMovie(CWindow* window, std::unique_ptr<CMovie> movie)
             SRect content;
             UWindow::GetBounds(window->GetRecord(), content);
             content.right = content.left + rect.right;
-            content.bottom = content.top + rect.bottom - 1;
+            content.bottom = content.top + rect.bottom;
             window->SetWindowBounds(content);
         }
         const SRect& now = GetBounds(); // the window may have placed its view anew
@@ -281,9 +281,11 @@ bool CQuickTimeView::UpdateMovieBounds()
     return true;
 }
 
+// The controller's size changed: by its grow handle, or by its bar shown or
+// hidden. Modes 2 and 3 follow, so the bar never takes rows of the picture.
 void CQuickTimeView::SizeToMovie()
 {
-    if (!(mOptions & kOptionGrowBox) || (mSizeMode != 2 && mSizeMode != 3))
+    if (!mController || (mSizeMode != 2 && mSizeMode != 3))
         return;
     const SRect rect = GetMovieRect();
     CWindow* window = GetHostWindow();

@@ -177,7 +177,7 @@ TEST_F(QuickTimeViewTest, SizeModesPlaceTheMovieAndTheWindowFollowsInThree)
         SRect now = Content();
         if (c.mode == 3) {
             EXPECT_EQ(content.left + 176, now.right);
-            EXPECT_EQ(content.top + 144 + bar - 1, now.bottom);
+            EXPECT_EQ(content.top + 144 + bar, now.bottom);
         } else {
             EXPECT_EQ(content, now);
         }
@@ -191,6 +191,56 @@ TEST_F(QuickTimeViewTest, SizeModesPlaceTheMovieAndTheWindowFollowsInThree)
         }
         if (c.mode == 0) {
             EXPECT_EQ(176, moved.Width());
+        }
+        delete view;
+    }
+}
+
+// Opened while the view is hidden, the movie is placed without its bar;
+// shown, the bar adds its rows below the movie's box, which keeps its size,
+// and modes 2 and 3 make room for it (the window too in 3). Without the bar
+// option (the banner's form) nothing changes.
+TEST_F(QuickTimeViewTest, ShowingTheBarAddsItsRowsBelowTheMovie)
+{
+    const SRect content = Content();
+    const Int32 bar = CMovieController::kBarHeight;
+    struct Case {
+        Uint16 mode, options;
+        SRect bounds;
+        SRect hiddenView, shownView, shownController;
+    };
+    const Uint16 withBar = CQuickTimeView::kOptionController | CQuickTimeView::kOptionCustomButton;
+    for (const Case& c : {Case{3, withBar, SRect{0, 0, 100, 50}, SRect{0, 0, 176, 144}, SRect{0, 0, 176, 144 + bar},
+                               SRect{0, 0, 176, 144 + bar}},
+                          Case{2, withBar, SRect{10, 20, 110, 70}, SRect{10, 20, 186, 164},
+                               SRect{10, 20, 186, 164 + bar}, SRect{10, 20, 186, 164 + bar}},
+                          Case{0, withBar, SRect{10, 20, 110, 70}, SRect{10, 20, 110, 70}, SRect{10, 20, 110, 70},
+                               SRect{10, 20, 186, 164 + bar}},
+                          Case{2, CQuickTimeView::kOptionLoop, SRect{10, 20, 110, 70}, SRect{10, 20, 186, 164},
+                               SRect{10, 20, 186, 164}, SRect{10, 20, 186, 164}}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", options " << c.options);
+        UWindow::SetBounds(window->GetRecord(), content);
+        auto* view = new CountingView(window, c.bounds, c.mode, c.options);
+        view->SetState(kViewActive);
+        ASSERT_TRUE(OpenFile(*view, "mpeg4.mov"));
+        EXPECT_EQ(c.hiddenView, view->GetBounds());
+        const SRect box = view->GetMovie()->GetBox();
+        EXPECT_EQ(176, box.Width());
+        EXPECT_EQ(144, box.Height());
+        view->SetVisible(true);
+        EXPECT_EQ(c.shownView, view->GetBounds());
+        EXPECT_EQ(c.shownController, view->GetController()->GetBoundsRect());
+        EXPECT_EQ(box, view->GetMovie()->GetBox()) << "the bar takes no row of the picture";
+        const SRect now = Content();
+        if (c.mode == 3) {
+            EXPECT_EQ(content.left + 176, now.right);
+            EXPECT_EQ(content.top + 144 + bar, now.bottom);
+            // Hidden again, the bar's room goes with it.
+            view->SetVisible(false);
+            EXPECT_EQ(content.top + 144, Content().bottom);
+            EXPECT_EQ(box, view->GetMovie()->GetBox());
+        } else {
+            EXPECT_EQ(content, now);
         }
         delete view;
     }

@@ -4,8 +4,9 @@
 // asked again its window comes forward without a second download; the
 // JPEG and the GIF, sent in pieces and captured over the test's own X
 // connection once the peer sent their last byte, are their reference
-// decodes (libjpeg, the client's GIF decoder); the movie's first frame is
-// on screen while the peer still holds back the end of the file. Save As
+// decodes (libjpeg, the client's GIF decoder); the movie's first frame, at
+// its natural size above the controller's bar, is on screen while the peer
+// still holds back the end of the file. Save As
 // in each window, answered in the framework's own dialog, writes the
 // server's bytes exactly. The captures are kept as PNG in the build folder.
 #include "tests/support/WindowCapture.h"
@@ -38,8 +39,10 @@ constexpr std::chrono::milliseconds kLimit{30000};
 // the colour of a selected row there.
 constexpr int kFirstRowY = 58, kRowPitch = 19, kNameX = 60, kBlankX = 200;
 constexpr std::uint32_t kSelected = 0x000080;
-// The demo movie's width, and the movie controller's bar below its picture.
-constexpr int kMovieWidth = 160, kControllerBar = 16;
+// The demo movie's natural size, and the movie controller's bar below its
+// picture, whose top row is the bar's shadow line.
+constexpr int kMovieWidth = 160, kMovieHeight = 120, kControllerBar = 16;
+constexpr std::uint32_t kBarShadow = 0x808080;
 
 // A picture as 0x00RRGGBB rows.
 struct Picture {
@@ -348,14 +351,15 @@ TEST_P(PreviewProgramTest, TextPicturesAndAMovieFromTheFileWindow)
         ASSERT_FALSE(window.empty()) << Log();
         files.SetFaults({});
         ASSERT_TRUE(files.Transfers().WaitForHolding(transfer, kLimit));
-        // The window fits the movie with its controller's bar (16 rows) below
-        // it; the player's frames are the tool's own decode at that size.
+        // The window fits the movie at its natural size with the controller's
+        // bar (16 rows) below it; the player's frames are the tool's own
+        // decode at that size, not squeezed into the bar's rows.
         Picture shot;
         ASSERT_TRUE(ProgramRun::WaitUntil([&] {
             shot = Grab(window);
-            return shot.width == kMovieWidth && shot.height > kControllerBar;
+            return shot.width == kMovieWidth && shot.height == kMovieHeight + kControllerBar;
         }, kLimit)) << shot.width << " x " << shot.height;
-        Picture first{shot.width, shot.height - kControllerBar, {}};
+        Picture first{kMovieWidth, kMovieHeight, {}};
         const std::vector<std::uint8_t> frame = movieclips::ToolFirstFrame(tool, "countdown.mp4", first.width,
                                                                            first.height);
         ASSERT_EQ(std::size_t(first.width) * std::size_t(first.height) * 4, frame.size());
@@ -363,6 +367,11 @@ TEST_P(PreviewProgramTest, TextPicturesAndAMovieFromTheFileWindow)
             first.pixels.push_back(std::uint32_t(frame[i + 2]) << 16 | std::uint32_t(frame[i + 1]) << 8 | frame[i]);
         shot = GrabUntilShown(window, first, 0, "movie");
         EXPECT_EQ(0, Differing(first, shot, 0)) << "see preview-program-movie-*.png in the build folder";
+        ASSERT_EQ(kMovieHeight + kControllerBar, shot.height);
+        int barTop = 0;
+        for (int x = 0; x < shot.width; ++x)
+            barTop += shot.pixels[std::size_t(kMovieHeight) * shot.width + x] == kBarShadow;
+        EXPECT_EQ(shot.width, barTop) << "the bar starts right below the picture";
         const auto held = files.Transfers().Sessions()[transfer];
         EXPECT_TRUE(held.holding && !held.done) << "the first frame came before the last byte was sent";
         // Released, the rest arrives; the data handler hangs up once it is on disk.
