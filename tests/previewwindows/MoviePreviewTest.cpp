@@ -39,6 +39,24 @@ struct MoviePreviewTest : PreviewTest {
         platform::sound::SetBackend(soundWas);
         PreviewTest::TearDown();
     }
+    // Serves the movie as the file name under the reference number from the
+    // transfer server, whose port is the server's + 1, and opens a preview
+    // window on it; null when the window could not open its movie.
+    CMyViewFileWin* Preview(peer::TransferServer& transfers, const std::string& name, const peer::Bytes& movie,
+                            Uint32 refNum, const peer::TransferFaults& faults)
+    {
+        const std::uint16_t port = transfers.Start();
+        transfers.OfferRaw(refNum, peer::Flatten(name, movie), faults);
+        UTransport::MakeAddress(app->serverAddress, "127.0.0.1", 9, Uint16(port - 1));
+        app->serverPort = Uint16(port - 1);
+        auto* w = new CMyViewFileWin(nullptr); // the teardown deletes it
+        static const Uint8 key[] = {0, 1, 0, 0, 4, 'd', 'o', 'c', 's'};
+        const auto fileName = P(name);
+        return w->BeginView(nullptr, key, sizeof key, fileName.data(), FourCC("MooV"), FourCC("TVOD"),
+                            Uint32(movie.size()), Uint32(movie.size()), refNum, true)
+                   ? w
+                   : nullptr;
+    }
 };
 
 TEST_F(MoviePreviewTest, PlaysBeforeItsLastByteAndClosesByTheHandshake)
@@ -50,18 +68,11 @@ TEST_F(MoviePreviewTest, PlaysBeforeItsLastByteAndClosesByTheHandshake)
     ASSERT_GT(movie.size(), 10000u);
 
     peer::TransferServer transfers;
-    const std::uint16_t port = transfers.Start();
     peer::TransferFaults faults;
     const std::size_t held = movie.size() / 3;
     faults.stallAfter = peer::FlatPrefix("film.mov", 0, 0, Uint32(movie.size())).size() + movie.size() - held;
-    transfers.OfferRaw(77, peer::Flatten("film.mov", movie), faults);
-    UTransport::MakeAddress(app->serverAddress, "127.0.0.1", 9, Uint16(port - 1));
-    app->serverPort = Uint16(port - 1);
-
-    auto* w = new CMyViewFileWin(nullptr);
-    static const Uint8 key[] = {0, 1, 0, 0, 4, 'd', 'o', 'c', 's'};
-    ASSERT_TRUE(w->BeginView(nullptr, key, sizeof key, reinterpret_cast<CPstr>("\x08" "film.mov"), FourCC("MooV"),
-                             FourCC("TVOD"), Uint32(movie.size()), Uint32(movie.size()), 77, true));
+    CMyViewFileWin* w = Preview(transfers, "film.mov", movie, 77, faults);
+    ASSERT_NE(nullptr, w);
     EXPECT_TRUE(w->IsVisible()) << "a movie preview shows at once";
     CMyQuickTimeView* view = w->GetMovieView();
     ASSERT_NE(nullptr, view);
@@ -104,15 +115,8 @@ TEST_F(MoviePreviewTest, APreviewShowsTheMovieAtItsSizeWithTheBarBelow)
     ASSERT_EQ(160u * 120u * 4u, frame.size());
 
     peer::TransferServer transfers;
-    const std::uint16_t port = transfers.Start();
-    transfers.OfferRaw(78, peer::Flatten("small.mov", movie), {});
-    UTransport::MakeAddress(app->serverAddress, "127.0.0.1", 9, Uint16(port - 1));
-    app->serverPort = Uint16(port - 1);
-
-    auto* w = new CMyViewFileWin(nullptr);
-    static const Uint8 key[] = {0, 1, 0, 0, 4, 'd', 'o', 'c', 's'};
-    ASSERT_TRUE(w->BeginView(nullptr, key, sizeof key, reinterpret_cast<CPstr>("\x09" "small.mov"), FourCC("MooV"),
-                             FourCC("TVOD"), Uint32(movie.size()), Uint32(movie.size()), 78, true));
+    CMyViewFileWin* w = Preview(transfers, "small.mov", movie, 78, {});
+    ASSERT_NE(nullptr, w);
     CMyQuickTimeView* view = w->GetMovieView();
     ASSERT_NE(nullptr, view);
     ASSERT_TRUE(view->IsOpen());
