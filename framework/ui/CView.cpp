@@ -174,9 +174,11 @@ void CView::MouseEnter(const SMouseEvent& event)
     CPstr text = (event.modifiers & kModifierControl) ? GetAlternateTooltipText() : GetTooltipText();
     if (!text)
         return;
-    // The capture keeps the moves coming after the pointer left the view.
-    TakeCapture();
     UToolTip::Show(this, text);
+    // The capture keeps the moves coming after the pointer left the view;
+    // without a tip under way nothing would give it back.
+    if (TipBusy())
+        TakeCapture();
 }
 
 void CView::MouseMove(const SMouseEvent& event)

@@ -328,6 +328,7 @@ TEST_F(ToolTipTest, BeforeInitNothingShowsThoughTheStateReadsIdle)
     auto a = NewView({100, 100, 160, 120}, "Hello");
     Enter(*a);
     EXPECT_EQ(UToolTip::GetState(), kToolTipIdle);
+    EXPECT_EQ(host.captured, 0) << "no tip would ever give the capture back";
     UToolTip::Hide();
     UToolTip::Init();
     UToolTip::Init();
