@@ -1,6 +1,7 @@
 #include "client/windows/news/CMyNewsArticleTreeView.h"
 
 #include "client/app/CNZReadList.h"
+#include "client/windows/news/CMyArticleThreads.h"
 #include "client/windows/news/CMyNewsArticleHost.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
@@ -14,6 +15,7 @@
 #include "platform/event_loop.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -111,8 +113,15 @@ bool CMyNewsArticleTreeView::ReadArticleList(const Uint8* block, Uint32 size)
         return false;
     if (mReadList)
         mReadList->listedCount = count;
+    // the articles first, then the tree: where a reply goes is found once
+    // the list is known, without a walk of the rows per reply
+    std::vector<SMyNewsArticle*> articles;
+    CMyArticleThreads threads;
+    bool whole = false;
     SMyNewsArticle* article = nullptr;
     try {
+        articles.reserve(count);
+        threads.Reserve(count);
         for (Uint32 i = 0; i < count; ++i) {
             article = static_cast<SMyNewsArticle*>(UMemory::NewClear(sizeof(SMyNewsArticle)));
             new (article) SMyNewsArticle;
@@ -147,21 +156,32 @@ bool CMyNewsArticleTreeView::ReadArticleList(const Uint8* block, Uint32 size)
                 article->size += Be16(block + at);
                 at += 2;
             }
-            Uint32 parentNode = parent ? FindNode(parent) : 0;
-            if (!InsertItem(parentNode, article, false))
-                Fail(kErrorClassMemory, 101);
-            SMyNewsArticle* placed = article;
+            threads.Add(article->id, parent);
+            articles.push_back(article);
             article = nullptr;
-            (void)placed;
+        }
+        whole = true;
+    } catch (...) {
+        // the rows so far stay
+        UMemory::Dispose(article);
+    }
+    size_t placed = 0;
+    try {
+        for (; placed < articles.size(); ++placed) {
+            const Uint32 parentNode = threads.PlaceNext();
+            if (!InsertItem(parentNode, articles[placed], false))
+                Fail(kErrorClassMemory, 101);
             if (parentNode)
                 SetDisclosure(parentNode, GetItemLevel(parentNode) == 1 ? 1 : 2);
         }
-        if (mReadList)
-            mReadList->DropUnlisted();
     } catch (...) {
-        // the rows so far stay; the read list keeps every id
-        UMemory::Dispose(article);
+        for (; placed < articles.size(); ++placed)
+            UMemory::Dispose(articles[placed]);
+        whole = false;
     }
+    // the read list keeps every id unless the whole list was read
+    if (whole && mReadList)
+        mReadList->DropUnlisted();
     return GetNodeCount() != 0;
 }
 
