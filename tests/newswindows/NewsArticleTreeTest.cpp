@@ -78,6 +78,16 @@ TEST_F(ArticleTreeFixture, RepliesGoUnderTheirParentsThatCameBefore)
     EXPECT_EQ(tree->GetDisclosure(5), 0) << "no replies, no triangle";
 }
 
+TEST_F(ArticleTreeFixture, ARepliesParentIsTheFirstRowOfItsIDInTreeOrder)
+{
+    // the second 9 is listed later but lands in the first thread, so 5 and
+    // the third 9 go under it; 3 answering itself starts a thread
+    ASSERT_TRUE(Read({A(1, 0), A(2, 0), A(9, 2), A(9, 1), A(5, 9), A(9, 9), A(3, 3)}));
+    EXPECT_EQ(Shape(), (std::vector<std::string>{"1@1", "9@2", "5@3", "9@3", "2@1", "9@2", "3@1"}));
+    EXPECT_EQ(tree->GetDisclosure(2), 2);
+    EXPECT_EQ(tree->GetDisclosure(6), 0);
+}
+
 TEST_F(ArticleTreeFixture, TenThousandRowsAtMostAndCutTitles)
 {
     std::vector<Article> many;
