@@ -1,12 +1,14 @@
-// The built program against the demo's users, on a bare X server and under
-// openbox, driven by X input: a line typed into the public chat with Return
-// reaches the peer as 105 and Escape empties the field; Private Chat on a
-// selected user opens the chat the peer made and a user dragged onto its
-// list is invited (113); Ctrl-K, a server and Return connect anew. After
-// 100,000 lines from the peer a typed line still goes out, and the screen
-// as the test reads it shows the last line at the bottom of the chat, the
-// selected row filled and the buttons dimmed once the server has gone. The
-// captures are kept as PNG in the build folder.
+// The built program against the demo's users, started with a mirolan://
+// URL and preferences that show the public chat and Online Users, on a
+// bare X server and under openbox, driven by X input: a line typed into the
+// public chat with Return reaches the peer as 105 and Escape empties the
+// field; Private Chat on a selected user opens the chat the peer made and a
+// user dragged onto its list is invited (113); Ctrl-K, a server and Return
+// connect anew. After 100,000 lines from the peer a typed line still goes
+// out, and the windows as the test reads them back show the last line at
+// the bottom of the chat, the selected row filled and the buttons dimmed
+// once the server has gone. The captures are kept as PNG in the build
+// folder.
 #include "tests/peer/DemoUsers.h"
 #include "tests/peer/LoginScript.h"
 #include "tests/support/ProgramRun.h"
@@ -15,9 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -104,10 +108,29 @@ struct ChatProgramTest : ::testing::TestWithParam<bool> {
         server.Stop();
     }
 
-    // The program logged in, its public chat and Online Users up, each
-    // moved where the other does not cover it.
+    // Preferences that show the toolbar, the public chat and Online Users
+    // (not the tasks), each where no other covers it: the record's window
+    // bits and bounds, in the machine's order.
+    void WritePreferences() const
+    {
+        std::string record(784, '\0');
+        record[0] = 7; // the version
+        record[2] = 0x01 | 0x08 | 0x20;
+        auto rect = [&](std::size_t at, std::array<std::int32_t, 4> bounds) {
+            for (std::int32_t v : bounds)
+                for (int byte = 0; byte < 4; byte++, at++)
+                    record[at] = char(std::uint32_t(v) >> (8 * byte));
+        };
+        rect(4, {64, 20, 560, 100});    // the toolbar
+        rect(52, {20, 400, 516, 520});  // the public chat
+        rect(84, {700, 150, 940, 370}); // Online Users
+        std::ofstream(run.prog / "Data" / "Mirolan Prefs", std::ios::binary) << record;
+    }
+
+    // The program logged in, its public chat and Online Users up.
     void StartLoggedIn()
     {
+        WritePreferences();
         ASSERT_GT(run.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(port)}, "client.log",
                                    run.DisplayName()),
                   0);
@@ -116,8 +139,6 @@ struct ChatProgramTest : ::testing::TestWithParam<bool> {
         online = run.WaitForWindow("Online Users", kLimit);
         ASSERT_FALSE(online.empty()) << Log();
         ASSERT_TRUE(server.WaitForRequest(300, kLimit)) << "the user list is asked for\n" << Log();
-        MoveTo(chat, 20, 400);
-        MoveTo(online, 700, 150);
     }
 
     std::string Log() const { return run.Log("client.log"); }
