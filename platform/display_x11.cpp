@@ -1278,20 +1278,27 @@ void X11Display::Drain()
         }
         Handle(ev);
     }
-    // A focus that moves between two of our windows (out of one, into the
-    // other) is one change, not a trip through another program.
-    if (!mLost && mActive != mReportedActive) {
-        mReportedActive = mActive;
-        Event e;
-        e.type = EventType::FocusChanged;
-        e.window = mActive;
-        e.time = std::uint32_t(mLastTime);
-        Emit(e);
-    }
+    ReportFocus();
     if (!mLost)
         FlushExposes();
     if (!mLost)
         Flush();
+}
+
+// A focus that moves between two of our windows (out of one, into the
+// other) is one change, not a trip through another program. It is told
+// after the burst of events, or before a key of it: the key belongs to the
+// window that has just got the focus.
+void X11Display::ReportFocus()
+{
+    if (mLost || mActive == mReportedActive)
+        return;
+    mReportedActive = mActive;
+    Event e;
+    e.type = EventType::FocusChanged;
+    e.window = mActive;
+    e.time = std::uint32_t(mLastTime);
+    Emit(e);
 }
 
 unsigned long X11Display::ModifiersOf(unsigned int state) const
@@ -1562,6 +1569,7 @@ void X11Display::Handle(XEvent& ev)
     case KeyRelease:
         if (ev.type == KeyPress)
             SetUserTime(*w, ev.xkey.time);
+        ReportFocus();
         HandleKey(*w, ev.xkey);
         break;
     case ButtonPress:

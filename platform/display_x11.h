@@ -131,6 +131,7 @@ private:
     Window* FindX(::Window xwindow);
     Atom A(const char* name);
     void Drain();
+    void ReportFocus();
     void ReadActiveWindow();
     // Sends what is buffered and makes sure events already read get handled.
     void Flush();

@@ -76,6 +76,18 @@ void HandleKey(SWindowRecord* record, const Event& e)
     Send(record, id, &key, sizeof key);
 }
 
+// The state changes still queued reach their windows now: a key that came
+// in the same burst as its window's activation must find the views active
+// already, or a container drops it.
+void DeliverPendingStates()
+{
+    static const Uint32 kStateOnly[] = {kMsgStateChanged, 0};
+    SMessageQueue* queue = UApplication::GetQueue();
+    while (queue && UMessageQueue::Count(queue, kMsgStateChanged) > 0 &&
+           UMessageQueue::DispatchNext(queue, kStateOnly)) {
+    }
+}
+
 void HandleButtonDown(SWindowRecord* record, const Event& e)
 {
     SState& s = State();
@@ -291,7 +303,10 @@ void UWindow::HandleEvent(const Event& e)
         switch (e.type) {
         case EventType::KeyDown:
         case EventType::KeyUp:
-            HandleKey(record, e);
+            DeliverPendingStates();
+            record = FindRecord(e.window); // a state's handler may have closed it
+            if (record && record->state != kStateDisposed)
+                HandleKey(record, e);
             break;
         case EventType::ButtonDown:
             HandleButtonDown(record, e);

@@ -335,18 +335,17 @@ TEST_P(ChatProgramTest, AHundredThousandLinesLaterTheChatStillTakesALine)
                     std::to_string(r.reach) + " px;";
         return text;
     };
-    // Through the lines: the short one under the long ones.
-    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return showsAtTheBottom({shortRow, longRow}); }, 300000ms))
-        << describe() << "\n" << Log();
-
-    // (Under openbox the program takes the focus itself.)
+    // A line typed while the program works through them still goes out.
+    // (Under openbox the program takes the focus itself, when it can.)
     ClickAt(chat, w / 2, h - 25);
-    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return HoldsInput(chat) || (run.Focus(chat, 1000ms), false); }, kLimit))
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return HoldsInput(chat) || (run.Focus(chat, 1000ms), false); },
+                                      300000ms))
         << Log();
     TypeText("done");
     Key("Return");
-    ASSERT_TRUE(WaitForLine("done")) << Log();
-    // The peer's echo " guest:  done" is the last row, at the bottom.
+    ASSERT_TRUE(WaitForLine("done", 0, 300000ms)) << Log();
+    // The peer's echo " guest:  done" comes after all it sent before: the
+    // last row, at the bottom, under the short end and the long lines.
     EXPECT_TRUE(ProgramRun::WaitUntil([&] { return showsAtTheBottom({shortRow, shortRow, longRow}); }, kLimit))
         << describe();
 

@@ -147,6 +147,28 @@ TEST_F(WindowTest, StateChangesReachTheView)
     EXPECT_EQ(ViewOf(w)->GetState(), kStateHidden);
 }
 
+// A key that comes together with its window's activation (a busy program
+// reads both at once) finds the view active already.
+TEST_F(WindowTest, AKeyAfterTheActivationFindsTheViewActive)
+{
+    CWindow* w = Shown();
+    CWindow* other = Shown({300, 300, 340, 340});
+    Pump();
+    ASSERT_EQ(ViewOf(w)->GetState(), kStateInactive);
+    calls.clear();
+    screen.display.UserActivates(Id(w));
+    screen.display.KeyDown(Id(w), 33, U'a', 0);
+    Pump();
+    // Both views write here: w's goes active, the other's inactive, then the key.
+    std::vector<std::string> seen;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(seen),
+                 [](const std::string& s) { return s.rfind("draw", 0) != 0 && s != "after draw"; });
+    EXPECT_EQ(seen, (std::vector<std::string>{"state " + std::to_string(kStateActive),
+                                              "state " + std::to_string(kStateInactive), "key 33"}));
+    EXPECT_EQ(ViewOf(w)->GetState(), kStateActive);
+    delete other;
+}
+
 TEST_F(WindowTest, TheViewFollowsTheWindowsSize)
 {
     CWindow* w = Shown();
