@@ -42,6 +42,18 @@ struct ComposerTest : ArticleTest {
         Type(w->GetArticleText(), text);
         return w;
     }
+    // A reader, an empty composer and one holding text, then the end of the
+    // connection: the one with text and its serial.
+    void HoldTextPastTheConnection(CMyNewsArticTextWin*& kept, Uint64& serial)
+    {
+        LogIn();
+        ASSERT_NE(Open(10, "Plans", threads), nullptr);
+        NewComposer(threads);
+        kept = Written("Kept", "mine");
+        serial = kept->GetSerial();
+        DropConnection();
+        ASSERT_TRUE(PumpUntil([&] { return !app->IsConnected(); }));
+    }
     std::vector<std::string> Titles() const
     {
         std::vector<std::string> out;
@@ -294,14 +306,9 @@ TEST_F(ComposerTest, CloseAllNewsWindowsAsksAComposerThatHoldsText)
 // composer that holds text stays with it; its Send beeps from then on.
 TEST_F(ComposerTest, AComposerWithTextOutlivesItsConnection)
 {
-    LogIn();
-    CMyNewsArticTextWin* reader = Open(10, "Plans", threads);
-    ASSERT_NE(reader, nullptr);
-    NewComposer(threads);
-    CMyNewsArticTextWin* kept = Written("Kept", "mine");
-    const Uint64 serial = kept->GetSerial();
-    DropConnection();
-    ASSERT_TRUE(PumpUntil([&] { return !app->IsConnected(); }));
+    CMyNewsArticTextWin* kept = nullptr;
+    Uint64 serial = 0;
+    ASSERT_NO_FATAL_FAILURE(HoldTextPastTheConnection(kept, serial));
     EXPECT_EQ(CountTextWins(), 1u);
     ASSERT_TRUE(CWindow::IsLive(kept, serial));
     EXPECT_TRUE(kept->IsSessionGone());
@@ -326,14 +333,9 @@ TEST_F(ComposerTest, AComposerWithTextOutlivesItsConnection)
 // unasked.
 TEST_F(ComposerTest, QuittingAsksEveryComposerThatHoldsText)
 {
-    LogIn();
-    CMyNewsArticTextWin* reader = Open(10, "Plans", threads);
-    ASSERT_NE(reader, nullptr);
-    NewComposer(threads);
-    CMyNewsArticTextWin* kept = Written("Kept", "mine");
-    const Uint64 serial = kept->GetSerial();
-    DropConnection();
-    ASSERT_TRUE(PumpUntil([&] { return !app->IsConnected(); }));
+    CMyNewsArticTextWin* kept = nullptr;
+    Uint64 serial = 0;
+    ASSERT_NO_FATAL_FAILURE(HoldTextPastTheConnection(kept, serial));
     ASSERT_TRUE(CWindow::IsLive(kept, serial));
     alerts.answer = 3;
     EXPECT_FALSE(app->ConfirmQuit());

@@ -5,6 +5,7 @@
 #include "client/app/MyClientIDs.h"
 #include "client/app/MyWindowFinders.h"
 #include "client/app/SMyFontInfo.h"
+#include "client/views/MyIconButtons.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UFieldData.h"
@@ -60,18 +61,6 @@ CSimpleIconButtonView* NewSmallButton(CContainerView* root, const SRect& r, Uint
     return b;
 }
 
-CIconButtonView* NewIconButton(CContainerView* root, const SRect& r, Uint32 id, Int32 icon, const char* tip)
-{
-    auto* b = new CIconButtonView(root, r, id, nullptr, icon, 0, nullptr);
-    b->SetID(id);
-    Uint8 text[64];
-    text[0] = Uint8(std::strlen(tip));
-    UMemory::Copy(text + 1, tip, text[0]);
-    b->SetTooltipText(text, nullptr);
-    b->SetVisible(true);
-    return b;
-}
-
 void SetLabelText(CLabelView* label, CPstr text)
 {
     label->SetText(text + 1, text[0]);
@@ -113,12 +102,12 @@ void CMyNewsArticTextWin::BuildReaderViews(CContainerView* root)
     mPreviousButton = NewSmallButton(root, {18, 3, 29, 14}, kCmdPrevArticle, 224, "Open Previous in Level", true);
     mNextButton = NewSmallButton(root, {18, 16, 29, 27}, kCmdNextArticle, 225, "Open Next in Level", true);
     mFirstReplyButton = NewSmallButton(root, {32, 3, 44, 27}, kCmdFirstReplyArticle, 219, "Open First Reply", false);
-    mReplyButton = NewIconButton(root, {54, 3, 78, 27}, kCmdReplyArticle, 220, "Reply");
+    mReplyButton = MyIconButtons::New(root, {54, 3, 78, 27}, kCmdReplyArticle, kCmdReplyArticle, 220, "Reply");
 }
 
 void CMyNewsArticTextWin::BuildComposerViews(CContainerView* root)
 {
-    mSendButton = NewIconButton(root, {3, 3, 27, 27}, kCmdSendArticle, 222, "Send");
+    mSendButton = MyIconButtons::New(root, {3, 3, 27, 27}, kCmdSendArticle, kCmdSendArticle, 222, "Send");
     root->SetDefaultButton(mSendButton);
     mTitleScroller = CTextView::NewScrolling(root, {87, 34, 293, 60}, kScrollerBevelFrame, &mTitleField);
     mTitleScroller->SetSizing(kSizeWidth);

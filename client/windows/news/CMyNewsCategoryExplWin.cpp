@@ -443,13 +443,18 @@ void CMyNewsCategoryExplWin::DoDelete()
         return;
     }
     Uint8 title[32];
+    StMyPathBlock path;
+    if (const Uint32 id = SelectedArticleWithPath(title, path))
+        gApp->DoDeleteArticle(this, path.bytes, path.size, id, title);
+}
+
+Uint32 CMyNewsCategoryExplWin::SelectedArticleWithPath(Uint8* title, StMyPathBlock& path)
+{
     const Uint32 id = mArticles->GetSelectedArticle(title);
     if (id == 0 || !gApp)
-        return;
-    StMyPathBlock path;
+        return 0;
     path.bytes = SelectedCategoryPath(path.size);
-    if (path.bytes)
-        gApp->DoDeleteArticle(this, path.bytes, path.size, id, title);
+    return path.bytes ? id : 0;
 }
 
 void CMyNewsCategoryExplWin::SelectBySearch(CPstr text)
@@ -477,12 +482,9 @@ void CMyNewsCategoryExplWin::DoOpenArticle()
     if (!mArticles->MarkSelectedRead() || !gApp)
         return;
     Uint8 title[32];
-    const Uint32 id = mArticles->GetSelectedArticle(title);
-    if (id == 0)
-        return;
     StMyPathBlock path;
-    path.bytes = SelectedCategoryPath(path.size);
-    if (!path.bytes)
+    const Uint32 id = SelectedArticleWithPath(title, path);
+    if (id == 0)
         return;
     SRect bounds;
     GetBounds(bounds);
@@ -493,12 +495,9 @@ void CMyNewsCategoryExplWin::DoOpenArticle()
 void CMyNewsCategoryExplWin::DoReply()
 {
     Uint8 title[32];
-    const Uint32 id = mArticles->GetSelectedArticle(title);
-    if (id == 0 || !gApp)
-        return;
     StMyPathBlock path;
-    path.bytes = SelectedCategoryPath(path.size);
-    if (!path.bytes)
+    const Uint32 id = SelectedArticleWithPath(title, path);
+    if (id == 0)
         return;
     const Uint32 size = path.size, sum = UMemory::AddBytes(path.bytes, size, 0);
     gApp->DoReplyArticle(path.Release(), size, sum, id, title, mArticles->GetReadList());

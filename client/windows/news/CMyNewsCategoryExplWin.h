@@ -17,6 +17,7 @@ class CMyNewsCategoryTreeView;
 class CNZReadList;
 class CPaneView;
 class CScrollerView;
+struct StMyPathBlock;
 class CTextView;
 struct SMyFontInfo;
 struct STimer;
@@ -97,6 +98,10 @@ private:
     // new block, null when no category is selected.
     Uint8* SelectedCategoryPath(Uint32& outSize, Uint8* outKey = nullptr) const;
     bool IsSelectedCategory(const Uint8* path, Uint32 size) const;
+    // The selected article's id and title (32 bytes), the selected
+    // category's path into path; 0 without an article, the application or
+    // a category.
+    Uint32 SelectedArticleWithPath(Uint8* title, StMyPathBlock& path);
     // The category's read list into the article tree; none when the
     // history fails.
     void AttachReadList(const Uint8* key);

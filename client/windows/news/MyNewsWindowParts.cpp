@@ -1,7 +1,7 @@
 #include "client/windows/news/MyNewsWindowParts.h"
 
+#include "client/views/MyIconButtons.h"
 #include "client/windows/files/CMyItemsWin.h"
-#include "framework/base/UPString.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
@@ -18,13 +18,7 @@ CContainerView* MakeFrame(CMyItemsWin& window)
 
 CIconButtonView* NewButton(CContainerView* container, const SRect& bounds, Uint32 id, Int32 icon, const char* tip)
 {
-    auto* button = new CIconButtonView(container, bounds, id, nullptr, icon, 0, nullptr);
-    button->SetID(id);
-    Uint8 text[64];
-    UPString::FromCString(text, tip, sizeof(text));
-    button->SetTooltipText(text, nullptr);
-    button->SetVisible(true);
-    return button;
+    return MyIconButtons::New(container, bounds, id, id, icon, tip);
 }
 
 void SetButtonEnabled(CIconButtonView* button, bool enabled)

@@ -2,10 +2,10 @@
 
 #include "client/app/MyAppFonts.h"
 #include "client/app/MyClientIDs.h"
+#include "client/views/MyIconButtons.h"
 #include "client/windows/servers/MyServerTags.h"
 #include "client/windows/servers/CMyServerTreeView.h"
 #include "framework/base/UMemory.h"
-#include "framework/base/UPString.h"
 #include "framework/ui/UFont.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
@@ -28,18 +28,6 @@ constexpr Int32 kHeight = 334;
 SRect CentredContent()
 {
     return {0, 0, kWidth, kHeight};
-}
-
-CIconButtonView* NewIconButton(CContainerView* panel, const SRect& bounds, Uint32 tag, Uint32 id, Int32 icon,
-                               const char* tip)
-{
-    auto* button = new CIconButtonView(panel, bounds, tag, nullptr, icon, 0, nullptr);
-    button->SetID(id);
-    Uint8 text[64];
-    UPString::FromCString(text, tip, sizeof(text));
-    button->SetTooltipText(text, nullptr);
-    button->SetVisible(true);
-    return button;
 }
 
 } // namespace
@@ -72,10 +60,10 @@ CMyServerWindow::CMyServerWindow(CWindow* owner)
     searchScroller->SetVisible(true);
     UFont::Dispose(font);
 
-    NewIconButton(panel, {3, 3, 27, 27}, kCmdConnect, kCmdConnect, 411, "Connect to Server");
-    NewIconButton(panel, {30, 3, 54, 27}, kTagAddTracker, 0, 232, "Add Tracker");
-    NewIconButton(panel, {57, 3, 81, 27}, kCmdRefresh, kCmdRefresh, 205, "Refresh");
-    mDelete = NewIconButton(panel, {303, 3, 327, 27}, kCmdDelete, kCmdDelete, 212, "Delete");
+    MyIconButtons::New(panel, {3, 3, 27, 27}, kCmdConnect, kCmdConnect, 411, "Connect to Server");
+    MyIconButtons::New(panel, {30, 3, 54, 27}, kTagAddTracker, 0, 232, "Add Tracker");
+    MyIconButtons::New(panel, {57, 3, 81, 27}, kCmdRefresh, kCmdRefresh, 205, "Refresh");
+    mDelete = MyIconButtons::New(panel, {303, 3, 327, 27}, kCmdDelete, kCmdDelete, 212, "Delete");
     mDelete->SetSizing(kSizeLeftFollowsRight | kSizeRightFollowsRight);
     mDelete->SetEnabled(false);
 
