@@ -115,6 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
         const bool rows = tree.ReadArticleList(copy, Uint32(blockSize));
         if (tree.GetNodeCount() > 10000 || rows != (tree.GetNodeCount() != 0))
             std::abort();
+        // a refused header leaves the tree as it was: empty
+        if (!header && tree.GetNodeCount() != 0)
+            std::abort();
         if (header) {
             if (tree.GetNodeCount() != expected.size())
                 std::abort();
