@@ -255,30 +255,15 @@ void CMyUserListView::DrawRow(Uint32 item, SGraphicsContext& context, const SRec
     const SMyUserListItem* row = GetRow(item);
     if (!row)
         return;
-    const bool selected = IsItemSelected(item);
-    const bool active = GetState() == kViewActive && IsEnabled();
-    const bool hilited = selected && active;
+    const bool hilited = DrawRowBackground(item, context, r);
     const Uint16 transform = hilited ? kIconTransformSelected : 0;
-    if (selected) {
-        SColor hilite;
-        UGraphics::GetHiliteColors(&hilite, nullptr);
-        UGraphics::SetColor(&context, hilite);
-        const SRect band = {r.left + 1, r.top + 1, r.right - 1, r.bottom};
-        if (active)
-            UGraphics::FillRect(&context, band);
-        else
-            UGraphics::FrameRect(&context, band);
-    }
-    SColor c;
-    UGraphics::GetSystemColor(kColorRoleHighlight, c);
-    UGraphics::SetColor(&context, c);
-    UGraphics::FrameRect(&context, {r.left, r.top, r.right, r.bottom + 1});
 
     const SRect* name = columns.GetCount() >= 1 ? static_cast<const SRect*>(columns.GetItem(1)) : nullptr;
     if (name && name->right > name->left) {
         const SRect icon = {name->left + 10, name->top + 2, name->left + 26, name->top + 18};
         if (icon.right < name->right)
             UGraphics::DrawIcon(row->icon, &context, icon, kAlignCenterH | kAlignCenterV, transform);
+        SColor c;
         if (!FlagColour(row->flags, c))
             UGraphics::GetSystemColor(hilited ? kColorRoleSelectionText : kColorRoleButtonText, c);
         UGraphics::SetColor(&context, c);
