@@ -400,6 +400,54 @@ TEST_F(NewsWinTest, DeleteAsksFirstAndNeedsTheKindsRight)
     ASSERT_TRUE(PumpUntil([&] { return news->Names({}) == std::vector<std::string>{"Announcements"}; }));
 }
 
+// A deleted bundle takes its bundle window with it, a deleted category its
+// article window; windows of other items stay.
+TEST_F(NewsWinTest, DeletingABundleOrACategoryClosesItsWindow)
+{
+    LogInToPeer();
+    Grant({35, 37});
+    alerts.answer = 1;
+    app->options.newsLayout = kLayoutList;
+    app->DoShowNews();
+    auto* root = Root<CMyNewsCategoryListWin>();
+    ASSERT_TRUE(PumpUntil([&] { return root->GetListView()->GetItemCount() == 2; }));
+    const auto community = peer::PathList({"Community"});
+    const auto category = peer::PathList({"Announcements", "General News"});
+    auto bundleWin = [&] { return FindNewsCategoryWinByPath(community.data(), Uint32(community.size()), 0); };
+    auto articleWin = [&] { return FindArticleWinByPath(category.data(), Uint32(category.size()), 0); };
+    root->GetListView()->SetItemSelected(2, true);
+    Hit(root, kCmdCategoryListHit, true);
+    ASSERT_TRUE(PumpUntil([&] { return bundleWin() != nullptr; }));
+    root->GetListView()->DeselectAll();
+    root->GetListView()->SetItemSelected(1, true);
+    Hit(root, kCmdCategoryListHit);
+    ASSERT_TRUE(PumpUntil([&] { return Title(root) == "Announcements" && root->GetListView()->GetItemCount() == 2; }));
+    root->GetListView()->DeselectAll();
+    root->GetListView()->SetItemSelected(1, true);
+    Hit(root, kCmdCategoryListHit);
+    ASSERT_TRUE(PumpUntil([&] { return articleWin() != nullptr; }));
+
+    // the category General News, from its bundle's window
+    root->GetListView()->DeselectAll();
+    root->GetListView()->SetItemSelected(1, true);
+    Hit(root, kCmdDelete);
+    ASSERT_TRUE(PumpUntil([&] { return Asked(380) == 1; }));
+    EXPECT_EQ(articleWin(), nullptr);
+    EXPECT_NE(bundleWin(), nullptr) << "another item's window stays";
+
+    // the bundle Community, from the root
+    Hit(root, kCmdGoBack);
+    ASSERT_TRUE(PumpUntil([&] { return Title(root) == "News" && root->GetListView()->GetItemCount() == 2; }));
+    root->GetListView()->DeselectAll();
+    root->GetListView()->SetItemSelected(2, true);
+    Hit(root, kCmdDelete);
+    ASSERT_TRUE(PumpUntil([&] { return Asked(380) == 2; }));
+    EXPECT_EQ(bundleWin(), nullptr);
+    EXPECT_EQ(Root<CMyNewsCategoryListWin>(), root) << "the window it was deleted from stays";
+    EXPECT_EQ(PathAsked(380, 0), (std::vector<std::string>{"Announcements", "General News"}));
+    EXPECT_EQ(PathAsked(380, 1), std::vector<std::string>{"Community"});
+}
+
 // What the history file says of a category: its stored value and its run.
 struct StoredEntry {
     bool found = false;
