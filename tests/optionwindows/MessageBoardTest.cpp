@@ -39,9 +39,12 @@ TEST_F(MessageBoardTest, PostsComeInAtTheTopAndNoneBeforeTheWindow)
 {
     // Before the window: dropped.
     server.SendUnasked(102, peer::FieldList().AddText(101, "too early\r"));
-    RequestsThroughMarker(101); // the 102 has been read by now
+    // Unasked messages are handled in their order: once the chat line that
+    // follows it is shown, the post has been handled too.
+    server.SendUnasked(106, peer::FieldList().AddText(101, "\r after the post"));
+    ASSERT_TRUE(PumpUntil([&] { return FieldText(publicChat.GetChatText()).find("after the post") != std::string::npos; }));
     Hit(nullptr, kCmdMsgBoard);
-    ASSERT_TRUE(PumpUntil([&] { return Board() == "fetched\r"; }));
+    ASSERT_TRUE(PumpUntil([&] { return Board() == "fetched\r"; })) << Board();
     server.SendUnasked(102, peer::FieldList().AddText(101, "B\r"));
     server.SendUnasked(102, peer::FieldList().AddText(101, "A\r"));
     ASSERT_TRUE(PumpUntil([&] { return Board() == "A\rB\rfetched\r"; })) << Board();
