@@ -53,8 +53,9 @@ void ExpectViews(CWindow& w, const char* container, const std::vector<Row>& rows
         EXPECT_EQ(rows[i].kind, KindOf(v)) << when << " #" << i + 2;
         EXPECT_EQ(rows[i].bounds, RectText(InWindow(v))) << when << " #" << i + 2;
         EXPECT_TRUE(v->IsVisible()) << when << " #" << i + 2;
-        if (rows[i].id)
+        if (rows[i].id) {
             EXPECT_EQ(rows[i].id, v->GetID()) << when << " #" << i + 2;
+        }
     }
 }
 
