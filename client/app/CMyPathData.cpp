@@ -1,6 +1,7 @@
 #include "client/app/CMyPathData.h"
 
 #include "framework/base/UMemory.h"
+#include "framework/net/UPathData.h"
 
 CMyPathData::CMyPathData(void* bytes, Uint32 length, Uint32 sum)
 {
@@ -23,9 +24,5 @@ void CMyPathData::SetPath(void* bytes, Uint32 length, Uint32 sum)
 
 bool CMyPathData::IsSamePath(const void* bytes, Uint32 length) const
 {
-    if (!bytes)
-        length = 0;
-    if (length != mLength)
-        return false;
-    return length == 0 || UMemory::Equal(mBytes, bytes, length);
+    return UPathData::IsSame(mBytes, mLength, bytes, length);
 }

@@ -14,6 +14,10 @@ struct StMyPathBlock {
     StMyPathBlock(const StMyPathBlock&) = delete;
     StMyPathBlock& operator=(const StMyPathBlock&) = delete;
 
+    // The size, 0 while there is no block (a call may leave size set when
+    // it answers null).
+    Uint32 Length() const { return bytes ? size : 0; }
+
     // Hands the block on; the holder is empty after.
     Uint8* Release()
     {

@@ -46,6 +46,15 @@ SWalk Walk(const Uint8* p, Uint32 size, Uint32 maxLevels)
 
 } // namespace
 
+bool UPathData::IsSame(const void* a, Uint32 aSize, const void* b, Uint32 bSize)
+{
+    if (!a)
+        aSize = 0;
+    if (!b)
+        bSize = 0;
+    return aSize == bSize && (aSize == 0 || std::memcmp(a, b, aSize) == 0);
+}
+
 Uint16 UPathData::GetCount(const void* path, Uint32 size)
 {
     if (!path || size < 2)

@@ -40,6 +40,10 @@ Uint32 GetLevelOffset(const void* path, Uint32 size, Uint32 n);
 // rewritten. Over 2048 bytes: 1/11.
 Uint32 MakeValidNames(void* path, Uint32 size);
 
+// Whether two paths hold the same bytes; a nil path counts as size 0, and
+// two empty ones (the root) are the same.
+bool IsSame(const void* a, Uint32 aSize, const void* b, Uint32 bSize);
+
 // Level count of a path, 0 when it is under 2 bytes.
 Uint16 GetCount(const void* path, Uint32 size);
 

@@ -155,4 +155,27 @@ TEST(UPathData, MakeValidNames)
     EXPECT_EQ(UPathData::MakeValidNames(huge.data(), 2048), 2048u);
 }
 
+TEST(UPathData, SamePathsByTheirBytesWithNilAsTheRoot)
+{
+    const Bytes a = FromText("Files/Docs"), b = FromText("Files/Docs"), c = FromText("Files/Dots");
+    const Bytes shorter = FromText("Files");
+    struct Case {
+        const char* what;
+        const void* first;
+        Uint32 firstSize;
+        const void* second;
+        Uint32 secondSize;
+        bool same;
+    } cases[] = {
+        {"equal bytes", a.data(), Uint32(a.size()), b.data(), Uint32(b.size()), true},
+        {"one byte differs", a.data(), Uint32(a.size()), c.data(), Uint32(c.size()), false},
+        {"a prefix", a.data(), Uint32(shorter.size()), shorter.data(), Uint32(shorter.size()), false},
+        {"nil and size 0", nullptr, 0, a.data(), 0, true},
+        {"nil with a size", nullptr, 9, nullptr, 0, true},
+        {"nil against a path", nullptr, Uint32(a.size()), a.data(), Uint32(a.size()), false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(UPathData::IsSame(k.first, k.firstSize, k.second, k.secondSize), k.same) << k.what;
+}
+
 } // namespace

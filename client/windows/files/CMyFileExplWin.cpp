@@ -2,11 +2,11 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/app/CMyCacheList.h"
+#include "client/app/StMyPathBlock.h"
 #include "client/tasks/CMyGetFileListTask.h"
 #include "client/views/CMyFileListView.h"
 #include "client/views/CMyFileTreeView.h"
 #include "client/views/MyColumnPercents.h"
-#include "client/windows/files/StFolderPath.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UTimer.h"
 #include "framework/views/CContainerView.h"
@@ -17,15 +17,6 @@
 namespace {
 
 constexpr SRect kBounds = {0, 0, 520, 320};
-
-bool SamePath(const void* a, Uint32 aLength, const void* b, Uint32 bLength)
-{
-    if (!a)
-        aLength = 0;
-    if (!b)
-        bLength = 0;
-    return aLength == bLength && (aLength == 0 || UMemory::Equal(a, b, aLength));
-}
 
 CScrollerView* NewPane(CPaneView* split, const SRect& r, SRect& outViewBounds)
 {
@@ -105,9 +96,9 @@ void CMyFileExplWin::UpdateButtons()
     const bool folder = GetSelectedItem(name, &type, &creator, nullptr);
     Uint32 length = 0;
     bool mustFree = false;
-    StFolderPath path;
+    StMyPathBlock path;
     path.bytes = const_cast<Uint8*>(GetPath(length, mustFree));
-    path.length = length;
+    path.size = length;
     CMyFileWin::UpdateButtons(name, path.bytes, path.Length(), type, folder);
 }
 
@@ -164,8 +155,8 @@ void CMyFileExplWin::ShowSelectedFolder()
         return;
     }
     mList->SetStatus(CMyListStatusView::kStatusLoading);
-    StFolderPath folder;
-    folder.bytes = TreeSelectionFolder(folder.length);
+    StMyPathBlock folder;
+    folder.bytes = TreeSelectionFolder(folder.size);
     if (gApp && gApp->cacheList)
         if (UFieldData* cached = gApp->cacheList->GetFileList(folder.bytes, folder.Length())) {
             FillList(cached);
@@ -190,9 +181,9 @@ void CMyFileExplWin::SetListing(const void* path, Uint32 length, UFieldData* lis
     mTree->SetListing(static_cast<const Uint8*>(length ? path : nullptr), length, listing);
     SetListState(mTree->GetNodeCount() ? kListStatusRows : kListStatusEmpty);
     if (mTree->GetFirstSelectedNode()) {
-        StFolderPath folder;
-        folder.bytes = TreeSelectionFolder(folder.length);
-        if (SamePath(folder.bytes, folder.Length(), path, length))
+        StMyPathBlock folder;
+        folder.bytes = TreeSelectionFolder(folder.size);
+        if (UPathData::IsSame(folder.bytes, folder.Length(), path, length))
             FillList(listing);
     }
     UpdateButtons();
@@ -220,8 +211,8 @@ const Uint8* CMyFileExplWin::GetPath(Uint32& outLength, bool& outMustFree)
 
 void CMyFileExplWin::DoUploadFiles(Uint16 modifiers)
 {
-    StFolderPath folder;
-    folder.bytes = TreeSelectionFolder(folder.length);
+    StMyPathBlock folder;
+    folder.bytes = TreeSelectionFolder(folder.size);
     if (ListPaneFocused()) {
         Uint8 name[256];
         if (mList->GetSelectedItemInfo(name, nullptr, nullptr, nullptr) && name[0]) {
@@ -229,7 +220,7 @@ void CMyFileExplWin::DoUploadFiles(Uint16 modifiers)
             Uint8* folderInside = static_cast<Uint8*>(UPathData::AppendName(folder.bytes, folder.Length(), name, inside));
             UMemory::Dispose(folder.bytes);
             folder.bytes = folderInside;
-            folder.length = inside;
+            folder.size = inside;
         }
     }
     if (gApp)
@@ -238,16 +229,16 @@ void CMyFileExplWin::DoUploadFiles(Uint16 modifiers)
 
 void CMyFileExplWin::DoUploadItems(bool fromTree)
 {
-    StFolderPath folder;
-    folder.bytes = fromTree ? mTree->TakeDropTargetPath(folder.length) : TreeSelectionFolder(folder.length);
+    StMyPathBlock folder;
+    folder.bytes = fromTree ? mTree->TakeDropTargetPath(folder.size) : TreeSelectionFolder(folder.size);
     if (gApp)
         gApp->DoUploadItems(this, fromTree ? &mTree->GetDrops() : &mList->GetDrops(), folder.bytes, folder.Length());
 }
 
 void CMyFileExplWin::DoNewFolder()
 {
-    StFolderPath folder;
-    folder.bytes = TreeSelectionFolder(folder.length);
+    StMyPathBlock folder;
+    folder.bytes = TreeSelectionFolder(folder.size);
     if (gApp)
         gApp->DoNewFolder(this, folder.bytes, folder.Length());
 }
@@ -258,8 +249,8 @@ void CMyFileExplWin::DoRefresh(Uint16 modifiers)
     mList->SetStatus(CMyListStatusView::kStatusLoading);
     if (modifiers & kModifierAlt)
         mTree->DeselectAll();
-    StFolderPath folder;
-    folder.bytes = mTree->OpenSelectedFolder(folder.length);
+    StMyPathBlock folder;
+    folder.bytes = mTree->OpenSelectedFolder(folder.size);
     if (mTree->GetNodeCount() == 0) {
         SetListState(kListStatusLoading);
         mList->SetStatus(CMyListStatusView::kStatusEmpty);
@@ -271,13 +262,13 @@ void CMyFileExplWin::DoRefresh(Uint16 modifiers)
 void CMyFileExplWin::DoMoveOrAlias(Uint16 modifiers, CPstr name, const void* sourcePath, Uint32 sourceLength,
                                    bool fromTree)
 {
-    StFolderPath folder;
+    StMyPathBlock folder;
     if (fromTree) {
-        folder.bytes = mTree->TakeDropTargetPath(folder.length);
+        folder.bytes = mTree->TakeDropTargetPath(folder.size);
     } else {
         if (!mTree->GetFirstSelectedNode())
             return;
-        folder.bytes = TreeSelectionFolder(folder.length);
+        folder.bytes = TreeSelectionFolder(folder.size);
     }
     if (gApp)
         gApp->DoMoveOrAliasFile(this, modifiers, name, sourcePath, sourceLength, folder.bytes, folder.Length());
@@ -295,8 +286,8 @@ void CMyFileExplWin::DoOpenItem(Uint16 modifiers, bool fromTree)
     if (fromTree) {
         if (!folder)
             return;
-        StFolderPath parent;
-        parent.bytes = mTree->GetSelectedFolderPath(parent.length);
+        StMyPathBlock parent;
+        parent.bytes = mTree->GetSelectedFolderPath(parent.size);
         gApp->DoOpenFolderWin(this, name, parent.bytes, parent.Length(), modifiers);
         return;
     }

@@ -2,9 +2,9 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/app/CMyCacheList.h"
+#include "client/app/StMyPathBlock.h"
 #include "client/views/CMyFileTreeView.h"
 #include "client/views/MyColumnPercents.h"
-#include "client/windows/files/StFolderPath.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CScrollerView.h"
 
@@ -46,8 +46,8 @@ void CMyFileTreeWin::UpdateButtons()
     Uint8 name[256];
     Uint32 type = 0, creator = 0;
     const bool folder = mTree->GetSelectedItemInfo(name, &type, &creator, nullptr);
-    StFolderPath parent;
-    parent.bytes = mTree->GetSelectedFolderPath(parent.length);
+    StMyPathBlock parent;
+    parent.bytes = mTree->GetSelectedFolderPath(parent.size);
     CMyFileWin::UpdateButtons(name, parent.bytes, parent.Length(), type, folder);
 }
 
@@ -110,24 +110,24 @@ const Uint8* CMyFileTreeWin::GetPath(Uint32& outLength, bool& outMustFree)
 
 void CMyFileTreeWin::DoUploadFiles(Uint16 modifiers)
 {
-    StFolderPath folder;
-    folder.bytes = mTree->GetSelectedPath(folder.length);
+    StMyPathBlock folder;
+    folder.bytes = mTree->GetSelectedPath(folder.size);
     if (gApp)
         gApp->DoUploadFile(this, folder.bytes, folder.Length(), modifiers);
 }
 
 void CMyFileTreeWin::DoUploadItems(bool)
 {
-    StFolderPath folder;
-    folder.bytes = mTree->TakeDropTargetPath(folder.length);
+    StMyPathBlock folder;
+    folder.bytes = mTree->TakeDropTargetPath(folder.size);
     if (gApp)
         gApp->DoUploadItems(this, &mTree->GetDrops(), folder.bytes, folder.Length());
 }
 
 void CMyFileTreeWin::DoNewFolder()
 {
-    StFolderPath folder;
-    folder.bytes = mTree->GetSelectedPath(folder.length);
+    StMyPathBlock folder;
+    folder.bytes = mTree->GetSelectedPath(folder.size);
     if (gApp)
         gApp->DoNewFolder(this, folder.bytes, folder.Length());
 }
@@ -136,8 +136,8 @@ void CMyFileTreeWin::DoRefresh(Uint16 modifiers)
 {
     if (modifiers & kModifierAlt)
         mTree->DeselectAll();
-    StFolderPath folder;
-    folder.bytes = mTree->OpenSelectedFolder(folder.length);
+    StMyPathBlock folder;
+    folder.bytes = mTree->OpenSelectedFolder(folder.size);
     if (mTree->GetNodeCount() == 0)
         SetListState(kListStatusLoading);
     if (gApp)
@@ -146,8 +146,8 @@ void CMyFileTreeWin::DoRefresh(Uint16 modifiers)
 
 void CMyFileTreeWin::DoMoveOrAlias(Uint16 modifiers, CPstr name, const void* sourcePath, Uint32 sourceLength, bool)
 {
-    StFolderPath folder;
-    folder.bytes = mTree->TakeDropTargetPath(folder.length);
+    StMyPathBlock folder;
+    folder.bytes = mTree->TakeDropTargetPath(folder.size);
     if (gApp)
         gApp->DoMoveOrAliasFile(this, modifiers, name, sourcePath, sourceLength, folder.bytes,
                                 folder.Length());
@@ -164,8 +164,8 @@ void CMyFileTreeWin::DoOpenItem(Uint16 modifiers, bool)
         DoDownload(0);
         return;
     }
-    StFolderPath parent;
-    parent.bytes = mTree->GetSelectedFolderPath(parent.length);
+    StMyPathBlock parent;
+    parent.bytes = mTree->GetSelectedFolderPath(parent.size);
     gApp->DoOpenFolderWin(this, name, parent.bytes, parent.Length(), modifiers);
 }
 

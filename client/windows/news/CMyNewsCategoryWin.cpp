@@ -9,7 +9,6 @@
 #include "client/windows/news/CMyNewsCategoryTreeView.h"
 #include "client/windows/news/MyNewsWindowParts.h"
 #include "client/windows/news/SNewsCatItm.h"
-#include "framework/base/UMemory.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CLabelView.h"
@@ -95,15 +94,10 @@ void CMyNewsCategoryWin::DoOpenItem(Uint16 modifiers)
     Uint32 size = 0;
     bool dispose = false;
     Uint8* path = GetPath(size, dispose);
-    try {
-        gApp->DoOpenNewsWin(dynamic_cast<CMyItemsWin*>(GetWindow()), name, path, size, kind, key, modifiers);
-    } catch (...) {
-        if (dispose)
-            UMemory::Dispose(path);
-        throw;
-    }
+    StMyPathBlock owned;
     if (dispose)
-        UMemory::Dispose(path);
+        owned.bytes = path;
+    gApp->DoOpenNewsWin(dynamic_cast<CMyItemsWin*>(GetWindow()), name, path, size, kind, key, modifiers);
 }
 
 void CMyNewsCategoryWin::DeleteSelectedItem()
