@@ -39,15 +39,11 @@ bool ComposersLetGo()
             composers.emplace_back(w, w->GetSerial());
     });
     for (auto [w, serial] : composers) {
-        // a question runs the loop, in which windows may come and go
+        // an earlier question ran the loop, in which windows may have gone
         if (!CWindow::IsLive(w, serial))
             continue;
-        if (w->CanClose()) {
-            if (CWindow::IsLive(w, serial))
-                delete w;
-        } else if (CWindow::IsLive(w, serial) && w->IsVisible()) {
+        if (!CMyNewsArticTextWin::AskToClose(w) && w->IsVisible())
             return false; // kept; a sent one hides until its reply
-        }
     }
     return true;
 }

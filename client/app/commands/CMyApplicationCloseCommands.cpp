@@ -83,10 +83,8 @@ void CMyApplication::DoCloseWindow(CWindow* window)
         return;
     }
     if (auto* article = dynamic_cast<CMyNewsArticTextWin*>(window)) {
-        // CanClose may post it instead, and then the post decides its end
-        const Uint64 serial = article->GetSerial();
-        if (article->CanClose() && CWindow::IsLive(article, serial))
-            delete article;
+        // the question may post it instead, and then the post decides its end
+        CMyNewsArticTextWin::AskToClose(article);
         return;
     }
     if (auto* items = dynamic_cast<CMyItemsWin*>(window)) {
@@ -129,9 +127,7 @@ void CMyApplication::DoCloseAllNewsWins(bool connectionEnded)
             }
             if (!w->IsVisible()) // its post is under way; the post decides
                 continue;
-            if (!w->CanClose() || !CWindow::IsLive(w, serial))
-                continue;
         }
-        delete w;
+        CMyNewsArticTextWin::AskToClose(w);
     }
 }

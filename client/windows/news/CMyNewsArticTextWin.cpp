@@ -6,6 +6,7 @@
 #include "client/app/MyWindowFinders.h"
 #include "client/app/SMyFontInfo.h"
 #include "client/views/MyIconButtons.h"
+#include "client/windows/news/MyNewsWindowParts.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UFieldData.h"
@@ -189,24 +190,9 @@ void CMyNewsArticTextWin::SetContentsFromFields(UFieldData* fields)
     SetParentArticle(UFieldData::GetInteger(fields, kFieldNewsParentArticleId));
     SetFirstReplyArticle(UFieldData::GetInteger(fields, kFieldNewsFirstChildArticleId));
 
-    char flavor[256];
-    UFieldData::GetCString(fields, kFieldNewsDataFlavor, flavor, sizeof flavor);
-    if (std::strcmp(flavor, "text/plain") != 0)
-        return; // another kind of data: the text stays as it was
-
-    // Into the engine's own store, resized in place: no second copy.
-    Uint32 n = UFieldData::GetFieldSize(fields, kFieldNewsArticleData);
-    if (n > kMaxText)
-        n = kMaxText;
-    SHandle store = UEditText::GetTextHandle(mText->GetEngine());
-    FailNil(store);
-    UMemory::SetHandleSize(store, Int32(n));
-    if (n) {
-        StHandleLocker lock(store);
-        UFieldData::GetField(fields, kFieldNewsArticleData, lock.Data(), n);
-    }
-    mText->SetTextHandle(store);
-    mTextScroller->ScrollToTop();
+    // another kind of data: the text stays as it was
+    if (MyNewsWindowParts::SetArticleText(*mText, fields, kMaxText))
+        mTextScroller->ScrollToTop();
 }
 
 void CMyNewsArticTextWin::SetTitle(CPstr title)
@@ -253,9 +239,7 @@ void CMyNewsArticTextWin::SetFirstReplyArticle(Uint32 id) { SetButton(mFirstRepl
 
 void CMyNewsArticTextWin::SetTextFont(const SMyFontInfo& font)
 {
-    mTextScroller->SetBackColor(font.backColor);
-    UEditText::SetTextColor(mText->GetEngine(), font.textColor);
-    mText->SetFontSize(font.size);
+    MyNewsWindowParts::SetTextStyle(*mTextScroller, *mText, font);
 }
 
 SEditText* CMyNewsArticTextWin::GetTextEngine() const { return mText->GetEngine(); }
@@ -277,6 +261,15 @@ bool CMyNewsArticTextWin::CanClose()
     }
     // Any other answer (cancel, or no alert at all) keeps the composed text.
     return false;
+}
+
+bool CMyNewsArticTextWin::AskToClose(CMyNewsArticTextWin* window)
+{
+    // a question runs the loop, in which windows may come and go
+    const Uint64 serial = window->GetSerial();
+    if (window->CanClose() && CWindow::IsLive(window, serial))
+        delete window;
+    return !CWindow::IsLive(window, serial);
 }
 
 void CMyNewsArticTextWin::DoReply()

@@ -45,6 +45,9 @@ public:
     // Whether a close by the user may destroy the window; may post it
     // instead (the window is then gone or shown again by the post).
     bool CanClose();
+    // Asks through CanClose and destroys the window when it may go; true
+    // when it is gone, also when the answer posted it and the post took it.
+    static bool AskToClose(CMyNewsArticTextWin* window);
     void DoReply();
     void SyncTitle();
     void UpdateReplyButton();

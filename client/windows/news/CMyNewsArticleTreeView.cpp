@@ -8,6 +8,7 @@
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UFont.h"
 #include "framework/ui/UGraphics.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr Int32 kArticleIcon = 223;
 constexpr Uint16 kIconTransformSelected = 0x4000;
 constexpr Uint32 kArticleHeader = 24;
-constexpr Uint16 kFieldArticleList = 321;
 constexpr Uint32 kArrowQuietMs = 500;
 
 Uint32 Be16(const Uint8* p) { return Uint32(p[0] << 8 | p[1]); }
@@ -187,7 +187,7 @@ bool CMyNewsArticleTreeView::ReadArticleList(const Uint8* block, Uint32 size)
 
 bool CMyNewsArticleTreeView::ReadArticleList(UFieldData* fields)
 {
-    const Uint32 size = fields ? UFieldData::GetFieldSize(fields, kFieldArticleList) : 0;
+    const Uint32 size = fields ? UFieldData::GetFieldSize(fields, kFieldNewsArticleListData) : 0;
     if (size == 0) {
         RemoveAllArticles();
         return false;
@@ -195,7 +195,7 @@ bool CMyNewsArticleTreeView::ReadArticleList(UFieldData* fields)
     auto* block = static_cast<Uint8*>(UMemory::New(size));
     bool rows = false;
     try {
-        const Uint32 got = UFieldData::GetField(fields, kFieldArticleList, block, size);
+        const Uint32 got = UFieldData::GetField(fields, kFieldNewsArticleListData, block, size);
         rows = ReadArticleList(block, got);
     } catch (...) {
         UMemory::Dispose(block);

@@ -7,7 +7,6 @@
 #include "client/windows/news/CMyNewsArticleTreeView.h"
 #include "client/windows/news/MyNewsWindowParts.h"
 #include "framework/base/UMemory.h"
-#include "framework/base/UPString.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CContainerView.h"
@@ -30,14 +29,8 @@ CMyNewsArticleTreeWin::CMyNewsArticleTreeWin(CWindow* owner, CNZReadList* readLi
     mSearchLabel = new CLabelView(container, {60, 10, 466, 24}, nullptr, nullptr);
     mSearchLabel->SetSizing(kSizeRightFollowsRight);
     mSearchLabel->SetVisible(true);
-    auto button = [&](const SRect& r, Uint32 id, Int32 icon, const char* text) {
-        auto* b = new CIconButtonView(container, r, id, nullptr, icon, 0, nullptr);
-        b->SetID(id);
-        Uint8 tip[32];
-        UPString::FromCString(tip, text, sizeof tip);
-        b->SetTooltipText(tip, nullptr);
-        b->SetVisible(true);
-        return b;
+    auto button = [&](const SRect& r, Uint32 id, Int32 icon, const char* tip) {
+        return MyNewsWindowParts::NewButton(container, r, id, icon, tip);
     };
     mNewArticle = button({3, 3, 27, 27}, kCmdNewArticle, 223, "New Article");
     mRefresh = button({30, 3, 54, 27}, kCmdRefresh, 205, "Refresh");

@@ -16,6 +16,7 @@
 #include "framework/base/UMemory.h"
 #include "framework/base/UTimer.h"
 #include "framework/net/UFieldData.h"
+#include "framework/net/UPathData.h"
 #include "framework/ui/UFont.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CContainerView.h"
@@ -25,29 +26,15 @@
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
 
-#include <cstring>
-#include <vector>
-
 namespace {
 
 constexpr SRect kBounds = {0, 0, 640, 320};
 constexpr SRect kSearchLabel = {116, 10, 176, 24};
 constexpr Uint16 kTextPaneOptions = 0x2E;
-constexpr Uint16 kFieldFlavour = 327;
-constexpr Uint16 kFieldArticleData = 333;
 constexpr Uint32 kAccessPostArticles = 21;
 constexpr Uint32 kAccessDeleteArticles = 33;
 constexpr Uint16 kModifierAltMask = 2;
 constexpr Uint16 kModifierCommandMask = 0x11;
-
-bool SamePath(const Uint8* a, Uint32 aSize, const void* b, Uint32 bSize)
-{
-    if (!a)
-        aSize = 0;
-    if (!b)
-        bSize = 0;
-    return aSize == bSize && aSize != 0 && UMemory::Equal(a, b, aSize);
-}
 
 } // namespace
 
@@ -135,7 +122,8 @@ bool CMyNewsCategoryExplWin::IsSelectedCategory(const Uint8* path, Uint32 size) 
 {
     StMyPathBlock selected;
     selected.bytes = SelectedCategoryPath(selected.size);
-    return SamePath(selected.bytes, selected.size, path, size);
+    // no category selected is none of them, the root included
+    return selected.Length() && UPathData::IsSame(selected.bytes, selected.size, path, size);
 }
 
 void CMyNewsCategoryExplWin::AttachReadList(const Uint8* key)
@@ -331,7 +319,7 @@ void CMyNewsCategoryExplWin::SetArticleList(const Uint8* path, Uint32 size, UFie
     Uint8 key[16];
     StMyPathBlock selected;
     selected.bytes = SelectedCategoryPath(selected.size, key);
-    if (SamePath(selected.bytes, selected.size, path, size)) {
+    if (selected.Length() && UPathData::IsSame(selected.bytes, selected.size, path, size)) {
         mArticles->RemoveAllArticles();
         ClearText();
         AttachReadList(key);
@@ -363,15 +351,7 @@ void CMyNewsCategoryExplWin::SetArticleText(const Uint8* path, Uint32 size, Uint
 {
     if (mArticles->GetSelectedArticle(nullptr) != articleID || !IsSelectedCategory(path, size))
         return;
-    char flavour[256];
-    UFieldData::GetCString(fields, kFieldFlavour, flavour, sizeof flavour);
-    if (std::strcmp(flavour, "text/plain") == 0) {
-        Uint32 length = UFieldData::GetFieldSize(fields, kFieldArticleData);
-        if (length > kMaxText)
-            length = kMaxText;
-        std::vector<Uint8> text(length);
-        length = length ? UFieldData::GetField(fields, kFieldArticleData, text.data(), length) : 0;
-        mText->SetText(text.data(), length);
+    if (MyNewsWindowParts::SetArticleText(*mText, fields, kMaxText)) {
         mTextScroller->Refresh(mTextScroller->GetBounds());
         if (CNZReadList* list = mArticles->GetReadList())
             list->SetRead(articleID, true);
@@ -397,9 +377,7 @@ void CMyNewsCategoryExplWin::SelectArticleById(const Uint8* path, Uint32 size, U
 
 void CMyNewsCategoryExplWin::SetTextFont(const SMyFontInfo& font)
 {
-    mTextScroller->SetBackColor(font.backColor);
-    UEditText::SetTextColor(mText->GetEngine(), font.textColor);
-    mText->SetFontSize(font.size);
+    MyNewsWindowParts::SetTextStyle(*mTextScroller, *mText, font);
 }
 
 void CMyNewsCategoryExplWin::DoNewCategory() { NewEntryFromTree(*mCategories, false); }

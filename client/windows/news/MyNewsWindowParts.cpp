@@ -1,10 +1,20 @@
 #include "client/windows/news/MyNewsWindowParts.h"
 
+#include "client/app/SMyFontInfo.h"
 #include "client/views/MyIconButtons.h"
 #include "client/windows/files/CMyItemsWin.h"
+#include "framework/base/UError.h"
+#include "framework/base/UMemory.h"
+#include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
+#include "framework/views/CScrollerView.h"
+#include "framework/views/CTextView.h"
+#include "framework/views/UEditText.h"
+
+#include <cstring>
 
 namespace MyNewsWindowParts {
 
@@ -35,6 +45,33 @@ void SetButtonShown(CIconButtonView* button, bool shown)
         button->SetVisible(shown);
         button->Refresh(button->GetBounds());
     }
+}
+
+bool SetArticleText(CTextView& view, UFieldData* fields, Uint32 max)
+{
+    char flavor[256];
+    UFieldData::GetCString(fields, kFieldNewsDataFlavor, flavor, sizeof flavor);
+    if (std::strcmp(flavor, "text/plain") != 0)
+        return false;
+    Uint32 n = UFieldData::GetFieldSize(fields, kFieldNewsArticleData);
+    if (n > max)
+        n = max;
+    SHandle store = UEditText::GetTextHandle(view.GetEngine());
+    FailNil(store);
+    UMemory::SetHandleSize(store, Int32(n));
+    if (n) {
+        StHandleLocker lock(store);
+        UFieldData::GetField(fields, kFieldNewsArticleData, lock.Data(), n);
+    }
+    view.SetTextHandle(store);
+    return true;
+}
+
+void SetTextStyle(CScrollerView& pane, CTextView& text, const SMyFontInfo& font)
+{
+    pane.SetBackColor(font.backColor);
+    UEditText::SetTextColor(text.GetEngine(), font.textColor);
+    text.SetFontSize(font.size);
 }
 
 } // namespace MyNewsWindowParts

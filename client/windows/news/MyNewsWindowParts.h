@@ -1,5 +1,7 @@
-// The frame the news category windows share: a 300 x 300 items window
-// titled "News", and how their views' items behave.
+// What the news windows share: the category windows' frame (a 300 x 300
+// items window titled "News") and how their views' items behave, their
+// toolbar buttons, and the article text that a reader and the explorer's
+// text pane show.
 #pragma once
 
 #include "framework/ui/URect.h"
@@ -7,6 +9,10 @@
 class CContainerView;
 class CIconButtonView;
 class CMyItemsWin;
+class CScrollerView;
+class CTextView;
+class UFieldData;
+struct SMyFontInfo;
 
 namespace MyNewsWindowParts {
 
@@ -23,5 +29,12 @@ CIconButtonView* NewButton(CContainerView* container, const SRect& bounds, Uint3
 void SetButtonEnabled(CIconButtonView* button, bool enabled);
 // Shows or hides the button, redrawn only when that changes it.
 void SetButtonShown(CIconButtonView* button, bool shown);
+
+// An article reply's text when its flavour is "text/plain": at most max
+// bytes, straight into the view's own store (no second copy). Another
+// flavour leaves the text as it was and answers false.
+bool SetArticleText(CTextView& view, UFieldData* fields, Uint32 max);
+// The news text style on a text pane: the pane's colour, the text's ink and size.
+void SetTextStyle(CScrollerView& pane, CTextView& text, const SMyFontInfo& font);
 
 } // namespace MyNewsWindowParts
