@@ -208,7 +208,6 @@ int main(int argc, char** argv)
             waitpid(pid, nullptr, 0);
         }
         failed |= !s.ok;
-        std::fprintf(stderr, "DEBUG program %d %f %f\n", s.ok, s.mappedMs, s.loggedInMs);
         return s;
     };
     auto startPlain = [&]() {
@@ -220,7 +219,6 @@ int main(int argc, char** argv)
         if (pid)
             waitpid(pid, &status, 0);
         failed |= !s.ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-        std::fprintf(stderr, "DEBUG plain %d %f %f %d\n", s.ok, s.mappedMs, s.loggedInMs, status);
         return s;
     };
 
