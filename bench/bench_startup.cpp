@@ -94,7 +94,7 @@ public:
             while (!mapped && XPending(mX)) {
                 XEvent e;
                 XNextEvent(mX, &e);
-                if (e.type == MapNotify && Named(mX, e.xmap.window, title, 2)) {
+                if (e.type == MapNotify && Named(mX, e.xmap.window, title, 3)) {
                     mapped = true;
                     s.mappedMs = ms();
                 }
@@ -207,6 +207,8 @@ int main(int argc, char** argv)
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
+        if (!s.ok && !failed)
+            std::printf("bench_startup: the program %s within 20 s\n", s.mappedMs ? "did not log in" : "mapped no toolbar");
         failed |= !s.ok;
         return s;
     };
@@ -215,10 +217,16 @@ int main(int argc, char** argv)
         const auto t0 = std::chrono::steady_clock::now();
         const pid_t pid = Spawn({plain.string(), std::to_string(port)}, env);
         Start s = pid ? watch.Wait("Plain Connect", t0, server, before) : Start{};
-        int status = 1;
-        if (pid)
+        int status = 0;
+        if (pid) {
+            kill(pid, SIGTERM);
             waitpid(pid, &status, 0);
-        failed |= !s.ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        }
+        // Ended by the signal: it had not given up on its own.
+        const bool ok = s.ok && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
+        if (!ok && !failed)
+            std::printf("bench_startup: startup_plain %s\n", s.mappedMs ? "did not log in" : "mapped no window");
+        failed |= !ok;
         return s;
     };
 

@@ -1,7 +1,8 @@
 /* The least a client start can do, for bench_startup to measure against:
  * maps one window named "Plain Connect", connects to the server, sends the
  * handshake and the login, waits for the login's reply, asks for the user
- * list and exits once it is answered. Plain Xlib and sockets, nothing else.
+ * list and waits, once it is answered, for SIGTERM to end it. Plain Xlib and
+ * sockets, nothing else.
  *   startup_plain PORT        (DISPLAY from the environment) */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -114,6 +115,9 @@ int main(int argc, char** argv)
     if (request(fd, 107, 1, &nameId, &name, 1) != 0 || request(fd, 300, 2, NULL, NULL, 0) != 0)
         return 1;
     close(fd);
-    XCloseDisplay(display);
-    return 0;
+    /* Up until the benchmark ends it, as it ends the program: a window
+     * manager maps the window in its own time, and the benchmark reads its
+     * name once it is mapped. */
+    for (;;)
+        pause();
 }
