@@ -88,6 +88,14 @@ TEST(GifDecoder, AFrameIsClippedToItsScreen)
             EXPECT_EQ(f.indexes, shown ? Visible(rows, c.w, vw, vh) : Bytes()) << c.what;
             EXPECT_EQ(out.frames[1].indexes, kFour) << c.what;
         }
+        // the creators call again while a call returns true: a frame with
+        // no rows inside the screen returns true too, so none stops there
+        CDecompressGif dec(Uint32(file.size()), false);
+        Uint32 frames = 0;
+        while (dec.ProcessData(file.data(), Uint32(file.size())))
+            frames += dec.IsFrameComplete() ? 1 : 0;
+        EXPECT_TRUE(dec.IsComplete()) << c.what;
+        EXPECT_EQ(frames + (dec.IsFrameComplete() ? 1 : 0), 2u) << c.what;
     }
 }
 

@@ -140,7 +140,8 @@ bool CDecompressGif::Step()
                 mFrameComplete = true;
                 ++mFrameCount;
                 mBlockState = kSeparator;
-                return mRowsDecoded > before;
+                // a frame to take, also one with no rows inside the screen
+                return true;
             case kExtension:
                 if (!ReadExtension())
                     return mRowsDecoded > before;
