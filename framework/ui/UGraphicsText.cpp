@@ -97,10 +97,10 @@ Uint32 Fitting(Font& f, const Uint8* t, Uint32 length, Uint32 width)
     return n;
 }
 
-// The fitting count of a line: the same count, found by measuring from the
-// line's start, that stops after the first CR that fits. A line thus costs
-// the bytes it holds, whatever their widths: a run of CRs, or of bytes
-// without width, is not measured again for every line it makes.
+// The fitting count of a line: the most leading bytes whose width fits,
+// measured from the line's start and stopping after the first CR that fits.
+// A line thus costs the bytes it holds, whatever their widths: a run of CRs,
+// or of bytes without width, is not measured again for every line it makes.
 Uint32 LineFitting(Font& f, const Uint8* t, Uint32 length, Uint32 width, bool& endsAtCR)
 {
     if (!width)
