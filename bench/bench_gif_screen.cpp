@@ -29,7 +29,7 @@ using picturetest::SubBlocks;
 namespace {
 
 constexpr Uint32 kScreen = 512;
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 
 long StatusKiB(const char* field)
 {
@@ -147,6 +147,8 @@ bool Frames()
         const Bytes plain = Gif(kScreen, kScreen, r.left, r.top, vw, vh, part);
         const Bytes clipped = Gif(kScreen, kScreen, r.left, r.top, r.w, r.h, frame);
         long plainKiB = 0, clippedKiB = 0;
+        Show(plain); // the allocator's first pages are not either side's
+        Show(clipped);
         const bench::Rounds rounds = bench::Alternate(
             kRounds, [&](int) { return bench::Measure([&] { plainKiB = std::max(plainKiB, Show(plain)); }); },
             [&](int) { return bench::Measure([&] { clippedKiB = std::max(clippedKiB, Show(clipped)); }); });
