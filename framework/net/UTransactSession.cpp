@@ -347,13 +347,9 @@ UTransaction* UTransactSession::TakeRequest(UTransactSession* session, Uint16 ty
     }
     if (!request)
         return nullptr;
+    // Most server requests are never answered: the answer's node is made
+    // when one is sent.
     UTransaction* transaction = UTransaction::Make(session);
-    try {
-        transaction->mOutgoing = NewNode(session, kNodeReplyOut, request->id, 0);
-    } catch (...) {
-        UTransaction::Dispose(transaction);
-        throw;
-    }
     transaction->mReceived = request;
     request->flags |= kNodeClaimed;
     return transaction;
