@@ -404,8 +404,15 @@ Uint32 UFieldData::GetField(UFieldData* list, Uint16 id, void* buffer, Uint32 n)
 
 Uint32 UFieldData::GetInteger(UFieldData* list, Uint16 id)
 {
-    Uint8 b[4];
-    switch (GetField(list, id, b, 4)) {
+    Uint32 offset;
+    if (!FindField(list, id, offset))
+        return 0;
+    // Read in place: bytes copied one by one and read back as a word would
+    // stall the load behind the stores.
+    StHandleLocker lock(list->mHandle);
+    const Uint8* field = lock.Data() + offset;
+    const Uint8* b = field + 4;
+    switch (std::min<Uint32>(ReadBE16(field + 2), 4)) {
     case 1:
         return b[0];
     case 2:
