@@ -4,7 +4,7 @@
 #include "../smallwindows/DialogDriver.h"
 #include "../smallwindows/SmallWindowFixture.h"
 
-#include "client/windows/small/CMySecretWin.h"
+#include "client/windows/secret/CMySecretWin.h"
 #include "framework/views/CTextView.h"
 #include "platform/graphics/font.h"
 
