@@ -13,8 +13,9 @@
 //
 // Receiving goes in turns: one message 100 and what the owner takes while
 // handling it read at most the turn size from the transport. Whatever is
-// left brings the transport's next message 100, after the loop has handled
-// the window system's events, so a flood never holds the interface.
+// left brings the transport's next message 100; a socket reports it once
+// the loop has handled the window system's events, so a flood over a
+// direct connection never holds the interface.
 #pragma once
 
 #include "framework/base/UMessageQueue.h"
