@@ -1,9 +1,13 @@
 // Answers every agreement window the application waits on: the steps of
 // the script a test sets (consumed once), then Agree. A test that drops the
-// connection instead leaves the window waiting for the drop.
+// connection instead leaves the window waiting for the drop. The window is
+// found as the user finds it: the application's agreement window, once it
+// waits for an answer.
 #pragma once
 
+#include "client/app/CMyApplication.h"
 #include "client/windows/agreement/CMyAgreementWin.h"
+#include "platform/event_loop.h"
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
 #include "tests/support/DialogScript.h"
@@ -33,16 +37,33 @@ struct AgreementAnswer {
         text.clear();
         banner = false;
         onShown = nullptr;
-        CMyAgreementWin::SetShownHook(&Shown);
+        lastSerial = 0;
+        Watch(++generation);
     }
     static void Uninstall()
     {
-        CMyAgreementWin::SetShownHook(nullptr);
+        ++generation;
         script.reset();
         onShown = nullptr;
     }
 
 private:
+    static inline Uint64 generation = 0; // a watch of an older Install ends
+    static inline Uint64 lastSerial = 0; // the last window answered
+
+    // Every turn of the loop, the window that waits and was not seen yet.
+    static void Watch(Uint64 mine)
+    {
+        if (mine != generation)
+            return;
+        CWindow* window = gApp ? gApp->agreementWindow.Get() : nullptr;
+        auto* agreement = dynamic_cast<CMyAgreementWin*>(window);
+        if (agreement && agreement->GetSerial() > lastSerial && agreement->IsWaiting()) {
+            lastSerial = agreement->GetSerial();
+            Shown(agreement);
+        }
+        platform::MainLoop().Post([mine] { Watch(mine); });
+    }
     static void Shown(CMyAgreementWin* window)
     {
         ++shown;
