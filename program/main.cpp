@@ -6,6 +6,7 @@
 // would, so that it saves its state on the way out.
 #include "client/app/CMyApplication.h"
 #include "client/app/UMyDataFolder.h"
+#include "client/windows/agreement/CMyAgreementWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UMacRoman.h"
 #include "framework/net/UProtocolObject.h"
@@ -21,7 +22,6 @@
 #include "streaming/datahandler/UQuickTime.h"
 
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -31,8 +31,6 @@
 namespace {
 
 int gExitCode = 0;
-// How often the program off screen looks for an agreement to answer.
-constexpr std::uint64_t kAgreeCheckMs = 20;
 
 bool OffScreen()
 {
@@ -121,15 +119,16 @@ void RunClient()
         CFileDialog::Install();
         CColorChooser::Install();
     } else {
-        // The agreement, which nobody can read off screen, is taken as agreed
-        // once the application waits on it.
-        platform::MainLoop().AddTimer(kAgreeCheckMs, true, [] {
-            CWindow* window = gApp ? gApp->agreementWindow.Get() : nullptr;
-            if (window && window->IsWaiting() && window->CountQueuedHits() == 0) {
-                SHitRecord agree;
-                agree.id = 1;
-                window->Hit(agree);
-            }
+        // The agreement, which nobody can read off screen, is taken as agreed.
+        // Hits are queued while the window waits, which begins right after.
+        CMyAgreementWin::SetShownHook([](CMyAgreementWin* window) {
+            platform::MainLoop().Post([window, serial = window->GetSerial()] {
+                if (CWindow::IsLive(window, serial)) {
+                    SHitRecord agree;
+                    agree.id = 1;
+                    window->Hit(agree);
+                }
+            });
         });
     }
     // Called on the loop's thread, never inside the signal handler.

@@ -1,13 +1,9 @@
 // Answers every agreement window the application waits on: the steps of
 // the script a test sets (consumed once), then Agree. A test that drops the
-// connection instead leaves the window waiting for the drop. The window is
-// found as the user finds it: the application's agreement window, once it
-// waits for an answer.
+// connection instead leaves the window waiting for the drop.
 #pragma once
 
-#include "client/app/CMyApplication.h"
 #include "client/windows/agreement/CMyAgreementWin.h"
-#include "platform/event_loop.h"
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
 #include "tests/support/DialogScript.h"
@@ -37,33 +33,16 @@ struct AgreementAnswer {
         text.clear();
         banner = false;
         onShown = nullptr;
-        lastSerial = 0;
-        Watch(++generation);
+        CMyAgreementWin::SetShownHook(&Shown);
     }
     static void Uninstall()
     {
-        ++generation;
+        CMyAgreementWin::SetShownHook(nullptr);
         script.reset();
         onShown = nullptr;
     }
 
 private:
-    static inline Uint64 generation = 0; // a watch of an older Install ends
-    static inline Uint64 lastSerial = 0; // the last window answered
-
-    // Every turn of the loop, the window that waits and was not seen yet.
-    static void Watch(Uint64 mine)
-    {
-        if (mine != generation)
-            return;
-        CWindow* window = gApp ? gApp->agreementWindow.Get() : nullptr;
-        auto* agreement = dynamic_cast<CMyAgreementWin*>(window);
-        if (agreement && agreement->GetSerial() > lastSerial && agreement->IsWaiting()) {
-            lastSerial = agreement->GetSerial();
-            Shown(agreement);
-        }
-        platform::MainLoop().Post([mine] { Watch(mine); });
-    }
     static void Shown(CMyAgreementWin* window)
     {
         ++shown;

@@ -40,7 +40,7 @@ public:
         w.Hit(hit);
     }
 
-    // Starts playing at window (the dialog found by the test). When the
+    // Starts playing at window (a dialog's maker calls this). When the
     // steps are used up and the window still waits, the script presses
     // fallback (Cancel), so a test that scripted too little ends.
     void Play(CWindow* window, Uint32 fallback = 2)

@@ -54,6 +54,7 @@ void CMyApplication::DoShowAgreement()
     agreementWindow = window;
     const Uint64 serial = window->GetSerial();
     window->SetVisible(1);
+    CMyAgreementWin::NotifyShown(window);
     Uint32 answer = 0;
     // ResetSession hits 0 on the window, so a drop ends the wait.
     while (IsConnected() && CWindow::IsLive(window, serial) && window->WaitForHit()) {

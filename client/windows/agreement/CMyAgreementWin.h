@@ -24,9 +24,20 @@ public:
     CButtonView* GetDisagreeButton() const { return mDisagree; }
     CTextView* GetTextView() const { return mTextView; }
 
+    // Called with each agreement window as the application begins to wait
+    // on it: tests, and the program off screen, answer it from here.
+    typedef void (*TShown)(CMyAgreementWin* window);
+    static void SetShownHook(TShown hook) { sShown = hook; }
+    static void NotifyShown(CMyAgreementWin* window)
+    {
+        if (sShown)
+            sShown(window);
+    }
+
 private:
     CScrollerView* mTextScroller = nullptr;
     CButtonView* mAgree = nullptr;
     CButtonView* mDisagree = nullptr;
     CTextView* mTextView = nullptr; // read by tests; the window's views own it
+    inline static TShown sShown = nullptr;
 };
