@@ -2,7 +2,7 @@
 // server, captured and compared pixel for pixel with the same window drawn
 // by this process on the off-screen display (both not connected, at the
 // size of their first state change). The captures stay in the build folder.
-#include "../smallwindows/SmallWindowFixture.h"
+#include "tests/smallwindows/SmallWindowFixture.h"
 #include "tests/support/PngPixels.h"
 #include "tests/support/ProgramRun.h"
 

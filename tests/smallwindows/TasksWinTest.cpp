@@ -1,6 +1,6 @@
 // The real Tasks window over the logged-in client: Kill Task and Begin
 // Task by the selected task's class and stage, and its views on resizing.
-#include "ClientFixture.h"
+#include "tests/client/ClientFixture.h"
 
 #include "client/tasks/CMyAgreedTask.h"
 #include "client/tasks/CMyDummyTask.h"

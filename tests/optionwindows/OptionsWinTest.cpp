@@ -1,7 +1,7 @@
 // The Options window as data (the record into the controls and back) and
 // the options command's run: refusals, what "Save" applies and sends, and
 // what "Cancel" leaves.
-#include "MessageWindowFixture.h"
+#include "tests/chatwindows/MessageWindowFixture.h"
 
 #include "client/views/CMyOptIconTab.h"
 #include "framework/base/USound.h"

@@ -1,8 +1,8 @@
 // The hidden-commands window: only Execute ends it, by Return in either
 // field or on the button, and Escape once Tab has reached the button; the
 // texts are handed over as typed, cut at 31 bytes.
-#include "../smallwindows/DialogDriver.h"
-#include "../smallwindows/SmallWindowFixture.h"
+#include "DialogDriver.h"
+#include "SmallWindowFixture.h"
 
 #include "client/windows/secret/CMySecretWin.h"
 #include "framework/views/CTextView.h"

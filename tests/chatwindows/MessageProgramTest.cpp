@@ -112,7 +112,7 @@ struct MessageProgramTest : ::testing::TestWithParam<bool> {
     }
     fs::path Shot(const std::string& name) const
     {
-        const fs::path out = build / ("optionwindows-" + name + (GetParam() ? "-openbox.png" : ".png"));
+        const fs::path out = build / ("chatwindows-" + name + (GetParam() ? "-openbox.png" : ".png"));
         Run("import -window root '" + out.string() + "'");
         return out;
     }

@@ -1,7 +1,7 @@
 // The connect window: its layout, the focus rule of its filling, its
 // buttons following the Server text, Return and Escape, and the limits
 // refused by name at Connect.
-#include "ChatWindowFixture.h"
+#include "tests/chatwindows/ChatWindowFixture.h"
 
 #include "client/app/MyWindowFinders.h"
 #include "client/windows/options/CMyLoginWin.h"

@@ -3,7 +3,7 @@
 // the bell, the flash and the alerts recorded in the order they came.
 #pragma once
 
-#include "ClientFixture.h"
+#include "tests/client/ClientFixture.h"
 
 #include "client/app/commands/MyCommandGates.h"
 #include "client/app/commands/StMyCommandDialog.h"

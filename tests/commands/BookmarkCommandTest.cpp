@@ -3,7 +3,7 @@
 // starts in, the file written (460 bytes, owner only) and the Servers
 // window's bookmarks scanned again.
 #include "CommandFixture.h"
-#include "ServerListFixture.h"
+#include "tests/serverwindows/ServerListFixture.h"
 
 #include "client/app/commands/MyBookmarkSave.h"
 #include "framework/base/UError.h"

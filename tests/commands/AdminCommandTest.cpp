@@ -2,7 +2,7 @@
 // accounts: when it opens, the questions of Save, Revert and Close, the
 // changes committed only on the server's yes, and the dialog of New and
 // Open with the window looked up again after it.
-#include "AdminFixture.h"
+#include "tests/adminwindows/AdminFixture.h"
 
 #include "client/app/commands/MyRandomText.h"
 #include "client/windows/admin/CMyAdminEditUserWin.h"

@@ -3,7 +3,7 @@
 // store the test can look into, and the trash in a private data folder.
 #pragma once
 
-#include "ClientFixture.h"
+#include "tests/client/ClientFixture.h"
 
 #include "client/windows/servers/CMyServerList.h"
 #include "client/windows/servers/CMyServerTreeView.h"

@@ -1,7 +1,7 @@
 // The main toolbar: where its views stand, the layout with and without
 // "Toolbar Buttons on Top", the status line, the buttons by access rights
 // and server version, and minimising with the windows it owns.
-#include "SmallWindowFixture.h"
+#include "tests/smallwindows/SmallWindowFixture.h"
 
 #include "client/app/MyClientIDs.h"
 #include "client/tasks/CMyDummyTask.h"

@@ -1,7 +1,7 @@
 // The account editor's commands on the real windows: New Account's rights
 // and fresh password, Open Account's login, Save and Delete at the peer
 // byte for byte, and the editor waiting hidden until the server's answer.
-#include "AdminFixture.h"
+#include "tests/adminwindows/AdminFixture.h"
 
 #include "client/app/commands/MyRandomText.h"
 #include "client/windows/admin/CMyEditUserWin.h"

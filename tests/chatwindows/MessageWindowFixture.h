@@ -3,7 +3,7 @@
 // off-screen display that the test types and clicks into.
 #pragma once
 
-#include "tests/client/CommandFixture.h"
+#include "tests/commands/CommandFixture.h"
 
 #include "client/windows/chat/CMyBroadcastWin.h"
 #include "client/windows/chat/CMyCouldNotSendPrivMsgWin.h"
@@ -21,6 +21,7 @@
 #include "framework/views/CTextView.h"
 #include "platform/display_offscreen.h"
 #include "tests/peer/DemoMessages.h"
+#include "tests/support/FixedMetricFonts.h"
 
 // A window that keeps the ids of the hits its views report, in place of
 // handing them on; id 0 (a field's first edit, which every modal loop
@@ -38,7 +39,8 @@ struct HitsOf : W, HitLog {
     }
 };
 
-struct MessageWindowTest : CommandTest {
+// Measured with fixed metrics, so that sizes are the same on every machine.
+struct MessageWindowTest : FixedMetricFonts, CommandTest {
     void SetUp() override
     {
         CommandTest::SetUp();

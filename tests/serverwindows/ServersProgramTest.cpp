@@ -147,7 +147,7 @@ TEST_P(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
     Run({"xdotool", "type", "--delay", "40", "game"});
     const char* source = std::getenv("MIROLAN_SOURCE_DIR");
     ASSERT_NE(nullptr, source);
-    const fs::path reference = fs::path(source) / "tests" / "process" / "reference" / "servers-search.png";
+    const fs::path reference = fs::path(source) / "tests" / "serverwindows" / "reference" / "servers-search.png";
     long difference = -1;
     const bool same = WaitUntil([&] { return (difference = Difference(servers, reference)) >= 0 && difference < 100; },
                                 10000ms);
@@ -229,7 +229,7 @@ TEST_P(ServersProgramTest, FirstClickIntoAnInactiveWindowFocusesTheSearchField)
     Run({"xdotool", "type", "--delay", "40", "game"});
     const char* source = std::getenv("MIROLAN_SOURCE_DIR");
     ASSERT_NE(nullptr, source);
-    const fs::path reference = fs::path(source) / "tests" / "process" / "reference" / "servers-search.png";
+    const fs::path reference = fs::path(source) / "tests" / "serverwindows" / "reference" / "servers-search.png";
     long difference = -1;
     const bool same = WaitUntil([&] { return (difference = Difference(servers, reference)) >= 0 && difference < 100; },
                                 10000ms);
