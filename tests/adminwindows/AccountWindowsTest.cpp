@@ -72,10 +72,12 @@ std::vector<Placed> Children(CWindow& w, CContainerView** outRoot = nullptr)
 void ExpectDefaultLook(CContainerView* root, const char* window)
 {
     CView* v = nullptr;
-    for (Uint32 k = 0; root->GetNextView(v, k);)
-        if (auto* b = dynamic_cast<CButtonView*>(v))
+    for (Uint32 k = 0; root->GetNextView(v, k);) {
+        if (auto* b = dynamic_cast<CButtonView*>(v)) {
             EXPECT_EQ(v == root->GetDefaultButton(), (b->GetLook() & kButtonDefault) != 0)
                 << window << ": button " << b->GetID();
+        }
+    }
 }
 
 using AccountWindowsTest = AdminTest;
