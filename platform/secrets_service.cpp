@@ -1,6 +1,7 @@
 // The Secret Service backend through libsecret: one item per tracker with
 // the attributes {application "mirolan", kind "tracker", address, login}.
 #include "platform/secrets.h"
+#include "platform/threads.h"
 
 #if MIROLAN_HAVE_LIBSECRET
 #include <libsecret/secret.h>
@@ -137,7 +138,10 @@ std::unique_ptr<Store> OpenSecretService()
     if (!SessionBusNamed())
         return nullptr;
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    // The bus's worker thread starts with the first connection, and leaves
+    // the alarm to us as our own threads do.
+    GDBusConnection* bus = nullptr;
+    threads::WithAlarmBlocked([&] { bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error); });
     if (!bus) {
         g_clear_error(&error);
         return nullptr;

@@ -97,10 +97,10 @@ TEST(FileDragName, ThePromisedNameIsOneValidComponentWithoutAFinalLnk)
     }
     // A long name fits one host name with the partial file's ".mpf", in
     // UTF-8, as every local name does: 255 letters, and 255 letters of two
-    // bytes each ("\x8E", an e with an acute accent).
-    for (const char letter : {'n', '\x8E'}) {
+    // bytes each ("\x9F", a u with an umlaut).
+    for (const char letter : {'n', '\x9F'}) {
         Uint8 out[256];
-        CMyFileWin::MakeLocalName(P(std::string(250, letter) + ".txt\x8E").data(), out);
+        CMyFileWin::MakeLocalName(P(std::string(250, letter) + ".txt\x9F").data(), out);
         const std::string utf8 = UMacRoman::ToUTF8(out + 1, out[0]);
         EXPECT_LE(utf8.size() + 4, 255u) << letter;
         EXPECT_GE(utf8.size() + 4, 254u) << letter; // cut by whole characters, no more

@@ -255,24 +255,24 @@ TEST_F(FileDialogTest, NothingSelectedOrANameThatDoesNotConvertBeepsAndWaits)
 
 TEST_F(FileDialogTest, ANameOverTheHostsLimitIsRefusedAndTheDialogStays)
 {
-    // "é" is one character typed and two bytes on the disk: 128 of them and
+    // "ü" is one character typed and two bytes on the disk: 128 of them and
     // ".txt" are 260 bytes, one name past the host's 255; 125 are 254.
-    auto typeAcutes = [&](CWindow* w, int count) {
-        for (int i = 0; i < count; ++i)
-            Key(w, 0, U'\u00E9');
+    auto typeUmlauts = [&](CWindow* w, int count) {
+        const std::string umlauts(count, '\x9F'); // Mac Roman, as the field holds it
+        dynamic_cast<CFileDialog*>(w)->GetNameField()->SetText(umlauts.data(), Uint32(umlauts.size()));
     };
     std::string fits;
     for (int i = 0; i < 125; ++i)
-        fits += "\xC3\xA9";
+        fits += "\xC3\xBC";
     Steps(std::vector<Step>{{false,
                              [&](CWindow* w) {
-                                 typeAcutes(w, 128);
+                                 typeUmlauts(w, 128);
                                  Key(w, kKeyCodeReturn, '\r');
                              }},
                             {false,
                              [&](CWindow* w) {
-                                 Retype(w, ""); // still asking
-                                 typeAcutes(w, 125);
+                                 typeUmlauts(w, 125); // still asking
+
                                  Key(w, kKeyCodeReturn, '\r');
                              }}});
     static const Uint8 kName[] = "\x05" "a.txt";
