@@ -104,7 +104,8 @@ TEST(FileDragName, ThePromisedNameIsOneValidComponentWithoutAFinalLnk)
         const std::string utf8 = UMacRoman::ToUTF8(out + 1, out[0]);
         EXPECT_LE(utf8.size() + 4, 255u) << letter;
         EXPECT_GE(utf8.size() + 4, 254u) << letter; // cut by whole characters, no more
-        EXPECT_EQ(utf8.substr(0, 1), UMacRoman::ToUTF8(reinterpret_cast<const Uint8*>(&letter), 1));
+        const std::string first = UMacRoman::ToUTF8(reinterpret_cast<const Uint8*>(&letter), 1);
+        EXPECT_EQ(utf8.substr(0, first.size()), first);
     }
 }
 
