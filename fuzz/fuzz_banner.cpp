@@ -4,7 +4,7 @@
 #include "FuzzFixedFonts.h"
 #include "FuzzReached.h"
 
-#include "client/windows/small/CMyAgreementWin.h"
+#include "client/windows/agreement/CMyAgreementWin.h"
 #include "framework/base/UMemory.h"
 #include "tests/support/OffscreenScreen.h"
 

@@ -39,7 +39,7 @@
 #include "client/windows/files/CMyFileInfoWin.h"
 #include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/news/CMyNewsArticTextWin.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
