@@ -181,7 +181,7 @@ public:
     void HandleViewHit(CWindow* window, const SHitRecord* hit) override;
     void HandleMessage(void* ref, Uint32 id, const void* data, Uint32 dataSize) override;
 
-    // The 33 key bindings installed by the constructor.
+    // The 35 key bindings installed by the constructor.
     static const SKeyCommand kKeyCommands[35];
 
     // ---- Start-up and quit ------------------------------------------------
@@ -344,8 +344,10 @@ public:
     void DoDeleteFile(CPstr name, const void* path, Uint32 pathSize, bool isFolder);
     void DoRequestFileList(const void* path, Uint32 pathSize);
     // The main windows brought forward (public chat, tasks, online users),
-    // the root files and news windows opened or raised.
+    // the root files and news windows opened or raised; the public chat's
+    // text emptied (the Public Chat command with Alt).
     void DoShowPublicChat();
+    void DoClearPublicChat();
     void DoShowTasks();
     void DoShowUsers();
     void DoShowFiles();
