@@ -100,8 +100,10 @@ struct ChatProgramTest : ::testing::TestWithParam<bool> {
             std::string config((std::istreambuf_iterator<char>(system)), std::istreambuf_iterator<char>());
             for (std::size_t at; (at = config.find("button=\"A-")) != std::string::npos;)
                 config.replace(at, 10, "button=\"W-");
-            fs::create_directories(run.top / ".config" / "openbox");
-            std::ofstream(run.top / ".config" / "openbox" / "rc.xml") << config;
+            if (!config.empty()) {
+                fs::create_directories(run.top / ".config" / "openbox");
+                std::ofstream(run.top / ".config" / "openbox" / "rc.xml") << config;
+            }
             ASSERT_TRUE(run.StartOpenbox(kLimit)) << "openbox did not start\n" << run.Log("openbox.log");
         }
         peer::LoginScript script;
