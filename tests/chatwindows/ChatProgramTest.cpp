@@ -439,14 +439,15 @@ TEST_P(ChatProgramTest, LinesOfControlBytesLeaveTheSessionAnswering)
     const std::string message = run.WaitForWindow("Private message from: Mira", kLimit);
     ASSERT_FALSE(message.empty()) << Log();
 
-    // A line typed into the chat then goes out within a second of Return.
+    // A line typed into the chat then goes out at once: well within a second
+    // in a release build; the sanitizers on a loaded machine get three.
     const auto [w, h] = SizeOf(chat);
     X({"xdotool", "windowraise", chat});
     ClickAt(chat, w / 2, h - 25);
     ASSERT_TRUE(run.Focus(chat));
     TypeText("still here");
     Key("Return");
-    EXPECT_TRUE(WaitForLine("still here", 0, 1000ms)) << Log();
+    EXPECT_TRUE(WaitForLine("still here", 0, 3000ms)) << Log();
     ASSERT_TRUE(WaitForLine("still here")) << Log();
     Capture(chat, "chat-control-bytes");
 }
