@@ -222,6 +222,24 @@ TEST_F(ProgramTest, ASecondClientNeverSharesTheDataFolder)
     EXPECT_EQ(0, WaitExit(again, 20000ms)) << Log("again.log");
 }
 
+// A client that finds no private place for the links of later starts runs
+// on and says why, rather than failing them in silence.
+TEST_F(ProgramTest, AClientWithoutAPlaceForLinksSaysSo)
+{
+    const std::string shared = (top / "shared").string();
+    const std::string folder = shared + "/mirolan-" + std::to_string(::getuid());
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    pid_t pid = Start({}, "client.log", "", {"TMPDIR=" + shared});
+    const std::string expected =
+        "Links opened later will not reach this client: the folder \"" + folder + "\" is not this user's alone.";
+    EXPECT_TRUE(ProgramRun::WaitUntil([&] { return Log("client.log").find(expected) != std::string::npos; }, 60000ms))
+        << Log("client.log");
+    EXPECT_FALSE(fs::exists(folder + "/mirolan.sock"));
+    ASSERT_EQ(0, ::kill(pid, SIGTERM));
+    EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
+}
+
 TEST_F(ProgramTest, ALostConnectionIsReportedInWordsOnTheTerminal)
 {
     pid_t pid = Start({Url()}, "client.log");
