@@ -3,7 +3,7 @@
 // script that plays the user at the next modal dialog of a type.
 #pragma once
 
-#include "tests/client/CommandFixture.h"
+#include "tests/commands/CommandFixture.h"
 
 #include "client/windows/admin/CMyAdminUserAccessView.h"
 #include "client/windows/admin/CMyAdminUserTreeView.h"

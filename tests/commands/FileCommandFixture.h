@@ -4,7 +4,7 @@
 // tasks the commands made.
 #pragma once
 
-#include "tests/client/CommandFixture.h"
+#include "tests/commands/CommandFixture.h"
 
 #include "client/tasks/CMyDownloadFileTask.h"
 #include "client/tasks/CMyDownloadFldrTask.h"

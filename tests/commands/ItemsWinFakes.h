@@ -3,7 +3,7 @@
 // windows' tests share.
 #pragma once
 
-#include "tests/client/CommandFixture.h"
+#include "tests/commands/CommandFixture.h"
 
 #include "client/windows/files/CMyFileListWin.h"
 #include "client/windows/files/CMyItemsWin.h"

@@ -3,7 +3,7 @@
 // folder and new category dialogs the commands build.
 #pragma once
 
-#include "tests/client/CommandFixture.h"
+#include "tests/commands/CommandFixture.h"
 
 #include "client/windows/files/CMyNewFolderWin.h"
 #include "client/windows/news/CMyNewNewsCatWin.h"

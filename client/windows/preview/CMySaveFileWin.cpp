@@ -1,0 +1,71 @@
+#include "client/windows/preview/CMySaveFileWin.h"
+
+#include "client/app/CMyApplication.h"
+#include "framework/base/UFileSys.h"
+#include "framework/base/UMemory.h"
+#include "framework/ui/UAlert.h"
+
+CMySaveFileWin::~CMySaveFileWin()
+{
+    try {
+        Clear();
+    } catch (...) {
+    }
+}
+
+void CMySaveFileWin::SetFileKey(const void* key, Uint32 length)
+{
+    mFileKey.clear();
+    if (key && length) {
+        try {
+            const auto* bytes = static_cast<const Uint8*>(key);
+            mFileKey.assign(bytes, bytes + length);
+        } catch (...) {
+            // No key: the window then never matches a keyed file.
+            mFileKey.clear();
+        }
+    }
+}
+
+bool CMySaveFileWin::IsSameFile(const void* key, Uint32 keyLength, CPstr fileName)
+{
+    const bool given = key && keyLength;
+    if (given != HasFileKey())
+        return false;
+    if (given && UMemory::CompareSized(mFileKey.data(), Uint32(mFileKey.size()), key, keyLength) != 0)
+        return false;
+    return mTempFile.MatchSourceName(fileName, nullptr);
+}
+
+void CMySaveFileWin::Clear()
+{
+    mFileKey.clear();
+    mTempFile.Delete();
+}
+
+bool CMySaveFileWin::SaveAs()
+{
+    try {
+        StFileRef folder(gApp ? gApp->GetDownloadsFolder() : nullptr);
+        mTempFile.SaveAs(folder.Get());
+        return true;
+    } catch (...) {
+        if (gApp)
+            gApp->ShowAlert(reinterpret_cast<CPstr>("\x07" "Save As"),
+                            reinterpret_cast<CPstr>("\x2E" "The file cannot be saved because it is in use."),
+                            kAlertIconStop, kAlertSoundBeep);
+        return false;
+    }
+}
+
+bool CMySaveFileWin::HandleKeyDown(const SKeyEvent& event)
+{
+    // Caps Lock is a state, not a held key.
+    const Uint16 held = event.modifiers & ~Uint16(kModifierCapsLock);
+    const bool isS = event.character == 's' || event.character == 'S' || event.character == 0x13;
+    const bool save = held == kModifierControl && isS;
+    if (save)
+        SaveAs();
+    // The view has the key too; a save took it.
+    return CWindow::HandleKeyDown(event) || save;
+}

@@ -1,0 +1,76 @@
+#include "client/windows/quit/MyQuitWindowParts.h"
+
+#include "framework/base/UText.h"
+#include "framework/ui/CWindow.h"
+#include "framework/ui/UKeyboard.h"
+#include "framework/views/CButtonView.h"
+#include "framework/views/CContainerView.h"
+#include "framework/views/CIconView.h"
+#include "framework/views/CLabelView.h"
+
+#include <cstring>
+
+namespace MyQuitWindowParts {
+
+namespace {
+
+CContainerView* Root(CWindow* window)
+{
+    return static_cast<CContainerView*>(window->GetView());
+}
+
+// These dialogs' buttons take Escape as well as Return once they have the
+// focus: the user has moved to a button and answers with it.
+class CFocusedEscapeButton : public CButtonView {
+public:
+    using CButtonView::CButtonView;
+    bool KeyDown(const SKeyEvent& event) override
+    {
+        if (event.keyCode == kKeyCodeEscape)
+            return PressByKey(event);
+        return CButtonView::KeyDown(event);
+    }
+};
+
+} // namespace
+
+CLabelView* Build(CWindow* window, CPstr title, Int32 width, Int32 height, const SRect& labelBounds,
+                  const void* text, Uint32 length)
+{
+    window->SetTitle(title);
+    window->SetAutoBounds(kPlaceCentre, 0);
+    auto* root = new CContainerView(window, {0, 0, width, height});
+    root->SetVisible(true);
+    auto* icon = new CIconView(root, {10, 10, 42, 42});
+    icon->SetIconID(1002);
+    icon->SetVisible(true);
+    auto* label = new CLabelView(root, labelBounds);
+    if (text)
+        label->SetText(text, length);
+    label->SetVisible(true);
+    return label;
+}
+
+void AddButtons(CWindow* window, const SButton* buttons, Uint32 count)
+{
+    CContainerView* root = Root(window);
+    for (Uint32 i = 0; i < count; ++i) {
+        auto* b = new CFocusedEscapeButton(root, buttons[i].bounds);
+        b->SetTitle(buttons[i].title, Uint32(std::strlen(buttons[i].title)));
+        b->SetID(buttons[i].hit);
+        b->SetVisible(true);
+        if (buttons[i].hit == 2)
+            root->SetCancelButton(b);
+        if (buttons[i].hit == 1) {
+            b->SetDefault(true);
+            root->SetDefaultButton(b);
+        }
+    }
+}
+
+CPstr Plural(Uint32 count)
+{
+    return reinterpret_cast<CPstr>(count > 1 ? "\x01s" : "\x00");
+}
+
+} // namespace MyQuitWindowParts
