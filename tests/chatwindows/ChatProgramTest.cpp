@@ -394,7 +394,7 @@ TEST_P(ChatProgramTest, ALineTypedDuringAFloodGoesOutAndAfterItTheChatStillTakes
     TypeText("done");
     Key("Return");
     ASSERT_TRUE(WaitForLine("done", 0, 300000ms)) << Log();
-    // The peer's echo " guest:  done" comes after all it sent before: the
+    // The peer's echo of "done" comes after all it sent before: the
     // last row, at the bottom, under the short end and the long lines.
     EXPECT_TRUE(ProgramRun::WaitUntil([&] { return showsAtTheBottom({shortRow, shortRow, longRow}); }, kLimit))
         << describe();

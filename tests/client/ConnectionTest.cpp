@@ -156,7 +156,7 @@ TEST_F(ClientTest, ResetWithoutSessionStillClearsAndShowsNotConnected)
     app->ResetSession();
     EXPECT_EQ(0, app->accessBits[0]);
     EXPECT_EQ("Public Chat", TitleOf(publicChat));
-    EXPECT_EQ("\rNot Connected", Str(toolbar.GetConnectedInfo()->GetConnectionText()));
+    EXPECT_EQ("Not Connected", Str(toolbar.GetConnectedInfo()->GetConnectionText()));
     EXPECT_EQ(1, userList.disabled);
 }
 

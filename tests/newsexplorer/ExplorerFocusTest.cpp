@@ -207,6 +207,8 @@ TEST_F(ExplorerTest, StoredZerosCentreThe640x320WindowAndAStoredLayoutComesBack)
     win->SetWindowBounds({100, 100, 900, 600});
     EXPECT_EQ(win->GetTextPane()->GetBounds().bottom - win->GetTextPane()->GetBounds().top, 137);
     EXPECT_EQ(win->GetCategoryPane()->GetBounds().right, 250 + 160);
+    EXPECT_EQ(win->GetArticlePane()->GetBounds().right - win->GetArticlePane()->GetBounds().left, 386)
+        << "the article area keeps its width";
     win->GetVerticalSplit()->SetSplitPercent(30);
     win->SaveLayout();
     EXPECT_EQ(app->options.newsExplWinRect, (SRect{100, 100, 900, 600}));

@@ -115,10 +115,10 @@ CScrollerView* CMyItemsWin::MakeScroller(SRect& outViewBounds)
     return NewScroller(mContainer, {-1, kHeaderHeight, content.right + 1, content.bottom + 1}, outViewBounds);
 }
 
-CScrollerView* CMyItemsWin::NewScroller(CViewHandler* owner, const SRect& r, SRect& outViewBounds)
+CScrollerView* CMyItemsWin::NewScroller(CViewHandler* owner, const SRect& r, SRect& outViewBounds, Uint16 sizing)
 {
     auto* scroller = new CScrollerView(owner, r, kScrollerVerticalBar | kScrollerPlainFrame | kScrollerNoFocusRing, 0);
-    scroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
+    scroller->SetSizing(sizing);
     scroller->SetCanFocus(true);
     scroller->SetVisible(true);
     SRect visible;
