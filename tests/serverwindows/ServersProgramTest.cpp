@@ -265,7 +265,9 @@ TEST_P(ServersProgramTest, CtrlDSavesTheServerAsABookmark)
     ASSERT_TRUE(server.WaitForRequest(107, 20000ms).has_value());
     ASSERT_TRUE(server.WaitForRequest(300, 20000ms).has_value()) << "logged in";
 
-    Run({"xdotool", "windowactivate", "--sync", servers});
+    // The windows the login opens may take the focus: the user turns back to
+    // Servers (on a bare server too, where nothing activates windows).
+    ASSERT_TRUE(Managed(servers));
     Run({"xdotool", "mousemove", std::to_string(x + 200), std::to_string(y + 200), "key", "ctrl+d"});
     std::string dialog;
     ASSERT_TRUE(WaitUntil([&] { return !(dialog = WindowNamed("Save Bookmark As:")).empty(); }));
