@@ -5,7 +5,7 @@
 // and of the time ratio (target at most 1.5), and the resident memory the
 // preview side grows by (the goal: flat beyond the bytes shown).
 #include "bench/BenchRounds.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UWindow.h"

@@ -3,7 +3,7 @@
 // The first byte picks the kind (JPEG, GIF, PICT, BMP, or a movie kind).
 #include "FuzzReached.h"
 
-#include "client/windows/small/CMyAgreementWin.h"
+#include "client/windows/agreement/CMyAgreementWin.h"
 #include "framework/base/UMemory.h"
 #include "platform/graphics/font.h"
 #include "tests/support/OffscreenScreen.h"

@@ -6,7 +6,7 @@
 #include "FuzzReached.h"
 
 #include "client/app/CMyApplication.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UError.h"
 #include "framework/media/CImageView.h"
 #include "framework/net/UTransport.h"

@@ -31,7 +31,7 @@
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/files/CMyFileInfoWin.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"

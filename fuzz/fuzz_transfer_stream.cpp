@@ -13,7 +13,7 @@
 #include "client/tasks/CMyGetBannerTask.h"
 #include "client/tasks/CMyGetTrackServListTask.h"
 #include "client/tasks/CMyViewFileTask.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"

@@ -6,7 +6,7 @@
 // would, so that it saves its state on the way out.
 #include "client/app/CMyApplication.h"
 #include "client/app/UMyDataFolder.h"
-#include "client/windows/small/CMyAgreementWin.h"
+#include "client/windows/agreement/CMyAgreementWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UMacRoman.h"
 #include "framework/net/UProtocolObject.h"

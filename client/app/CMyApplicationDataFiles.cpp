@@ -3,8 +3,8 @@
 // history, through the data-file classes.
 #include "client/app/CMyApplication.h"
 #include "client/windows/servers/CMyServerList.h"
-#include "client/windows/small/CMyBannerToolbarWin.h"
-#include "client/windows/small/CMyTasksWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
+#include "client/windows/tasks/CMyTasksWin.h"
 #include "client/views/CMyUserListView.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"

@@ -2,7 +2,7 @@
 // arrival order at the end of every idle step and handed to their handlers.
 // None is answered.
 #include "client/app/CMyApplication.h"
-#include "client/windows/small/CMyBannerWin.h"
+#include "client/windows/toolbar/CMyBannerWin.h"
 #include "client/app/MyWindowFinders.h"
 
 #include "client/tasks/CMyDownloadBannerTask.h"
@@ -16,7 +16,7 @@
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/files/CMyItemsWin.h"
-#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UPString.h"

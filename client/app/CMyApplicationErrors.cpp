@@ -5,7 +5,7 @@
 #include "client/app/CMyBookmarkFile.h"
 #include "client/app/MyAlertLayout.h"
 #include "client/windows/admin/MyAccessTable.h"
-#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "framework/base/SFileRef.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UErrorText.h"

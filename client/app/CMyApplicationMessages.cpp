@@ -3,7 +3,7 @@
 // handlers, and URLs of the "mirolan" scheme.
 #include "client/app/CMyApplication.h"
 
-#include "client/app/CMyQuitDialogs.h"
+#include "client/windows/quit/CMyQuitDialogs.h"
 #include "client/tasks/CMyInviteNewChatTask.h"
 #include "client/tasks/CMyKillDownloadTask.h"
 #include "client/tasks/MyTaskKinds.h"
@@ -22,9 +22,9 @@
 #include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/servers/CMyServerList.h"
 #include "client/windows/servers/CMyServerWindow.h"
-#include "client/windows/small/CMyBannerToolbarWin.h"
-#include "client/windows/small/CMyTasksWin.h"
-#include "client/windows/toolbar/CMySaveFileWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
+#include "client/windows/tasks/CMyTasksWin.h"
+#include "client/windows/preview/CMySaveFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"

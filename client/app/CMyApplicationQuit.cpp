@@ -2,11 +2,11 @@
 #include "client/app/CMyApplication.h"
 #include "client/app/MyWindowFinders.h"
 
-#include "client/app/CMyQuitDialogs.h"
+#include "client/windows/quit/CMyQuitDialogs.h"
 #include "client/tasks/CMyTask.h"
 #include "client/windows/news/CMyNewsArticTextWin.h"
 #include "client/windows/servers/CMyServerList.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UTimer.h"
 

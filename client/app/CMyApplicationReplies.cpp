@@ -2,7 +2,7 @@
 // progress, server texts as alerts, fields into handles, the banner, HTTP
 // requests, automatic responses for old servers and the path of a URL.
 #include "client/app/CMyApplication.h"
-#include "client/windows/small/CMyBannerWin.h"
+#include "client/windows/toolbar/CMyBannerWin.h"
 
 #include "client/tasks/CMySendPrivMsgTask.h"
 #include "client/tasks/CMyStartupGetFileListTask.h"

@@ -18,7 +18,7 @@
 #include "client/windows/chat/CMyOldNewsWin.h"
 #include "client/windows/files/CMyFileInfoWin.h"
 #include "client/windows/files/CMyItemsWin.h"
-#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UTimer.h"

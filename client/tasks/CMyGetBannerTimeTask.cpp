@@ -1,7 +1,7 @@
 #include "client/tasks/CMyGetBannerTimeTask.h"
 
 #include "client/app/CMyApplication.h"
-#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "framework/base/UText.h"
 #include "framework/base/UTimer.h"
 #include "framework/net/UHttp.h"

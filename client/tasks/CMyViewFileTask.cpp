@@ -2,7 +2,7 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/app/MyClientIDs.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/base/UText.h"

@@ -1,7 +1,7 @@
 #include "client/views/CMyQuickTimeView.h"
 
 #include "client/tasks/CMyLaunchUrlTask.h"
-#include "client/windows/toolbar/CMySaveFileWin.h"
+#include "client/windows/preview/CMySaveFileWin.h"
 
 bool CMyQuickTimeView::LaunchURL()
 {

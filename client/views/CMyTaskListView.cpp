@@ -1,6 +1,6 @@
 #include "client/views/CMyTaskListView.h"
 
-#include "client/windows/small/CMyTasksWin.h"
+#include "client/windows/tasks/CMyTasksWin.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UFont.h"
 #include "framework/ui/UGraphics.h"

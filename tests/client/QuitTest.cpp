@@ -2,7 +2,7 @@
 // what still runs, and the quit that saves the preferences.
 #include "ClientFixture.h"
 
-#include "client/app/CMyQuitDialogs.h"
+#include "client/windows/quit/CMyQuitDialogs.h"
 #include "client/app/UMyDataFolder.h"
 #include "client/tasks/CMyNewNewsCatTask.h"
 #include "client/tasks/CMyTask.h"

@@ -4,7 +4,7 @@
 #include "ClientFixture.h"
 
 #include "../smallwindows/DialogDriver.h"
-#include "client/app/CMyQuitDialogs.h"
+#include "client/windows/quit/CMyQuitDialogs.h"
 #include "client/tasks/CMyViewFileTask.h"
 #include "tests/peer/FlatFile.h"
 

@@ -3,11 +3,11 @@
 // for while a transfer runs is made once the transfer has ended.
 #include "tests/transfer/TransferFixture.h"
 
-#include "client/app/CMyQuitDialogs.h"
+#include "client/windows/quit/CMyQuitDialogs.h"
 #include "client/app/MyClientIDs.h"
 #include "client/tasks/CMyDownloadFileTask.h"
 #include "client/tasks/CMyViewFileTask.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "tests/peer/PeerBytes.h"
 
 #include <algorithm>

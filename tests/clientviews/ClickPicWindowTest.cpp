@@ -3,7 +3,7 @@
 #include "tests/ui/WindowFixture.h"
 
 #include "client/views/CMyClickPicView.h"
-#include "client/views/MyClickPicWindow.h"
+#include "client/windows/about/MyClickPicWindow.h"
 #include "framework/base/URez.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CLabelView.h"

@@ -5,7 +5,7 @@
 #include "tests/ui/PixelArt.h"
 
 #include "client/views/CMyTaskListView.h"
-#include "client/windows/small/CMyTasksWin.h"
+#include "client/windows/tasks/CMyTasksWin.h"
 #include "framework/views/CScrollerView.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "FileCommandFixture.h"
 
 #include "client/app/commands/MyLocalName.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "streaming/datahandler/UQuickTime.h"
 
 namespace {

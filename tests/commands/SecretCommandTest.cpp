@@ -3,7 +3,7 @@
 // statistics line, at the peer byte for byte.
 #include "CommandFixture.h"
 
-#include "client/windows/small/CMySecretWin.h"
+#include "client/windows/secret/CMySecretWin.h"
 #include "framework/base/UDateTime.h"
 #include "framework/views/CTextView.h"
 #include "tests/smallwindows/DialogDriver.h"

@@ -2,7 +2,7 @@
 // its own, never twice for the same banner.
 #include "CommandFixture.h"
 
-#include "client/windows/toolbar/CMyServerInfoWin.h"
+#include "client/windows/preview/CMyServerInfoWin.h"
 #include "framework/base/UText.h"
 #include "framework/media/CImageView.h"
 #include "framework/ui/UWindow.h"

@@ -5,8 +5,8 @@
 #include "client/windows/files/CMyFileInfoWin.h"
 #include "client/windows/files/CMyFileTreeWin.h"
 #include "client/windows/files/CMyItemsWin.h"
-#include "client/windows/toolbar/CMyServerInfoWin.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyServerInfoWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UMemory.h"
 
 #include <algorithm>

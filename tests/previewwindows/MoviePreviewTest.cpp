@@ -7,9 +7,9 @@
 #include "PreviewFixture.h"
 
 #include "client/views/CMyQuickTimeView.h"
-#include "client/windows/small/CMyAgreementWin.h"
-#include "client/windows/toolbar/CMyServerInfoWin.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/agreement/CMyAgreementWin.h"
+#include "client/windows/preview/CMyServerInfoWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "platform/movie.h"
 #include "platform/sound.h"
 #include "streaming/datahandler/UQuickTime.h"

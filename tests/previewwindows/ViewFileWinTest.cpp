@@ -5,7 +5,7 @@
 
 #include "client/app/MyClientIDs.h"
 #include "client/views/CMyAnimatedGifView.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UError.h"
 #include "framework/media/CImageView.h"
 #include "framework/ui/UKeyboard.h"

@@ -3,7 +3,7 @@
 // leaving the one shown, and the agreement's three layouts.
 #include "SmallWindowFixture.h"
 
-#include "client/windows/small/CMyAgreementWin.h"
+#include "client/windows/agreement/CMyAgreementWin.h"
 #include "framework/base/UMemory.h"
 #include "framework/media/CImageView.h"
 #include "framework/views/CButtonView.h"

@@ -2,10 +2,10 @@
 // and the keys and requests that answer them or leave them waiting.
 #include "SmallDialogFixture.h"
 
-#include "client/app/CMyQuitDialogs.h"
-#include "client/windows/small/CMyConfirmDisconnectWin.h"
-#include "client/windows/small/CMyConfirmQuitWin.h"
-#include "client/windows/small/CMyWaitWin.h"
+#include "client/windows/quit/CMyQuitDialogs.h"
+#include "client/windows/quit/CMyConfirmDisconnectWin.h"
+#include "client/windows/quit/CMyConfirmQuitWin.h"
+#include "client/windows/quit/CMyWaitWin.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CIconView.h"
 

@@ -3,7 +3,7 @@
 // texts are handed over as typed, cut at 31 bytes.
 #include "SmallDialogFixture.h"
 
-#include "client/windows/small/CMySecretWin.h"
+#include "client/windows/secret/CMySecretWin.h"
 #include "framework/views/CTextView.h"
 
 #include <functional>

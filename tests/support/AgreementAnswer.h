@@ -3,7 +3,7 @@
 // connection instead leaves the window waiting for the drop.
 #pragma once
 
-#include "client/windows/small/CMyAgreementWin.h"
+#include "client/windows/agreement/CMyAgreementWin.h"
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
 #include "tests/support/DialogScript.h"

@@ -7,7 +7,7 @@
 #include "tests/support/ProgramRun.h"
 
 #include "client/app/MyAppFonts.h"
-#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
 
 #include <string>
 #include <vector>

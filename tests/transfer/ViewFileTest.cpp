@@ -2,7 +2,7 @@
 
 #include "client/app/MyClientIDs.h"
 #include "client/tasks/CMyViewFileTask.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
 #include "tests/support/BmpBytes.h"

@@ -2,7 +2,7 @@
 // hidden and shown again.
 #include "client/app/CMyApplication.h"
 
-#include "client/views/MyClickPicWindow.h"
+#include "client/windows/about/MyClickPicWindow.h"
 #include "framework/ui/CWindow.h"
 
 namespace {

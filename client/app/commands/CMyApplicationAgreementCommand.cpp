@@ -4,7 +4,7 @@
 #include "client/app/CMyApplication.h"
 
 #include "client/tasks/CMyAgreedTask.h"
-#include "client/windows/small/CMyAgreementWin.h"
+#include "client/windows/agreement/CMyAgreementWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UMemory.h"
 #include "framework/ui/SHitRecord.h"

@@ -16,10 +16,10 @@
 #include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/news/CMyNewsArticTextWin.h"
 #include "client/windows/servers/CMyServerList.h"
-#include "client/windows/small/CMyBannerToolbarWin.h"
-#include "client/windows/small/CMyTasksWin.h"
-#include "client/windows/toolbar/CMyServerInfoWin.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
+#include "client/windows/tasks/CMyTasksWin.h"
+#include "client/windows/preview/CMyServerInfoWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UTimer.h"
 
 #include <utility>

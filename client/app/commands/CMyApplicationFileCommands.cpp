@@ -10,7 +10,7 @@
 #include "client/tasks/CMyDownloadFldrTask.h"
 #include "client/tasks/CMyViewFileTask.h"
 #include "client/tasks/MyPartialFile.h"
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UFileSys.h"
 #include "framework/net/UMimeType.h"
 #include "framework/ui/UWindow.h"

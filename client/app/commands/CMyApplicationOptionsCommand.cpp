@@ -8,7 +8,7 @@
 #include "client/app/commands/StMyCommandDialog.h"
 #include "client/views/CMyOptIconTab.h"
 #include "client/windows/options/CMyOptionsWin.h"
-#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "framework/base/CUIServices.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/USound.h"

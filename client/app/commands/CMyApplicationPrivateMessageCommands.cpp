@@ -11,7 +11,7 @@
 #include "client/windows/chat/CMyPrivMsgWin.h"
 #include "client/windows/chat/CMySendPrivMsgWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
-#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"

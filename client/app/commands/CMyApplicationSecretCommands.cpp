@@ -4,7 +4,7 @@
 
 #include "client/app/commands/MyCommandGates.h"
 #include "client/app/commands/StMyCommandDialog.h"
-#include "client/windows/small/CMySecretWin.h"
+#include "client/windows/secret/CMySecretWin.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"

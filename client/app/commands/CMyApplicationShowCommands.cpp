@@ -9,7 +9,7 @@
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/files/CMyItemsWin.h"
-#include "client/windows/small/CMyTasksWin.h"
+#include "client/windows/tasks/CMyTasksWin.h"
 #include "framework/ui/UWindow.h"
 
 namespace {

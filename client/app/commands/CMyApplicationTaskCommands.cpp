@@ -6,7 +6,7 @@
 #include "client/tasks/CMyUploadTask.h"
 #include "client/tasks/CMyViewFileTask.h"
 #include "client/tasks/MyTaskKinds.h"
-#include "client/windows/small/CMyTasksWin.h"
+#include "client/windows/tasks/CMyTasksWin.h"
 
 namespace {
 

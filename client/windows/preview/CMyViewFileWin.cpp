@@ -1,11 +1,11 @@
-#include "client/windows/toolbar/CMyViewFileWin.h"
+#include "client/windows/preview/CMyViewFileWin.h"
 
 #include "client/app/CMyApplication.h"
 #include "client/tasks/CMyViewFileTask.h"
 #include "client/views/CMyAnimatedGifView.h"
 #include "client/views/CMyImageView.h"
 #include "client/views/CMyQuickTimeView.h"
-#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "framework/base/UError.h"
 #include "framework/base/UText.h"
 #include "framework/base/UTimer.h"

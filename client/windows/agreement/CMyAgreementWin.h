@@ -3,7 +3,7 @@
 // Disagree. No close box.
 #pragma once
 
-#include "client/windows/small/CMyBannerWin.h"
+#include "client/windows/toolbar/CMyBannerWin.h"
 
 class CButtonView;
 class CTextView;

@@ -1,9 +1,9 @@
-#include "client/windows/toolbar/CMyServerInfoWin.h"
+#include "client/windows/preview/CMyServerInfoWin.h"
 
 #include "client/views/CMyAnimatedGifView.h"
 #include "client/views/CMyImageView.h"
 #include "client/views/CMyQuickTimeView.h"
-#include "client/windows/small/CMyBannerWin.h"
+#include "client/windows/toolbar/CMyBannerWin.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UText.h"
 #include "framework/media/decoders/CDecompressBitmap.h"

@@ -1,4 +1,4 @@
-#include "client/windows/small/CMyBannerWin.h"
+#include "client/windows/toolbar/CMyBannerWin.h"
 
 #include "client/views/CMyAnimatedGifView.h"
 #include "client/views/CMyImageView.h"

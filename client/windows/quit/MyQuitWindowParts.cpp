@@ -1,4 +1,4 @@
-#include "client/windows/small/MyQuitWindowParts.h"
+#include "client/windows/quit/MyQuitWindowParts.h"
 
 #include "framework/base/UText.h"
 #include "framework/ui/CWindow.h"

@@ -1,8 +1,8 @@
-#include "client/app/CMyQuitDialogs.h"
+#include "client/windows/quit/CMyQuitDialogs.h"
 
-#include "client/windows/small/CMyConfirmDisconnectWin.h"
-#include "client/windows/small/CMyConfirmQuitWin.h"
-#include "client/windows/small/CMyWaitWin.h"
+#include "client/windows/quit/CMyConfirmDisconnectWin.h"
+#include "client/windows/quit/CMyConfirmQuitWin.h"
+#include "client/windows/quit/CMyWaitWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/ui/SHitRecord.h"
 

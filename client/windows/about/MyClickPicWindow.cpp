@@ -1,4 +1,4 @@
-#include "client/views/MyClickPicWindow.h"
+#include "client/windows/about/MyClickPicWindow.h"
 
 #include "client/app/MyAppFonts.h"
 #include "client/views/CMyClickPicView.h"

@@ -1,7 +1,7 @@
-#include "client/windows/small/CMyWaitWin.h"
+#include "client/windows/quit/CMyWaitWin.h"
 
 #include "client/app/CMyApplication.h"
-#include "client/windows/small/MyQuitWindowParts.h"
+#include "client/windows/quit/MyQuitWindowParts.h"
 #include "framework/base/UText.h"
 #include "framework/base/UTimer.h"
 #include "framework/views/CLabelView.h"

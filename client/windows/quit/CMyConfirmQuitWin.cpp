@@ -1,6 +1,6 @@
-#include "client/windows/small/CMyConfirmQuitWin.h"
+#include "client/windows/quit/CMyConfirmQuitWin.h"
 
-#include "client/windows/small/MyQuitWindowParts.h"
+#include "client/windows/quit/MyQuitWindowParts.h"
 #include "framework/base/UText.h"
 
 using namespace MyQuitWindowParts;

@@ -1,4 +1,4 @@
-#include "client/windows/small/CMyAgreementWin.h"
+#include "client/windows/agreement/CMyAgreementWin.h"
 
 #include "framework/ui/UFont.h"
 #include "framework/views/CButtonView.h"

@@ -1,4 +1,4 @@
-#include "client/windows/small/CMyBannerToolbarWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
 
 #include "client/app/CMyApplication.h"
 #include "client/app/MyAppFonts.h"

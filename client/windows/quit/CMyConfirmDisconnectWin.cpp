@@ -1,6 +1,6 @@
-#include "client/windows/small/CMyConfirmDisconnectWin.h"
+#include "client/windows/quit/CMyConfirmDisconnectWin.h"
 
-#include "client/windows/small/MyQuitWindowParts.h"
+#include "client/windows/quit/MyQuitWindowParts.h"
 #include "framework/base/UText.h"
 
 using namespace MyQuitWindowParts;

@@ -1,4 +1,4 @@
-#include "client/windows/toolbar/CMySaveFileWin.h"
+#include "client/windows/preview/CMySaveFileWin.h"
 
 #include "client/app/CMyApplication.h"
 #include "framework/base/UFileSys.h"

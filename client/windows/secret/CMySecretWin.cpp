@@ -1,4 +1,4 @@
-#include "client/windows/small/CMySecretWin.h"
+#include "client/windows/secret/CMySecretWin.h"
 
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CButtonView.h"

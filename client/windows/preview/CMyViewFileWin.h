@@ -6,7 +6,7 @@
 // handler: the application deletes a closing window once it can close.
 #pragma once
 
-#include "client/windows/toolbar/CMySaveFileWin.h"
+#include "client/windows/preview/CMySaveFileWin.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // the server's name; its copy saves with Control+S.
 #pragma once
 
-#include "client/windows/toolbar/CMySaveFileWin.h"
+#include "client/windows/preview/CMySaveFileWin.h"
 #include "framework/base/UMemory.h"
 
 class CImageView;

@@ -1,4 +1,4 @@
-#include "client/windows/small/CMyTasksWin.h"
+#include "client/windows/tasks/CMyTasksWin.h"
 
 #include "client/app/MyClientIDs.h"
 #include "client/tasks/CMyDummyTask.h"
