@@ -5,7 +5,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -48,30 +47,6 @@ void SetEventProc(Socket socket, EventProc proc, void* context)
 {
     if (socket)
         watch::SetProc(socket, proc, context);
-}
-
-// The largest send buffer the host's own tuning grows to (0: unknown).
-static long TunedSendBufferMaximum()
-{
-    static const long maximum = [] {
-        long low = 0, initial = 0, high = 0;
-        if (std::FILE* f = std::fopen("/proc/sys/net/ipv4/tcp_wmem", "r")) {
-            if (std::fscanf(f, "%ld %ld %ld", &low, &initial, &high) != 3)
-                high = 0;
-            std::fclose(f);
-        }
-        return high;
-    }();
-    return maximum;
-}
-
-std::int32_t SetSendBufferSize(Socket socket, int bytes)
-{
-    if (TunedSendBufferMaximum() >= bytes)
-        return 0;
-    if (::setsockopt(watch::Fd(socket), SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes) != 0)
-        return errno;
-    return 0;
 }
 
 static sockaddr_in MakeAddress(std::uint32_t address, std::uint16_t port)

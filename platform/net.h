@@ -35,11 +35,6 @@ void Close(Socket socket);
 // Events go to proc (null: none are reported).
 void SetEventProc(Socket socket, EventProc proc, void* context);
 
-// Makes the send buffer at least bytes large. The host tunes a TCP socket's
-// buffer itself, growing it to net.ipv4.tcp_wmem's maximum while data flows;
-// a fixed size would stop that, so the size is fixed only when that maximum
-// is below bytes.
-std::int32_t SetSendBufferSize(Socket socket, int bytes);
 // Address in network order, port in the machine's order (0: any).
 std::int32_t Bind(Socket socket, std::uint32_t address, std::uint16_t port);
 // Starts connecting; 0 means under way, and the outcome arrives as kEventConnect.

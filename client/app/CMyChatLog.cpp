@@ -149,6 +149,7 @@ void CMyChatLog::Close()
     if (UFileSys::Write(ref.Get(), mInsert, kCloseTag, kTagSize) != kTagSize)
         Fail(kErrorClassGeneral, kErrorFailed);
     UFileSys::SetSize(ref.Get(), mInsert + kTagSize);
+    UFileSys::Flush(ref.Get());
     UFileSys::Close(ref.Get());
 }
 
@@ -213,5 +214,7 @@ void CMyChatLog::AddEntry(CPstr kind, CPstr sender, const void* text, Uint32 len
     if (UFileSys::Write(mFile, mInsert, entry.data(), n) != n)
         Fail(kErrorClassGeneral, kErrorFailed);
     mInsert += n - kTagSize;
-    UFileSys::Flush(mFile);
+    // The write hands the entry to the system at once; a sync to the disk
+    // per line would hold the interface for every line of a busy chat, so
+    // the file is synced once, when it closes.
 }

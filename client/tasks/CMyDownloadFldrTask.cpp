@@ -161,7 +161,7 @@ void CMyDownloadFldrTask::Receive()
     Uint32 taken = 0;
     while (!IsFinished()) {
         if (taken >= kStepLimit) {
-            gApp->PostTasksChanged();
+            EndLongStep();
             return;
         }
         switch (stage) {

@@ -275,7 +275,12 @@ void CMyDownloadTask::CountReceived(Uint32 n)
 
 void CMyDownloadTask::EndLongStep()
 {
-    gApp->PostTasksChanged();
+    // The socket reports the bytes it still holds once the loop has handled
+    // the window system's events; a message would run the next step in the
+    // same pass, and a fast connection would hold the interface throughout.
+    // Bytes already read into the inbox have no socket to report them.
+    if (!transfer || !UTransport::IsRegular(transfer) || InboxSize() > 0)
+        gApp->PostTasksChanged();
 }
 
 void CMyDownloadTask::SetRowText(const char* format, Uint32 value)

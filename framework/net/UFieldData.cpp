@@ -201,6 +201,7 @@ void UFieldData::DropIndex(UFieldData* list)
     list->mOffsets = nullptr;
     list->mIds = nullptr;
     list->mIndexedCount = 0;
+    list->mSorted = false;
     list->mCachedEntry = 0;
     list->mCachedId = 0;
 }
@@ -245,7 +246,6 @@ void UFieldData::BuildIndex(UFieldData* list)
     }
     offsets[i] = offset;
 
-    SortIndex(ids, i);
     list->mOffsets = offsets;
     list->mIds = ids;
     list->mIndexedCount = i;
@@ -337,8 +337,30 @@ bool UFieldData::FindField(UFieldData* list, Uint16 id, Uint32& outOffset)
 {
     if (!list || id == 0)
         return false;
-    if (!list->mIds)
+    if (!list->mOffsets)
         BuildIndex(list);
+    if (!list->mIds)
+        return false;
+    if (!list->mSorted) {
+        // A short list is searched in arrival order: an id there once is
+        // the field the sorted index would find; a repeated one needs it.
+        if (list->mIndexedCount <= kInlineFields) {
+            Uint32 found = 0, matches = 0;
+            for (Uint32 i = 0; i < list->mIndexedCount; i++)
+                if (list->mIds[i].id == id) {
+                    found = i;
+                    matches++;
+                }
+            if (matches == 0)
+                return false;
+            if (matches == 1) {
+                outOffset = list->mStart + list->mOffsets[found];
+                return true;
+            }
+        }
+        SortIndex(list->mIds, list->mIndexedCount);
+        list->mSorted = true;
+    }
     Uint32 entry;
     if (!FindIndex(list, id, entry))
         return false;
@@ -382,8 +404,15 @@ Uint32 UFieldData::GetField(UFieldData* list, Uint16 id, void* buffer, Uint32 n)
 
 Uint32 UFieldData::GetInteger(UFieldData* list, Uint16 id)
 {
-    Uint8 b[4];
-    switch (GetField(list, id, b, 4)) {
+    Uint32 offset;
+    if (!FindField(list, id, offset))
+        return 0;
+    // Read in place: bytes copied one by one and read back as a word would
+    // stall the load behind the stores.
+    StHandleLocker lock(list->mHandle);
+    const Uint8* field = lock.Data() + offset;
+    const Uint8* b = field + 4;
+    switch (std::min<Uint32>(ReadBE16(field + 2), 4)) {
     case 1:
         return b[0];
     case 2:

@@ -3,11 +3,14 @@
 //   u16 count, then count times { u16 id, u16 size, size bytes of data }
 //
 // all big-endian, no padding. An id may repeat (one field per listed item);
-// fields keep the order they were added in. Lookups by id go through an
-// index built on first use after a change: a table of field offsets and a
-// table of ids sorted by a heapsort, searched by binary search with a
-// one-entry cache. Received bytes are never trusted: the index holds only
-// the whole fields that fit in the handle.
+// fields keep the order they were added in. Lookups go through an index
+// built on first use after a change: the fields' offsets and ids in
+// arrival order, searched in that order for a short list; a long list, or
+// an id that repeats, has its ids sorted by a heapsort when first searched
+// and found by binary search with a one-entry cache. Which of several
+// equal ids a lookup finds is always the one the sorted ids give. Received
+// bytes are never trusted: the index holds only the whole fields that fit
+// in the handle.
 #pragma once
 
 #include "framework/base/UMemory.h"
@@ -80,6 +83,7 @@ private:
     Uint32* mOffsets = nullptr;
     SFieldIndexEntry* mIds = nullptr;
     Uint32 mIndexedCount = 0;
+    bool mSorted = false; // mIds in id order (else in arrival order)
     Uint32 mCachedEntry = 0;
     Uint16 mCachedId = 0;
     Uint32 mInlineOffsets[kInlineFields + 1];

@@ -568,10 +568,7 @@ TRegularTransport URegularTransport::New(Uint32 kind)
     net::Socket s = net::OpenStream(error);
     if (!s)
         Raise(error);
-    if ((error = net::SetSendBufferSize(s, int(kSocketSendBufferSize))) != 0) {
-        net::Close(s);
-        Raise(error);
-    }
+    // The kernel's own buffer sizes, which it grows with the connection's speed.
     TRegularTransport t;
     try {
         t = new SRegularTransport;

@@ -15,8 +15,6 @@ class CPtrList;
 
 namespace URegularTransport {
 
-constexpr Uint32 kSocketSendBufferSize = 65536;
-
 void Init();
 bool IsAvailable();
 Uint32 GetLocalAddress();

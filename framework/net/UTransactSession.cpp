@@ -6,6 +6,7 @@
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransaction.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -187,6 +188,16 @@ void UTransactSession::Break(UTransactSession* session)
     UTransport::Disconnect(session->mTransport);
 }
 
+Uint32 UTransactSession::GetTurnSize(UTransactSession* session)
+{
+    return Require(session)->mTurnSize;
+}
+
+void UTransactSession::SetTurnSize(UTransactSession* session, Uint32 bytes)
+{
+    Require(session)->mTurnSize = bytes ? bytes : 1;
+}
+
 Uint32 UTransactSession::GetReplyTimeout(UTransactSession* session)
 {
     return Require(session)->mReplyTimeout;
@@ -293,10 +304,11 @@ void UTransactSession::Receive(UTransactSession* session)
         session->mStage = static_cast<Uint8*>(UMemory::New(kStageSize));
     TTransport t = session->mTransport;
     // A bounded amount per call, so that what arrives in a flood is taken
-    // by the owner between calls and its memory serves again; what is left
-    // brings the transport's next message 100.
-    for (Uint32 taken = 0; taken < kReceiveLimit;) {
-        const Uint32 n = UTransport::Receive(t, session->mStage, kStageSize);
+    // by the owner between calls and its memory serves again; once the turn
+    // is used up, what is left waits for the transport's next message 100.
+    for (Uint32 taken = 0; taken < kReceiveLimit && session->mTurnTaken < session->mTurnSize;) {
+        const Uint32 room = std::min(kStageSize, session->mTurnSize - session->mTurnTaken);
+        const Uint32 n = UTransport::Receive(t, session->mStage, room);
         if (n == 0) {
             session->mMayHaveData = false;
             return;
@@ -305,6 +317,7 @@ void UTransactSession::Receive(UTransactSession* session)
         if (session->mFlags & kFlagBroken)
             return;
         taken += n;
+        session->mTurnTaken += n;
     }
 }
 
@@ -334,13 +347,9 @@ UTransaction* UTransactSession::TakeRequest(UTransactSession* session, Uint16 ty
     }
     if (!request)
         return nullptr;
+    // Most server requests are never answered: the answer's node is made
+    // when one is sent.
     UTransaction* transaction = UTransaction::Make(session);
-    try {
-        transaction->mOutgoing = NewNode(session, kNodeReplyOut, request->id, 0);
-    } catch (...) {
-        UTransaction::Dispose(transaction);
-        throw;
-    }
     transaction->mReceived = request;
     request->flags |= kNodeClaimed;
     return transaction;
@@ -349,10 +358,11 @@ UTransaction* UTransactSession::TakeRequest(UTransactSession* session, Uint16 ty
 void UTransactSession::TransportMessageProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize)
 {
     auto* session = static_cast<UTransactSession*>(object);
-    if (id == kMsgTransportData || id == kMsgTransportClosed)
+    if (id == kMsgTransportData || id == kMsgTransportClosed) {
         session->mMayHaveData = true;
-    if (id == kMsgTransportData || id == kMsgTransportClosed)
+        session->mTurnTaken = 0;
         Receive(session);
+    }
     if (session->mHandler)
         UApplication::PostMessage(id, nullptr, 0, 0, session->mHandler, session->mHandlerObject, session);
 }

@@ -10,6 +10,12 @@
 // taken. Every message its transport posts is passed on to the owner with
 // the session as ref; for 100 the session first receives, so the owner
 // finds whole messages. Nothing here waits.
+//
+// Receiving goes in turns: one message 100 and what the owner takes while
+// handling it read at most the turn size from the transport. Whatever is
+// left brings the transport's next message 100; a socket reports it once
+// the loop has handled the window system's events, so a flood over a
+// direct connection never holds the interface.
 #pragma once
 
 #include "framework/base/UMessageQueue.h"
@@ -60,6 +66,13 @@ public:
     // transaction that may answer it once; nil when there is none.
     static UTransaction* TakeRequest(UTransactSession* session, Uint16 type, bool completeOnly);
 
+    // Bytes read from the transport per turn. kUnboundedTurn reads on
+    // whenever the queue runs dry, for as long as bytes keep coming.
+    static constexpr Uint32 kDefaultTurnSize = 64 * 1024;
+    static constexpr Uint32 kUnboundedTurn = 0xFFFFFFFF;
+    static Uint32 GetTurnSize(UTransactSession* session);
+    static void SetTurnSize(UTransactSession* session, Uint32 bytes);
+
     static Uint32 GetReplyTimeout(UTransactSession* session);
     static void SetReplyTimeout(UTransactSession* session, Uint32 milliseconds);
 
@@ -72,8 +85,9 @@ public:
     static void RecycleBuffer(UTransactSession* session, SHandle handle);
     static void SendPacket(UTransactSession* session, Uint32 id, bool isReply, Uint16 type, Uint32 error,
                            const void* data, Uint32 dataSize, Uint32 totalSize);
-    // Moves what the transport holds into the queue, up to 64 KB per call;
-    // the transport's next message 100 brings the rest.
+    // Moves what the transport holds into the queue, up to 64 KB per call
+    // and what is left of the turn; the transport's next message 100 brings
+    // the rest.
     static void Receive(UTransactSession* session);
     // What Establish and Receive do with the bytes they read, for readers
     // of other sources: the server's 8-byte handshake answer establishes the
@@ -103,6 +117,8 @@ private:
     Uint16 mVersion = 0;
     Uint8 mFlags = 0;
     bool mMayHaveData = true; // false once a receive found the transport empty
+    Uint32 mTurnSize = kDefaultTurnSize;
+    Uint32 mTurnTaken = 0; // bytes read since the turn's message 100
     Uint8* mStage = nullptr; // received bytes on their way into the queue
     static constexpr Uint32 kStageSize = 64 * 1024;
     static constexpr Uint32 kReceiveLimit = 64 * 1024;

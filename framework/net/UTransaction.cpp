@@ -102,6 +102,8 @@ void UTransaction::Send(UTransaction* t, UFieldData* list)
     const Uint32 size = UMemory::GetHandleSize(h);
     Require(t);
     STransactNode* out = t->mOutgoing;
+    if (!out && t->mReceived && t->mReceived->kind == kNodeRequestIn)
+        out = t->mOutgoing = UTransactSession::NewNode(t->mSession, kNodeReplyOut, t->mReceived->id, 0);
     FailNil(out);
     if (out->totalSize == 0)
         out->totalSize = size;
@@ -156,7 +158,9 @@ Uint32 UTransaction::GetReceivedSize(UTransaction* t)
 Uint32 UTransaction::GetID(UTransaction* t)
 {
     Require(t);
-    return t->mOutgoing ? t->mOutgoing->id : 0;
+    if (t->mOutgoing)
+        return t->mOutgoing->id;
+    return t->mReceived && t->mReceived->kind == kNodeRequestIn ? t->mReceived->id : 0;
 }
 
 void UTransaction::GetData(UTransaction* t, UFieldData* list)

@@ -1,6 +1,7 @@
 // One request with its awaited reply, or one request of the server with the
 // client's answer: a handle on two nodes of its session's queue (outgoing and
-// received) and a reply timer. Tasks poll IsComplete on every message of the
+// received; a server request's answer gets its node when it is sent) and a
+// reply timer. Tasks poll IsComplete on every message of the
 // session until it is true, then read the error code and the data.
 //
 //   UTransaction* t = UTransaction::New(session, kTranGetUserList);

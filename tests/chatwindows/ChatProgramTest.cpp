@@ -4,8 +4,9 @@
 // public chat with Return reaches the peer as 105 and Escape empties the
 // field; Private Chat on a selected user opens the chat the peer made and a
 // user dragged onto its list is invited (113); Ctrl-K, a server and Return
-// connect anew. After 100,000 lines from the peer a typed line still goes
-// out, and the windows as the test reads them back show the last line at
+// connect anew. A line typed while the peer floods the chat reaches it
+// before the flood ends; after the flood a typed line still goes out, and
+// the windows as the test reads them back show the last line at
 // the bottom of the chat, the selected row filled and the buttons dimmed
 // once the server has gone. The captures are kept as PNG in the build
 // folder.
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -279,23 +281,57 @@ TEST_P(ChatProgramTest, APersonChatsOpensAPrivateChatAndConnectsAnew)
     EXPECT_EQ(server.RequestsOfType(107).back().fields.Data(105), peer::Complement("ann"));
 }
 
-TEST_P(ChatProgramTest, AHundredThousandLinesLaterTheChatStillTakesALine)
+TEST_P(ChatProgramTest, ALineTypedDuringAFloodGoesOutAndAfterItTheChatStillTakesALine)
 {
     StartLoggedIn();
     if (HasFatalFailure())
         return;
-    // Long lines of one row each, then a short one to end them.
-    for (int i = 0; i < 100000; i++) {
-        std::string line = "\r Mira:  line " + std::to_string(i) + " ";
-        line.resize(44, 'x');
-        server.SendUnasked(106, peer::FieldList().AddText(101, line));
+    const auto [w, h] = SizeOf(chat);
+    ClickAt(chat, w / 2, h - 25);
+    ASSERT_TRUE(run.Focus(chat)) << Log();
+    // Long lines of one row each, 70 bytes with their headers.
+    int sent = 0;
+    auto flood = [&](int count) {
+        for (const int end = sent + count; sent < end; sent++) {
+            std::string line = "\r Mira:  line " + std::to_string(sent) + " ";
+            line.resize(44, 'x');
+            server.SendUnasked(106, peer::FieldList().AddText(101, line));
+        }
+    };
+    flood(100000);
+    // A line typed during the flood reaches the peer while the flood goes
+    // on: the peer's queue is kept filled until the line has come, up to
+    // a million lines, which the program would read first if the flood
+    // held it.
+    const std::size_t connection = server.ConnectionCount() - 1;
+    const auto typed = std::chrono::steady_clock::now();
+    TypeText("during");
+    Key("Return");
+    auto arrived = [&] {
+        for (auto& t : server.RequestsOfType(105))
+            if (t.fields.Text(101) == "during")
+                return true;
+        return false;
+    };
+    bool inTime = false;
+    while (!(inTime = arrived()) && sent < 1000000) {
+        ASSERT_TRUE(server.WaitForUnsentBelow(connection, 1u << 20, 300000ms)) << Log();
+        flood(10000);
     }
+    EXPECT_TRUE(inTime) << "the typed line waited for the end of the flood\n" << Log();
+    ASSERT_TRUE(WaitForLine("during", 0, 300000ms)) << Log();
+    std::printf("the line typed during the flood reached the peer after %lld ms, %d lines sent\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - typed)
+                                           .count()),
+                sent);
+    // More long lines behind the echo of the typed one, then a short one to end them.
+    flood(1000);
     server.SendUnasked(106, peer::FieldList().AddText(101, "\r Mira:  end"));
 
     // The rows of the chat text (5, 5, w - 5, h - 51, inside its frame and
     // bar) from the bottom up, as runs of lines with ink: where each ends
     // and how far right it reaches.
-    const auto [w, h] = SizeOf(chat);
     const int left = 8, right = w - 24, top = 7, bottom = h - 53;
     struct Row {
         int end, reach;

@@ -203,11 +203,49 @@ TEST(UFieldData, OfTwoEqualIdsTheSecondIsFound)
         {{0, 2, 0x01, 0x2C, 0, 1, 'a', 0, 100, 0, 1, 'b'}, 300, 'a'},
     };
     for (const SCase& c : cases) {
-        UFieldData* list = FromBytes(c.bytes);
-        char got = 0;
-        EXPECT_EQ(UFieldData::GetField(list, c.id, &got, 1), 1u);
-        EXPECT_EQ(got, c.found) << c.id;
-        UFieldData::Dispose(list);
+        // Looked up at once, and after a read by position has indexed the list.
+        for (bool positionFirst : {false, true}) {
+            UFieldData* list = FromBytes(c.bytes);
+            if (positionFirst)
+                EXPECT_EQ(UFieldData::GetFieldCount(list), 2);
+            char got = 0;
+            EXPECT_EQ(UFieldData::GetField(list, c.id, &got, 1), 1u);
+            EXPECT_EQ(got, c.found) << c.id << (positionFirst ? " after a read by position" : "");
+            UFieldData::Dispose(list);
+        }
+    }
+}
+
+// Short lists are searched in arrival order, long ones by the sorted index:
+// a unique id is found either way, a repeated one as the sorted ids give it,
+// however the list was read before.
+TEST(UFieldData, ShortAndLongListsFindTheSameFields)
+{
+    for (Uint16 count : {3, 8, 9, 40}) {
+        StFieldData list;
+        for (Uint16 i = 0; i < count; i++) {
+            const Uint8 value[2] = {Uint8(i >> 8), Uint8(i)};
+            UFieldData::AddField(list, Uint16(1000 - i), value, 2); // ids falling, so sorting moves them
+        }
+        const Uint8 twice[2] = {0xAB, 0xCD};
+        UFieldData::AddField(list, 1000, twice, 2); // the first id again, last
+        for (bool positionFirst : {false, true}) {
+            StFieldData copy;
+            SHandle h = UMemory::DuplicateHandle(UFieldData::GetHandle(list));
+            UFieldData::SetHandle(copy, h, 0);
+            if (positionFirst)
+                EXPECT_EQ(UFieldData::GetFieldIDByIndex(copy, count), Uint16(1000 - count + 1));
+            for (Uint16 i = 1; i < count; i++)
+                EXPECT_EQ(UFieldData::GetInteger(copy, Uint16(1000 - i)), i) << count << " fields, id " << 1000 - i;
+            EXPECT_EQ(UFieldData::GetInteger(copy, 999 - count), 0u) << count;
+            // Of the two of id 1000 the heap order gives one; always the same one.
+            const Uint32 repeated = UFieldData::GetInteger(copy, 1000);
+            EXPECT_TRUE(repeated == 0 || repeated == 0xABCD) << count;
+            StFieldData fresh;
+            UFieldData::SetHandle(fresh, UMemory::DuplicateHandle(h), 0);
+            EXPECT_EQ(UFieldData::GetInteger(fresh, 1000), repeated) << count << (positionFirst ? " by position first" : "");
+            EXPECT_EQ(UFieldData::GetFieldCount(copy), count + 1);
+        }
     }
 }
 

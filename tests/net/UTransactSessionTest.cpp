@@ -9,6 +9,7 @@
 #include "framework/net/UTransaction.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/support/ManualLoop.h"
+#include "platform/event_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -491,3 +492,93 @@ TEST_F(SessionTest, BytesRightAfterTheAnswerAndHeadersInPieces)
 }
 
 } // namespace
+
+namespace {
+
+// The owner's handling of a flood as the application's idle step does it:
+// every request there is, taken until none is left, on each message 100.
+struct FloodOwner {
+    UTransactSession* session = nullptr;
+    std::vector<Uint32> chatIds;   // in the order taken
+    std::size_t largestStep = 0;   // requests taken in one handler call
+    std::size_t steps = 0;
+
+    static void Proc(void* object, void*, Uint32 id, const void*, Uint32)
+    {
+        auto* self = static_cast<FloodOwner*>(object);
+        if (id != kMsgTransportData)
+            return;
+        std::size_t taken = 0;
+        StFieldData list;
+        while (UTransaction* t = UTransactSession::TakeRequest(self->session, 0, true)) {
+            UTransaction::GetData(t, list);
+            self->chatIds.push_back(UFieldData::GetInteger(list, kFieldChatId));
+            UTransaction::Dispose(t);
+            taken++;
+        }
+        self->largestStep = std::max(self->largestStep, taken);
+        self->steps += taken ? 1 : 0;
+    }
+};
+
+} // namespace
+
+TEST_F(SessionTest, AFloodIsTakenInBoundedTurnsWithTheLoopRunBetween)
+{
+    // 20,000 requests of 28 bytes each (560 KB) in one block: the socket
+    // holds most of them while the first turn runs.
+    constexpr Uint32 kCount = 20000, kSize = kTransactHeaderSize + 8;
+    Bytes flood;
+    for (Uint32 i = 0; i < kCount; i++) {
+        const Bytes fields = FieldList().AddInteger(kFieldChatId, i + 1).Encode();
+        const Bytes part = Part(0, kTranChatMessage, 0x10000 + i, Uint32(fields.size()), fields);
+        ASSERT_EQ(part.size(), kSize);
+        flood.insert(flood.end(), part.begin(), part.end());
+    }
+    struct Case {
+        const char* what;
+        Uint32 turnSize;
+        std::size_t mostPerStep; // 0: unbounded
+    };
+    const Case cases[] = {
+        {"the default turn", UTransactSession::kDefaultTurnSize, UTransactSession::kDefaultTurnSize / kSize + 1},
+        {"a 4 KiB turn", 4096, 4096 / kSize + 1},
+        {"unbounded", UTransactSession::kUnboundedTurn, 0},
+    };
+    for (const Case& c : cases) {
+        UTransactSession::Dispose(session);
+        session = UTransactSession::New(1, true, 0);
+        UTransactSession::SetProtocol(session, kMIRO, 2);
+        UTransactSession::SetMessageHandler(session, OwnerProc, this);
+        EXPECT_EQ(UTransactSession::GetTurnSize(session), UTransactSession::kDefaultTurnSize);
+        UTransactSession::SetTurnSize(session, c.turnSize);
+        Establish();
+        FloodOwner owner;
+        owner.session = session;
+        UTransactSession::SetMessageHandler(session, FloodOwner::Proc, &owner);
+
+        // A window-system event that comes once the flood has begun: with
+        // bounded turns the loop runs it long before the flood's end.
+        std::size_t takenWhenEventRan = 0;
+        bool eventRan = false;
+        const long connection = long(server.ConnectionCount()) - 1;
+        server.SendRaw(std::size_t(connection), flood);
+        ASSERT_TRUE(PumpUntil([&] { return !owner.chatIds.empty(); })) << c.what;
+        platform::MainLoop().Post([&] {
+            eventRan = true;
+            takenWhenEventRan = owner.chatIds.size();
+        });
+        ASSERT_TRUE(PumpUntil([&] { return owner.chatIds.size() >= kCount; }, 60000ms)) << c.what;
+        ASSERT_EQ(owner.chatIds.size(), kCount) << c.what;
+        for (Uint32 i = 0; i < kCount; i++)
+            ASSERT_EQ(owner.chatIds[i], i + 1) << c.what << ": taken out of order at " << i;
+        EXPECT_FALSE(UTransactSession::IsBroken(session)) << c.what;
+        EXPECT_TRUE(eventRan) << c.what;
+        if (c.mostPerStep) {
+            EXPECT_LE(owner.largestStep, c.mostPerStep) << c.what;
+            EXPECT_GE(owner.steps, kCount / c.mostPerStep) << c.what;
+            EXPECT_LT(takenWhenEventRan, kCount / 2) << c.what << ": the event waited for the flood";
+        }
+        UTransactSession::Disconnect(session);
+    }
+}

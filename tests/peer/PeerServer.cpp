@@ -405,6 +405,19 @@ bool PeerServer::WaitForRawReceived(std::size_t index, std::size_t n, Millis tim
     });
 }
 
+bool PeerServer::WaitForUnsentBelow(std::size_t index, std::size_t n, Millis timeout) const
+{
+    return WaitFor(timeout, [&] {
+        Conn* c = Accepted(index);
+        if (!c || c->closed)
+            return true;
+        std::size_t unsent = 0;
+        for (const Piece& p : c->out)
+            unsent += p.data.size() - p.sent;
+        return unsent < n;
+    });
+}
+
 void PeerServer::SendRaw(std::size_t index, Bytes bytes, WritePacing pacing)
 {
     Lock lock(mutex_);

@@ -65,6 +65,10 @@ public:
     Bytes RawSent(std::size_t index) const;
     // Waits until `n` bytes have been read on connection `index`.
     bool WaitForRawReceived(std::size_t index, std::size_t n, Millis timeout = Millis(5000)) const;
+    // Waits until fewer than `n` bytes queued for connection `index` wait to
+    // be written (a closed connection has none), so that a test can keep
+    // the client busy for as long as it wants.
+    bool WaitForUnsentBelow(std::size_t index, std::size_t n, Millis timeout = Millis(5000)) const;
 
     // Whether RawSent keeps what is written (on by default; benchmarks that
     // send much turn it off so that the record does not weigh on memory).
