@@ -2,7 +2,7 @@
 // first two bytes are the server's version (big-endian), the rest is the
 // stream after the handshake, taken in by the session and handed by the
 // application's dispatcher to every handler. The windows are recording
-// stand-ins, and their makers are installed so that no handler stops short.
+// stand-ins, so that no handler stops short.
 #include "client/windows/chat/CMyOldNewsWin.h"
 #include "client/windows/chat/CMyPrivMsgWin.h"
 #include "framework/views/CTextView.h"

@@ -3,6 +3,7 @@
 #include "client/app/CMyApplication.h"
 #include "client/app/MyClientIDs.h"
 #include "client/views/CMyAccessCheckBoxView.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
