@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -116,14 +115,24 @@ struct MessageProgramTest : ::testing::TestWithParam<bool> {
         Run("import -window root '" + out.string() + "'");
         return out;
     }
-    // Pixels of exactly the colour inside a window's rect, from a screenshot of it.
-    long Count(const std::string& window, const std::string& colour) const
+    // Pixels of exactly the colour (not black) inside a window, or inside the
+    // part of it given as WxH+X+Y, from a screenshot of it.
+    long Count(const std::string& window, const std::string& colour, const std::string& part = "") const
+    {
+        return Measure(window, part, "-fill black +opaque '" + colour + "' -fill white -opaque '" + colour + "'");
+    }
+    // Pixels darker than a quarter grey (black, and the dark edge of smoothed text) in that part.
+    long Dark(const std::string& window, const std::string& part) const
+    {
+        return Measure(window, part, "-colorspace Gray -threshold 25% -negate");
+    }
+    long Measure(const std::string& window, const std::string& part, const std::string& toWhite) const
     {
         const fs::path shot = top / "window.png";
         Run("import -window " + window + " '" + shot.string() + "'");
         std::string out;
-        Run("convert '" + shot.string() + "' -fill black +opaque '" + colour + "' -fill white -opaque '" + colour +
-                "' -format '%[fx:round(mean*w*h)]' info:",
+        Run("convert '" + shot.string() + "'" + (part.empty() ? "" : " -crop " + part + " +repage") + " " + toWhite +
+                " -format '%[fx:round(mean*w*h)]' info:",
             &out);
         return std::atol(out.c_str());
     }
@@ -147,7 +156,11 @@ TEST_P(MessageProgramTest, AnswerAMessageReadTheBoardAndSaveAColour)
     // The greeting, answered with r, a typed text and keypad Enter.
     const std::string received = WaitForWindow("Private message from: Mira");
     ASSERT_FALSE(received.empty()) << Log("client.log");
-    std::this_thread::sleep_for(600ms); // "Reply..." is live at once; let "Dismiss" come too, as a reader would
+    // "Reply..." is live at once; r is pressed once "Dismiss" is live too, as a reader would:
+    // on its drawn face the label turns from grey to black half a second after the window shows.
+    const std::string dismissLabel = "40x12+238+134";
+    ASSERT_TRUE(WaitFor([&] { return Count(received, "#C0C0C0", dismissLabel) > 200 && Dark(received, dismissLabel) > 5; }))
+        << "Dismiss enabled";
     Keys(received, "r");
     const std::string dialog = WaitForWindow("Send Message");
     ASSERT_FALSE(dialog.empty()) << Log("client.log");
@@ -177,8 +190,14 @@ TEST_P(MessageProgramTest, AnswerAMessageReadTheBoardAndSaveAColour)
     const std::string board = WaitForWindow("Msg Board \\(Test Peer\\)");
     ASSERT_FALSE(board.empty()) << Log("client.log");
     ASSERT_TRUE(server.WaitForRequest(101, kLimit));
+    // The text's first line, then its second: the fetched board, then the post above it
+    // (read from the screen, so the board is raised above the toolbar first).
+    Run("xdotool windowraise " + board);
+    const std::string firstLine = "340x13+2+31", secondLine = "340x13+2+46";
+    ASSERT_TRUE(WaitFor([&] { return Dark(board, firstLine) > 0 && Dark(board, secondLine) == 0; }))
+        << "the fetched board shows";
     server.SendUnasked(102, peer::FieldList().AddText(101, "A fresh post on top.\r"));
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(WaitFor([&] { return Dark(board, secondLine) > 0; })) << "the post lands on top";
     Run("xdotool windowraise " + board);
     Shot("board");
 
@@ -187,7 +206,10 @@ TEST_P(MessageProgramTest, AnswerAMessageReadTheBoardAndSaveAColour)
     const std::string options = WaitForWindow("Options");
     ASSERT_FALSE(options.empty()) << Log("client.log");
     Click(options, 153, 18); // the Display tab
-    std::this_thread::sleep_for(200ms);
+    // Its public chat row: the size field white, the text colour's swatch black.
+    ASSERT_TRUE(WaitFor([&] {
+        return Count(options, "#FFFFFF", "6x6+212+71") == 36 && Dark(options, "6x6+270+71") == 36;
+    })) << "the Display tab shows";
     Click(options, 196, 74); // the public chat size field
     Keys(options, "ctrl+a BackSpace 1 4");
     Click(options, 273, 74); // its text colour

@@ -127,11 +127,6 @@ struct FilesProgramTest : ::testing::TestWithParam<bool> {
     bool Origin(const std::string& window, int& x, int& y) { return run.Origin(window, x, y); }
     // The toolbar comes up too and may hold the focus: the user turns to this one.
     bool Managed(const std::string& window) { return run.Focus(window); }
-    void Click(int x, int y, int repeat = 1)
-    {
-        run.Tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
-                  std::to_string(repeat), "--delay", "60", "1"});
-    }
     // A folder path as the protocol sends it.
     static peer::Bytes PathOf(const std::vector<std::string>& levels)
     {
@@ -172,13 +167,13 @@ TEST_P(FilesProgramTest, StartupUrlFolderWindowsAndDownloads)
 
     // A double click on the folder row (Item.txt, Readme, Sub): the same window.
     const std::size_t lists = files.Server().RequestsOfType(200).size();
-    Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
+    run.Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
     ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !WindowNamed("Sub").empty(); }));
     EXPECT_EQ(lists + 1, files.Server().RequestsOfType(200).size());
     EXPECT_TRUE(WindowNamed("dir").empty()) << "the window went on to the folder";
 
     // Go Back: back to dir, in the same window.
-    Click(x + 15, y + 15);
+    run.Click(x + 15, y + 15);
     ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !WindowNamed("dir").empty(); }));
 
     // "rea" selects Readme; Return downloads it.
@@ -200,7 +195,7 @@ TEST_P(FilesProgramTest, ListWindowBackspaceAndGoBackGoUpAFolder)
 
     // Into Sub (Item.txt, Readme, Sub), then Backspace: up to dir, in the same
     // window; one press, one folder.
-    Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
+    run.Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
     ASSERT_TRUE(ProgramRun::WaitUntil([&] { return WindowNamed("Sub") == win; }));
     ASSERT_TRUE(Managed(win));
     run.Tool({"xdotool", "key", "BackSpace"});
@@ -209,9 +204,9 @@ TEST_P(FilesProgramTest, ListWindowBackspaceAndGoBackGoUpAFolder)
     Keep(win, "files-list-backspace");
 
     // Into Sub again, then Go Back: back to dir, in the same window.
-    Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
+    run.Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
     ASSERT_TRUE(ProgramRun::WaitUntil([&] { return WindowNamed("Sub") == win; }));
-    Click(x + 15, y + 15);
+    run.Click(x + 15, y + 15);
     ASSERT_TRUE(ProgramRun::WaitUntil([&] { return WindowNamed("dir") == win; }));
     EXPECT_TRUE(WindowNamed("Sub").empty());
 }
@@ -230,7 +225,7 @@ TEST_P(FilesProgramTest, ARowDraggedOntoAnotherWindowsFolderRowMovesItThere)
     // window and a plain double click opens it.
     const std::string subX = std::to_string(x + kNameX), subY = std::to_string(y + kFirstRowY + 2 * kRowPitch);
     if (GetParam())
-        Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
+        run.Click(x + kNameX, y + kFirstRowY + 2 * kRowPitch, 2);
     else
         run.Tool({"xdotool", "mousemove", subX, subY, "keydown", "alt", "click", "--repeat", "2", "--delay", "60",
                   "1", "keyup", "alt"});

@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -28,6 +31,22 @@ struct SocketPair {
                 close(f);
     }
 };
+
+// From another thread: waits, bounded, until the thread is asleep in poll(),
+// the wait that a wake-up, a post or a clock's advance has to end.
+bool WaitUntilPolling(pid_t thread)
+{
+    const std::string path = "/proc/self/task/" + std::to_string(thread) + "/syscall";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(path);
+        long number = -1;
+        if (in >> number && (number == SYS_poll || number == SYS_ppoll))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 } // namespace
 
@@ -88,8 +107,9 @@ TEST_F(LoopFixture, AdvanceWakesABlockingPumpOnAManualClock)
 {
     int fired = 0;
     loop->AddTimer(1000, false, [&] { ++fired; });
+    const pid_t pumping = gettid();
     std::thread mover([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(WaitUntilPolling(pumping));
         clock.Advance(1000);
     });
     while (fired == 0)
@@ -142,8 +162,9 @@ TEST_F(LoopFixture, WakeAndPostFromAnotherThreadEndABlockingWait)
 {
     std::atomic<bool> ran{false};
     std::thread::id where;
+    const pid_t pumping = gettid();
     std::thread poster([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(WaitUntilPolling(pumping));
         loop->Post([&] {
             where = std::this_thread::get_id();
             ran = true;
@@ -156,7 +177,7 @@ TEST_F(LoopFixture, WakeAndPostFromAnotherThreadEndABlockingWait)
 
     // A bare wake-up ends the wait with nothing handled.
     std::thread waker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(WaitUntilPolling(pumping));
         loop->Wake();
     });
     EXPECT_EQ(0u, loop->Pump(PumpMode::WaitForEvents));

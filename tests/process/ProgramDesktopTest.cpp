@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -159,14 +158,8 @@ struct ProgramDesktopTest : ::testing::TestWithParam<bool> {
     long DifferenceFromReference(const std::string& window, const std::string& reference)
     {
         const std::string suffix = GetParam() ? "-openbox.png" : ".png";
-        const fs::path shot = fs::path(std::getenv("MIROLAN_BINARY_DIR")) / (reference + suffix);
-        if (Run("import -window " + window + " '" + shot.string() + "'") != 0)
-            return -1;
-        std::string out;
-        Run("compare -metric AE '" + (source / "tests/process/reference" / (reference + ".png")).string() + "' '" +
-                shot.string() + "' null:",
-            &out);
-        return out.empty() || !std::isdigit(static_cast<unsigned char>(out[0])) ? -1 : std::atol(out.c_str());
+        return run.Difference(window, source / "tests/process/reference" / (reference + ".png"),
+                              fs::path(std::getenv("MIROLAN_BINARY_DIR")) / (reference + suffix));
     }
 
     std::uint32_t SendNotice(std::uint16_t option, const std::string& from, const std::string& text)

@@ -322,6 +322,22 @@ bool ClickUntilGone(const std::string& display, const std::string& window, const
     return false;
 }
 
+// Clicks the window's point until a window of that name shows (a click
+// the program took while another window was coming to the front is lost):
+// the window shown, or empty.
+std::string ClickUntilShown(const std::string& display, const std::string& window, int x, int y,
+                            const std::string& name)
+{
+    for (int i = 0; i < 4; ++i) {
+        RunOn(display, "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+                           " click 1");
+        const std::string shown = WaitForWindow(display, name, 5000ms);
+        if (!shown.empty())
+            return shown;
+    }
+    return {};
+}
+
 // The window's content width and height, or 0 x 0.
 std::pair<int, int> WindowSize(const std::string& display, const std::string& window)
 {
@@ -417,14 +433,16 @@ TEST_P(OnScreenTest, TheToolbarComesUpAndQuitAsksFirst)
         << "the Tasks button shows the Tasks window";
 
     // Quit (at {425, 4, 449, 28}) asks; Escape keeps the program running.
-    RunOn(x.Name(), "xdotool mousemove --window " + toolbar + " 437 16 click 1");
-    std::string confirm = WaitForWindow(x.Name(), "Confirm Quit", 20000ms);
+    // The Tasks window the button brought up takes the focus: the user turns
+    // back to the toolbar first.
+    ASSERT_TRUE(run.Focus(toolbar));
+    std::string confirm = ClickUntilShown(x.Name(), toolbar, 437, 16, "Confirm Quit");
     ASSERT_FALSE(confirm.empty()) << Log("client.log");
     ASSERT_TRUE(AnswerUntilGone(x.Name(), confirm, "Confirm Quit", "Escape"));
     EXPECT_EQ(-1, WaitExit(pid, 200ms)) << "still running after Cancel";
 
-    RunOn(x.Name(), "xdotool mousemove --window " + toolbar + " 437 16 click 1");
-    confirm = WaitForWindow(x.Name(), "Confirm Quit", 20000ms);
+    ASSERT_TRUE(run.Focus(toolbar));
+    confirm = ClickUntilShown(x.Name(), toolbar, 437, 16, "Confirm Quit");
     ASSERT_FALSE(confirm.empty()) << Log("client.log");
     EXPECT_TRUE(AnswerUntilGone(x.Name(), confirm, "Confirm Quit", "Return"));
     EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");

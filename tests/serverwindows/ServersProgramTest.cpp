@@ -30,6 +30,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The tracker's address holds a free port: masked on both sides.
+const std::string kTrackerAddress = "rectangle 270,70 444,88";
+
 // Run on a bare server and under openbox.
 struct ServersProgramTest : ::testing::TestWithParam<bool> {
     ProgramRun run{"mirolan-servers-", {"1280x900x24"}};
@@ -41,18 +44,12 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
 
     void SetUp() override
     {
-        std::vector<std::string> tools = {"xdotool", "xwininfo", "import", "compare"};
-        if (GetParam())
-            tools.push_back("openbox");
-        const std::string skip = run.Prepare(tools);
+        const std::string skip = run.Prepare({"xdotool", "xwininfo", "import", "compare"}, GetParam());
         if (!skip.empty())
             GTEST_SKIP() << skip;
         top = run.top;
         prog = run.prog;
-        ASSERT_TRUE(run.StartDisplay());
-        if (GetParam()) {
-            ASSERT_TRUE(run.StartOpenbox()) << "openbox did not start\n" << run.Log("openbox.log");
-        }
+        ASSERT_TRUE(run.StartDesktop(GetParam())) << "no display, or openbox did not start\n" << run.Log("openbox.log");
         port = server.Start();
         tracker.SetReply(peer::DemoTrackerReply(port));
         trackerPort = tracker.Start();
@@ -65,9 +62,6 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
         server.Stop();
     }
 
-    // Runs a tool against the private display; its output, and its status.
-    int Run(std::vector<std::string> args, std::string* output = nullptr) { return run.Tool(args, output); }
-
     // No session bus: the passwords go to the file store.
     void StartProgram()
     {
@@ -75,15 +69,6 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
         ASSERT_NE(0, client);
     }
 
-    // Waits (bounded) until the condition holds.
-    template <class F>
-    static bool WaitUntil(F done, std::chrono::milliseconds limit = 20000ms)
-    {
-        return ProgramRun::WaitUntil(done, limit);
-    }
-
-    std::string WindowNamed(const std::string& name) { return run.Window(name); }
-    bool Origin(const std::string& window, int& x, int& y) { return run.Origin(window, x, y); }
     // Until it holds the focus: the toolbar comes up too and may hold it,
     // the user turns to this one.
     bool Managed(const std::string& window) { return run.Focus(window); }
@@ -92,36 +77,27 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
     bool Refresh(int x, int y)
     {
         for (int i = 0; i < 10; ++i) {
-            Click(x + 69, y + 15);
-            if (WaitUntil([&] { return tracker.ConnectionCount() >= 1; }, 4000ms))
+            run.Click(x + 69, y + 15);
+            if (ProgramRun::WaitUntil([&] { return tracker.ConnectionCount() >= 1; }, 4000ms))
                 return true;
         }
         return false;
     }
-    void Click(int x, int y, int repeat = 1)
+    // The program started, its Servers window turned to and refreshed from
+    // the tracker: the window and its origin, or empty.
+    std::string RefreshedServers(int& x, int& y)
     {
-        Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
-             std::to_string(repeat), "--delay", "60", "1"});
-    }
-    // How many pixels of the window differ from the reference picture.
-    long Difference(const std::string& window, const fs::path& reference)
-    {
-        const std::string shot = (top / "servers.png").string();
-        if (Run({"import", "-window", window, shot}) != 0)
-            return -1;
-        // compare writes the count to stderr
-        std::string out;
-        // the tracker's address holds a free port: masked on both sides
-        std::vector<std::string> args = {"sh", "-c",
-                                         "convert '" + shot + "' -fill black -draw 'rectangle 270,70 444,88' '" + shot +
-                                             "' && compare -metric AE -fuzz 8% '" + shot + "' '" + reference.string() +
-                                             "' null: 2>&1"};
-        Run(args, &out);
-        try {
-            return std::stol(out);
-        } catch (...) {
-            return -1;
+        StartProgram();
+        std::string servers;
+        if (!ProgramRun::WaitUntil([&] { return !(servers = run.Window("Servers")).empty(); })) {
+            ADD_FAILURE() << "no Servers window\n" << run.Log("client.log");
+            return {};
         }
+        if (!Managed(servers) || !run.Origin(servers, x, y) || !Refresh(x, y)) {
+            ADD_FAILURE() << "the Servers window is not turned to or not refreshed";
+            return {};
+        }
+        return servers;
     }
     std::vector<std::uint8_t> Prefs()
     {
@@ -134,56 +110,47 @@ struct ServersProgramTest : ::testing::TestWithParam<bool> {
 
 TEST_P(ServersProgramTest, TrackersListsSearchAddTrackerAndConnect)
 {
-    StartProgram();
-    std::string servers;
-    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); })) << run.Log("client.log");
-    ASSERT_TRUE(Managed(servers));
-    int x = 0, y = 0;
-    ASSERT_TRUE(Origin(servers, x, y));
-
     // Refresh lists the tracker's servers; "game" leaves one of them
-    ASSERT_TRUE(Refresh(x, y));
-    Click(x + 240, y + 15);
-    Run({"xdotool", "type", "--delay", "40", "game"});
+    int x = 0, y = 0;
+    const std::string servers = RefreshedServers(x, y);
+    ASSERT_FALSE(servers.empty());
+    run.Click(x + 240, y + 15);
+    run.Tool({"xdotool", "type", "--delay", "40", "game"});
     const char* source = std::getenv("MIROLAN_SOURCE_DIR");
     ASSERT_NE(nullptr, source);
     const fs::path reference = fs::path(source) / "tests" / "serverwindows" / "reference" / "servers-search.png";
     long difference = -1;
-    const bool same = WaitUntil([&] { return (difference = Difference(servers, reference)) >= 0 && difference < 100; },
-                                10000ms);
-    if (!same)
-        fs::copy_file(top / "servers.png", fs::temp_directory_path() / "servers-search-actual.png",
-                      fs::copy_options::overwrite_existing);
-    EXPECT_TRUE(same) << difference << " pixels differ; the picture is in the temporary folder";
-    Run({"xdotool", "key", "ctrl+a", "BackSpace", "Return"});
+    EXPECT_TRUE(run.LooksLike(servers, reference, "servers-search-actual.png", difference, kTrackerAddress))
+        << difference << " pixels differ; the picture is in the temporary folder";
+    run.Tool({"xdotool", "key", "ctrl+a", "BackSpace", "Return"});
 
     // Add Tracker: name, address, Account and a password, Save
-    Click(x + 42, y + 15);
+    run.Click(x + 42, y + 15);
     std::string editor;
-    ASSERT_TRUE(WaitUntil([&] { return !(editor = WindowNamed("New Account")).empty(); }));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !(editor = run.Window("New Account")).empty(); }));
     ASSERT_TRUE(Managed(editor));
     int ex = 0, ey = 0;
-    ASSERT_TRUE(Origin(editor, ex, ey));
-    Click(ex + 170, ey + 34);
-    Run({"xdotool", "type", "--delay", "20", "Second"});
-    Click(ex + 170, ey + 64);
-    Run({"xdotool", "type", "--delay", "20", "second.example"});
-    Click(ex + 16, ey + 97);  // expand
-    Click(ex + 30, ey + 164); // Account
-    Click(ex + 170, ey + 196);
-    Run({"xdotool", "type", "--delay", "20", "me"});
-    Click(ex + 170, ey + 226);
-    Run({"xdotool", "type", "--delay", "20", "hunter2"});
-    Click(ex + 130, ey + 267); // Save
-    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("New Account").empty(); }));
+    ASSERT_TRUE(run.Origin(editor, ex, ey));
+    run.Click(ex + 170, ey + 34);
+    run.Tool({"xdotool", "type", "--delay", "20", "Second"});
+    run.Click(ex + 170, ey + 64);
+    run.Tool({"xdotool", "type", "--delay", "20", "second.example"});
+    run.Click(ex + 16, ey + 97);  // expand
+    run.Click(ex + 30, ey + 164); // Account
+    run.Click(ex + 170, ey + 196);
+    run.Tool({"xdotool", "type", "--delay", "20", "me"});
+    run.Click(ex + 170, ey + 226);
+    run.Tool({"xdotool", "type", "--delay", "20", "hunter2"});
+    run.Click(ex + 130, ey + 267); // Save
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return run.Window("New Account").empty(); }));
 
     // a double click on the demo server's row connects to it
-    Click(x + 100, y + 98, 2);
+    run.Click(x + 100, y + 98, 2);
     EXPECT_TRUE(server.WaitForRequest(107, 20000ms).has_value());
 
     ::kill(client, SIGTERM);
     int status = 0;
-    ASSERT_TRUE(WaitUntil([&] { return ::waitpid(client, &status, WNOHANG) == client; }));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return ::waitpid(client, &status, WNOHANG) == client; }));
     client = 0;
     const std::vector<std::uint8_t> prefs = Prefs();
     ASSERT_GT(prefs.size(), 784u + 30);
@@ -212,31 +179,27 @@ TEST_P(ServersProgramTest, FirstClickIntoAnInactiveWindowFocusesTheSearchField)
 {
     StartProgram();
     std::string servers, toolbar;
-    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); })) << run.Log("client.log");
-    ASSERT_TRUE(WaitUntil([&] { return !(toolbar = WindowNamed("Mirolan Connect")).empty(); }));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !(servers = run.Window("Servers")).empty(); })) << run.Log("client.log");
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !(toolbar = run.Window("Mirolan Connect")).empty(); }));
     ASSERT_TRUE(Managed(servers));
     int x = 0, y = 0;
-    ASSERT_TRUE(Origin(servers, x, y));
+    ASSERT_TRUE(run.Origin(servers, x, y));
     ASSERT_TRUE(Refresh(x, y));
     ASSERT_TRUE(Managed(toolbar));
 
-    Click(x + 240, y + 15);
-    ASSERT_TRUE(WaitUntil([&] {
+    run.Click(x + 240, y + 15);
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] {
         std::string out;
-        Run({"xdotool", GetParam() ? "getactivewindow" : "getwindowfocus"}, &out);
+        run.Tool({"xdotool", GetParam() ? "getactivewindow" : "getwindowfocus"}, &out);
         return out.substr(0, out.find('\n')) == servers;
     }));
-    Run({"xdotool", "type", "--delay", "40", "game"});
+    run.Tool({"xdotool", "type", "--delay", "40", "game"});
     const char* source = std::getenv("MIROLAN_SOURCE_DIR");
     ASSERT_NE(nullptr, source);
     const fs::path reference = fs::path(source) / "tests" / "serverwindows" / "reference" / "servers-search.png";
     long difference = -1;
-    const bool same = WaitUntil([&] { return (difference = Difference(servers, reference)) >= 0 && difference < 100; },
-                                10000ms);
-    if (!same)
-        fs::copy_file(top / "servers.png", fs::temp_directory_path() / "servers-first-click-actual.png",
-                      fs::copy_options::overwrite_existing);
-    EXPECT_TRUE(same) << difference << " pixels differ; the picture is in the temporary folder";
+    EXPECT_TRUE(run.LooksLike(servers, reference, "servers-first-click-actual.png", difference, kTrackerAddress))
+        << difference << " pixels differ; the picture is in the temporary folder";
 }
 
 // Ctrl+D while connected: the program's save dialog in "Bookmarks" proposes
@@ -253,29 +216,25 @@ TEST_P(ServersProgramTest, CtrlDSavesTheServerAsABookmark)
     home.replace(204, homeAddress.size(), homeAddress);
     std::ofstream(prog / "Bookmarks" / "Home.mbm", std::ios::binary) << home;
 
-    StartProgram();
-    std::string servers;
-    ASSERT_TRUE(WaitUntil([&] { return !(servers = WindowNamed("Servers")).empty(); })) << run.Log("client.log");
-    ASSERT_TRUE(Managed(servers));
     int x = 0, y = 0;
-    ASSERT_TRUE(Origin(servers, x, y));
-    ASSERT_TRUE(Refresh(x, y));
+    const std::string servers = RefreshedServers(x, y);
+    ASSERT_FALSE(servers.empty());
     // the demo server's row, below the bookmarks
-    Click(x + 100, y + 116, 2);
+    run.Click(x + 100, y + 116, 2);
     ASSERT_TRUE(server.WaitForRequest(107, 20000ms).has_value());
     ASSERT_TRUE(server.WaitForRequest(300, 20000ms).has_value()) << "logged in";
 
-    Run({"xdotool", "windowactivate", "--sync", servers});
-    Run({"xdotool", "mousemove", std::to_string(x + 200), std::to_string(y + 200), "key", "ctrl+d"});
+    // The windows the login opens may take the focus: the user turns back to
+    // Servers (on a bare server too, where nothing activates windows).
+    ASSERT_TRUE(Managed(servers));
+    run.Tool({"xdotool", "mousemove", std::to_string(x + 200), std::to_string(y + 200), "key", "ctrl+d"});
     std::string dialog;
-    ASSERT_TRUE(WaitUntil([&] { return !(dialog = WindowNamed("Save Bookmark As:")).empty(); }));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !(dialog = run.Window("Save Bookmark As:")).empty(); }));
     ASSERT_TRUE(Managed(dialog));
-    const char* keep = std::getenv("MIROLAN_KEEP_SHOTS");
-    if (keep)
-        Run({"import", "-window", dialog, (fs::path(keep) / "bookmark-dialog.png").string()});
-    Run({"xdotool", "key", "Return"});
+    run.Keep(dialog, "bookmark-dialog");
+    run.Tool({"xdotool", "key", "Return"});
     const fs::path saved = prog / "Bookmarks" / "Mirolan Peer.mbm";
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) == 460; }));
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return fs::exists(saved) && fs::file_size(saved) == 460; }));
     struct stat st;
     ASSERT_EQ(0, ::stat(saved.c_str(), &st));
     EXPECT_EQ(0600u, unsigned(st.st_mode & 0777));
@@ -285,10 +244,8 @@ TEST_P(ServersProgramTest, CtrlDSavesTheServerAsABookmark)
     ASSERT_EQ(460u, bytes.size());
     EXPECT_EQ(address.size(), size_t(std::uint8_t(bytes[202]) << 8 | std::uint8_t(bytes[203])));
     EXPECT_EQ(address, bytes.substr(204, address.size()));
-    ASSERT_TRUE(WaitUntil([&] { return WindowNamed("Save Bookmark As:").empty(); }));
-    if (keep)
-        Run({"import", "-window", servers, (fs::path(keep) / (std::string("bookmarks-") +
-                                                               (GetParam() ? "openbox" : "bare") + ".png")).string()});
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return run.Window("Save Bookmark As:").empty(); }));
+    run.Keep(servers, "bookmarks");
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, ServersProgramTest, ::testing::Values(false, true),

@@ -1,7 +1,6 @@
 // The quit and disconnect confirmations and waits: their layouts and texts,
 // and the keys and requests that answer them or leave them waiting.
-#include "DialogDriver.h"
-#include "SmallWindowFixture.h"
+#include "SmallDialogFixture.h"
 
 #include "client/windows/quit/CMyQuitDialogs.h"
 #include "client/windows/quit/CMyConfirmDisconnectWin.h"
@@ -9,7 +8,6 @@
 #include "client/windows/quit/CMyWaitWin.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CIconView.h"
-#include "platform/graphics/font.h"
 
 #include <functional>
 #include <memory>
@@ -17,27 +15,7 @@
 
 namespace {
 
-struct QuitWindowsTest : SmallWindowTest {
-    std::unique_ptr<DialogDriver> driver;
-    platform::display::OffscreenDisplay& Display()
-    {
-        return *static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
-    }
-    void SetUp() override
-    {
-        platform::graphics::SetFontProvider(
-            std::make_shared<platform::graphics::FixedFontProvider>(platform::graphics::FixedFont::Metrics{}));
-        driver = std::make_unique<DialogDriver>(*this, Display());
-        SmallWindowTest::SetUp();
-        UApplication::Init();
-    }
-    void TearDown() override
-    {
-        SmallWindowTest::TearDown();
-        driver.reset();
-        platform::graphics::SetFontProvider(nullptr);
-    }
-};
+using QuitWindowsTest = SmallDialogTest;
 
 struct Button {
     Uint32 hit;

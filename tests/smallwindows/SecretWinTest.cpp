@@ -1,38 +1,17 @@
 // The hidden-commands window: only Execute ends it, by Return in either
 // field or on the button, and Escape once Tab has reached the button; the
 // texts are handed over as typed, cut at 31 bytes.
-#include "DialogDriver.h"
-#include "SmallWindowFixture.h"
+#include "SmallDialogFixture.h"
 
 #include "client/windows/secret/CMySecretWin.h"
 #include "framework/views/CTextView.h"
-#include "platform/graphics/font.h"
 
 #include <functional>
 #include <memory>
 
 namespace {
 
-struct SecretWinTest : SmallWindowTest {
-    std::unique_ptr<DialogDriver> driver;
-    platform::display::OffscreenDisplay& Display()
-    {
-        return *static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
-    }
-    void SetUp() override
-    {
-        platform::graphics::SetFontProvider(
-            std::make_shared<platform::graphics::FixedFontProvider>(platform::graphics::FixedFont::Metrics{}));
-        driver = std::make_unique<DialogDriver>(*this, Display());
-        SmallWindowTest::SetUp();
-        UApplication::Init();
-    }
-    void TearDown() override
-    {
-        SmallWindowTest::TearDown();
-        driver.reset();
-        platform::graphics::SetFontProvider(nullptr);
-    }
+struct SecretWinTest : SmallDialogTest {
     void Type(CWindow* w, const std::string& text)
     {
         for (char c : text)

@@ -10,6 +10,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/x11/XvfbServer.h"
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -263,6 +264,56 @@ public:
               "%[hex:p{" + std::to_string(px) + "," + std::to_string(py) + "}]", "info:"},
              &out);
         return out.substr(0, 6);
+    }
+
+    // How many pixels of the window differ from the reference picture by
+    // more than fuzz percent, the capture left at shot (-1: no comparison).
+    // mask: ImageMagick -draw primitives painted black on the capture first,
+    // for a part that changes from run to run (masked in the reference too).
+    long Difference(const std::string& window, const Path& reference, const Path& shot, int fuzz = 0,
+                    const std::string& mask = "") const
+    {
+        if (!Capture(window, shot))
+            return -1;
+        std::string line;
+        if (!mask.empty())
+            line = "convert '" + shot.string() + "' -fill black -draw '" + mask + "' '" + shot.string() + "' && ";
+        // compare writes the count to stderr
+        line += "compare -metric AE -fuzz " + std::to_string(fuzz) + "% '" + shot.string() + "' '" +
+                reference.string() + "' null: 2>&1";
+        std::string out;
+        Tool({"sh", "-c", line}, &out);
+        if (out.empty() || !std::isdigit(static_cast<unsigned char>(out[0])))
+            return -1;
+        return long(std::atof(out.c_str()));
+    }
+    // Whether the window comes to look like the reference within 10 s (under
+    // 100 pixels more than 8% apart); the last count in difference. When it
+    // does not, its capture is left in the temporary folder as actualName.
+    bool LooksLike(const std::string& window, const Path& reference, const std::string& actualName, long& difference,
+                   const std::string& mask = "") const
+    {
+        const Path shot = top / "shot.png";
+        const bool same = WaitUntil([&] {
+            return (difference = Difference(window, reference, shot, 8, mask)) >= 0 && difference < 100;
+        }, std::chrono::milliseconds(10000));
+        if (!same && std::filesystem::exists(shot))
+            std::filesystem::copy_file(shot, std::filesystem::temp_directory_path() / actualName,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return same;
+    }
+    // The window's picture kept as name-bare.png or name-openbox.png in the
+    // folder MIROLAN_KEEP_SHOTS names, when it names one.
+    void Keep(const std::string& window, const std::string& name) const
+    {
+        if (const char* keep = std::getenv("MIROLAN_KEEP_SHOTS"))
+            Capture(window, Path(keep) / (name + (windowManager != 0 ? "-openbox" : "-bare") + ".png"));
+    }
+    // A click (or repeat of them) of the first button at the screen point.
+    void Click(int atX, int atY, int repeat = 1) const
+    {
+        Tool({"xdotool", "mousemove", std::to_string(atX), std::to_string(atY), "click", "--repeat",
+              std::to_string(repeat), "--delay", "60", "1"});
     }
 
     // The window's content origin on the screen, framed or not.

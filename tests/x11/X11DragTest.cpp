@@ -9,7 +9,23 @@
 #include "framework/ui/UDragAndDrop.h"
 #include "framework/views/UEditText.h"
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 namespace {
+
+// On the user's thread, beside the drag's own loop: waits, bounded, until the condition holds.
+bool WaitFor(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 struct X11DragTest : XvfbFixture {
     std::vector<std::string> files;
@@ -76,15 +92,21 @@ TEST_F(X11DragTest, AnotherProgramTakesOurText)
     UDragAndDrop::Init();
     SDragRecord* drag = UDragAndDrop::NewDrag();
     UDragAndDrop::AddFlavor(drag, 1, "caf\x8E\rdone", 9, 0, 0);
-    // The user moves onto the other program's window and lets go there.
-    std::thread user([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The user moves onto the other program's window and lets go there, each
+    // step once the drag has taken the one before: the drag owns the XDND
+    // selection, the other program answered a position, and a second one
+    // (sent only once our side has that answer).
+    std::thread user([this, &other] {
+        ::Display* watcher = XOpenDisplay(server.Name().c_str());
+        const Atom selection = watcher ? XInternAtom(watcher, "XdndSelection", False) : None;
+        WaitFor([&] { return watcher && XGetSelectionOwner(watcher, selection) != None; });
+        if (watcher)
+            XCloseDisplay(watcher);
         XDoTool({"mousemove", "250", "150"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         XDoTool({"mousemove", "450", "150"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WaitFor([&] { return other.positions >= 1; });
         XDoTool({"mousemove", "460", "160"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitFor([&] { return other.positions >= 2; });
         XDoTool({"mouseup", "1"});
     });
     const bool result = UDragAndDrop::Drag(drag, {150, 150}, nullptr);

@@ -32,6 +32,9 @@ public:
 
     // What the peer saw.
     std::atomic<bool> done{false};
+    // As a target: the positions answered so far. A source sends the next
+    // one only once it has the answer to the last.
+    std::atomic<int> positions{0};
     bool statusAccepted = false, finishedAccepted = false;
     std::vector<std::string> types;
     std::string received;
@@ -159,6 +162,7 @@ private:
                     }
             } else if (ev.type == ClientMessage && ev.xclient.message_type == A("XdndPosition")) {
                 Send(source, A("XdndStatus"), long(mWindow), 3, 0, 0, long(A("XdndActionCopy")));
+                ++positions;
             } else if (ev.type == ClientMessage && ev.xclient.message_type == A("XdndDrop")) {
                 XConvertSelection(mDpy, A("XdndSelection"), A("UTF8_STRING"), A("PEER_DROP"), mWindow,
                                   Time(ev.xclient.data.l[2]));

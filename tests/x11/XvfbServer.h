@@ -25,7 +25,10 @@ public:
         if (pipe(fds) != 0)
             return false;
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp"};
+        // -noreset: by default the server starts over whenever its last client
+        // leaves, and a client connecting in that moment is refused; a test's
+        // check that the server answers is such a last client.
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-noreset"};
         for (std::size_t i = 0; i < mScreens.size(); ++i) {
             args.push_back("-screen");
             args.push_back(std::to_string(i));
