@@ -31,6 +31,7 @@ struct SLaterMessage {
     void* ref;
 };
 std::vector<SLaterMessage> gLater;
+bool gReleaseScheduled = false;
 
 // The stored command line: a zero-terminated copy, its length, read position.
 Uint8* gCommandText = nullptr;
@@ -93,6 +94,7 @@ void PostError(const SError& err)
 // Moves the messages that waited for the events into the queue, in order.
 void ReleaseLater()
 {
+    gReleaseScheduled = false;
     if (gLater.empty() || !gQueue)
         return;
     std::vector<SLaterMessage> later;
@@ -294,6 +296,11 @@ void UApplication::PostMessageAfterEvents(Uint32 id, const void* data, Uint32 da
     if (data && dataSize)
         UMemory::Copy(m.data.data(), data, dataSize);
     gLater.push_back(std::move(m));
+    // Released by the next pump, whoever pumps: ours below, or a caller's own.
+    if (!gReleaseScheduled) {
+        gReleaseScheduled = true;
+        platform::MainLoop().Post([] { ReleaseLater(); });
+    }
 }
 
 void UApplication::ReplaceMessage(Uint32 id, const void* data, Uint32 dataSize, Int16 priority, TMessageProc proc,

@@ -303,6 +303,13 @@ TEST_F(AppTest, MessagesPostedAfterEventsWaitForThePumpAndKeepTheirOrder)
     UApplication::ProcessMessages();
     UApplication::ProcessMessages();
     EXPECT_EQ(7u, s.ids.size());
+
+    // A caller that pumps the loop itself releases them as well, at once.
+    UApplication::PostMessageAfterEvents(31, nullptr, 0, 0, &LaterSource::Proc, &s, nullptr);
+    loop->Pump(platform::PumpMode::WaitForEvents);
+    EXPECT_EQ(1u, UMessageQueue::Count(UApplication::GetQueue(), 31));
+    UApplication::ProcessMessages();
+    EXPECT_EQ(31u, s.ids.back());
 }
 
 TEST_F(AppTest, ASourceThatAlwaysHasMoreLeavesTheLoopRunningBetweenItsMessages)
