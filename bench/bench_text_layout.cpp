@@ -5,7 +5,9 @@
 //    the measuring any layout needs;
 //  - appending 100,000 lines one by one at the end against appending them to
 //    a plain byte vector and breaking only the appended bytes; and the time
-//    per line of the last 10,000 appends against the first 10,000.
+//    per line of the last 10,000 appends against the first 10,000;
+//  - 65,535 CRs or bytes without width as a chat line appended, a board post
+//    on top and an article laid out whole, against as many letters.
 #include "BenchRounds.h"
 
 #include "framework/ui/UGraphics.h"
@@ -146,6 +148,75 @@ bool Append(SGraphicsContext* ctx)
     return met && ourEntries == plainStarts;
 }
 
+// 65,535 bytes of one kind taken the three ways a text view takes them: a
+// chat line appended to a chat of 1,000 lines, a post inserted at the top
+// of a board of 1,000 lines, an article laid out whole. CRs and bytes the
+// font gives no width against as many letters, the baseline: at most twice
+// their time, and within 100 ms.
+bool ControlRuns(SGraphicsContext* ctx)
+{
+    constexpr Uint32 kRun = 65'535;
+    std::mt19937 rng(5);
+    std::string before;
+    for (int i = 0; i < 1000; i++)
+        before += ChatLine(rng, 40, 120);
+    std::string letters;
+    while (letters.size() < kRun)
+        letters += "lorem ipsum dolor sit amet ";
+    letters.resize(kRun);
+    enum class Way { Chat, Board, Article };
+    const auto timeOf = [&](Way way, const std::string& bytes) {
+        SHandle h = way == Way::Article ? UMemory::NewHandleCopy(bytes.data(), Int32(bytes.size()))
+                                        : UMemory::NewHandleCopy(before.data(), Int32(before.size()));
+        SHandle table = UMemory::NewHandle(0);
+        Uint32 count = 0;
+        if (way != Way::Article)
+            UEditText::LowLayout(ctx, h, table, kWidth, &count);
+        const bench::Sample s = bench::Measure([&] {
+            if (way == Way::Article)
+                UEditText::LowLayout(ctx, h, table, kWidth, &count);
+            else
+                UEditText::LowInsert(ctx, h, table, kWidth, &count, way == Way::Chat ? 0xFFFFFFFF : 0, bytes.data(),
+                                     Uint32(bytes.size()));
+        });
+        UMemory::DisposeHandle(h);
+        UMemory::DisposeHandle(table);
+        return s;
+    };
+    bool met = true;
+    struct Kind {
+        const char* name;
+        char byte;
+    } kinds[] = {{"65,535 CRs", '\r'}, {"65,535 bytes 0x01", '\x01'}, {"65,535 bytes 0x7F", '\x7F'}};
+    struct Taken {
+        const char* name;
+        Way way;
+    } ways[] = {{"a chat line appended", Way::Chat}, {"a board post on top", Way::Board},
+                {"an article laid out", Way::Article}};
+    for (const Taken& taken : ways) {
+        for (const Kind& kind : kinds) {
+            const std::string run(kRun, kind.byte);
+            const bench::Rounds r = bench::Alternate(
+                9, [&](int) { return timeOf(taken.way, letters); }, [&](int) { return timeOf(taken.way, run); });
+            std::printf("%s of %s:\n", taken.name, kind.name);
+            bench::PrintSide("65,535 letters", r.base, kRun);
+            bench::PrintSide(kind.name, r.ours, kRun);
+            met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 2) && met;
+            std::vector<double> ms;
+            for (const bench::Sample& sample : r.ours)
+                ms.push_back(sample.seconds * 1000);
+            const bench::Spread t = bench::SpreadOf(ms);
+            std::printf("  %-24s median %.2f ms, range %.2f .. %.2f (target at most 100 ms)\n", "time", t.median,
+                        t.low, t.high);
+            if (t.median > 100) {
+                std::printf("  MISSED\n");
+                met = false;
+            }
+        }
+    }
+    return met;
+}
+
 } // namespace
 
 int main()
@@ -157,6 +228,7 @@ int main()
     std::printf("font \"%s\" as %s, %d px wide\n", font->faceName, ctx->font->FaceName().c_str(), kWidth);
     bool met = FullLayout(ctx);
     met = Append(ctx) && met;
+    met = ControlRuns(ctx) && met;
     UFont::Dispose(font);
     return bench::Verdict(met);
 }

@@ -44,7 +44,8 @@ int FuzzPictureFeed(const std::uint8_t* data, std::size_t size)
             given = next;
             for (int again = 1; again && !dec.IsComplete();) {
                 again = dec.ProcessData(buffer.data(), Uint32(buffer.size()));
-                reached = reached || dec.GetSize(w, h);
+                // a GIF frame outside its screen has no size, yet was parsed whole
+                reached = reached || dec.GetSize(w, h) || (gif && gif->GetFrameCount() > 0);
                 if (gif && gif->IsFrameComplete() && !gif->IsComplete()) {
                     if (dec.GetSize(w, h) && Uint64(w) * h <= 1 << 16) {
                         UGraphics::DisposeImage(gif->BuildMask());

@@ -1,4 +1,5 @@
 #include "platform/local_socket.h"
+#include "platform/threads.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -61,7 +62,7 @@ public:
     ThreadListener(int fd, int stopFd, std::string path, RequestHandler handler)
         : mFd(fd), mStopFd(stopFd), mPath(std::move(path)), mHandler(std::move(handler))
     {
-        mThread = std::thread([this] { Serve(); });
+        mThread = threads::Start([this] { Serve(); });
     }
 
     ~ThreadListener() override

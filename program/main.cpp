@@ -131,6 +131,7 @@ void RunClient()
             });
         });
     }
+    platform::signals::IgnoreFileSizeLimit();
     // Called on the loop's thread, never inside the signal handler.
     platform::signals::WatchTermination(platform::MainLoop(), [](int) {
         if (UApplication::GetQueue())

@@ -7,6 +7,9 @@
 #  - A layer never includes a header of a layer above it, and a library
 #    includes only headers of the libraries it is built on ("uses" below:
 #    framework/ui never includes framework/views).
+#  - Inside client/, views/ is the ground floor: it includes nothing of
+#    app/, tasks/ or windows/ (a view reaches its window through a small
+#    interface of its own).
 #  - The test peer stands apart from the program: it includes nothing of
 #    platform/, framework/, streaming/ or client/.
 #  - Given a build folder, the same for what the libraries link: no library
@@ -137,7 +140,9 @@ while IFS= read -r hit; do
     theirs=$(rank "$header")
     mine=$(library "$file")
     other=$(library "$header")
-    if [ -n "$theirs" ] && [ "$theirs" -gt "$own" ]; then
+    if [[ $file == client/views/* && $header =~ ^client/(app|tasks|windows)/ ]]; then
+      fail "$where: client/views/ includes \"$header\" of the floors above it"
+    elif [ -n "$theirs" ] && [ "$theirs" -gt "$own" ]; then
       fail "$where: ${file%%/*}/ includes the higher layer \"$header\""
     elif [ -n "$mine" ] && [ -n "$other" ] && [ "$mine" != "$other" ] && ! built_on "$mine" "$other"; then
       fail "$where: $mine/ includes \"$header\" of $other/, which it is not built on"

@@ -5,24 +5,32 @@
 // the client read and write them directly, as the one shared record.
 //
 // The methods are spread over files by area:
-//   CMyApplication.cpp          construction, key bindings, destruction
-//   CMyApplicationSession.cpp   sessions, transfer connections, keep-alive, reset
-//   CMyApplicationTasks.cpp     task array, idle step, reply check
-//   CMyApplicationDispatch.cpp  transactions the server sends unasked
-//   CMyApplicationMessages.cpp  key, hit, menu and application messages, URLs
-//   CMyApplicationErrors.cpp    errors, timers, documents, alerts, access
-//   CMyApplicationWindows.cpp   window bookkeeping and toolbar states
-//   CMyApplicationReplies.cpp   reply services, banner, automatic responses
-//   commands/                   the user commands, one file per group (see
-//                               docs/architecture.md: the command pattern)
+//   CMyApplication.cpp             construction, key bindings, destruction
+//   CMyApplicationStartup.cpp      start-up: data file, desktop, fonts, main window
+//   CMyApplicationSession.cpp      sessions, transfer connections, keep-alive, reset
+//   CMyApplicationTasks.cpp        task array, idle step, reply check
+//   CMyApplicationDispatch.cpp     transactions the server sends unasked
+//   CMyApplicationMessages.cpp     key, hit, menu and application messages, URLs
+//   CMyApplicationErrors.cpp       errors, timers, documents, alerts, access
+//   CMyApplicationWindows.cpp      window bookkeeping and toolbar states
+//   CMyApplicationUserWindows.cpp  the user and chat windows the dispatchers reach
+//   CMyApplicationReplies.cpp      reply services, banner, automatic responses
+//   CMyApplicationListings.cpp     listings to their windows and the listing cache
+//   CMyApplicationFiles.cpp        opening a file just downloaded
 //   CMyApplicationPrivateChat.cpp  joining, declining, subject, leaving
-//   CMyApplicationAccounts.cpp  the administrator window and account editors
+//   CMyApplicationAccounts.cpp     the administrator window and account editors
+//   CMyApplicationQuit.cpp         quit and disconnect confirmations, wind-down
+//   CMyApplicationData.cpp         the helpers of the data files it holds
+//   CMyApplicationDataFiles.cpp    the data files of the "Data" folder
+//   commands/                      the user commands, one file per group (see
+//                                  docs/architecture.md: the command pattern)
 // and, by other parts: preferences, bookmarks and data folder, chat log.
 #pragma once
 
 #include "client/app/MyClientIDs.h"
 #include "client/app/SMyFontInfo.h"
 #include "client/app/TMyWindowField.h"
+#include "client/views/MyPickerIcons.h"
 #include "framework/base/CApplication.h"
 #include "framework/base/CUIServices.h"
 #include "framework/base/CPtrList.h"
@@ -138,7 +146,6 @@ enum : Uint8 {
     kLayoutExplorer = 2,
 };
 
-constexpr Uint16 kDefaultIconID = 414;
 constexpr Uint32 kDefaultServerPort = 5500;
 constexpr Uint32 kKeepAlivePeriod = 180000;
 constexpr Uint32 kReapPeriod = 500;
@@ -181,7 +188,7 @@ public:
     void HandleViewHit(CWindow* window, const SHitRecord* hit) override;
     void HandleMessage(void* ref, Uint32 id, const void* data, Uint32 dataSize) override;
 
-    // The 33 key bindings installed by the constructor.
+    // The key bindings installed by the constructor.
     static const SKeyCommand kKeyCommands[35];
 
     // ---- Start-up and quit ------------------------------------------------
@@ -558,7 +565,7 @@ public:
     STimer* reapTimer = nullptr;
     STimer* viewWindowTimer = nullptr;
     STimer* keepAliveTimer = nullptr;
-    Uint16 iconID = kDefaultIconID;
+    Uint16 iconID = MyPickerIcons::kDefaultIcon;
     Uint16 serverVersion = 0;
     Uint8 state = 0;                 // kState... bits
     SMyOptions options;

@@ -5,6 +5,7 @@
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
+#include "framework/ui/UAlert.h"
 
 void CMyApplication::ShowAccountList(UFieldData* reply)
 {
@@ -30,7 +31,7 @@ void CMyApplication::ShowAccountList(UFieldData* reply)
     if (!read) {
         delete win;
         ShowAlert(reinterpret_cast<CPstr>("\x0E" "Server Message"),
-                  reinterpret_cast<CPstr>("\x19" "Cannot read account list."), 1002, 1);
+                  reinterpret_cast<CPstr>("\x19" "Cannot read account list."), kAlertIconCaution, kAlertSoundBeep);
         return;
     }
     adminWindow = win;

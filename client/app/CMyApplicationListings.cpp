@@ -22,6 +22,7 @@
 #include "framework/net/UFieldData.h"
 #include "framework/net/UPathData.h"
 #include "framework/net/UTransactIDs.h"
+#include "framework/ui/UAlert.h"
 
 #include <cstring>
 

@@ -26,12 +26,14 @@
 #include "client/windows/tasks/CMyTasksWin.h"
 #include "client/windows/preview/CMySaveFileWin.h"
 #include "framework/base/UApplication.h"
+#include "framework/base/UMacRoman.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/ui/SHitRecord.h"
 #include "framework/ui/UAlert.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -584,8 +586,14 @@ void CMyApplication::HandleMenuCommand(Int16 menu, Int16 item)
 void CMyApplication::OpenURL(const void* text, Uint32 length)
 {
     static const char kScheme[] = "mirolan:";
-    const Uint8* t = static_cast<const Uint8*>(text);
-    if (!t || length <= sizeof(kScheme) - 1 || UText::CompareNoCaseN(t, kScheme, sizeof(kScheme) - 1) != 0)
+    if (!text)
+        return;
+    // The URL comes from the desktop in UTF-8; its login, password and path
+    // go to the server in the server's text, as typed text does.
+    const std::string roman = UMacRoman::FromUTF8({static_cast<const char*>(text), length});
+    const Uint8* t = reinterpret_cast<const Uint8*>(roman.data());
+    length = Uint32(roman.size());
+    if (length <= sizeof(kScheme) - 1 || UText::CompareNoCaseN(t, kScheme, sizeof(kScheme) - 1) != 0)
         return;
     Uint32 userOff, userLen, passOff, passLen, hostOff, hostLen, pathOff, pathLen;
     if (!UTransport::SplitURL(t, length, userOff, userLen, passOff, passLen, hostOff, hostLen, pathOff, pathLen))

@@ -154,7 +154,7 @@ void CMyApplication::UpdateToolbarLoggedIn()
         toolbarWindow->SetButtonVisible(kCmdDisconnect, true);
         if (serverVersion >= kServerVersionAgreement)
             toolbarWindow->SetButtonEnabled(kCmdNews, true);
-        if (serverVersion < 150 || serverVersion >= 190)
+        if (serverVersion < kServerVersionAgreement || serverVersion >= 190)
             toolbarWindow->SetButtonEnabled(kCmdMsgBoard, true);
         toolbarWindow->SetButtonEnabled(kCmdFiles, true);
         if (serverVersion < kServerVersionAgreement)

@@ -3,6 +3,7 @@
 #include "client/app/CHttpIDList.h"
 #include "client/app/CMyAtomicFile.h"
 #include "client/app/UMyDataFolder.h"
+#include "client/views/MyPickerIcons.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
@@ -263,7 +264,7 @@ bool CMyPrefsFile::DecodeRecord(const Uint8* r, Uint32 size, SMyPrefs& p)
     p.serverColumn2 = Get16(r + kOffServerColumn2);
 
     // an edited icon or guard gives the default icon
-    p.iconID = IconGuard(r) == Get32(r + kOffGuard) ? Uint16(~Get16(r + kOffIcon)) : kPrefsDefaultIconID;
+    p.iconID = IconGuard(r) == Get32(r + kOffGuard) ? Uint16(~Get16(r + kOffIcon)) : Uint16(MyPickerIcons::kDefaultIcon);
     return true;
 }
 
@@ -292,7 +293,7 @@ void CMyPrefsFile::MakeDefaultRecord(Uint8* out)
 
 void CMyPrefsFile::ApplyFailureDefaults(SMyPrefs& p)
 {
-    p.iconID = kPrefsDefaultIconID;
+    p.iconID = MyPickerIcons::kDefaultIcon;
     p.userName[0] = 7;
     UMemory::Copy(p.userName + 1, "unnamed", 7);
     UMemory::Clear(p.userName + 8, sizeof p.userName - 8);

@@ -1,7 +1,9 @@
-// Command ids (keys, view hits, menu) and the client's application messages.
+// Command ids (keys, view hits, menu), the client's application messages,
+// its sounds and alert layouts; the server versions come with them.
 #pragma once
 
 #include "framework/base/UTypes.h"
+#include "framework/net/UServerVersions.h"
 
 enum : Uint32 {
     kCmdConnect = 1001,
@@ -118,16 +120,6 @@ enum : Uint32 {
     kMsgDisconnectWhenComplete = 1331,
     kMsgQuitWhenComplete = 1332,
     kMsgRunPendingConnect = 1333,
-};
-
-// Server versions that change the client's road.
-enum : Uint16 {
-    kServerVersionAgreement = 150,
-    kServerVersionServerRefusal = 151,
-    kServerVersionKillDownload = 182,
-    kServerVersionAdmin = 184,
-    kServerVersionKeepAlive = 185,
-    kClientVersion = 190,
 };
 
 // Sounds of the data file and the sound bit that allows each.

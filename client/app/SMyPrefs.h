@@ -3,6 +3,7 @@
 #pragma once
 
 #include "client/app/SMyFontInfo.h"
+#include "client/views/MyPickerIcons.h"
 #include "framework/base/UTypes.h"
 
 struct SMyPrefsRect {
@@ -60,7 +61,6 @@ enum { kPrefsLayoutList = 0, kPrefsLayoutTree = 1, kPrefsLayoutExplorer = 2 };
 
 enum { kPrefsFontPublicChat = 0, kPrefsFontPrivateChat = 1, kPrefsFontNews = 2, kPrefsFontViewText = 3, kPrefsFontCount = 4 };
 
-constexpr Uint16 kPrefsDefaultIconID = 414;
 constexpr Uint16 kPrefsDefaultSocksPort = 1080;
 
 struct SMyPrefs {
@@ -83,7 +83,7 @@ struct SMyPrefs {
 
     Uint8 soundFlags[16] = {0xFF, 0xFF, 0xFF, 0xFF}; // bit 0 of byte 0: snap sounds
     Uint32 soundBits = 0;
-    Uint16 iconID = kPrefsDefaultIconID;
+    Uint16 iconID = MyPickerIcons::kDefaultIcon;
 
     Uint32 uploadedBytes = 0, downloadedBytes = 0, connectedSeconds = 0, chatBytes = 0;
 

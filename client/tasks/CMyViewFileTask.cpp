@@ -8,6 +8,7 @@
 #include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
+#include "framework/ui/UAlert.h"
 
 Uint32 CMyViewFileTask::sScanPosition = 0;
 

@@ -1,6 +1,6 @@
 #include "client/tasks/MyFileInfo.h"
 
-#include "client/app/MyFileTypeIcon.h"
+#include "client/views/MyFileTypeIcon.h"
 #include "framework/base/SDateStamp.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UText.h"

@@ -3,14 +3,12 @@
 // is whole, and what an unfinished download leaves behind.
 #pragma once
 
+#include "client/views/MyPartialFileType.h"
 #include "framework/base/UTypes.h"
 
 struct SFileRef;
 
 namespace MyPartialFile {
-
-constexpr Uint32 kType = FourCC("MRft");
-constexpr Uint32 kCreator = FourCC("MRLC");
 
 // Adds ".mpf", cut at 255 characters.
 void AppendSuffix(Uint8* name);

@@ -4,6 +4,7 @@
 #include "client/tasks/MyListingPaths.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UPathData.h"
+#include "framework/ui/UAlert.h"
 
 void MyStartupListing::SplitLastLevel(const Uint8* path, Uint32 size, Uint8*& outParent, Uint32& outParentSize,
                                       Uint8 (&outItem)[256])

@@ -87,7 +87,7 @@ bool IsServerTask(CMyTask* task)
            || dynamic_cast<CMySendPrivMsgTask*>(task) || dynamic_cast<CMyBroadcastTask*>(task);
 }
 
-// No task fetches a tracker's listing: none is ever pending.
+// Whether a listing of that tracker is still being fetched.
 bool IsTrackerListing(const CPtrList& tasks, Uint16 trackerID)
 {
     for (Uint32 i = 1; i <= tasks.GetCount(); ++i) {

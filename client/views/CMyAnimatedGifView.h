@@ -1,5 +1,5 @@
-// An animated GIF of the client: a click on it opens its link through the
-// client's link task.
+// An animated GIF of the client: a click on it has the window that holds it
+// open its link.
 #pragma once
 
 #include "framework/media/CAnimatedGifView.h"

@@ -1,7 +1,7 @@
 #include "client/views/CMyFileListView.h"
 
 #include "client/views/MyRowNames.h"
-#include "client/windows/files/CMyFileViewHost.h"
+#include "client/views/CMyFileViewHost.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/CDragAndDropHandler.h"
 #include "framework/ui/UAppearance.h"

@@ -1,11 +1,12 @@
 #include "client/views/CMyFileTreeView.h"
 
-#include "client/app/CMyApplication.h"
 #include "client/views/MyRowNames.h"
 #include "client/views/MyTreePaths.h"
-#include "client/windows/files/CMyFileExplHost.h"
+#include "client/views/CMyFileExplHost.h"
+#include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"
+#include "framework/net/UTransactIDs.h"
 #include "framework/ui/CDragAndDropHandler.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/UAppearance.h"
@@ -20,7 +21,6 @@ constexpr Uint32 kFolder = FourCC("fldr");
 constexpr Int32 kIconLeft = 2;
 constexpr Int32 kNameLeft = kIconLeft + 26;
 constexpr Uint32 kArrowQuietMs = 500;
-constexpr Uint32 kRightViewDropBoxes = 30;
 
 bool IsFolderRow(const SMyFileItem& item) { return item.type == kFolder; }
 
@@ -98,7 +98,7 @@ bool CMyFileTreeView::SetListing(const Uint8* path, Uint32 length, UFieldData* r
     Uint32 entries = 0; // fields 200, whether or not they make a row
     SMyFileListEntry entry;
     for (Uint32 i = 1; i <= fields; ++i) {
-        if (UFieldData::GetFieldIDByIndex(reply, i) == MyFileItems::kFieldFileEntry)
+        if (UFieldData::GetFieldIDByIndex(reply, i) == kFieldFileNameWithInfo)
             ++entries;
         if (!MyFileItems::ReadEntry(reply, i, entry))
             continue;
@@ -117,7 +117,7 @@ bool CMyFileTreeView::SetListing(const Uint8* path, Uint32 length, UFieldData* r
     SortChildren(folder, &CompareItems, nullptr);
     if (folder != 0) {
         SMyFileItem* item = GetItem(folder);
-        const bool hidden = IsDropBox(*item) && gApp && !gApp->HasFileAccess(kRightViewDropBoxes);
+        const bool hidden = IsDropBox(*item) && mHost && !mHost->MayViewDropBoxes();
         if (!hidden) {
             const Uint16 count = Uint16(mShowFiles ? GetChildCount(folder) : entries);
             if (item->size != count) {

@@ -1,5 +1,5 @@
-// A still picture of the client: a click on it opens its link through the
-// client's link task, which shows in the Tasks window.
+// A still picture of the client: a click on it has the window that holds it
+// open its link (the client's link task, which shows in the Tasks window).
 #pragma once
 
 #include "framework/media/CImageView.h"

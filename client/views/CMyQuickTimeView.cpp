@@ -1,17 +1,11 @@
 #include "client/views/CMyQuickTimeView.h"
 
-#include "client/tasks/CMyLaunchUrlTask.h"
-#include "client/windows/preview/CMySaveFileWin.h"
+#include "client/views/CMyLinkOpener.h"
+#include "client/views/CMyMovieClient.h"
 
 bool CMyQuickTimeView::LaunchURL()
 {
-    if (!HasURL())
-        return false;
-    Uint8 url[256];
-    const Uint32 n = GetURL(url, sizeof url);
-    // The task registers itself with the application, which owns it.
-    new CMyLaunchUrlTask(url, n);
-    return true;
+    return CMyLinkOpener::OpenLinkOf(*this);
 }
 
 bool CMyQuickTimeView::SaveMovieAs()

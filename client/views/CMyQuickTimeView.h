@@ -1,10 +1,10 @@
-// A movie of the client: its link opens through the client's link task and
-// its "Save As..." saves the copy that its client window keeps.
+// A movie of the client: the window that holds it opens its link, and its
+// "Save As..." saves the copy that its client window keeps.
 #pragma once
 
 #include "streaming/movie/CQuickTimeView.h"
 
-class CMySaveFileWin;
+class CMyMovieClient;
 
 class CMyQuickTimeView : public CQuickTimeView {
 public:
@@ -14,13 +14,13 @@ public:
     }
 
     // The window that holds the movie's data; not owned.
-    void SetClient(CMySaveFileWin* window) { mClient = window; }
-    CMySaveFileWin* GetClient() const { return mClient; }
+    void SetClient(CMyMovieClient* window) { mClient = window; }
+    CMyMovieClient* GetClient() const { return mClient; }
 
     bool LaunchURL() override;
     // The client's Save As; false without a client.
     bool SaveMovieAs() override;
 
 private:
-    CMySaveFileWin* mClient = nullptr;
+    CMyMovieClient* mClient = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "client/views/CMyTaskListView.h"
 
-#include "client/windows/tasks/CMyTasksWin.h"
+#include "client/views/CMyTaskListHost.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UFont.h"
 #include "framework/ui/UGraphics.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 class CMyTask;
-class CMyTasksWin;
+class CMyTaskListHost;
 
 class CMyTaskListView : public CListView {
 public:
@@ -24,7 +24,7 @@ public:
     ~CMyTaskListView() override;
 
     // The window whose buttons follow the selection; may be null.
-    void SetWindow(CMyTasksWin* window) { mWindow = window; }
+    void SetWindow(CMyTaskListHost* window) { mWindow = window; }
 
     // text: a length-prefixed string; null adds no row.
     virtual void AddTask(CMyTask* task, CPstr text);
@@ -53,5 +53,5 @@ private:
     void UpdateButtons();
 
     std::vector<std::unique_ptr<SRow>> mRows;
-    CMyTasksWin* mWindow = nullptr;
+    CMyTaskListHost* mWindow = nullptr;
 };

@@ -1,18 +1,19 @@
 #include "client/views/CMyUserListView.h"
 
-#include "client/app/CMyApplication.h"
-#include "client/app/MyClientIDs.h"
+#include "client/views/CMyUserListHost.h"
+#include "framework/net/UServerVersions.h"
 #include "framework/net/UFieldData.h"
 #include "framework/base/UText.h"
 #include "framework/ui/CDragAndDropHandler.h"
+#include "framework/ui/CWindow.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UFont.h"
 #include "framework/ui/UGraphics.h"
+#include "framework/ui/UIconList.h"
 
 namespace {
 
 const Int16 kStatusIconIDs[6] = {226, 227, 190, 191, 192, 193};
-constexpr Uint16 kIconTransformSelected = 0x4000;
 // What the name getters give: room of 32 bytes is what their callers keep.
 constexpr Uint32 kNameOutMax = 31;
 
@@ -256,7 +257,7 @@ void CMyUserListView::DrawRow(Uint32 item, SGraphicsContext& context, const SRec
     if (!row)
         return;
     const bool hilited = DrawRowBackground(item, context, r);
-    const Uint16 transform = hilited ? kIconTransformSelected : 0;
+    const Uint16 transform = hilited ? kIconTransformDarken : 0;
 
     const SRect* name = columns.GetCount() >= 1 ? static_cast<const SRect*>(columns.GetItem(1)) : nullptr;
     if (name && name->right > name->left) {
@@ -275,7 +276,8 @@ void CMyUserListView::DrawRow(Uint32 item, SGraphicsContext& context, const SRec
     const SRect* status = columns.GetCount() >= 2 ? static_cast<const SRect*>(columns.GetItem(2)) : nullptr;
     if (status && status->right > status->left) {
         Int16 ids[3];
-        StatusIcons(row->flags, gApp ? gApp->GetServerVersion() : 0, ids);
+        const auto* host = dynamic_cast<const CMyUserListHost*>(GetHostWindow());
+        StatusIcons(row->flags, host ? host->GetServerVersion() : 0, ids);
         for (int place = 0; place < 3; ++place) {
             const Int32 left = status->left + 2 + 20 * place;
             if (left + 16 > status->right)

@@ -1,13 +1,15 @@
 #include "client/views/SMyFileItem.h"
 
-#include "client/app/MyFileTypeIcon.h"
-#include "client/tasks/MyPartialFile.h"
+#include "client/views/MyFileTypeIcon.h"
+#include "client/views/MyPartialFileType.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UFont.h"
 #include "framework/ui/UGraphics.h"
+#include "framework/ui/UIconList.h"
 
 #include <new>
 
@@ -15,7 +17,6 @@ namespace {
 
 constexpr Uint32 kFolder = FourCC("fldr");
 constexpr Uint32 kAlias = FourCC("alis");
-constexpr Uint16 kIconTransformSelected = 0x4000;
 
 Uint32 Be32(const Uint8* p) { return (Uint32(p[0]) << 24) | (Uint32(p[1]) << 16) | (Uint32(p[2]) << 8) | p[3]; }
 
@@ -45,7 +46,7 @@ bool ReadEntry(const Uint8* data, Uint32 size, SMyFileListEntry& out)
 
 bool ReadEntry(UFieldData* list, Uint32 position, SMyFileListEntry& out)
 {
-    if (UFieldData::GetFieldIDByIndex(list, position) != kFieldFileEntry)
+    if (UFieldData::GetFieldIDByIndex(list, position) != kFieldFileNameWithInfo)
         return false;
     Uint8 bytes[kEntryReadMax];
     const Uint32 size = UFieldData::ReadFieldByIndex(list, position, bytes, sizeof bytes);
@@ -136,7 +137,7 @@ void DrawColumns(SMyFileItem& item, SGraphicsContext& context, const SRect* name
         const SRect icon = {col.left + iconLeft, col.top + 2, col.left + iconLeft + 16, col.top + 18};
         if (icon.right < col.right)
             UGraphics::DrawIcon(item.icon, &context, icon, kAlignCenterH | kAlignCenterV,
-                                nameHilited ? kIconTransformSelected : 0);
+                                nameHilited ? kIconTransformDarken : 0);
         colour(nameHilited);
         SRect text = {col.left + iconLeft + 26, col.top + 3, col.right, col.bottom - 2};
         if (text.right < text.left)

@@ -35,7 +35,6 @@ struct SMyFileListEntry {
 
 namespace MyFileItems {
 
-inline constexpr Uint16 kFieldFileEntry = 200;
 inline constexpr Uint32 kEntryHeaderSize = 20;
 // The header and the longest name.
 inline constexpr Uint32 kEntryReadMax = kEntryHeaderSize + 255;

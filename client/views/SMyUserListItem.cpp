@@ -2,6 +2,7 @@
 
 #include "framework/base/UMemory.h"
 #include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
 
 #include <new>
 
@@ -30,7 +31,7 @@ bool ReadEntry(const Uint8* data, Uint32 size, SMyUserListEntry& out)
 
 bool ReadEntry(UFieldData* list, Uint32 position, SMyUserListEntry& out)
 {
-    if (UFieldData::GetFieldIDByIndex(list, position) != kFieldUserEntry)
+    if (UFieldData::GetFieldIDByIndex(list, position) != kFieldUserNameWithInfo)
         return false;
     Uint8 bytes[kEntryHeaderSize + kNameMax];
     const Uint32 size = UFieldData::ReadFieldByIndex(list, position, bytes, sizeof bytes);

@@ -6,6 +6,7 @@
 // u16 flags, u16 name length, the name.
 #pragma once
 
+#include "client/views/MyPickerIcons.h"
 #include "framework/base/UTypes.h"
 #include "framework/ui/UIcon.h"
 
@@ -30,12 +31,8 @@ struct SMyUserListEntry {
 
 namespace MyUserItems {
 
-inline constexpr Uint16 kFieldUserEntry = 300;
 inline constexpr Uint32 kEntryHeaderSize = 8;
 inline constexpr Uint32 kNameMax = 63;
-// The user's default icon, for icon id 0.
-inline constexpr Int16 kDefaultIcon = 414;
-
 // Field `position` (1-based, as UFieldData counts); false when it is not a
 // field 300 or is shorter than its header. The name takes at most the bytes
 // present after the header, and at most 63.
@@ -43,7 +40,7 @@ bool ReadEntry(UFieldData* list, Uint32 position, SMyUserListEntry& out);
 bool ReadEntry(const Uint8* data, Uint32 size, SMyUserListEntry& out);
 
 // The icon a row of that icon id shows: id 0 is the default icon.
-inline Int16 IconID(Int16 iconID) { return iconID ? iconID : kDefaultIcon; }
+inline Int16 IconID(Int16 iconID) { return iconID ? iconID : MyPickerIcons::kDefaultIcon; }
 
 // A new row showing the icon (which stays its giver's); the name is cut to
 // 63 bytes.

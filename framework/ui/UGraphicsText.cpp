@@ -97,6 +97,28 @@ Uint32 Fitting(Font& f, const Uint8* t, Uint32 length, Uint32 width)
     return n;
 }
 
+// The fitting count of a line: the most leading bytes whose width fits,
+// measured from the line's start and stopping after the first CR that fits.
+// A line thus costs the bytes it holds, whatever their widths: a run of CRs,
+// or of bytes without width, is not measured again for every line it makes.
+Uint32 LineFitting(Font& f, const Uint8* t, Uint32 length, Uint32 width, bool& endsAtCR)
+{
+    if (!width)
+        return 0;
+    Int64 w = 0;
+    Uint32 n = 0;
+    while (n < length) {
+        w += f.Advance(UMacRoman::ToUnicode(t[n]));
+        if (w > Int64(width))
+            break;
+        if (t[n++] == '\r') {
+            endsAtCR = true;
+            break;
+        }
+    }
+    return n;
+}
+
 bool IsWhite(Uint8 c)
 {
     return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ';
@@ -268,12 +290,14 @@ Uint32 GetLineBreak(SGraphicsContext* ctx, const void* text, Uint32 length, Uint
     if (!text || !length)
         return 0;
     const Uint8* t = Bytes(text);
-    const Uint32 f = Fitting(FontOf(ctx), t, length, width);
+    if (t[0] == '\r')
+        return 1; // alone on its line, whether it fits or not
+    bool endsAtCR = false;
+    const Uint32 f = LineFitting(FontOf(ctx), t, length, width, endsAtCR);
     if (f == 0)
         return 1;
-    for (Uint32 i = 0; i < f; ++i)
-        if (t[i] == '\r')
-            return i + 1;
+    if (endsAtCR)
+        return f;
     if (f >= length)
         return length;
     for (Uint32 i = f; i-- > 0;)

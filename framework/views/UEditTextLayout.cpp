@@ -6,7 +6,6 @@
 #include "framework/base/UError.h"
 #include "framework/ui/UGraphics.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -151,7 +150,9 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
         Uint32 pos = table[start];
         i = start + 1;
         bool same = true; // the lines before i - 1 ended where they did
-        const Uint32* oldFirst = table.Entries() + (firstValid < oldCount ? firstValid : oldCount);
+        // the old starts not yet passed: new line ends only grow, so each
+        // old start is passed once however many lines the edit makes
+        const Uint32* oldNext = table.Entries() + (firstValid < oldCount ? firstValid : oldCount);
         const Uint32* oldEnd = table.Entries() + oldCount;
         while (pos < newLength) {
             const Uint32 e = pos + NextBreak(ctx, t + pos, newLength - pos, width);
@@ -162,10 +163,11 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
                     first = i - 1;
                 }
             } else {
-                const Uint32* at = std::lower_bound(oldFirst, oldEnd, e);
-                if (at != oldEnd && *at == e) {
+                while (oldNext != oldEnd && *oldNext < e)
+                    ++oldNext;
+                if (oldNext != oldEnd && *oldNext == e) {
                     met = true;
-                    match = Uint32(at - table.Entries());
+                    match = Uint32(oldNext - table.Entries());
                     last = i - 1;
                     break;
                 }

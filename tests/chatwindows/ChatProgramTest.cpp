@@ -8,7 +8,8 @@
 // before the flood ends; after the flood a typed line still goes out, and
 // the windows as the test reads them back show the last line at
 // the bottom of the chat, the selected row filled and the buttons dimmed
-// once the server has gone. The captures are kept as PNG in the build
+// once the server has gone. After chat lines and a private message of
+// 65,535 CRs or other control bytes a typed line goes out within a second. The captures are kept as PNG in the build
 // folder.
 #include "tests/peer/DemoUsers.h"
 #include "tests/peer/LoginScript.h"
@@ -409,6 +410,32 @@ TEST_P(ChatProgramTest, ALineTypedDuringAFloodGoesOutAndAfterItTheChatStillTakes
     }, kLimit);
     EXPECT_GT(enabledColour, 100) << "the buttons in colour while connected";
     EXPECT_TRUE(dimmed) << enabledColour << " coloured pixels before, " << dimmedColour << " after";
+}
+
+TEST_P(ChatProgramTest, LinesOfControlBytesLeaveTheSessionAnswering)
+{
+    StartLoggedIn();
+    if (HasFatalFailure())
+        return;
+    // A chat line of CRs, one of bytes the font gives no width, then a
+    // private message of CRs: its window shows once the lines before it are
+    // laid out.
+    server.SendUnasked(106, peer::FieldList().AddText(101, std::string(65535, '\r')));
+    server.SendUnasked(106, peer::FieldList().AddText(101, std::string(65535, '\x01')));
+    server.SendUnasked(104, peer::FieldList().AddInteger(103, 5).AddText(102, "Mira").AddText(101, std::string(65535, '\r')));
+    const std::string message = run.WaitForWindow("Private message from: Mira", kLimit);
+    ASSERT_FALSE(message.empty()) << Log();
+
+    // A line typed into the chat then goes out within a second of Return.
+    const auto [w, h] = SizeOf(chat);
+    X({"xdotool", "windowraise", chat});
+    ClickAt(chat, w / 2, h - 25);
+    ASSERT_TRUE(run.Focus(chat));
+    TypeText("still here");
+    Key("Return");
+    EXPECT_TRUE(WaitForLine("still here", 0, 1000ms)) << Log();
+    ASSERT_TRUE(WaitForLine("still here")) << Log();
+    Capture(chat, "chat-control-bytes");
 }
 
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, ChatProgramTest, ::testing::Values(false, true),

@@ -1,5 +1,5 @@
 // The icons of server items: the file type table and the folder names.
-#include "client/app/MyFileTypeIcon.h"
+#include "client/views/MyFileTypeIcon.h"
 
 #include <gtest/gtest.h>
 

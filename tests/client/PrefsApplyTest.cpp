@@ -151,7 +151,7 @@ TEST_F(PrefsApplyTest, UnusableFilePostsTheNoOpAndGivesTheDefaults)
         EXPECT_EQ(0x2F, record[2]);
         EXPECT_EQ(64, record[4]); // the main toolbar's left
         EXPECT_EQ(0, record[600]);
-        EXPECT_EQ(kDefaultIconID, app->iconID);
+        EXPECT_EQ(MyPickerIcons::kDefaultIcon, app->iconID);
         EXPECT_EQ(std::string("\x07unnamed", 8), std::string(reinterpret_cast<char*>(app->userName), 8));
         EXPECT_EQ(0u, app->uploadedBytes);
         EXPECT_EQ(12, app->newsFont.size);

@@ -5,7 +5,7 @@
 #include "tests/ui/PixelArt.h"
 
 #include "client/views/CMyFileListView.h"
-#include "client/windows/files/CMyFileViewHost.h"
+#include "client/views/CMyFileViewHost.h"
 #include "framework/base/UError.h"
 #include "framework/base/URez.h"
 #include "framework/ui/UGraphics.h"

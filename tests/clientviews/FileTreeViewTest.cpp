@@ -5,7 +5,7 @@
 #include "tests/ui/PixelArt.h"
 
 #include "client/views/CMyFileTreeView.h"
-#include "client/windows/files/CMyFileExplHost.h"
+#include "client/views/CMyFileExplHost.h"
 #include "framework/base/UMemory.h"
 #include "framework/ui/CDragAndDropHandler.h"
 

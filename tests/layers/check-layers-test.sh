@@ -34,6 +34,11 @@ cases=(
   'framework/ui/a.cpp|#include "framework/views/b.h"|fail'
   'framework/net/a.h|#include "framework/ui/b.h"|fail'
   'streaming/library/a.cpp|#include "streaming/datahandler/b.h"|fail'
+  'client/views/a.cpp|#include "client/views/b.h"\n#include "framework/net/c.h"\n#include "streaming/movie/d.h"|pass'
+  'client/views/a.cpp|#include "client/app/CMyApplication.h"|fail'
+  'client/views/a.h|#include "client/tasks/b.h"|fail'
+  'client/views/a.cpp|#include "client/windows/files/b.h"|fail'
+  'client/windows/a.cpp|#include "client/app/b.h"\n#include "client/tasks/c.h"\n#include "client/views/d.h"|pass'
 )
 
 failed=0

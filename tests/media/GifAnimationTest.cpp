@@ -209,6 +209,47 @@ TEST_F(Animation, RestoreToBackgroundClearsOnlyTheFramesRectangle)
     EXPECT_EQ(At(s, 0, 0), Colour(3));
 }
 
+// Frames reaching past the screen or lying wholly outside it (as a banner's
+// 7809 x 7710 frame at top 5832 of a 10 x 10 screen, carried by a few bytes
+// of data) are composed by the part inside: disposal clears only that, a
+// frame outside changes nothing, and alone such a frame is a still picture
+// with nothing to draw.
+TEST_F(Animation, FramesAreComposedByTheirPartInsideTheScreen)
+{
+    const Bytes few = SubBlocks(LzwCompressed(Fill(1200, 1), 2));
+    SGifBuilder g(4, 4);
+    g.Control(0x04, 10, 0).Image(4, 4, Fill(16, 1));
+    g.Control(0x08, 10, 0).Image(300, 200, Fill(60000, 2), 0, nullptr, 2, 2, 2);
+    g.Control(0x04, 10, 0).Image(7809, 7710, {}, 0, &few, 2, 0, 5832);
+    g.Control(0x04, 10, 0).Image(1, 1, Fill(1, 3), 0, nullptr, 2, 0, 0);
+    CGifAnimation anim;
+    Load(anim, g.Done());
+    ASSERT_EQ(anim.GetFrameCount(), 4u);
+    SGraphicsContext* s = anim.GetScreenImage();
+    EXPECT_EQ(At(s, 3, 3), Colour(1)) << "frame 1";
+    Wait(100);
+    EXPECT_EQ(At(s, 3, 3), Colour(2)) << "frame 2, over the screen's corner";
+    EXPECT_EQ(At(s, 1, 1), Colour(1));
+    Wait(100);
+    ASSERT_EQ(anim.GetCurrent(), 3u);
+    EXPECT_EQ(At(s, 3, 3), Colour(0)) << "frame 2's part cleared to the background";
+    EXPECT_EQ(At(s, 1, 1), Colour(1)) << "and nothing else";
+    Wait(100);
+    EXPECT_EQ(At(s, 0, 0), Colour(3)) << "frame 4 after the one outside";
+    EXPECT_EQ(At(s, 1, 1), Colour(1));
+
+    SGifBuilder banner(10, 10);
+    banner.Image(7809, 7710, {}, 0, &few, 2, 0, 5832);
+    CGifAnimation alone;
+    Load(alone, banner.Done());
+    EXPECT_EQ(alone.GetFrameCount(), 1u);
+    EXPECT_TRUE(alone.IsStill());
+    EXPECT_EQ(alone.GetWidth(), 10u);
+    SGraphicsContext* screen = UGraphics::NewImage(10, 10);
+    EXPECT_FALSE(alone.Draw(screen, {0, 0}, {0, 0, 10, 10}));
+    UGraphics::DisposeImage(screen);
+}
+
 TEST_F(Animation, ASingleFrameIsAStillPictureThroughItsMask)
 {
     SGifBuilder g(2, 2);

@@ -3,6 +3,9 @@
 
 #include "PictureTestKit.h"
 
+#include <map>
+#include <utility>
+
 namespace picturetest {
 
 // LZW data of literal codes only: a clear code before every pair keeps every
@@ -29,6 +32,57 @@ inline Bytes LzwLiterals(const Bytes& indexes, Uint32 minCodeSize, bool endCode 
             bits -= 8;
         }
     }
+    if (bits)
+        out.push_back(Uint8(acc));
+    return out;
+}
+
+// LZW data as an encoder makes it: strings of the table, codes growing to
+// 12 bits, a clear code once the table is full.
+inline Bytes LzwCompressed(const Bytes& indexes, Uint32 minCodeSize)
+{
+    const Uint32 clear = 1u << minCodeSize;
+    Uint32 width = minCodeSize + 1, next = clear + 2;
+    std::map<std::pair<Uint32, Uint8>, Uint32> table;
+    Bytes out;
+    Uint32 acc = 0, bits = 0;
+    auto emit = [&](Uint32 code) {
+        acc |= code << bits;
+        bits += width;
+        while (bits >= 8) {
+            out.push_back(Uint8(acc));
+            acc >>= 8;
+            bits -= 8;
+        }
+    };
+    emit(clear);
+    Uint32 prefix = 0xFFFFFFFF;
+    for (Uint8 b : indexes) {
+        if (prefix == 0xFFFFFFFF) {
+            prefix = b;
+            continue;
+        }
+        const auto it = table.find({prefix, b});
+        if (it != table.end()) {
+            prefix = it->second;
+            continue;
+        }
+        emit(prefix);
+        if (next < 4096) {
+            table[{prefix, b}] = next++;
+            if (next > (1u << width) && width < 12)
+                ++width;
+        } else {
+            emit(clear);
+            table.clear();
+            next = clear + 2;
+            width = minCodeSize + 1;
+        }
+        prefix = b;
+    }
+    if (prefix != 0xFFFFFFFF)
+        emit(prefix);
+    emit(clear + 1);
     if (bits)
         out.push_back(Uint8(acc));
     return out;

@@ -1,5 +1,5 @@
 // GIF files built field by field: extensions, tables, LZW errors, the size
-// limits and the mask.
+// limits, frames clipped to their screen and the mask.
 #include "GifBuilder.h"
 #include "PictureTestKit.h"
 
@@ -11,7 +11,93 @@ namespace {
 
 const Bytes kFour = {0, 1, 2, 3};
 
+// A frame's indexes by place: runs across and down with a few odd pixels,
+// so that the table's strings cross rows and the screen's edges.
+Bytes Pattern(Uint32 w, Uint32 h)
+{
+    Bytes b(size_t(w) * h);
+    for (Uint32 y = 0; y < h; ++y)
+        for (Uint32 x = 0; x < w; ++x)
+            b[size_t(y) * w + x] = Uint8((x * 7 + y * 3) % 23 == 0 ? 3 : (x / 9 + y / 4) % 3);
+    return b;
+}
+
+// The rows in the order an interlaced file holds them.
+Bytes InterlacedOrder(const Bytes& rows, Uint32 w, Uint32 h)
+{
+    Bytes out;
+    for (auto [start, step] : {std::pair{0u, 8u}, {4u, 8u}, {2u, 4u}, {1u, 2u}})
+        for (Uint32 y = start; y < h; y += step)
+            out.insert(out.end(), rows.begin() + ptrdiff_t(y) * w, rows.begin() + ptrdiff_t(y + 1) * w);
+    return out;
+}
+
+// The part of a w x h pattern that a screen shows of it at left, top.
+Bytes Visible(const Bytes& rows, Uint32 w, Uint32 vw, Uint32 vh)
+{
+    Bytes out;
+    for (Uint32 y = 0; y < vh; ++y)
+        out.insert(out.end(), rows.begin() + ptrdiff_t(y) * w, rows.begin() + ptrdiff_t(y) * w + vw);
+    return out;
+}
+
 } // namespace
+
+// A frame keeps only what lies inside the logical screen: its pixmap and its
+// descriptor's size are those of that part, a frame wholly outside has no
+// pixels, and the frames after it decode as ever, whether the bytes come
+// whole or in pieces.
+TEST(GifDecoder, AFrameIsClippedToItsScreen)
+{
+    struct Case {
+        const char* what;
+        Uint32 screenW, screenH, left, top, w, h;
+        bool interlaced;
+    } cases[] = {
+        {"equal to the screen", 40, 30, 0, 0, 40, 30, false},
+        {"equal, interlaced", 40, 30, 0, 0, 40, 30, true},
+        {"inside the screen", 40, 30, 5, 6, 10, 11, false},
+        {"larger than the screen", 40, 30, 0, 0, 297, 183, false},
+        {"larger, interlaced", 40, 30, 0, 0, 297, 183, true},
+        {"offset past the right and bottom", 40, 30, 25, 20, 40, 30, false},
+        {"offset, interlaced", 40, 30, 25, 17, 40, 30, true},
+        {"taller than the screen", 40, 30, 3, 0, 20, 400, false},
+        {"wholly right of the screen", 40, 30, 40, 0, 10, 10, false},
+        {"wholly below, far", 10, 10, 0, 5832, 300, 200, false},
+        {"wholly below, interlaced", 10, 10, 0, 10, 30, 20, true},
+    };
+    for (const Case& c : cases) {
+        const Bytes rows = Pattern(c.w, c.h);
+        const Bytes data = SubBlocks(LzwCompressed(c.interlaced ? InterlacedOrder(rows, c.w, c.h) : rows, 2));
+        const Bytes file = SGifBuilder(c.screenW, c.screenH)
+                               .Image(c.w, c.h, {}, c.interlaced ? 0x40 : 0, &data, 2, c.left, c.top)
+                               .Image(2, 2, kFour)
+                               .Done();
+        const Uint32 vw = c.left < c.screenW ? std::min(c.w, c.screenW - c.left) : 0;
+        const Uint32 vh = c.top < c.screenH ? std::min(c.h, c.screenH - c.top) : 0;
+        const bool shown = vw && vh;
+        for (EFeed how : {EFeed::kWhole, EFeed::kRandomPieces}) {
+            const SOutcome out = Decode<CDecompressGif>(file, how);
+            EXPECT_TRUE(out.complete) << c.what << ", error " << out.errCode;
+            ASSERT_EQ(out.frames.size(), 2u) << c.what;
+            const SFrame& f = out.frames[0];
+            EXPECT_EQ(f.descriptor.left, c.left) << c.what;
+            EXPECT_EQ(f.descriptor.top, c.top) << c.what;
+            EXPECT_EQ(f.descriptor.width, shown ? vw : 0) << c.what;
+            EXPECT_EQ(f.descriptor.height, shown ? vh : 0) << c.what;
+            EXPECT_EQ(f.indexes, shown ? Visible(rows, c.w, vw, vh) : Bytes()) << c.what;
+            EXPECT_EQ(out.frames[1].indexes, kFour) << c.what;
+        }
+        // the creators call again while a call returns true: a frame with
+        // no rows inside the screen returns true too, so none stops there
+        CDecompressGif dec(Uint32(file.size()), false);
+        Uint32 frames = 0;
+        while (dec.ProcessData(file.data(), Uint32(file.size())))
+            frames += dec.IsFrameComplete() ? 1 : 0;
+        EXPECT_TRUE(dec.IsComplete()) << c.what;
+        EXPECT_EQ(frames + (dec.IsFrameComplete() ? 1 : 0), 2u) << c.what;
+    }
+}
 
 TEST(GifDecoder, OneImageFedWholeTakesOneCallThenCompletes)
 {

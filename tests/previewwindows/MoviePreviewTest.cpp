@@ -76,7 +76,7 @@ TEST_F(MoviePreviewTest, PlaysBeforeItsLastByteAndClosesByTheHandshake)
     EXPECT_TRUE(w->IsVisible()) << "a movie preview shows at once";
     CMyQuickTimeView* view = w->GetMovieView();
     ASSERT_NE(nullptr, view);
-    EXPECT_EQ(w, static_cast<CWindow*>(view->GetClient()));
+    EXPECT_EQ(static_cast<CMyMovieClient*>(w), view->GetClient());
     ASSERT_TRUE(PumpUntil([&] {
         Advance(10);
         return view->IsOpen();
@@ -197,7 +197,7 @@ TEST_F(MoviePreviewTest, AMovieBannerPlaysAndItsSaveAsReachesTheWindow)
     info.GetBounds(content);
     EXPECT_EQ(176, content.right - content.left);
     EXPECT_EQ(144 + CMovieController::kBarHeight, content.bottom - content.top);
-    EXPECT_EQ(&info, static_cast<CWindow*>(view->GetClient()));
+    EXPECT_EQ(static_cast<CMyMovieClient*>(&info), view->GetClient());
     saveAnswer = folder.path + "/saved.mov";
     EXPECT_TRUE(view->SaveMovieAs());
     EXPECT_EQ(1, saves);

@@ -1,6 +1,7 @@
 // The server information window: filled once, recognised by title (any
 // case), byte sum and kind, taking over a new link; banners that cannot be
-// shown give no window; Space released runs or stops an animated banner.
+// shown give no window; a GIF banner is as large as its screen; Space
+// released runs or stops an animated banner.
 // Beside it the client's picture views: a link opens through a task.
 #include "PreviewFixture.h"
 
@@ -12,6 +13,7 @@
 #include "client/windows/toolbar/CMyBannerWin.h"
 #include "client/windows/preview/CMyServerInfoWin.h"
 #include "framework/ui/UKeyboard.h"
+#include "tests/media/GifBuilder.h"
 #include "tests/media/PictureTestKit.h"
 #include "tests/support/BmpBytes.h"
 
@@ -141,6 +143,43 @@ TEST_F(ServerInfoWinTest, BannersThatCannotBeShownGiveNoWindow)
     EXPECT_FALSE(w.SetInfo(P("Demo").data(), huge, FourCC("JPEG"), nullptr, nullptr));
     EXPECT_FALSE(w.GetTempFile().Exists());
     UMemory::DisposeHandle(huge);
+}
+
+// A GIF banner is as large as its screen, whatever its frames claim: the
+// 69-byte banner whose 7809 x 7710 frame lies below its 10 x 10 screen, and
+// frames reaching past the screen, give windows fitted to the screen.
+TEST_F(ServerInfoWinTest, AGifBannerIsAsLargeAsItsScreen)
+{
+    const picturetest::Bytes few = picturetest::SubBlocks(picturetest::LzwCompressed(picturetest::Bytes(1000, 1), 2));
+    const picturetest::Bytes many = picturetest::SubBlocks(picturetest::LzwCompressed(picturetest::Bytes(60000, 2), 2));
+    struct Case {
+        const char* what;
+        picturetest::Bytes gif;
+        Int32 width, height;
+    } cases[] = {
+        {"a frame below the screen", picturetest::SGifBuilder(10, 10).Image(7809, 7710, {}, 0, &few, 2, 0, 5832).Done(),
+         10, 10},
+        {"a frame larger than the screen", picturetest::SGifBuilder(140, 30).Image(300, 200, {}, 0, &many).Done(), 140,
+         30},
+        {"a frame past the screen's corner",
+         picturetest::SGifBuilder(140, 30).Image(300, 200, {}, 0, &many, 2, 100, 20).Done(), 140, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Banner banner(Bytes(c.gif));
+        CMyServerInfoWin w(nullptr);
+        ASSERT_TRUE(w.SetInfo(P("Demo").data(), banner.data, FourCC("GIFf"), nullptr, nullptr));
+        auto* gif = dynamic_cast<CMyAnimatedGifView*>(w.GetPictureView());
+        ASSERT_NE(nullptr, gif);
+        EXPECT_EQ(1u, gif->GetAnimation().GetFrameCount());
+        const SRect& v = gif->GetBounds();
+        EXPECT_EQ(c.width, v.right - v.left);
+        EXPECT_EQ(c.height, v.bottom - v.top);
+        SRect b;
+        w.GetBounds(b);
+        EXPECT_EQ(std::max(108, c.width + 15), b.right - b.left);
+        EXPECT_EQ(c.height + 15, b.bottom - b.top);
+    }
 }
 
 TEST_F(ServerInfoWinTest, ControlSSavesTheBannerUnderTheTitle)

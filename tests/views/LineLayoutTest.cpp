@@ -200,6 +200,85 @@ std::string FirstDifference(const V& a, const V& b)
            std::to_string(b.size());
 }
 
+// A fixed font that counts what it measures.
+class CountingProvider : public platform::graphics::FontProvider {
+public:
+    CountingProvider(std::vector<std::pair<char32_t, int>> widths, Uint64& count) : mWidths(std::move(widths)), mCount(count)
+    {
+    }
+    std::shared_ptr<platform::graphics::Font> Open(const platform::graphics::FontSpec& spec) override
+    {
+        auto f = std::make_shared<Counting>(spec, mCount);
+        for (auto [c, w] : mWidths)
+            f->SetAdvance(c, w);
+        return f;
+    }
+
+private:
+    class Counting : public FixedFont {
+    public:
+        Counting(const platform::graphics::FontSpec& spec, Uint64& count) : FixedFont(spec, Metrics{}), mCount(count)
+        {
+        }
+        std::int32_t Advance(char32_t c) override
+        {
+            ++mCount;
+            return FixedFont::Advance(c);
+        }
+
+    private:
+        Uint64& mCount;
+    };
+    std::vector<std::pair<char32_t, int>> mWidths;
+    Uint64& mCount;
+};
+
+// Laying out measures each byte a bounded number of times, whatever the
+// bytes: runs of CRs and of bytes without width (as control bytes are in the
+// system's fonts) make one line a byte or one line of all, and each line is
+// measured from its own start, not to the end of the text.
+TEST_F(LineLayout, EachByteMeasuredBoundedTimes)
+{
+    constexpr Uint32 kLength = 8192;
+    const auto run = [](char c) { return std::string(kLength, c); };
+    std::string spaced;
+    while (spaced.size() < kLength)
+        spaced += "\x01\x01\x01\x01\x01\x01\x01 ab";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::pair<char32_t, int>> widths;
+        Uint32 lines; // 0: not checked
+    } cases[] = {
+        {"CRs measured like letters", run('\r'), {}, kLength + 1},
+        {"CRs without width", run('\r'), {{U'\r', 0}}, kLength + 1},
+        {"control bytes without width", run('\x01'), {{U'\x01', 0}}, 1},
+        {"letters", run('a'), {}, kLength / 100 + 1},
+        {"words between bytes without width", spaced, {{U'\x01', 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        Uint64 measured = 0;
+        platform::graphics::SetFontProvider(std::make_shared<CountingProvider>(c.widths, measured));
+        ctx = UGraphics::GetScreenContext();
+        UGraphics::SetFontDesc(ctx, nullptr);
+        Laid l(c.text);
+        measured = 0;
+        UEditText::LowLayout(ctx, l.text, l.table, 600, &l.lineCount);
+        if (c.lines) {
+            EXPECT_EQ(l.lineCount, c.lines) << c.what;
+        }
+        EXPECT_LE(measured, 3 * Uint64(c.text.size()) + 2) << c.what << ": " << l.lineCount << " lines";
+        // appending the same bytes again lays out only them and the last line
+        const V before = l.Entries();
+        const Uint64 relaid = c.text.size() + (before[l.lineCount] - before[l.lineCount - 1]);
+        measured = 0;
+        UEditText::LowInsert(ctx, l.text, l.table, 600, &l.lineCount, 0xFFFFFFFF, c.text.data(),
+                             Uint32(c.text.size()));
+        EXPECT_LE(measured, 3 * relaid + 2) << c.what << " appended";
+        EXPECT_EQ(l.Entries(), FullLayout(ctx, l.Text(), 600)) << c.what;
+    }
+}
+
 // Seeded random edits on texts of few letters, spaces and CRs, checked after
 // every step against a full lay-out of the result, under fonts where CR
 // measures like any byte, where it measures 0 and where one byte is wider

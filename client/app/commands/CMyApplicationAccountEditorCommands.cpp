@@ -13,12 +13,10 @@
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/admin/CMyOpenUserWin.h"
 #include "framework/base/UPString.h"
+#include "framework/net/UAccessBits.h"
 
 namespace {
 
-constexpr Uint32 kAccessCreateAccounts = 14;
-constexpr Uint32 kAccessDeleteAccounts = 15;
-constexpr Uint32 kAccessReadAccounts = 16;
 constexpr Uint8 kNoCreate[] = "\x2B" "You are not allowed to create new accounts.";
 constexpr Uint8 kNoRead[] = "\x2F" "You are not allowed to get account information.";
 constexpr Uint8 kNoDelete[] = "\x27" "You are not allowed to delete accounts.";
@@ -31,7 +29,11 @@ constexpr Int16 kAlertDeleteAccount = 144;
 constexpr Uint32 kNewPasswordLength = 20;
 
 // The rights a creator hands on to a new account, when they have them.
-constexpr Uint32 kCopiedRights[] = {2, 39, 1, 38, 40, 11, 9, 10, 20, 21, 26};
+constexpr Uint32 kCopiedRights[] = {
+    kAccessDownloadFiles, kAccessDownloadFolders, kAccessUploadFiles, kAccessUploadFolders,
+    kAccessSendMessages,  kAccessInitiatePrivateChat, kAccessReadChat, kAccessSendChat,
+    kAccessReadArticles,  kAccessPostArticles, kAccessUseAnyName,
+};
 
 void DeleteEditor(CMyApplication& app, CMyEditUserWin* editor)
 {

@@ -12,14 +12,11 @@
 #include "client/windows/admin/CMyAdminEditUserWin.h"
 #include "client/windows/admin/CMyAdminWin.h"
 #include "framework/base/UPString.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/ui/UAlert.h"
 
 namespace {
 
-constexpr Uint32 kAccessCreateAccounts = 14;
-constexpr Uint32 kAccessDeleteAccounts = 15;
-constexpr Uint32 kAccessReadAccounts = 16;
-constexpr Uint32 kAccessModifyAccounts = 17;
 constexpr Uint8 kNoAdminister[] = "\x2B" "You are not allowed to administer accounts.";
 constexpr Uint8 kNoCreate[] = "\x2B" "You are not allowed to create new accounts.";
 constexpr Uint8 kNoRead[] = "\x2F" "You are not allowed to get account information.";

@@ -10,14 +10,13 @@
 #include "client/tasks/CMyPostNewsTextArticle.h"
 #include "client/windows/news/CMyNewsArticTextWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/ui/SHitRecord.h"
 #include "framework/ui/UAlert.h"
 #include "framework/views/UEditText.h"
 
 namespace {
 
-constexpr Uint32 kAccessReadArticles = 20;
-constexpr Uint32 kAccessPostArticles = 21;
 constexpr Int16 kAlertEmptyArticle = 162;
 constexpr Uint32 kMaxTitle = 31;
 constexpr Uint8 kNoReadArticles[] = "\x25" "You are not allowed to read articles.";

@@ -9,13 +9,12 @@
 #include "client/windows/chat/CMyBroadcastWin.h"
 #include "client/windows/chat/CMyEnterMsgWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
 
 namespace {
 
-constexpr Uint32 kAccessBroadcast = 32;
-constexpr Uint32 kAccessPostArticles = 21;
 constexpr Uint8 kNoBroadcast[] = "\x21" "You are not allowed to broadcast.";
 constexpr Uint8 kNoPost[] = "\x21" "You are not allowed to post news.";
 // One field holds at most this much.

@@ -6,6 +6,7 @@
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 #include "framework/net/UTransactSession.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr Uint32 kAccessSendChat = 10;
 constexpr Uint32 kMaxChatLine = 2048;
 constexpr Uint8 kNotAllowed[] = "\x2B" "You are not allowed to participate in chat.";
 

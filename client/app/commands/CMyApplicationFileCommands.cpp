@@ -12,6 +12,7 @@
 #include "client/tasks/MyPartialFile.h"
 #include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UFileSys.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/net/UMimeType.h"
 #include "framework/ui/UWindow.h"
 #include "platform/shell.h"
@@ -24,7 +25,8 @@ namespace {
 constexpr Uint32 kTypeBinary = FourCC("BINA");
 constexpr Uint32 kTypeAlias = FourCC("alis");
 
-// The movie view's own types (the client is not built on the movie library).
+// The movie types as FourCC codes: the movie view's IsMovieType takes a code
+// in the file list's byte order (first character lowest), not these.
 bool IsMovieType(Uint32 type)
 {
     static const Uint32 kTypes[] = {FourCC("MPEG"), FourCC("MPG "), FourCC("MPG2"), FourCC("MPG3"),
@@ -101,7 +103,7 @@ void CMyApplication::DoViewFile(CPstr name, const void* path, Uint32 pathSize, U
     if (!IsLoggedIn() || !name || name[0] == 0)
         return;
     static const Uint8 kRefused[] = "\x22" "You are not allowed to view files.";
-    if (!MyCommandGates::HasAccessOrRefuse(*this, 2, kRefused))
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessDownloadFiles, kRefused))
         return;
     if (!path)
         pathSize = 0;
@@ -139,18 +141,18 @@ void CMyApplication::DoDownload(CPstr name, const void* path, Uint32 pathSize, U
     if (!path)
         pathSize = 0;
     const bool queued = IsQueued(*this, modifiers);
-    const bool newer = GetServerVersion() >= 182;
-    if (!HasAccess(2) && !(newer && HasAccess(39))) {
+    const bool newer = GetServerVersion() >= kServerVersionAccessChecks;
+    if (!HasAccess(kAccessDownloadFiles) && !(newer && HasAccess(kAccessDownloadFolders))) {
         static const Uint8 kRefused[] = "\x20" "You are not allowed to download.";
         MyCommandGates::Refuse(*this, kRefused);
         return;
     }
-    if (isFolder && newer && !HasAccess(39)) {
+    if (isFolder && newer && !HasAccess(kAccessDownloadFolders)) {
         static const Uint8 kRefused[] = "\x28" "You are not allowed to download folders.";
         MyCommandGates::Refuse(*this, kRefused);
         return;
     }
-    if (!isFolder && !HasAccess(2)) {
+    if (!isFolder && !HasAccess(kAccessDownloadFiles)) {
         static const Uint8 kRefused[] = "\x26" "You are not allowed to download files.";
         MyCommandGates::Refuse(*this, kRefused);
         return;

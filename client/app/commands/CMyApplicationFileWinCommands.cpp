@@ -14,6 +14,7 @@
 #include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/files/CMyNewFolderWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/net/UPathData.h"
 #include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
@@ -106,7 +107,7 @@ void CMyApplication::DoNewFolder(CWindow* window, const void* path, Uint32 pathS
     if (!path)
         pathSize = 0;
     static const Uint8 kRefused[] = "\x26" "You are not allowed to create folders.";
-    if (!MyCommandGates::HasAccessOrRefuse(*this, 5, kRefused))
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessCreateFolders, kRefused))
         return;
     static const Uint8 kPrompt[] = "\x20" "Enter a name for the new folder:";
     static const Uint8 kTitle[] = "\x0D" "Create Folder";
@@ -128,7 +129,7 @@ void CMyApplication::DoSaveFileInfo(CMyFileInfoWin* window)
         return;
     static const Uint8 kNoFolders[] = "\x2D" "You are not allowed set comments for folders.";
     static const Uint8 kNoFiles[] = "\x2B" "You are not allowed set comments for files.";
-    if (!MyCommandGates::HasAccessOrRefuse(*this, window->IsFolder() ? 29 : 28,
+    if (!MyCommandGates::HasAccessOrRefuse(*this, window->IsFolder() ? kAccessCommentFolders : kAccessCommentFiles,
                                            window->IsFolder() ? kNoFolders : kNoFiles))
         return;
     Uint8 name[256], comment[256];

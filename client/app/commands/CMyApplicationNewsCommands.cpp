@@ -12,6 +12,7 @@
 #include "client/windows/news/CMyNewsCategoryExplWin.h"
 #include "client/windows/news/CMyNewsCategoryWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/net/UPathData.h"
 #include "framework/ui/UAlert.h"
 
@@ -39,7 +40,6 @@ void TitleOf(const Uint8* path, Uint32 size, Uint8 (&out)[256])
 void CMyApplication::DoDeleteArticle(CWindow* from, const Uint8* path, Uint32 size, Uint32 articleID, CPstr title)
 {
     constexpr Int16 kAlertDeleteArticle = 163;
-    constexpr Uint32 kAccessDeleteArticles = 33;
     constexpr Uint8 kNoDeleteArticles[] = "\x27" "You are not allowed to delete articles.";
     if (!IsLoggedIn() || !from || articleID == 0)
         return;

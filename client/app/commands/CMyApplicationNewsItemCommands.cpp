@@ -11,6 +11,7 @@
 #include "client/windows/files/CMyNewFolderWin.h"
 #include "client/windows/news/CMyNewNewsCatWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/net/UAccessBits.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void CMyApplication::DoDeleteNewsItem(CWindow* window, CPstr name, const void* p
     // Bundles of both listing forms need their own right, categories theirs.
     static const Uint8 kNoBundles[] = "\x2B" "You are not allowed to delete news bundles.";
     static const Uint8 kNoCategories[] = "\x2E" "You are not allowed to delete news categories.";
-    if (!MyCommandGates::HasAccessOrRefuse(*this, IsBundle(type) ? 37 : 35, IsBundle(type) ? kNoBundles : kNoCategories))
+    if (!MyCommandGates::HasAccessOrRefuse(*this, IsBundle(type) ? kAccessDeleteNewsBundles : kAccessDeleteCategories, IsBundle(type) ? kNoBundles : kNoCategories))
         return;
     static const Uint8 kBundleWord[] = "\x0B" "news bundle";
     static const Uint8 kItemWord[] = "\x09" "news item";
@@ -68,7 +69,7 @@ void CMyApplication::DoNewNewsCategory(CWindow* window, const void* path, Uint32
     if (!IsLoggedIn() || !window)
         return;
     static const Uint8 kRefused[] = "\x2E" "You are not allowed to create news categories.";
-    if (!MyCommandGates::HasAccessOrRefuse(*this, 34, kRefused))
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessCreateCategories, kRefused))
         return;
     const StPathCopy copy(path, pathSize);
     Uint8 name[256];
@@ -81,7 +82,7 @@ void CMyApplication::DoNewNewsBundle(CWindow* window, const void* path, Uint32 p
     if (!IsLoggedIn() || !window)
         return;
     static const Uint8 kRefused[] = "\x2B" "You are not allowed to create news bundles.";
-    if (!MyCommandGates::HasAccessOrRefuse(*this, 36, kRefused))
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessCreateNewsBundles, kRefused))
         return;
     static const Uint8 kPrompt[] = "\x25" "Enter a name for the new news bundle:";
     static const Uint8 kTitle[] = "\x12" "Create News Folder";

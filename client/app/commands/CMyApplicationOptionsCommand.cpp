@@ -7,6 +7,7 @@
 #include "client/app/commands/MyCommandGates.h"
 #include "client/app/commands/StMyCommandDialog.h"
 #include "client/views/CMyOptIconTab.h"
+#include "client/views/MyPickerIcons.h"
 #include "client/windows/options/CMyOptionsWin.h"
 #include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "framework/base/CUIServices.h"
@@ -16,6 +17,7 @@
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 #include "framework/net/UTransactSession.h"
+#include "framework/ui/UAlert.h"
 
 #include <cstring>
 
@@ -45,7 +47,7 @@ bool CMyApplication::DoOptions()
     else
         options.soundBits &= ~kSoundBitOn;
     if (iconID == 0)
-        iconID = kDefaultIconID;
+        iconID = MyPickerIcons::kDefaultIcon;
     dialog->GetIconTab()->SelectIcon(Int16(iconID));
     const CMyOptionsWin::SFonts current = {publicChatFont, privateChatFont, newsFont, viewFileFont};
     dialog->SetPrefs(userName, options.socksAddress, options, current);

@@ -15,15 +15,15 @@
 #include "framework/base/UMemory.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
+#include "framework/ui/UAlert.h"
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
 
 namespace {
 
-constexpr Uint32 kAccessSendMessages = 40;
-constexpr Uint16 kServerVersionMessageRight = 182;
 constexpr Uint32 kMaxFieldSize = 65535;
 constexpr Uint8 kNotAllowed[] = "\x2D" "You are not allowed to send private messages.";
 constexpr Uint8 kPrivMsg[] = "\x07" "PrivMsg";
@@ -42,7 +42,7 @@ bool IsOnline(const CMyApplication& app, Uint16 userID)
 // Bit 40 exists from server 182 on; older servers let everyone send.
 bool MaySendMessages(CMyApplication& app)
 {
-    return app.GetServerVersion() < kServerVersionMessageRight ||
+    return app.GetServerVersion() < kServerVersionAccessChecks ||
            MyCommandGates::HasAccessOrRefuse(app, kAccessSendMessages, kNotAllowed);
 }
 

@@ -12,6 +12,7 @@
 #include "client/views/CMyFileDrops.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UFileSys.h"
+#include "framework/net/UAccessBits.h"
 
 #include <vector>
 
@@ -58,7 +59,7 @@ void CMyApplication::DoUploadFile(CWindow* window, const void* path, Uint32 path
     path = folderCopy.empty() ? nullptr : folderCopy.data();
     pathSize = Uint32(folderCopy.size());
     static const Uint8 kRefused[] = "\x24" "You are not allowed to upload files.";
-    if (!MyCommandGates::HasAccessOrRefuse(*this, 1, kRefused))
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessUploadFiles, kRefused))
         return;
     const bool queued = (options.opt & kOptQueueTransfers) != 0 || (modifiers & kModifierShift) != 0;
     const Uint64 serial = window->GetSerial();
@@ -88,8 +89,8 @@ void CMyApplication::DoUploadItems(CWindow* window, CMyFileDrops* drops, const v
     const std::vector<Uint8> folderCopy = CopyPath(path, pathSize);
     path = folderCopy.empty() ? nullptr : folderCopy.data();
     pathSize = Uint32(folderCopy.size());
-    const bool newer = GetServerVersion() >= 182;
-    if (!HasAccess(1) && !(newer && HasAccess(38))) {
+    const bool newer = GetServerVersion() >= kServerVersionAccessChecks;
+    if (!HasAccess(kAccessUploadFiles) && !(newer && HasAccess(kAccessUploadFolders))) {
         static const Uint8 kRefused[] = "\x1E" "You are not allowed to upload.";
         MyCommandGates::Refuse(*this, kRefused);
         drops->ClearDroppedRefs();
@@ -104,14 +105,14 @@ void CMyApplication::DoUploadItems(CWindow* window, CMyFileDrops* drops, const v
             bool isFolder = false;
             if (!UFileSys::Exists(item.Get(), &isFolder))
                 continue;
-            if (isFolder && newer && !HasAccess(38)) {
+            if (isFolder && newer && !HasAccess(kAccessUploadFolders)) {
                 static const Uint8 kNoFolders[] = "\x26" "You are not allowed to upload folders.";
                 if (warn)
                     MyCommandGates::Refuse(*this, kNoFolders);
                 warn = false;
                 continue;
             }
-            if (!isFolder && !HasAccess(1)) {
+            if (!isFolder && !HasAccess(kAccessUploadFiles)) {
                 static const Uint8 kNoFiles[] = "\x24" "You are not allowed to upload files.";
                 if (warn)
                     MyCommandGates::Refuse(*this, kNoFiles);

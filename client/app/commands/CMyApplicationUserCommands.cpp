@@ -10,12 +10,11 @@
 #include "client/views/CMyUserListView.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/ui/UWindow.h"
 
 namespace {
 
-constexpr Uint32 kAccessDisconnectUsers = 22;
-constexpr Uint32 kAccessGetClientInfo = 24;
 constexpr Uint8 kNoDisconnect[] = "\x28" "You are not allowed to disconnect users.";
 constexpr Uint8 kNoClientInfo[] = "\x2E" "You are not allowed to get client information.";
 // The confirmations, each with the user's name.
@@ -77,7 +76,7 @@ void CMyApplication::DoGetClientInfo(Uint16 userID, CPstr userName)
 {
     if (!IsLoggedIn() || userID == 0)
         return;
-    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessGetClientInfo, kNoClientInfo))
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessGetUserInfo, kNoClientInfo))
         return;
     Uint8 name[64] = {};
     if (userName) {
@@ -106,7 +105,7 @@ void CMyApplication::DoRefreshClientInfo(CMyUserInfoWin* window)
 {
     if (!window || !IsLoggedIn())
         return;
-    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessGetClientInfo, kNoClientInfo))
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessGetUserInfo, kNoClientInfo))
         return;
     if (window->GetUserID() == 0)
         return;

@@ -3,6 +3,7 @@
 #include "client/app/CMyApplication.h"
 #include "client/windows/admin/CMyAdminAccessCheckBoxView.h"
 #include "client/windows/admin/CMyAdminWin.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CLabelView.h"

@@ -12,11 +12,9 @@
 
 namespace {
 
-constexpr Uint32 kAccessModify = 17;
-
 bool UserMayModify()
 {
-    return gApp && gApp->HasAccess(kAccessModify);
+    return gApp && gApp->HasAccess(kAccessModifyAccounts);
 }
 
 void RefuseModify()

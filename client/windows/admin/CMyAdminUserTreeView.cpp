@@ -12,17 +12,16 @@
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UFont.h"
 #include "framework/ui/UGraphics.h"
+#include "framework/ui/UIconList.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr Uint32 kAccessCreate = 14, kAccessDelete = 15, kAccessModify = 17, kAccessDisconnect = 22;
 constexpr Int32 kIconIDs[9] = {200, 190, 191, 192, 193, 250, 251, 252, 253};
 constexpr Int16 kAlertDeleteAccount = 144;
 constexpr Uint16 kRevealOptions = 0x180;
-constexpr Uint16 kIconTransformSelected = 0x4000;
 // The rights a new account gets, each only when its creator holds it.
 constexpr Uint32 kDefaultRights[] = {2, 39, 1, 38, 40, 11, 9, 10, 20, 21, 26};
 
@@ -186,7 +185,7 @@ bool CMyAdminUserTreeView::AddAccount(CPstr name, CPstr login, CPstr password)
 {
     if (!name || !login || name[0] == 0 || login[0] == 0)
         return false;
-    if (!UserHas(kAccessCreate)) {
+    if (!UserHas(kAccessCreateAccounts)) {
         Refuse("\x0EServer Message", "\x2BYou are not allowed to create new accounts.", kAlertIconCaution);
         return false;
     }
@@ -227,7 +226,7 @@ bool CMyAdminUserTreeView::ModifySelectedAccount(CPstr name, CPstr login, CPstr 
     if (!IsAccountRow(first))
         return false;
     SMyAdminUserInfo* info = GetItem(first);
-    if (!info->IsNew() && !UserHas(kAccessModify)) {
+    if (!info->IsNew() && !UserHas(kAccessModifyAccounts)) {
         Refuse("\x0EServer Message", "\x32You are not allowed to modify account information.", kAlertIconCaution);
         return false;
     }
@@ -254,7 +253,7 @@ bool CMyAdminUserTreeView::DeleteSelectedAccounts()
     if (!IsAccountRow(first))
         return false;
     const Uint32 last = GetLastSelectedNode();
-    if (!UserHas(kAccessDelete)) {
+    if (!UserHas(kAccessDeleteAccounts)) {
         bool known = false;
         ForSelected(first, last, [&](Uint32, SMyAdminUserInfo& info) { known = known || !info.IsNew(); });
         if (known) {
@@ -385,7 +384,7 @@ Int32 CMyAdminUserTreeView::IconFor(const SMyAdminUserInfo& row, bool isRoot)
     const Int32 base = row.IsNew() ? 250 : 190;
     if (all)
         return base + 1;
-    if (MyAccessSet::Has(access, kAccessDisconnect))
+    if (MyAccessSet::Has(access, kAccessDisconnectUsers))
         return base + 2;
     return none ? base : base + 3;
 }
@@ -410,7 +409,7 @@ void CMyAdminUserTreeView::DrawNodeColumns(Uint32 row, Uint32, SMyAdminUserInfo*
             for (Uint32 i = 0; i < 9; i++)
                 if (kIconIDs[i] == id)
                     UGraphics::DrawIcon(mIcons[i], &context, icon, kAlignCenterH | kAlignCenterV,
-                                        hilited ? kIconTransformSelected : 0);
+                                        hilited ? kIconTransformDarken : 0);
         }
         SRect text = {login->left + 36, login->top + 3, login->right, login->bottom - 2};
         if (root && name)

@@ -3,6 +3,7 @@
 #include "client/app/CMyApplication.h"
 #include "client/app/MyClientIDs.h"
 #include "client/views/CMyAccessCheckBoxView.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -88,6 +89,7 @@ CMyEditUserWin::CMyEditUserWin(CWindow* parent, bool isNew)
     scroller->SetVisible(true);
 
     CButtonView* save = NewButton(root, {224, 350, 300, 376}, kCmdSaveAccount, "\x04Save");
+    save->SetDefault(true);
     root->SetDefaultButton(save);
     CButtonView* cancel = NewButton(root, {140, 353, 210, 373}, kCmdCancelAccount, "\x06" "Cancel");
     root->SetCancelButton(cancel);

@@ -1,5 +1,6 @@
 #include "client/windows/admin/CMyOpenUserWin.h"
 
+#include "framework/ui/UAlert.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -26,7 +27,7 @@ CMyOpenUserWin::CMyOpenUserWin() : CWindow({0, 0, kWidth, kHeight}, kWindowLayer
     SetAutoBounds(kPlaceCentre, 0);
     auto* root = new CContainerView(this, {0, 0, kWidth, kHeight});
     auto* icon = new CIconView(root, {10, 10, 42, 42});
-    icon->SetIconID(1001);
+    icon->SetIconID(kAlertIconNote);
     icon->SetVisible(true);
     auto* prompt = new CLabelView(root, {50, 10, 265, 44}, P("\x24" "Enter the login name of the account:"), nullptr);
     prompt->SetVisible(true);
@@ -43,6 +44,7 @@ CMyOpenUserWin::CMyOpenUserWin() : CWindow({0, 0, kWidth, kHeight}, kWindowLayer
     mOpen->SetID(1);
     mOpen->SetEnabled(false);
     mOpen->SetVisible(true);
+    mOpen->SetDefault(true);
     root->SetDefaultButton(mOpen);
     auto* cancel = new CButtonView(root, {104, 113, 174, 133});
     cancel->SetTitle("Cancel", 6);

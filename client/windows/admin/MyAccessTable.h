@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/base/UTypes.h"
+#include "framework/net/UAccessBits.h"
 
 enum : Uint16 {
     kAccessRowHeading = 1,
@@ -19,8 +20,6 @@ struct SMyAccessRow {
 constexpr Uint32 kAccessRowCount = 43;
 constexpr Uint32 kAccessBoxCount = 37;
 constexpr Uint32 kAccessSetSize = 8;
-// Enabled for every user, whether or not they hold it.
-constexpr Uint32 kAccessDontShowAgreement = 27;
 
 extern const SMyAccessRow kAccessTable[kAccessRowCount];
 

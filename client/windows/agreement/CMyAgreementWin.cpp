@@ -1,5 +1,6 @@
 #include "client/windows/agreement/CMyAgreementWin.h"
 
+#include "framework/ui/UAlert.h"
 #include "framework/ui/UFont.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -63,7 +64,7 @@ void CMyAgreementWin::SetText(SHandle text)
     const Int32 w = win.Width(), half = w / 2;
 
     auto* icon = new CIconView(mRoot, {10, 8, 42, 40});
-    icon->SetIconID(1002);
+    icon->SetIconID(kAlertIconCaution);
     icon->SetVisible(true);
     auto* notice = new CLabelView(mRoot, {50, 8, w - 10, 60});
     notice->SetText(kNotice, sizeof(kNotice) - 1);

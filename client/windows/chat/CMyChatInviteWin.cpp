@@ -1,6 +1,7 @@
 #include "client/windows/chat/CMyChatInviteWin.h"
 
 #include "client/app/MyClientIDs.h"
+#include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -26,7 +27,7 @@ CMyChatInviteWin::CMyChatInviteWin(CWindow* parent)
     auto* root = new CContainerView(this, {0, 0, kWidth, kHeight});
     root->SetVisible(true);
     auto* icon = new CIconView(root, {10, 10, 42, 42});
-    icon->SetIconID(1001);
+    icon->SetIconID(kAlertIconNote);
     icon->SetVisible(true);
     (new CLabelView(root, {50, 10, 270, 26}, P("\x1D" "You are invited to chat with:"), nullptr))->SetVisible(true);
     mName = new CLabelView(root, {50, 28, 270, 44});

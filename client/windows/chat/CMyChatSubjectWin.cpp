@@ -1,5 +1,6 @@
 #include "client/windows/chat/CMyChatSubjectWin.h"
 
+#include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -26,7 +27,7 @@ CMyChatSubjectWin::CMyChatSubjectWin() : CWindow({0, 0, kWidth, kHeight}, kWindo
     auto* root = new CContainerView(this, {0, 0, kWidth, kHeight});
     root->SetVisible(true);
     auto* icon = new CIconView(root, {10, 10, 42, 42});
-    icon->SetIconID(1001);
+    icon->SetIconID(kAlertIconNote);
     icon->SetVisible(true);
     (new CLabelView(root, {50, 17, 245, 33}, P("\x1E" "Enter a subject for this chat:"), nullptr))->SetVisible(true);
     CScrollerView* scroller = CTextView::NewScrolling(root, {10, 50, 310, 92}, kScrollerBevelFrame, &mEntry);

@@ -6,6 +6,7 @@
 #include "framework/base/UDateTime.h"
 #include "framework/base/UText.h"
 #include "framework/base/UTimer.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr Int32 kWidth = 320, kHeight = 160;
 constexpr Int32 kMaxGrowth = 250, kAroundText = 74, kQuoteHeight = 100;
-constexpr Uint32 kAccessPrivateChat = 11, kAccessClientInfo = 24;
-constexpr Uint16 kServerVersionAccessChecks = 182;
 constexpr Uint8 kFollowAll = kSizeLeftFollowsRight | kSizeTopFollowsBottom | kSizeRightFollowsRight |
                              kSizeBottomFollowsBottom;
 
@@ -102,9 +101,9 @@ void CMyPrivMsgWin::SetUser(Uint16 userID, CPstr name)
 void CMyPrivMsgWin::UpdateButtons()
 {
     const bool chat = !gApp || gApp->GetServerVersion() < kServerVersionAccessChecks ||
-                      gApp->HasAccess(kAccessPrivateChat);
+                      gApp->HasAccess(kAccessInitiatePrivateChat);
     mChat->SetEnabled(chat);
-    mInfo->SetEnabled(!gApp || gApp->HasAccess(kAccessClientInfo));
+    mInfo->SetEnabled(!gApp || gApp->HasAccess(kAccessGetUserInfo));
 }
 
 void CMyPrivMsgWin::SetMessageText(SHandle text)

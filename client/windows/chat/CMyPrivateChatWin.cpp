@@ -253,3 +253,8 @@ bool CMyPrivateChatWin::HandleKeyDown(const SKeyEvent& event)
     }
     return CWindow::HandleKeyDown(event);
 }
+
+Uint16 CMyPrivateChatWin::GetServerVersion() const
+{
+    return gApp ? gApp->GetServerVersion() : 0;
+}

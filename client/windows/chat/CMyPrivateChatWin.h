@@ -6,6 +6,7 @@
 // newest first.
 #pragma once
 
+#include "client/views/CMyUserListHost.h"
 #include "client/windows/chat/CMyUserWin.h"
 #include "framework/base/UMemory.h"
 #include "framework/ui/CDragAndDropHandler.h"
@@ -25,10 +26,13 @@ struct SMyChatLink : SListNode {
 };
 extern SListHead gPrivateChatList;
 
-class CMyPrivateChatWin : public CWindow, public CDragAndDropHandler, public CMyUserWin {
+class CMyPrivateChatWin : public CWindow, public CDragAndDropHandler, public CMyUserWin, public CMyUserListHost {
 public:
     explicit CMyPrivateChatWin(CWindow* parent);
     ~CMyPrivateChatWin() override;
+
+    // The application's, for the list's status icons.
+    Uint16 GetServerVersion() const override;
 
     Uint32 GetChatID() const { return mChatID; }
     void SetChatID(Uint32 id) { mChatID = id; }

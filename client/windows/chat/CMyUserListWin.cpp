@@ -206,3 +206,8 @@ void CMyUserListWin::HandleZoom()
     if (UWindow::GetZoomBounds(GetRecord(), ideal, zoomed))
         SetWindowBounds(zoomed);
 }
+
+Uint16 CMyUserListWin::GetServerVersion() const
+{
+    return gApp ? gApp->GetServerVersion() : 0;
+}

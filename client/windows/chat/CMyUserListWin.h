@@ -5,6 +5,7 @@
 // the whole run; the application fills the list itself.
 #pragma once
 
+#include "client/views/CMyUserListHost.h"
 #include "client/windows/chat/CMyUserWin.h"
 #include "framework/ui/CDragAndDropHandler.h"
 #include "framework/ui/CWindow.h"
@@ -16,10 +17,13 @@ class CMyUserListView;
 class CScrollerView;
 struct STimer;
 
-class CMyUserListWin : public CWindow, public CDragAndDropHandler, public CMyUserWin {
+class CMyUserListWin : public CWindow, public CDragAndDropHandler, public CMyUserWin, public CMyUserListHost {
 public:
     explicit CMyUserListWin(CWindow* parent);
     ~CMyUserListWin() override;
+
+    // The application's, for the list's status icons.
+    Uint16 GetServerVersion() const override;
 
     virtual CMyUserListView* GetUserList() { return mList; }
     virtual CScrollerView* GetUserScroller() { return mScroller; }

@@ -2,6 +2,7 @@
 
 #include "client/windows/chat/MyMessageFields.h"
 #include "framework/ui/CWindow.h"
+#include "framework/ui/UAlert.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconView.h"
@@ -13,7 +14,7 @@ CContainerView* NewRoot(CWindow* window, Int32 width, Int32 height, const SRect&
     auto* root = new CContainerView(window, {0, 0, width, height});
     root->SetVisible(true);
     auto* icon = new CIconView(root, {10, 10, 42, 42});
-    icon->SetIconID(1001);
+    icon->SetIconID(kAlertIconNote);
     icon->SetVisible(true);
     MyMessageFields::NewLabel(root, promptBounds, prompt);
     return root;

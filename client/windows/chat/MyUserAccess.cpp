@@ -1,32 +1,33 @@
 #include "client/windows/chat/MyUserAccess.h"
 
 #include "client/app/CMyApplication.h"
+#include "framework/net/UAccessBits.h"
 
 namespace MyUserAccess {
 
 bool CanStartPrivateChat(const CMyApplication& app)
 {
-    return app.serverVersion < kServerVersionAccessChecks || app.HasAccess(11);
+    return app.serverVersion < kServerVersionAccessChecks || app.HasAccess(kAccessInitiatePrivateChat);
 }
 
 bool CanSendPrivateMessage(const CMyApplication& app)
 {
-    return app.serverVersion < kServerVersionAccessChecks || app.HasAccess(40);
+    return app.serverVersion < kServerVersionAccessChecks || app.HasAccess(kAccessSendMessages);
 }
 
 bool CanGetClientInfo(const CMyApplication& app)
 {
-    return app.HasAccess(24);
+    return app.HasAccess(kAccessGetUserInfo);
 }
 
 bool CanDisconnectUsers(const CMyApplication& app)
 {
-    return app.HasAccess(22);
+    return app.HasAccess(kAccessDisconnectUsers);
 }
 
 bool CanReadAccounts(const CMyApplication& app)
 {
-    return app.HasAccess(16);
+    return app.HasAccess(kAccessReadAccounts);
 }
 
 } // namespace MyUserAccess

@@ -8,8 +8,6 @@ class CMyApplication;
 
 namespace MyUserAccess {
 
-inline constexpr Uint16 kServerVersionAccessChecks = 182;
-
 bool CanStartPrivateChat(const CMyApplication& app); // bit 11
 bool CanSendPrivateMessage(const CMyApplication& app); // bit 40
 bool CanGetClientInfo(const CMyApplication& app); // bit 24, any server

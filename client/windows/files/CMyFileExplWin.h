@@ -5,7 +5,7 @@
 #pragma once
 
 #include "client/views/SMyFileItem.h"
-#include "client/windows/files/CMyFileExplHost.h"
+#include "client/views/CMyFileExplHost.h"
 #include "client/windows/files/CMyFileWin.h"
 #include "client/windows/files/CMyItemsTreeWin.h"
 

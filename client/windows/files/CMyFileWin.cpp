@@ -6,12 +6,14 @@
 #include "client/windows/files/CMyItemsWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UMemory.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/ui/UDragAndDrop.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CLabelView.h"
 #include "client/app/MyAppFonts.h"
 #include "client/app/UMyDataFolder.h"
+#include "client/app/commands/MyLocalName.h"
 #include "client/tasks/CMyDownloadFileTask.h"
 #include "client/tasks/CMyDownloadFldrTask.h"
 #include "framework/base/SFileRef.h"
@@ -202,16 +204,16 @@ void CMyFileWin::UpdateButtons(CPstr name, const void* path, Uint32 length, Uint
     auto has = [app](Uint32 bit) { return app && app->HasFileAccess(bit); };
     const bool selected = type != 0;
     const bool folder = selected && isFolder && type == kFolderType;
-    const bool newServer = app && app->GetServerVersion() >= 182;
+    const bool newServer = app && app->GetServerVersion() >= kServerVersionAccessChecks;
 
     if (!selected)
         mDownload->SetEnabled(false);
     else if (folder && newServer)
-        mDownload->SetEnabled(has(39));
+        mDownload->SetEnabled(has(kAccessDownloadFolders));
     else
-        mDownload->SetEnabled(has(2));
-    mUpload->SetEnabled(path && length && has(1));
-    mNewFolder->SetEnabled(has(5));
+        mDownload->SetEnabled(has(kAccessDownloadFiles));
+    mUpload->SetEnabled(path && length && has(kAccessUploadFiles));
+    mNewFolder->SetEnabled(has(kAccessCreateFolders));
     if (!selected) {
         mView->SetEnabled(false);
         mGetInfo->SetEnabled(false);
@@ -220,10 +222,10 @@ void CMyFileWin::UpdateButtons(CPstr name, const void* path, Uint32 length, Uint
         mGetInfo->SetEnabled(true);
         if (folder) {
             mView->SetEnabled(false);
-            mDelete->SetVisible(has(6));
+            mDelete->SetVisible(has(kAccessDeleteFolders));
         } else {
-            mView->SetEnabled(has(2));
-            mDelete->SetVisible(has(0));
+            mView->SetEnabled(has(kAccessDownloadFiles));
+            mDelete->SetVisible(has(kAccessDeleteFiles));
         }
     }
     Int32 icon = kIconView;
@@ -238,6 +240,11 @@ void CMyFileWin::UpdateButtons(CPstr name, const void* path, Uint32 length, Uint
         mView->SetIconID(icon);
         mView->Refresh(mView->GetBounds());
     }
+}
+
+bool CMyFileWin::MayViewDropBoxes() const
+{
+    return !gApp || gApp->HasFileAccess(kAccessViewDropBoxes);
 }
 
 void CMyFileWin::ShowListing(const Uint8* path, Uint32 length)
@@ -328,10 +335,7 @@ void CMyFileWin::DragWithin(CDragAndDroppable*, const SDragEvent& event)
 
 void CMyFileWin::MakeLocalName(CPstr serverName, Uint8 (&out)[256])
 {
-    UMemory::Copy(out, serverName, Uint32(serverName[0]) + 1);
-    out[0] = Uint8(UFileSys::MakeValidName(out + 1, out[0]));
-    if (out[0] > 4 && UText::CompareNoCase(out + 1 + out[0] - 4, 4, ".lnk", 4) == 0)
-        out[0] = Uint8(out[0] - 4);
+    MyLocalName::FromServerName(serverName, out);
 }
 
 void CMyFileWin::DragStart(CDragAndDroppable* droppable, const SMouseEvent& event)
@@ -390,14 +394,14 @@ void CMyFileWin::SendPromisedFile(SDragRecord* record, Uint32, Uint32, void* con
     CMyApplication* app = gApp;
     if (!context || !app || !app->IsConnected())
         Fail(kErrorClassFile, kAccessDenied);
-    const bool newServer = app->GetServerVersion() >= 182;
-    if (!app->HasAccess(2) && !(newServer && app->HasAccess(39)))
+    const bool newServer = app->GetServerVersion() >= kServerVersionAccessChecks;
+    if (!app->HasAccess(kAccessDownloadFiles) && !(newServer && app->HasAccess(kAccessDownloadFolders)))
         FailDenied(reinterpret_cast<CPstr>("\x20" "You are not allowed to download."));
     Uint8 isFolder = 0;
     UDragAndDrop::GetFlavorData(record, 1, kFolderFlavor, &isFolder, 1, 0);
-    if (isFolder && newServer && !app->HasAccess(39))
+    if (isFolder && newServer && !app->HasAccess(kAccessDownloadFolders))
         FailDenied(reinterpret_cast<CPstr>("\x28" "You are not allowed to download folders."));
-    if (!isFolder && !app->HasAccess(2))
+    if (!isFolder && !app->HasAccess(kAccessDownloadFiles))
         FailDenied(reinterpret_cast<CPstr>("\x26" "You are not allowed to download files."));
     Uint8 name[256];
     name[0] = Uint8(UDragAndDrop::GetFlavorData(record, 1, kNameFlavor, name + 1, 255, 0));

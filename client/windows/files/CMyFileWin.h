@@ -7,7 +7,7 @@
 
 #include "client/app/CMySearchText.h"
 #include "client/windows/files/CMyItemsWin.h"
-#include "client/windows/files/CMyFileViewHost.h"
+#include "client/views/CMyFileViewHost.h"
 #include "framework/ui/CDragAndDropHandler.h"
 #include "framework/ui/URect.h"
 
@@ -97,6 +97,7 @@ public:
 
     // From the listing cache, else by a listing request (parent on refusal).
     void ShowListing(const Uint8* path, Uint32 length) override;
+    bool MayViewDropBoxes() const override;
 
     // The toolbar from the selected item (type 0 and an empty name for none)
     // and the folder the actions apply to.

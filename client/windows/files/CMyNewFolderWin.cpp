@@ -1,5 +1,6 @@
 #include "client/windows/files/CMyNewFolderWin.h"
 
+#include "framework/ui/UAlert.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -15,7 +16,7 @@ CMyNewFolderWin::CMyNewFolderWin(CPstr prompt) : CWindow({0, 0, 300, 146}, kWind
     auto* root = new CContainerView(this, {0, 0, 300, 146});
     root->SetVisible(true);
     auto* icon = new CIconView(root, {10, 10, 42, 42});
-    icon->SetIconID(1001);
+    icon->SetIconID(kAlertIconNote);
     icon->SetVisible(true);
     mPrompt = new CLabelView(root, {50, 17, 290, 33}, prompt, nullptr);
     mPrompt->SetVisible(true);

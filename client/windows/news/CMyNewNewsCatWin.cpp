@@ -1,5 +1,6 @@
 #include "client/windows/news/CMyNewNewsCatWin.h"
 
+#include "framework/ui/UAlert.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr Int32 kWidth = 300, kHeight = 146;
-constexpr Int32 kNoteIcon = 1001;
 constexpr Uint16 kSunkenBox = 1;
 
 CPstr P(const char* literal) { return reinterpret_cast<CPstr>(literal); }
@@ -41,7 +41,7 @@ CMyNewNewsCatWin::CMyNewNewsCatWin(CPstr title, CPstr promptText)
 
     auto* panel = new CContainerView(this, {0, 0, kWidth, kHeight});
     auto* icon = new CIconView(panel, {10, 10, 42, 42});
-    icon->SetIconID(kNoteIcon);
+    icon->SetIconID(kAlertIconNote);
     icon->SetVisible(true);
     auto* prompt = new CLabelView(panel, {50, 17, 290, 33}, promptText, nullptr);
     prompt->SetVisible(true);

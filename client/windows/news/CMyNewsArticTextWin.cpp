@@ -9,6 +9,7 @@
 #include "client/windows/news/MyNewsWindowParts.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UMemory.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UPathData.h"
 #include "framework/net/UTransactIDs.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr SRect kContent = {0, 0, 300, 300};
 constexpr Uint32 kMaxText = 65536;
 constexpr Uint32 kMaxWindowTitle = 31;
-constexpr Uint32 kAccessPostArticles = 21;
 constexpr Int16 kAlertCloseArticle = 161;
 constexpr Uint8 kSizeWidth = kSizeRightFollowsRight;
 constexpr Uint8 kSizeWidthHeight = kSizeRightFollowsRight | kSizeBottomFollowsBottom;

@@ -13,6 +13,7 @@
 #include "framework/ui/UFont.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UIcon.h"
+#include "framework/ui/UIconList.h"
 #include "platform/event_loop.h"
 
 #include <new>
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr Int32 kArticleIcon = 223;
-constexpr Uint16 kIconTransformSelected = 0x4000;
 constexpr Uint32 kArticleHeader = 24;
 constexpr Uint32 kArrowQuietMs = 500;
 
@@ -347,7 +347,7 @@ void CMyNewsArticleTreeView::DrawNodeColumns(Uint32 node, Uint32 level, SMyNewsA
         const SRect icon = {title->left + 2, title->top + 2, title->left + 18, title->top + 18};
         if (icon.right < title->right)
             UGraphics::DrawIcon(ArticleIcon(), &context, icon, kAlignCenterH | kAlignCenterV,
-                                hilited ? kIconTransformSelected : 0);
+                                hilited ? kIconTransformDarken : 0);
     }
     if (a->flavourCount == 0)
         UGraphics::SetColor(&context, SColor{0x7F7F, 0x7F7F, 0x7F7F});

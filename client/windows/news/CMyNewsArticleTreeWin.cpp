@@ -7,6 +7,7 @@
 #include "client/windows/news/CMyNewsArticleTreeView.h"
 #include "client/windows/news/MyNewsWindowParts.h"
 #include "framework/base/UMemory.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CContainerView.h"
@@ -56,8 +57,6 @@ Uint16 CMyNewsArticleTreeWin::GetItemsKind() const { return kItemsArticles; }
 // Delete only for one who may delete articles.
 void CMyNewsArticleTreeWin::UpdateButtons()
 {
-    constexpr Uint32 kAccessPostArticles = 21;
-    constexpr Uint32 kAccessDeleteArticles = 33;
     const bool hasPath = GetPath() && GetLength() != 0;
     mNewArticle->SetEnabled(hasPath && gApp && gApp->HasNewsAccess(kAccessPostArticles));
     const bool deletable = hasPath && gApp && gApp->HasNewsAccess(kAccessDeleteArticles);

@@ -15,6 +15,7 @@
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UTimer.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UPathData.h"
 #include "framework/ui/UFont.h"
@@ -31,8 +32,6 @@ namespace {
 constexpr SRect kBounds = {0, 0, 640, 320};
 constexpr SRect kSearchLabel = {116, 10, 176, 24};
 constexpr Uint16 kTextPaneOptions = 0x2E;
-constexpr Uint32 kAccessPostArticles = 21;
-constexpr Uint32 kAccessDeleteArticles = 33;
 constexpr Uint16 kModifierAltMask = 2;
 constexpr Uint16 kModifierCommandMask = 0x11;
 

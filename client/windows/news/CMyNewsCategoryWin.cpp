@@ -9,16 +9,13 @@
 #include "client/windows/news/CMyNewsCategoryTreeView.h"
 #include "client/windows/news/MyNewsWindowParts.h"
 #include "client/windows/news/SNewsCatItm.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CLabelView.h"
 
 namespace {
 
-constexpr Uint32 kAccessCreateCategories = 34;
-constexpr Uint32 kAccessDeleteCategories = 35;
-constexpr Uint32 kAccessCreateBundles = 36;
-constexpr Uint32 kAccessDeleteBundles = 37;
 constexpr Int32 kButtonSize = 24, kButtonGap = 3;
 
 } // namespace
@@ -57,8 +54,8 @@ void CMyNewsCategoryWin::UpdateButtons(Uint8 kind)
 {
     const bool rights = gApp != nullptr;
     MyNewsWindowParts::SetButtonEnabled(mNewCategory, rights && gApp->HasNewsAccess(kAccessCreateCategories));
-    MyNewsWindowParts::SetButtonEnabled(mNewBundle, rights && gApp->HasNewsAccess(kAccessCreateBundles));
-    const bool deletable = rights && ((kind == kNewsKindBundle && gApp->HasNewsAccess(kAccessDeleteBundles)) ||
+    MyNewsWindowParts::SetButtonEnabled(mNewBundle, rights && gApp->HasNewsAccess(kAccessCreateNewsBundles));
+    const bool deletable = rights && ((kind == kNewsKindBundle && gApp->HasNewsAccess(kAccessDeleteNewsBundles)) ||
                                       (kind == kNewsKindCategory && gApp->HasNewsAccess(kAccessDeleteCategories)));
     MyNewsWindowParts::SetButtonShown(mDelete, deletable);
 }

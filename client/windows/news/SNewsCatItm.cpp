@@ -5,15 +5,16 @@
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
+#include "framework/net/UTransactIDs.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UFont.h"
 #include "framework/ui/UGraphics.h"
+#include "framework/ui/UIconList.h"
 
 #include <new>
 
 namespace {
 
-constexpr Uint16 kIconTransformSelected = 0x4000;
 constexpr Uint32 kEntryMin = 5, kEntryMax = 300;
 constexpr Uint32 kCategoryHeader = 29;
 constexpr Uint32 kOldEntryMax = 256;
@@ -37,7 +38,7 @@ namespace MyNewsCatItems {
 
 bool IsCurrentForm(UFieldData* listing)
 {
-    return UFieldData::GetFieldCount(listing) >= 1 && UFieldData::GetFieldIDByIndex(listing, 1) == kFieldEntry2;
+    return UFieldData::GetFieldCount(listing) >= 1 && UFieldData::GetFieldIDByIndex(listing, 1) == kFieldNewsCategoryListData2;
 }
 
 SNewsCatItm* New(Uint8 kind, const Uint8* name, Uint32 nameLength, Int32 iconID)
@@ -113,7 +114,7 @@ SNewsCatItm* ReadEntry(UFieldData* listing, Uint32 position, bool currentForm, C
                        bool& outEnd)
 {
     outEnd = false;
-    if (UFieldData::GetFieldIDByIndex(listing, position) != (currentForm ? kFieldEntry2 : kFieldEntry))
+    if (UFieldData::GetFieldIDByIndex(listing, position) != (currentForm ? kFieldNewsCategoryListData2 : kFieldNewsCategoryListData))
         return nullptr;
     const Uint32 size = UFieldData::GetFieldSizeByIndex(listing, position);
     if (currentForm && (size < kEntryMin || size > kEntryMax))
@@ -154,7 +155,7 @@ void DrawColumns(const SNewsCatItm& item, SGraphicsContext& context, const SRect
         const SRect icon = {col.left + 2, col.top + 2, col.left + 18, col.top + 18};
         if (icon.right < col.right)
             UGraphics::DrawIcon(item.icon, &context, icon, kAlignCenterH | kAlignCenterV,
-                                hilited ? kIconTransformSelected : 0);
+                                hilited ? kIconTransformDarken : 0);
         SRect r = {col.left + 24, col.top + 3, col.right, col.bottom - 2};
         if (r.right < r.left)
             r.right = r.left;

@@ -49,8 +49,6 @@ struct SNewsCatItm {
 
 namespace MyNewsCatItems {
 
-inline constexpr Uint16 kFieldEntry = 320;
-inline constexpr Uint16 kFieldEntry2 = 323;
 inline constexpr Int32 kIconBundle = 231;
 inline constexpr Int32 kIconCategory = 413;
 inline constexpr Int32 kIconOther = 422;

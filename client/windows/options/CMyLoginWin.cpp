@@ -1,6 +1,7 @@
 #include "client/windows/options/CMyLoginWin.h"
 
 #include "framework/base/UMemory.h"
+#include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CButtonView.h"
@@ -43,7 +44,7 @@ CMyLoginWin::CMyLoginWin() : CWindow({0, 0, kWidth, kHeight}, kWindowLayerModal,
     mRoot = new CContainerView(this, {0, 0, kWidth, kHeight});
     mRoot->SetVisible(true);
     auto* icon = new CIconView(mRoot, {10, 10, 42, 42});
-    icon->SetIconID(1001);
+    icon->SetIconID(kAlertIconNote);
     icon->SetVisible(true);
     auto* box = new CBoxView(mRoot, {10, 70, 330, 180});
     box->SetStyle(1);

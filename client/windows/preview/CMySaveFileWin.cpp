@@ -1,6 +1,7 @@
 #include "client/windows/preview/CMySaveFileWin.h"
 
 #include "client/app/CMyApplication.h"
+#include "client/tasks/CMyLaunchUrlTask.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
 #include "framework/ui/UAlert.h"
@@ -68,4 +69,10 @@ bool CMySaveFileWin::HandleKeyDown(const SKeyEvent& event)
         SaveAs();
     // The view has the key too; a save took it.
     return CWindow::HandleKeyDown(event) || save;
+}
+
+void CMySaveFileWin::OpenLink(const Uint8* url, Uint32 length)
+{
+    // The task registers itself with the application, which owns it.
+    new CMyLaunchUrlTask(url, length);
 }

@@ -3,12 +3,14 @@
 // and "Save As" of that copy (Control+S, or the movie's menu).
 #pragma once
 
+#include "client/views/CMyLinkOpener.h"
+#include "client/views/CMyMovieClient.h"
 #include "framework/base/CTempFile.h"
 #include "framework/ui/CWindow.h"
 
 #include <vector>
 
-class CMySaveFileWin : public CWindow {
+class CMySaveFileWin : public CWindow, public CMyLinkOpener, public CMyMovieClient {
 public:
     ~CMySaveFileWin() override;
 
@@ -16,7 +18,9 @@ public:
     bool IsSameFile(const void* key, Uint32 keyLength, CPstr fileName);
     // Asks where, starting in the downloads folder, and copies there. False,
     // with an alert, when the copy cannot be saved.
-    bool SaveAs();
+    bool SaveAs() override;
+    // Through the client's link task, which shows in the Tasks window.
+    void OpenLink(const Uint8* url, Uint32 length) override;
     void Clear();
 
     // Control+S alone saves; the key goes on to the window in any case.

@@ -2,6 +2,7 @@
 
 #include "framework/base/UText.h"
 #include "framework/ui/CWindow.h"
+#include "framework/ui/UAlert.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -42,7 +43,7 @@ CLabelView* Build(CWindow* window, CPstr title, Int32 width, Int32 height, const
     auto* root = new CContainerView(window, {0, 0, width, height});
     root->SetVisible(true);
     auto* icon = new CIconView(root, {10, 10, 42, 42});
-    icon->SetIconID(1002);
+    icon->SetIconID(kAlertIconCaution);
     icon->SetVisible(true);
     auto* label = new CLabelView(root, labelBounds);
     if (text)

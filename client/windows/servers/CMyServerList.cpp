@@ -12,6 +12,7 @@
 #include "framework/base/UText.h"
 #include "framework/base/UTimer.h"
 #include "framework/ui/SHitRecord.h"
+#include "framework/ui/UAlert.h"
 #include "framework/views/CLabelView.h"
 #include "framework/views/CTextView.h"
 #include "platform/secrets.h"
@@ -196,7 +197,7 @@ void CMyServerList::SaveTracker(CMyTrackServWindow* window)
     window->GetTexts(name, address, login, password);
     if (address[0] == 0) {
         if (gApp)
-            gApp->ShowAlert(P("\x0CNeed Address"), P("\x29Please enter the address of this tracker."), 1000, 1);
+            gApp->ShowAlert(P("\x0CNeed Address"), P("\x29Please enter the address of this tracker."), kAlertIconStop, kAlertSoundBeep);
         return;
     }
     const Uint16 flag = window->IsAccount() ? 1 : 0;

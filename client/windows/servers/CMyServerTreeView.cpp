@@ -7,6 +7,7 @@
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UFont.h"
 #include "framework/ui/UGraphics.h"
+#include "framework/ui/UIconList.h"
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CScrollerView.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr Uint16 kIconTransformSelected = 0x4000;
 
 CPstr P(const char* literal)
 {
@@ -93,7 +93,7 @@ void CMyServerTreeView::DrawNodeColumns(Uint32 node, Uint32 level, SMyServerInfo
         const SRect icon = {name->left + 2 + deeper, name->top + 2, name->left + 18 + deeper, name->top + 18};
         if (icon.right < name->right)
             UGraphics::DrawIcon(item->icon, &context, icon, kAlignCenterH | kAlignCenterV,
-                                hilited ? kIconTransformSelected : 0);
+                                hilited ? kIconTransformDarken : 0);
         SRect text = {name->left + 24 + deeper, name->top + 3, name->right, name->bottom - 2};
         if (text.right < text.left)
             text.right = text.left;

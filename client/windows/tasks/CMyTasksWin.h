@@ -2,6 +2,7 @@
 // Task for the selected one. Made hidden at start-up, closing hides it.
 #pragma once
 
+#include "client/views/CMyTaskListHost.h"
 #include "framework/ui/CWindow.h"
 
 class CBoxView;
@@ -10,7 +11,7 @@ class CMyTask;
 class CMyTaskListView;
 class CScrollerView;
 
-class CMyTasksWin : public CWindow {
+class CMyTasksWin : public CWindow, public CMyTaskListHost {
 public:
     explicit CMyTasksWin(CWindow* parent);
     ~CMyTasksWin() override;
@@ -18,7 +19,7 @@ public:
     virtual CMyTaskListView* GetTaskList() { return mList; }
     virtual CMyTask* GetSelectedTask();
     // Kill Task and Begin Task for the selected task.
-    virtual void UpdateButtons();
+    void UpdateButtons() override;
 
     CIconButtonView* GetKillButton() const { return mKill; }
     CIconButtonView* GetBeginButton() const { return mBegin; }

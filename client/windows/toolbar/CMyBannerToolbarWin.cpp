@@ -8,6 +8,7 @@
 #include "client/views/CMyUserListView.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "framework/base/UText.h"
+#include "framework/net/UAccessBits.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
 
@@ -36,16 +37,6 @@ enum : Uint32 {
     kIndexAdminAccounts = 11,
 };
 
-// Access bits of the account rights the buttons follow.
-enum : Uint32 {
-    kAccessReadChat = 9,
-    kAccessSendChat = 10,
-    kAccessCreateAccounts = 14,
-    kAccessReadAccounts = 16,
-    kAccessBroadcast = 32,
-};
-
-constexpr Uint16 kAdminVersion = 184;
 constexpr Int32 kWidth = 430, kHeight = 46;
 
 // One window, so the two flags of its state changes are the program's.
@@ -189,7 +180,7 @@ void CMyBannerToolbarWin::UpdateButtons()
     mTable[kIndexOpenAccount]->SetVisible(read);
     if (!create && !read)
         mTable[kIndexAdminAccounts]->SetVisible(false);
-    else if (gApp->serverVersion >= kAdminVersion)
+    else if (gApp->serverVersion >= kServerVersionAdmin)
         mTable[kIndexAdminAccounts]->SetVisible(true);
 }
 

@@ -1,5 +1,6 @@
 #include "client/windows/toolbar/CMyBannerWin.h"
 
+#include "client/tasks/CMyLaunchUrlTask.h"
 #include "client/views/CMyAnimatedGifView.h"
 #include "client/views/CMyImageView.h"
 #include "client/views/CMyQuickTimeView.h"
@@ -226,4 +227,10 @@ CView* CMyBannerWin::NewMovieView(CContainerView* content, SHandle data, Uint32 
     }
     view->SetURL(url, comment);
     return view;
+}
+
+void CMyBannerWin::OpenLink(const Uint8* url, Uint32 length)
+{
+    // The task registers itself with the application, which owns it.
+    new CMyLaunchUrlTask(url, length);
 }

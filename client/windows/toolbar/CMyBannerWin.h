@@ -3,6 +3,7 @@
 // and a comment. The agreement window and the toolbar derive from it.
 #pragma once
 
+#include "client/views/CMyLinkOpener.h"
 #include "framework/base/UMemory.h"
 #include "framework/ui/CWindow.h"
 
@@ -11,7 +12,7 @@ class CImageView;
 class CScrollerView;
 class CView;
 
-class CMyBannerWin : public CWindow {
+class CMyBannerWin : public CWindow, public CMyLinkOpener {
 public:
     // A banner stated larger than this is never decoded.
     static constexpr Uint32 kMaxBannerSize = 16u * 1024 * 1024;
@@ -36,6 +37,9 @@ public:
     // The last SetBanner failed because the banner or its picture is larger
     // than anything is decoded for: the holder drops it.
     bool WasBannerTooLarge() const { return mTooLarge; }
+
+    // Through the client's link task, which shows in the Tasks window.
+    void OpenLink(const Uint8* url, Uint32 length) override;
 
 protected:
     CContainerView* mRoot = nullptr;

@@ -3,6 +3,7 @@
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -112,7 +113,16 @@ bool CDecompressGif::Step()
                 if (ReadBytes(&mMinCodeSize, 1, false) == kReadNotYet)
                     return false;
                 CheckSize(mImageInfo.width, mImageInfo.height);
-                const Uint64 pixels = Uint64(mImageInfo.width) * mImageInfo.height;
+                mFrameWidth = mImageInfo.width;
+                mFrameHeight = mImageInfo.height;
+                const Uint32 left = mDescriptor.left, top = mDescriptor.top;
+                mVisibleWidth = left < mScreen.width ? std::min<Uint32>(mFrameWidth, mScreen.width - left) : 0;
+                mVisibleHeight = top < mScreen.height ? std::min<Uint32>(mFrameHeight, mScreen.height - top) : 0;
+                if (!mVisibleWidth || !mVisibleHeight)
+                    mVisibleWidth = mVisibleHeight = 0;
+                mDescriptor.width = Uint16(mVisibleWidth);
+                mDescriptor.height = Uint16(mVisibleHeight);
+                const Uint64 pixels = Uint64(mVisibleWidth) * mVisibleHeight;
                 if (mTotalPixels + pixels > kMaxTotalPixels) {
                     // the frames that fit make the picture
                     mState = kEnd;
@@ -130,7 +140,8 @@ bool CDecompressGif::Step()
                 mFrameComplete = true;
                 ++mFrameCount;
                 mBlockState = kSeparator;
-                return mRowsDecoded > before;
+                // a frame to take, also one with no rows inside the screen
+                return true;
             case kExtension:
                 if (!ReadExtension())
                     return mRowsDecoded > before;
@@ -190,8 +201,6 @@ bool CDecompressGif::ReadExtension()
 
 void CDecompressGif::SetupFrame()
 {
-    const Uint32 w = mImageInfo.width, h = mImageInfo.height;
-    CheckSize(w, h);
     mPixmap.colorCount = 0;
     if ((mImageInfo.packed & 0x80) || (mScreen.packed & 0x80)) {
         const SGifScreen& t = (mImageInfo.packed & 0x80) ? mImageInfo : mScreen;
@@ -205,7 +214,9 @@ void CDecompressGif::SetupFrame()
     } else {
         SetGreyRamp(mImageInfo.colorBits);
     }
-    AllocPixmap(w, h, 8, w);
+    // a frame outside the screen has no pixels at all
+    if (mVisibleWidth)
+        AllocPixmap(mVisibleWidth, mVisibleHeight, 8, mVisibleWidth);
     mInterlaced = (mImageInfo.packed & 0x40) != 0;
     mRow = mColumn = mPass = 0;
     UMemory::Dispose(mRowBuffer);
@@ -229,10 +240,18 @@ bool CDecompressGif::DecodeImageData()
             if (mMinCodeSize < 2 || mMinCodeSize > 8)
                 Fail(kErrorClassImage, kErrorGifBadCodeSize);
             mClearCode = Uint16(1u << mMinCodeSize);
+            for (Uint16 c = 0; c < mClearCode; ++c) {
+                mLength[c] = 1;
+                mFirst[c] = Uint8(c);
+            }
             ResetTable();
             mBitBuffer = mBitCount = 0;
             mEndCode = false;
-            mRowBuffer = AllocClear(mImageInfo.width);
+            if (!mVisibleWidth) {
+                mLzwState = kLzwTrailing;
+                break;
+            }
+            mRowBuffer = AllocClear(mVisibleWidth);
             mLzwState = kLzwSize;
             break;
         case kLzwSize:
@@ -240,7 +259,7 @@ bool CDecompressGif::DecodeImageData()
                 return false;
             if (mSubBlockSize == 0) {
                 // data without an end code is whole once every row is stored
-                if (mInterlaced || mRow < mImageInfo.height)
+                if (mInterlaced || mRow < mFrameHeight)
                     Fail104();
                 mLzwState = kLzwDone;
             } else {
@@ -256,6 +275,14 @@ bool CDecompressGif::DecodeImageData()
             const Uint8* p = mInput + mReadOffset;
             mReadOffset += mSubBlockSize;
             DecodeBytes(p, mSubBlockSize);
+            if (!mEndCode && PastVisibleRows()) {
+                // the rest of the frame lies below the screen
+                if (mInterlaced) {
+                    mRowsDecoded = mVisibleHeight;
+                    mRedrawAll = true;
+                }
+                mEndCode = true;
+            }
             mLzwState = mEndCode ? kLzwTrailing : kLzwSize;
             break;
         }
@@ -297,25 +324,22 @@ void CDecompressGif::DecodeBytes(const Uint8* p, Uint32 n)
             }
             if (code > mNextCode)
                 Fail104();
-            Uint32 sp = 0;
-            Uint16 c = code;
+            Uint16 known = code; // the entry whose length and first byte this string has
+            Uint32 length = 0;
             if (code == mNextCode) {
                 if (mPrevCode == kNone)
                     Fail104();
-                mStack[sp++] = Uint8(mFirstByte);
-                c = mPrevCode;
+                known = mPrevCode;
+                length = 1;
             }
-            while (c >= mClearCode) {
-                mStack[sp++] = mSuffix[c];
-                c = mPrefix[c];
-            }
-            mFirstByte = c;
-            Output(Uint8(c));
-            while (sp)
-                Output(mStack[--sp]);
+            length += mLength[known];
+            mFirstByte = mFirst[known];
+            Place(code, length);
             if (mNextCode < 4096 && mPrevCode != kNone) {
                 mPrefix[mNextCode] = mPrevCode;
                 mSuffix[mNextCode] = Uint8(mFirstByte);
+                mLength[mNextCode] = Uint16(mLength[mPrevCode] + 1);
+                mFirst[mNextCode] = mFirst[mPrevCode];
                 ++mNextCode;
                 if (mNextCode >= mCodeLimit && mCodeWidth < 12) {
                     ++mCodeWidth;
@@ -324,18 +348,52 @@ void CDecompressGif::DecodeBytes(const Uint8* p, Uint32 n)
                 }
             }
             mPrevCode = code;
+            if (PastVisibleRows())
+                return;
         }
     }
 }
 
-inline void CDecompressGif::Output(Uint8 b)
+// Puts the string of a code at the next pixels of the frame. Only a string
+// with pixels inside the screen is spelt out; the rest just moves the place.
+void CDecompressGif::Place(Uint16 code, Uint32 length)
 {
-    mRowBuffer[mColumn++] = b;
-    if (mColumn < mImageInfo.width)
-        return;
-    mColumn = 0;
-    StoreRow();
-    const Uint32 h = mImageInfo.height;
+    bool spelt = false;
+    Uint32 at = 0;
+    while (at < length) {
+        if (mInterlaced ? mPass >= 4 : mRow >= mFrameHeight)
+            return; // data past the last row is dropped
+        const Uint32 run = std::min(length - at, mFrameWidth - mColumn);
+        if (mRow < mVisibleHeight && mColumn < mVisibleWidth) {
+            if (!spelt) {
+                Uint32 pos = length;
+                Uint16 c = code;
+                if (code == mNextCode) {
+                    mString[--pos] = Uint8(mFirstByte);
+                    c = mPrevCode;
+                }
+                while (c >= mClearCode) {
+                    mString[--pos] = mSuffix[c];
+                    c = mPrefix[c];
+                }
+                mString[--pos] = Uint8(c);
+                spelt = true;
+            }
+            std::memcpy(mRowBuffer + mColumn, mString + at, std::min(run, mVisibleWidth - mColumn));
+        }
+        mColumn += run;
+        at += run;
+        if (mColumn == mFrameWidth) {
+            mColumn = 0;
+            StoreRow();
+            NextRow();
+        }
+    }
+}
+
+void CDecompressGif::NextRow()
+{
+    const Uint32 h = mFrameHeight;
     if (!mInterlaced) {
         if (mRow < h)
             ++mRow;
@@ -351,14 +409,23 @@ inline void CDecompressGif::Output(Uint8 b)
     }
     if (mPass >= 4) {
         mRow = h;
-        mRowsDecoded = h;
+        mRowsDecoded = mVisibleHeight;
         mRedrawAll = true;
     }
 }
 
+// Whether every row still to come lies below the screen, in a frame that
+// reaches below it.
+bool CDecompressGif::PastVisibleRows() const
+{
+    if (mVisibleHeight >= mFrameHeight)
+        return false;
+    return mInterlaced ? mPass >= 3 && mRow >= mVisibleHeight : mRow >= mVisibleHeight;
+}
+
 void CDecompressGif::StoreRow()
 {
-    const Uint32 h = mImageInfo.height, w = mImageInfo.width;
+    const Uint32 h = mVisibleHeight, w = mVisibleWidth;
     if (mRow >= h)
         return;
     std::memcpy(Row(mRow), mRowBuffer, w);

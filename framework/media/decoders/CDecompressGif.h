@@ -26,6 +26,10 @@ struct SGifControl {
     Uint8 terminator = 0;
 };
 
+// A frame is clipped to the logical screen: its pixmap, and the place and
+// size its descriptor gives, are those of the part inside the screen (a
+// frame wholly outside has none), so what a picture costs follows its
+// screen whatever its frames claim. Data that falls outside is passed over.
 class CDecompressGif : public CDecompressImage {
 public:
     // The frames of one picture together never hold more pixels than this;
@@ -54,7 +58,9 @@ private:
     bool DecodeImageData();
     void DecodeBytes(const Uint8* p, Uint32 n);
     void ResetTable();
-    void Output(Uint8 b);
+    void Place(Uint16 code, Uint32 length);
+    void NextRow();
+    bool PastVisibleRows() const;
     void StoreRow();
     void SetupFrame();
 
@@ -80,11 +86,16 @@ private:
     Uint16 mPrevCode = 0, mFirstByte = 0;
     Uint32 mBitBuffer = 0, mBitCount = 0;
 
-    // rows
+    // rows; the frame as declared and the part of it inside the screen
+    Uint32 mFrameWidth = 0, mFrameHeight = 0, mVisibleWidth = 0, mVisibleHeight = 0;
     Uint32 mRow = 0, mColumn = 0, mPass = 0;
-    Uint8* mRowBuffer = nullptr;
+    Uint8* mRowBuffer = nullptr; // the visible part of a row
 
-    Uint8 mStack[4097];
+    Uint8 mString[4097];
     Uint8 mSuffix[4096];
     Uint16 mPrefix[4096];
+    // each entry's length and first byte, so that a string outside the
+    // screen is passed over without being spelt out
+    Uint16 mLength[4096];
+    Uint8 mFirst[4096];
 };

@@ -2,7 +2,7 @@
 // folder selected in the tree, at once or when a 500 ms timer fires.
 #pragma once
 
-#include "client/windows/files/CMyFileViewHost.h"
+#include "client/views/CMyFileViewHost.h"
 
 class CMyFileExplHost : public CMyFileViewHost {
 public:

@@ -1,4 +1,4 @@
-#include "client/app/MyFileTypeIcon.h"
+#include "client/views/MyFileTypeIcon.h"
 
 #include "framework/base/UText.h"
 
