@@ -234,11 +234,12 @@ Uint32 UFileSys::MakeValidName(Uint8* bytes, Uint32 count)
         count = 255;
     if (bytes[0] == '.')
         bytes[0] = '-';
+    // Names are Mac Roman here and every byte above 0x7F is a letter the
+    // host's UTF-8 names hold (0x8E is e acute), so only these are replaced.
     static const char bad[] = "\"*/:<>?\\|";
     for (Uint32 i = 0; i < count; i++) {
         Uint8 c = bytes[i];
-        if (c < 32 || std::memchr(bad, c, sizeof bad - 1) || c == 0x81 || c == 0x8D || c == 0x8E || c == 0x8F
-            || c == 0x90 || c == 0x9D || c == 0x9E)
+        if (c < 32 || std::memchr(bad, c, sizeof bad - 1))
             bytes[i] = '-';
     }
     for (Uint32 i = count; i > 0; i--) {

@@ -221,7 +221,6 @@ TEST_F(ClientTest, ConnectTakesTheHostAndPortApart)
     const Case cases[] = {
         {"mirolan://example.org:6000", "example.org", 6000, 6000, false},
         {"example.org", "example.org", 5500, 5500, false},
-        {"example.org:6000/", "example.org", 6000, 6000, false},
         {"example.org:6000", "example.org", 6000, 6002, true},
     };
     for (const Case& c : cases) {

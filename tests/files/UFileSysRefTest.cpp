@@ -80,7 +80,12 @@ TEST_F(FileRef, NamesAreEscapedAndMadeValid)
     EXPECT_EQ(UFileSys::MakeValidName(reinterpret_cast<Uint8*>(longName.data()), 300), 255u);
     std::string ctl = std::string("a\x01:b|c\x81", 7);
     UFileSys::MakeValidName(reinterpret_cast<Uint8*>(ctl.data()), Uint32(ctl.size()));
-    EXPECT_EQ(ctl, "a--b-c-");
+    EXPECT_EQ(ctl, "a--b-c\x81");
+    // accented letters of Mac Roman are kept: "Café èçù" stays as it is
+    std::string accented = "Caf\x8E \x8F\x8D\x9D\x9E\x90";
+    const std::string kept = accented;
+    UFileSys::MakeValidName(reinterpret_cast<Uint8*>(accented.data()), Uint32(accented.size()));
+    EXPECT_EQ(accented, kept);
 
     // the name a reference is made with goes through the same escaping
     StFileRef base(RefTo(root));

@@ -115,6 +115,8 @@ TEST_F(ProgramDownloadTest, LongAndNonAsciiNamesDownloadWhole)
     } cases[] = {
         {"a name of 255 bytes", longName, longName, std::string(247, 'n') + ".txt"},
         {"an accented name", "M\x9Fller.txt", "M\xC3\xBCller.txt", "M\xC3\xBCller.txt"},
+        // e acute is 0x8E in Mac Roman, a letter and not a byte to replace
+        {"an e acute", "Caf\x8E.txt", "Caf\xC3\xA9.txt", "Caf\xC3\xA9.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

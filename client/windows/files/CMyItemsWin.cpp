@@ -38,10 +38,12 @@ CMyItemsWin* CMyItemsWin::New(Uint16 kind, Uint8 layout, CWindow* parent, Uint8*
     // build frees it here, never twice.
     CMyItemsWin* win = nullptr;
     try {
-        // The news family's open window writes its layout first, so the new
-        // one restores the latest.
+        // The news family's open windows write their layouts first, so the
+        // new one restores the latest.
         if (kind != kItemsFiles && gApp)
             gApp->SaveNewsCategoryWinLayout();
+        if (kind == kItemsArticles && gApp)
+            gApp->SaveArticleListWinLayout();
         if (kind == kItemsArticles)
             win = new CMyNewsArticleTreeWin(parent, readList, nullptr, 0, 0);
         else if (kind == kItemsNewsCategories && layout == kLayoutList)

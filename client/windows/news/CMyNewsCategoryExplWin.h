@@ -125,4 +125,5 @@ private:
     STimer* mCategoryTimer = nullptr;
     STimer* mArticleTimer = nullptr;
     bool mArticlesActing = false;
+    bool mTextFocused = false;
 };
