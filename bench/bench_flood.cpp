@@ -8,10 +8,13 @@
 // alternate the session's bounded turns with the same client whose session
 // reads on for as long as bytes come (the turn size set to unbounded).
 // Every line must be shown and logged in order. Then a 1 GiB download in
-// progress, with and without the typist.
+// progress, with and without the typist. Then the flood again through the
+// HTTP tunnel (the peer's tunnel end relaying to the server).
 // Targets: the slowest typed line of a round at most 100 ms (median of the
 // rounds), the flood at least 0.9 of the unbounded client's throughput,
-// the download at least 0.95 of its speed without the typing.
+// the download at least 0.95 of its speed without the typing; through the
+// tunnel the slowest typed line as over the direct connection (its
+// throughput against unbounded turns is printed for the record).
 //
 //   bench_flood [--lines N] [--download-mb N] [--rounds R]   (1,000,000, 1024, 5)
 #include "bench/BenchRounds.h"
@@ -33,6 +36,7 @@
 #include "platform/display_offscreen.h"
 #include "platform/event_loop.h"
 #include "tests/peer/TransferPeer.h"
+#include "tests/peer/TunnelServer.h"
 
 #include <atomic>
 #include <chrono>
@@ -261,7 +265,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_flood: no login\n");
         return 1;
     }
-    const std::size_t connection = server.ConnectionCount() - 1;
+    std::size_t connection = server.ConnectionCount() - 1;
 
     std::string expected; // what the chat shows: the first line without its CR
     for (std::size_t i = 0; i < lines; i++)
@@ -274,7 +278,7 @@ int main(int argc, char** argv)
     bool ok = true;
     std::vector<double> worst, all, unboundedWorst;
     std::uint32_t seed = 1;
-    auto flood = [&](Uint32 turnSize, std::vector<double>& worstOfRound) {
+    auto flood = [&](Uint32 turnSize, std::vector<double>& worstOfRound, std::vector<double>& typed) {
         auto* chat = new CMyPublicChatWin(nullptr);
         app->publicChatWindow = chat;
         chat->SetVisible(1);
@@ -301,14 +305,14 @@ int main(int argc, char** argv)
         ok = ok && inOrder && logged && !UTransactSession::IsBroken(app->session);
         worstOfRound.push_back(Max(typist.Latencies()));
         if (turnSize != UTransactSession::kUnboundedTurn)
-            all.insert(all.end(), typist.Latencies().begin(), typist.Latencies().end());
+            typed.insert(typed.end(), typist.Latencies().begin(), typist.Latencies().end());
         app->publicChatWindow = nullptr;
         delete chat;
         return s;
     };
     const bench::Rounds f = bench::Alternate(
-        rounds, [&](int) { return flood(UTransactSession::kUnboundedTurn, unboundedWorst); },
-        [&](int) { return flood(UTransactSession::kDefaultTurnSize, worst); });
+        rounds, [&](int) { return flood(UTransactSession::kUnboundedTurn, unboundedWorst, all); },
+        [&](int) { return flood(UTransactSession::kDefaultTurnSize, worst, all); });
     UTransactSession::SetTurnSize(app->session, UTransactSession::kDefaultTurnSize);
 
     bool met = true;
@@ -399,8 +403,48 @@ int main(int argc, char** argv)
                         0.95) &&
           met;
 
+    // The flood again over the HTTP tunnel: the connect command aims at the
+    // given port + 2, where the peer's tunnel end relays to the server.
+    peer::TunnelServer tunnel;
+    tunnel.SetTarget(port);
+    const std::uint16_t tunnelPort = tunnel.Start();
+    const std::size_t connections = server.ConnectionCount();
+    app->Disconnect();
+    PumpUntil(loop.get(), [&] { return !app->IsLoggedIn(); }, std::chrono::seconds(10));
+    app->options.optMore |= kOptMoreTunnel;
+    app->Connect(P(address, "127.0.0.1:" + std::to_string(tunnelPort - 2)), nullptr, P(login, ""), P(password, ""), 0,
+                 0);
+    if (!PumpUntil(loop.get(), [&] { return server.ConnectionCount() > connections && app->IsLoggedIn(); },
+                   std::chrono::seconds(10))) {
+        std::fprintf(stderr, "bench_flood: no login through the tunnel\n");
+        return 1;
+    }
+    connection = server.ConnectionCount() - 1;
+    std::vector<double> tunnelWorst, tunnelAll, tunnelUnboundedWorst, tunnelUnboundedAll;
+    const bench::Rounds t = bench::Alternate(
+        rounds, [&](int) { return flood(UTransactSession::kUnboundedTurn, tunnelUnboundedWorst, tunnelUnboundedAll); },
+        [&](int) { return flood(UTransactSession::kDefaultTurnSize, tunnelWorst, tunnelAll); });
+    UTransactSession::SetTurnSize(app->session, UTransactSession::kDefaultTurnSize);
+    std::printf(" flood through the tunnel%s\n", ok ? "" : "  [FAILED]");
+    bench::PrintSide("unbounded turns:", t.base, double(stream.size()));
+    bench::PrintSide("bounded turns:", t.ours, double(stream.size()));
+    std::printf("  %-24s %zu lines, median %.1f ms, max %.1f ms\n", "typed lines (bounded):", tunnelAll.size(),
+                bench::Median(tunnelAll), Max(tunnelAll));
+    std::printf("  %-24s slowest of a round %.1f ms median (unbounded, for the record)\n", "typed lines (unbounded):",
+                bench::Median(tunnelUnboundedWorst));
+    const bench::Spread tw = bench::SpreadOf(tunnelWorst);
+    bench::PrintRatio("slowest typed line, ms:", tw, "target at most 100");
+    if (tw.median > 100) {
+        std::printf("  MISSED\n");
+        met = false;
+    }
+    bench::PrintRatio("bounded / unbounded:", bench::RatioOf(t, bench::Ratio::Throughput), "for the record");
+    app->Disconnect();
+    UApplication::ProcessMessages();
+
     delete app;
     gApp = nullptr;
+    tunnel.Stop();
     files.Stop();
     platform::SetMainLoop(nullptr);
     UWindow::SetDisplay(nullptr);

@@ -52,19 +52,26 @@ bool CMyUploadTask::HasRoomForChunk() const
 
 void CMyUploadTask::SendChunk(Uint32 n)
 {
-    void* buffer = UTransport::NewBuffer(n);
-    try {
-        Uint32 got = UFileSys::ProcessFlatten(file, buffer, n);
-        if (got != n)
-            Fail(kErrorClassGeneral, kErrorCorruptData);
-        UTransport::SendBuffer(transfer, buffer);
-    } catch (...) {
-        UTransport::DisposeBuffer(buffer);
-        throw;
+    // Piece by piece: a piece that the file's read has just written is still
+    // in the processor's cache when the socket copies it out; whole chunks
+    // of the largest window are not.
+    for (Uint32 done = 0; done < n;) {
+        Uint32 m = n - done < kSendPiece ? n - done : kSendPiece;
+        void* buffer = UTransport::NewBuffer(m);
+        try {
+            Uint32 got = UFileSys::ProcessFlatten(file, buffer, m);
+            if (got != m)
+                Fail(kErrorClassGeneral, kErrorCorruptData);
+            UTransport::SendBuffer(transfer, buffer);
+        } catch (...) {
+            UTransport::DisposeBuffer(buffer);
+            throw;
+        }
+        done += m;
+        sent += m;
+        gApp->uploadedBytes += m;
     }
-    sent += n;
     UTransport::NotifyWhenSent(transfer);
-    gApp->uploadedBytes += n;
 }
 
 Uint64 CMyUploadTask::Delivered() const

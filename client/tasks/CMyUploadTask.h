@@ -19,6 +19,7 @@ public:
         kStageSending = 4,
     };
     static constexpr Uint32 kMaxWindow = 2097152;
+    static constexpr Uint32 kSendPiece = 1048576; // the most one transport buffer holds
 
     ~CMyUploadTask() override;
 
@@ -49,9 +50,10 @@ protected:
     void SetRow(Uint32 done, Uint32 totalSteps, const char* format);
     // Whether the connection's queue leaves room for another chunk.
     bool HasRoomForChunk() const;
-    // Fills a transport buffer with the next n bytes of the file's flattened
-    // stream and hands it over. A stream that comes out short (the file
-    // shrank since the upload began) fails 1/9 and sends nothing of it.
+    // Fills transport buffers (kSendPiece each at most) with the next n bytes
+    // of the file's flattened stream and hands them over. A stream that
+    // comes out short (the file shrank since the upload began) fails 1/9 and
+    // sends nothing of the short piece.
     void SendChunk(Uint32 n);
     // Bytes that have left the send queue.
     Uint64 Delivered() const;

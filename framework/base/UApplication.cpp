@@ -12,12 +12,26 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
 SMessageQueue* gQueue = nullptr;
 bool gQuitting = false;
 bool gWaiting = false;
+
+// Messages that wait for the next pump of the window system's events.
+struct SLaterMessage {
+    Uint32 id;
+    std::vector<Uint8> data;
+    bool hasData;
+    Int16 priority;
+    TMessageProc proc;
+    void* object;
+    void* ref;
+};
+std::vector<SLaterMessage> gLater;
+bool gReleaseScheduled = false;
 
 // The stored command line: a zero-terminated copy, its length, read position.
 Uint8* gCommandText = nullptr;
@@ -77,18 +91,39 @@ void PostError(const SError& err)
     }
 }
 
+// Moves the messages that waited for the events into the queue, in order.
+void ReleaseLater()
+{
+    gReleaseScheduled = false;
+    if (gLater.empty() || !gQueue)
+        return;
+    std::vector<SLaterMessage> later;
+    later.swap(gLater);
+    for (const SLaterMessage& m : later)
+        UMessageQueue::Post(gQueue, m.id, m.hasData ? m.data.data() : nullptr, Uint32(m.data.size()), m.priority,
+                            m.proc, m.object, m.ref);
+}
+
 // An SError from a descriptor, timer or posted callback reaches the error
 // display like a handler's; anything else goes to the debug log.
 std::size_t Pump(platform::PumpMode mode)
 {
+    // Messages held for the events must not wait for the next event.
+    if (!gLater.empty())
+        mode = platform::PumpMode::DontWait;
+    std::size_t handled = 1;
     try {
-        return platform::MainLoop().Pump(mode);
+        handled = platform::MainLoop().Pump(mode);
     } catch (const SError& err) {
         PostError(err);
     } catch (...) {
         UApplication::DebugLog("Unknown exception caught");
     }
-    return 1;
+    if (!gLater.empty()) {
+        ReleaseLater();
+        handled++;
+    }
+    return handled;
 }
 
 std::size_t PumpSystemEvents()
@@ -244,6 +279,30 @@ void UApplication::PostMessage(Uint32 id, const void* data, Uint32 dataSize, Int
         WakeLoop();
 }
 
+void UApplication::PostMessageAfterEvents(Uint32 id, const void* data, Uint32 dataSize, Int16 priority,
+                                         TMessageProc proc, void* object, void* ref)
+{
+    FailNil(gQueue);
+    // A notice like the handler's last one still waiting says nothing new.
+    for (auto it = gLater.rbegin(); it != gLater.rend(); ++it) {
+        if (it->proc != proc || it->object != object || it->ref != ref)
+            continue;
+        if (it->id == id && !it->hasData && !data && it->priority == priority)
+            return;
+        break;
+    }
+    SLaterMessage m{id, {}, data != nullptr, priority, proc, object, ref};
+    m.data.resize(dataSize);
+    if (data && dataSize)
+        UMemory::Copy(m.data.data(), data, dataSize);
+    gLater.push_back(std::move(m));
+    // Released by the next pump, whoever pumps: ours below, or a caller's own.
+    if (!gReleaseScheduled) {
+        gReleaseScheduled = true;
+        platform::MainLoop().Post([] { ReleaseLater(); });
+    }
+}
+
 void UApplication::ReplaceMessage(Uint32 id, const void* data, Uint32 dataSize, Int16 priority, TMessageProc proc,
                                   void* object, void* ref)
 {
@@ -253,6 +312,9 @@ void UApplication::ReplaceMessage(Uint32 id, const void* data, Uint32 dataSize, 
 void UApplication::FlushMessages(TMessageProc proc, void* object, void* ref)
 {
     UMessageQueue::Flush(gQueue, proc, object, ref);
+    std::erase_if(gLater, [&](const SLaterMessage& m) {
+        return m.proc == proc && m.object == object && (!ref || m.ref == ref);
+    });
 }
 
 void UApplication::SendMessage(Uint32 id, const void* data, Uint32 dataSize, Int16 priority, TMessageProc proc,

@@ -44,9 +44,17 @@ void Init();
 
 void PostMessage(Uint32 id, const void* data, Uint32 dataSize, Int16 priority = 0,
                  TMessageProc proc = nullptr, void* object = nullptr, void* ref = nullptr);
+// Posts once the loop has next handled the window system's events (the
+// next pass that pumps them): a source that posts its own next message while
+// it still has more lets the interface run between its messages, as a
+// socket's reports do. Such messages keep their order among themselves; a
+// notice without data that repeats the handler's last waiting one is dropped.
+void PostMessageAfterEvents(Uint32 id, const void* data, Uint32 dataSize, Int16 priority = 0,
+                            TMessageProc proc = nullptr, void* object = nullptr, void* ref = nullptr);
 // Replaces or posts; does not wake the loop.
 void ReplaceMessage(Uint32 id, const void* data, Uint32 dataSize, Int16 priority = 0,
                     TMessageProc proc = nullptr, void* object = nullptr, void* ref = nullptr);
+// Removes the handler's messages, those waiting for the events too.
 void FlushMessages(TMessageProc proc, void* object, void* ref);
 // Calls the handler at once (null proc: the default handler); never throws.
 // An SError is posted as message 1 unless id is 1.

@@ -67,16 +67,20 @@ STimer* gSweepTimer = nullptr;
 void SocketProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size);
 void TimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size);
 
+// The tunnel posts its own next notices while it holds bytes; they wait for
+// the loop's next pump of the window system's events, as a socket's reports
+// do, so a flood never holds the interface. All of them wait, so that they
+// keep their order.
 void PostOwner(TTunnelTransport t, Uint32 id)
 {
     if (t->proc)
-        UApplication::PostMessage(id, nullptr, 0, 0, t->proc, t->object, t->ref);
+        UApplication::PostMessageAfterEvents(id, nullptr, 0, 0, t->proc, t->object, t->ref);
 }
 
 void PostSelf(TTunnelTransport t)
 {
     if (t->downstream)
-        UApplication::PostMessage(kMsgTransportData, nullptr, 0, 0, SocketProc, t, t->downstream);
+        UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, SocketProc, t, t->downstream);
 }
 
 Uint32 HeldSize(TTunnelTransport t)

@@ -246,3 +246,81 @@ TEST(DebugLog, AppendsCRTerminatedLinesBesideTheProgram)
     std::fclose(f);
     EXPECT_NE(std::string::npos, content.find("count " + std::to_string(token) + " of abc\r"));
 }
+
+namespace {
+
+// Posts after the events: from message 1, a few notices; from message 20,
+// itself again until it has run 100 times (a source that always has more).
+struct LaterSource {
+    std::vector<Uint32> ids;
+    std::vector<Uint8> data12;
+    int eventAt = -1; // how many 20s had run when the loop's callback ran
+    int count20 = 0;
+    static void Proc(void* object, void*, Uint32 id, const void* data, Uint32 size)
+    {
+        auto* self = static_cast<LaterSource*>(object);
+        self->ids.push_back(id);
+        auto post = [self](Uint32 later, const void* d = nullptr, Uint32 n = 0) {
+            UApplication::PostMessageAfterEvents(later, d, n, 0, &LaterSource::Proc, self, nullptr);
+        };
+        if (id == 1) {
+            const Uint8 bytes[3] = {7, 8, 9};
+            post(10);
+            post(11);
+            post(11); // repeats the last waiting notice: dropped
+            post(12, bytes, sizeof(bytes));
+            post(11); // not the last one any more
+        }
+        if (id == 12)
+            self->data12.assign(static_cast<const Uint8*>(data), static_cast<const Uint8*>(data) + size);
+        if (id == 20) {
+            if (++self->count20 == 100)
+                UApplication::Quit();
+            else
+                post(20);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(AppTest, MessagesPostedAfterEventsWaitForThePumpAndKeepTheirOrder)
+{
+    LaterSource s;
+    UApplication::PostMessage(1, nullptr, 0, 0, &LaterSource::Proc, &s, nullptr);
+    UApplication::PostMessage(2, nullptr, 0, 0, &LaterSource::Proc, &s, nullptr);
+    UApplication::ProcessMessages();
+    EXPECT_EQ(std::vector<Uint32>({1, 2}), s.ids) << "the notices ran in the pass that posted them";
+
+    loop->Post([&s] { s.ids.push_back(99); });
+    UApplication::ProcessMessages();
+    EXPECT_EQ(std::vector<Uint32>({1, 2, 99, 10, 11, 12, 11}), s.ids);
+    EXPECT_EQ(std::vector<Uint8>({7, 8, 9}), s.data12);
+
+    // Flushing the handler's messages takes those that wait too.
+    UApplication::PostMessageAfterEvents(30, nullptr, 0, 0, &LaterSource::Proc, &s, nullptr);
+    UApplication::FlushMessages(&LaterSource::Proc, &s, nullptr);
+    UApplication::ProcessMessages();
+    UApplication::ProcessMessages();
+    EXPECT_EQ(7u, s.ids.size());
+
+    // A caller that pumps the loop itself releases them as well, at once.
+    UApplication::PostMessageAfterEvents(31, nullptr, 0, 0, &LaterSource::Proc, &s, nullptr);
+    loop->Pump(platform::PumpMode::WaitForEvents);
+    EXPECT_EQ(1u, UMessageQueue::Count(UApplication::GetQueue(), 31));
+    UApplication::ProcessMessages();
+    EXPECT_EQ(31u, s.ids.back());
+}
+
+TEST_F(AppTest, ASourceThatAlwaysHasMoreLeavesTheLoopRunningBetweenItsMessages)
+{
+    // Run neither sleeps while a notice waits nor lets the source starve the
+    // loop's own work.
+    LaterSource s;
+    UApplication::PostMessage(20, nullptr, 0, 0, &LaterSource::Proc, &s, nullptr);
+    loop->Post([&s] { s.eventAt = s.count20; });
+    UApplication::Run();
+    EXPECT_EQ(100, s.count20);
+    EXPECT_GE(s.eventAt, 0);
+    EXPECT_LE(s.eventAt, 2);
+}

@@ -13,6 +13,7 @@
 #include "tests/peer/MirolanServer.h"
 #include "tests/peer/TunnelServer.h"
 #include "tests/support/ManualLoop.h"
+#include "platform/event_loop.h"
 
 #include <gtest/gtest.h>
 
@@ -453,4 +454,54 @@ TEST_F(SessionTunnelTest, BothConnectionsDroppedAreReopened)
     EXPECT_EQ(server.RequestsOfType(kTranGetUserList).size(), 4u);
     EXPECT_FALSE(Seen(kMsgTransportClosed));
     EXPECT_EQ(server.Handshakes().size(), 1u);
+}
+
+// A flood out of the tunnel's GET is taken in bounded turns too: an event
+// posted to the loop once the flood has begun runs long before its end,
+// and every request is taken once, in order.
+TEST_F(SessionTunnelTest, AFloodOverTheTunnelLeavesTheLoopFreeBetweenTurns)
+{
+    constexpr Uint32 kCount = 20000;
+    Bytes flood;
+    for (Uint32 i = 0; i < kCount; i++) {
+        const Bytes fields = FieldList().AddInteger(kFieldChatId, i + 1).Encode();
+        const Bytes part = Part(0, kTranChatMessage, 0x10000 + i, Uint32(fields.size()), fields);
+        flood.insert(flood.end(), part.begin(), part.end());
+    }
+    Establish();
+    std::vector<Uint32> chatIds;
+    struct Owner {
+        UTransactSession* session;
+        std::vector<Uint32>* chatIds;
+        static void Proc(void* object, void*, Uint32 id, const void*, Uint32)
+        {
+            auto* self = static_cast<Owner*>(object);
+            if (id != kMsgTransportData)
+                return;
+            StFieldData list;
+            while (UTransaction* t = UTransactSession::TakeRequest(self->session, 0, true)) {
+                UTransaction::GetData(t, list);
+                self->chatIds->push_back(UFieldData::GetInteger(list, kFieldChatId));
+                UTransaction::Dispose(t);
+            }
+        }
+    } owner{session, &chatIds};
+    UTransactSession::SetMessageHandler(session, Owner::Proc, &owner);
+
+    server.SendRaw(0, flood);
+    ASSERT_TRUE(PumpUntil([&] { return !chatIds.empty(); }));
+    bool eventRan = false;
+    std::size_t takenWhenEventRan = 0;
+    platform::MainLoop().Post([&] {
+        eventRan = true;
+        takenWhenEventRan = chatIds.size();
+    });
+    ASSERT_TRUE(PumpUntil([&] { return chatIds.size() >= kCount; }, 60000ms));
+    ASSERT_EQ(chatIds.size(), kCount);
+    for (Uint32 i = 0; i < kCount; i++)
+        ASSERT_EQ(chatIds[i], i + 1) << "taken out of order at " << i;
+    EXPECT_FALSE(UTransactSession::IsBroken(session));
+    ASSERT_TRUE(eventRan);
+    EXPECT_LT(takenWhenEventRan, kCount / 2) << "the event waited for the flood";
+    UTransactSession::SetMessageHandler(session, OwnerProc, this);
 }

@@ -69,6 +69,23 @@ TEST_F(UploadTest, SendsAWholeFileByteForByte)
     EXPECT_TRUE(files.Transfers().Problems().empty());
 }
 
+TEST_F(UploadTest, ChunksOfTheWidestWindowGoInPiecesByteForByte)
+{
+    // From the widest window on, every chunk spans several transport
+    // buffers, the last one short: the stream stays whole and in order.
+    const std::size_t n = (9u << 20) + 12345;
+    local.Write("wide.bin", Pattern(n, 3));
+    auto* task = UploadFile("wide.bin", false);
+    task->window = CMyUploadTask::kMaxWindow;
+    static_assert(CMyUploadTask::kMaxWindow > CMyUploadTask::kSendPiece);
+    ASSERT_TRUE(Run(task));
+    EXPECT_EQ(remote.Read("in/wide.bin"), Pattern(n, 3));
+    const std::uint64_t stream = peer::FlatSize("wide.bin", n);
+    EXPECT_EQ(LastSession().received, stream);
+    EXPECT_EQ(task->sent, stream);
+    EXPECT_EQ(app->uploadedBytes, stream);
+}
+
 TEST_F(UploadTest, AnEmptyFileStillSendsItsStream)
 {
     local.Write("empty.txt", {});
