@@ -1,6 +1,7 @@
 // The picture decoders on large pictures (4000 x 3000) made at bench time:
 // JPEG (baseline and progressive) against libjpeg decoding the same bytes
-// in this process into a buffer, GIF against giflib's gif2rgb, and every
+// in this process into a fresh large-page buffer (the target) and into a
+// reused one (printed beside), GIF against giflib's gif2rgb, and every
 // format fed in pieces of 1,460 bytes (one network segment) against the
 // same decoder fed the whole file. Targets: JPEG at most 1.1 x libjpeg, GIF
 // at most 1.5 x gif2rgb, pieces at most 1.2 x whole. gif2rgb runs as a
@@ -23,6 +24,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include <jpeglib.h>
 
@@ -191,8 +194,27 @@ void Compare(const char* what, const char* ours, const std::function<void()>& a,
 }
 
 // The plain way to the same pixels: the library's own memory source into a
-// new buffer (each picture needs its own), as many rows per call as it gives.
-void LibjpegDecode(const Bytes& file)
+// buffer, as many rows per call as it gives. The buffer is fresh for each
+// picture, aligned to and faulting in large pages (the best a new picture's
+// memory can do), or the same one reused for every picture of the size.
+constexpr std::size_t kLargePage = 2u << 20;
+
+struct LargePageBuffer {
+    explicit LargePageBuffer(std::size_t size)
+        : bytes((size + kLargePage - 1) / kLargePage * kLargePage),
+          data(static_cast<Uint8*>(std::aligned_alloc(kLargePage, bytes)))
+    {
+        if (data)
+            ::madvise(data, bytes, MADV_HUGEPAGE);
+    }
+    ~LargePageBuffer() { std::free(data); }
+    LargePageBuffer(const LargePageBuffer&) = delete;
+    LargePageBuffer& operator=(const LargePageBuffer&) = delete;
+    std::size_t bytes;
+    Uint8* data;
+};
+
+void LibjpegDecode(const Bytes& file, Uint8* reused)
 {
     jpeg_decompress_struct c;
     jpeg_error_mgr err;
@@ -202,14 +224,50 @@ void LibjpegDecode(const Bytes& file)
     jpeg_read_header(&c, TRUE);
     jpeg_start_decompress(&c);
     const size_t stride = size_t(c.output_width) * size_t(c.output_components);
-    std::unique_ptr<Uint8[]> pixels(new Uint8[stride * c.output_height]);
+    std::unique_ptr<LargePageBuffer> fresh;
+    Uint8* pixels = reused;
+    if (!pixels) {
+        fresh = std::make_unique<LargePageBuffer>(stride * c.output_height);
+        pixels = fresh->data;
+    }
     std::vector<JSAMPROW> rows(c.output_height);
     for (JDIMENSION y = 0; y < c.output_height; ++y)
-        rows[y] = pixels.get() + stride * y;
+        rows[y] = pixels + stride * y;
     while (c.output_scanline < c.output_height)
         jpeg_read_scanlines(&c, rows.data() + c.output_scanline, c.output_height - c.output_scanline);
     jpeg_finish_decompress(&c);
     jpeg_destroy_decompress(&c);
+}
+
+// Ours beside both plain ways, the three in a rotating order each round.
+void CompareJpeg(const char* kind, const Bytes& file, double target)
+{
+    LargePageBuffer reused(size_t(kWidth) * kHeight * 3);
+    LibjpegDecode(file, reused.data); // its pages faulted in once, before the rounds
+    const std::function<void()> sides[3] = {
+        [&] { LibjpegDecode(file, nullptr); },
+        [&] { LibjpegDecode(file, reused.data); },
+        [&] { Decode<CDecompressJpeg>(file, Uint32(file.size())); },
+    };
+    std::vector<bench::Sample> samples[3];
+    for (int round = 0; round < kRounds; ++round)
+        for (int k = 0; k < 3; ++k) {
+            const int side = (round + k) % 3;
+            samples[side].push_back(bench::Measure(sides[side]));
+        }
+    std::printf("JPEG %s, ours vs libjpeg in-process\n", kind);
+    bench::PrintSide("libjpeg, fresh buffer", samples[0]);
+    bench::PrintSide("libjpeg, reused buffer", samples[1]);
+    bench::PrintSide("ours", samples[2]);
+    const bench::Spread toReused = bench::RatioOf({samples[1], samples[2]}, bench::Ratio::Time);
+    bench::PrintRatio("ours / reused buffer", toReused, "printed beside");
+    const bench::Spread toFresh = bench::RatioOf({samples[0], samples[2]}, bench::Ratio::Time);
+    const std::string t = "target <= " + std::to_string(target).substr(0, 3);
+    bench::PrintRatio("ours / fresh buffer", toFresh, t.c_str());
+    if (toFresh.median > target) {
+        std::printf("  MISSED\n");
+        gMet = false;
+    }
 }
 
 Bytes LibjpegEncode(const Bytes& rgb, bool progressive)
@@ -266,9 +324,7 @@ int main()
     for (const bool progressive : {false, true}) {
         const char* kind = progressive ? "progressive" : "baseline";
         const Bytes file = LibjpegEncode(rgb, progressive);
-        Compare((std::string("JPEG ") + kind + ", ours vs libjpeg in-process").c_str(), "ours",
-                [&] { Decode<CDecompressJpeg>(file, Uint32(file.size())); }, "libjpeg",
-                [&] { LibjpegDecode(file); }, 1.1);
+        CompareJpeg(kind, file, 1.1);
         Compare((std::string("JPEG ") + kind + ", pieces vs whole").c_str(), "pieces",
                 [&] { Decode<CDecompressJpeg>(file, kPiece); }, "whole",
                 [&] { Decode<CDecompressJpeg>(file, Uint32(file.size())); }, 1.2);

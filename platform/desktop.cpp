@@ -160,10 +160,19 @@ bool PlainExtension(const std::string& ext)
     return true;
 }
 
+// Not waited for: the desktop reads the new cache when it is there, and the
+// program's windows never wait on it.
 void RefreshMimeDatabase()
 {
     if (shell::HasProgram("update-mime-database"))
-        shell::Run({"update-mime-database", files::DataHome() + "/mime"}, true, nullptr);
+        shell::Run({"update-mime-database", files::DataHome() + "/mime"}, false, nullptr);
+}
+
+// A start finds what it would write already there: nothing is written.
+bool Holds(const std::string& path, const std::string& text)
+{
+    std::string now;
+    return ReadText(path, now) && now == text;
 }
 
 } // namespace
@@ -232,10 +241,7 @@ bool InstallIcon(int side, const std::vector<std::uint32_t>& argb)
     const std::string png = EncodePng(side, side, argb);
     if (png.empty())
         return false;
-    std::string now;
-    if (ReadText(IconPath(side), now) && now == png)
-        return true;
-    return WriteText(IconPath(side), png);
+    return Holds(IconPath(side), png) || WriteText(IconPath(side), png);
 }
 
 std::vector<std::string> ListedMimeTypes()
@@ -257,7 +263,7 @@ bool RegisterHandler(const std::string& programPath, const std::string& mimeType
     if (!listed)
         types.push_back(mimeType);
     std::string text = EntryText(programPath, types);
-    return !text.empty() && WriteText(EntryPath(), text);
+    return !text.empty() && (Holds(EntryPath(), text) || WriteText(EntryPath(), text));
 }
 
 bool IsHandlerRegistered(const std::string& programPath, const std::string& mimeType)
@@ -278,7 +284,10 @@ bool RegisterDocumentType(const std::string& extension, const std::string& descr
 {
     if (!PlainExtension(extension))
         return false;
-    if (!WriteText(MimePackagePath(extension), MimePackageText(extension, description)))
+    const std::string path = MimePackagePath(extension), text = MimePackageText(extension, description);
+    if (Holds(path, text))
+        return true;
+    if (!WriteText(path, text))
         return false;
     RefreshMimeDatabase();
     return true;

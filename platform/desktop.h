@@ -27,13 +27,16 @@ std::string MimePackageText(const std::string& extension, const std::string& des
 
 // Adds a MIME type (a document type or a URL scheme) to the program's desktop
 // entry, rewriting its command for programPath; types already listed stay.
+// An entry that already reads so is left as it is.
 bool RegisterHandler(const std::string& programPath, const std::string& mimeType);
 // True when the entry exists, opens programPath and lists the MIME type.
 bool IsHandlerRegistered(const std::string& programPath, const std::string& mimeType);
 // The MIME types the entry lists (empty when there is none).
 std::vector<std::string> ListedMimeTypes();
 
-// Writes the package naming the document type of this extension.
+// Writes the package naming the document type of this extension and starts
+// the desktop's refresh of its MIME database (not waited for); a package
+// that already reads so is left as it is, and nothing is refreshed.
 bool RegisterDocumentType(const std::string& extension, const std::string& description);
 // True when the package exists and names the type with the glob "*.<extension>".
 bool IsDocumentTypeRegistered(const std::string& extension);

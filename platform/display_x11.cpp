@@ -175,6 +175,7 @@ bool X11Display::Start(std::string& error)
         mGC = XCreateGC(mDpy, probe, 0, nullptr);
         XFreePixmap(mDpy, probe);
     }
+    InternStartAtoms();
     XSetWindowAttributes attrs{};
     attrs.event_mask = PropertyChangeMask;
     mHelper = XCreateWindow(mDpy, mRoot, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,
@@ -223,6 +224,27 @@ bool X11Display::Start(std::string& error)
     });
     Flush();
     return true;
+}
+
+// The atoms a start asks for before its first window is up, in one round
+// trip to the server instead of one each; the rest come when first named.
+void X11Display::InternStartAtoms()
+{
+    static const char* const kNames[] = {
+        "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "WM_CLIENT_LEADER", "WM_STATE", "UTF8_STRING",
+        "MANAGER", "_MIROLAN_TIME", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "_NET_WM_ICON_NAME", "_NET_WM_ICON",
+        "_NET_WM_PID", "_NET_WM_PING", "_NET_WM_USER_TIME", "_NET_WM_STATE", "_NET_WM_STATE_SKIP_PAGER",
+        "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_MODAL", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_HORZ",
+        "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_WINDOW_TYPE", "_NET_WORKAREA", "_NET_ACTIVE_WINDOW",
+        "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS", "_NET_CLIENT_LIST_STACKING", "_XSETTINGS_S0",
+        "_XSETTINGS_SETTINGS", "XdndAware"};
+    constexpr int kCount = int(sizeof kNames / sizeof kNames[0]);
+    Atom atoms[kCount] = {};
+    if (!XInternAtoms(mDpy, const_cast<char**>(kNames), kCount, False, atoms))
+        return; // each is asked for alone when named
+    for (int i = 0; i < kCount; ++i)
+        if (atoms[i] != None)
+            mAtoms[kNames[i]] = atoms[i];
 }
 
 Atom X11Display::A(const char* name)

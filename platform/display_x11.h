@@ -129,6 +129,7 @@ private:
     Window* Find(WindowId window);
     const Window* Find(WindowId window) const;
     Window* FindX(::Window xwindow);
+    void InternStartAtoms();
     Atom A(const char* name);
     void Drain();
     void ReportFocus();

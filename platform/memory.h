@@ -6,7 +6,9 @@
 
 namespace platform::memory {
 
-// Each returns null when the host has no memory left.
+// Each returns null when the host has no memory left. Blocks of several
+// megabytes (a picture's pixel map) are aligned to and fault in large pages,
+// so that filling one costs a few faults, not thousands.
 void* Allocate(std::size_t size);
 // Zeroed; large blocks come straight from the kernel's zero pages, so a
 // picture's pixmap costs no clearing pass.

@@ -2,6 +2,7 @@
 // user-interface thread only takes frames and reads the clock, under mMutex.
 #include "platform/movie.h"
 #include "platform/movie_ffmpeg_io.h"
+#include "platform/movie_ffmpeg_library.h"
 #include "platform/movie_player.h"
 
 #include <algorithm>
@@ -10,14 +11,6 @@
 #include <deque>
 #include <mutex>
 #include <thread>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
 
 namespace platform::movie {
 
@@ -39,16 +32,19 @@ struct SoundChunk {
 };
 
 struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    const FFmpeg* lib = nullptr;
+    void operator()(AVPacket* p) const { lib->av_packet_free(&p); }
 };
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>; // null: the decoder's flush
 
 class FFmpegPlayer final : public Player {
 public:
-    FFmpegPlayer(std::unique_ptr<ByteSource> source, const PlayerOptions& options, EventLoop& loop,
-                 const clock::Clock& clock)
-        : mSource(std::move(source)), mOptions(options), mClock(clock), mIO(*mSource, mCancel)
+    // A null lib makes a player that fails at once with why.
+    FFmpegPlayer(const FFmpeg* lib, const std::string& why, std::unique_ptr<ByteSource> source,
+                 const PlayerOptions& options, EventLoop& loop, const clock::Clock& clock)
+        : mLib(lib), mSource(std::move(source)), mOptions(options), mClock(clock), mIO(lib, *mSource, mCancel)
     {
+        mWhy = why;
         mLooping = options.looping;
         mBoxWidth = std::clamp(options.boxWidth, 0, kMaxSide);
         mBoxHeight = std::clamp(options.boxHeight, 0, kMaxSide);
@@ -239,13 +235,13 @@ private:
     bool OpenDecoder(int index, AVCodecContext*& out, std::string& why)
     {
         AVStream* st = mFormat->streams[index];
-        const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+        const AVCodec* codec = mLib->avcodec_find_decoder(st->codecpar->codec_id);
         if (!codec) {
             why = "no decoder for the movie's coding";
             return false;
         }
-        out = avcodec_alloc_context3(codec);
-        if (!out || avcodec_parameters_to_context(out, st->codecpar) < 0) {
+        out = mLib->avcodec_alloc_context3(codec);
+        if (!out || mLib->avcodec_parameters_to_context(out, st->codecpar) < 0) {
             why = "out of memory";
             return false;
         }
@@ -259,7 +255,7 @@ private:
             out->thread_count = int(std::clamp<std::int64_t>(pixels / (320 * 240), 1, std::min(cores, 8u)));
             out->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         }
-        if (avcodec_open2(out, codec, nullptr) < 0) {
+        if (mLib->avcodec_open2(out, codec, nullptr) < 0) {
             why = "the movie's coding cannot be decoded";
             return false;
         }
@@ -274,13 +270,13 @@ private:
             Fail(why);
             return false;
         }
-        if (avformat_find_stream_info(mFormat, nullptr) < 0) {
+        if (mLib->avformat_find_stream_info(mFormat, nullptr) < 0) {
             Fail("the movie's streams cannot be read");
             return false;
         }
         Info info;
-        mVideoIndex = av_find_best_stream(mFormat, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        mAudioIndex = av_find_best_stream(mFormat, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        mVideoIndex = mLib->av_find_best_stream(mFormat, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        mAudioIndex = mLib->av_find_best_stream(mFormat, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (mVideoIndex < 0 && mAudioIndex < 0) {
             Fail("the movie has neither picture nor sound");
             return false;
@@ -295,7 +291,7 @@ private:
                 Fail(why);
                 return false;
             }
-            AVRational sar = av_guess_sample_aspect_ratio(mFormat, mFormat->streams[mVideoIndex], nullptr);
+            AVRational sar = mLib->av_guess_sample_aspect_ratio(mFormat, mFormat->streams[mVideoIndex], nullptr);
             std::int64_t w = par->width;
             if (sar.num > 0 && sar.den > 0 && sar.num != sar.den)
                 w = std::clamp<std::int64_t>((w * sar.num + sar.den / 2) / sar.den, 1, kMaxSide);
@@ -313,10 +309,10 @@ private:
                 return false;
             }
             AVChannelLayout outLayout;
-            av_channel_layout_default(&outLayout, channels);
-            if (swr_alloc_set_opts2(&mResample, &outLayout, AV_SAMPLE_FMT_S16, mAudio->sample_rate, &mAudio->ch_layout,
+            mLib->av_channel_layout_default(&outLayout, channels);
+            if (mLib->swr_alloc_set_opts2(&mResample, &outLayout, AV_SAMPLE_FMT_S16, mAudio->sample_rate, &mAudio->ch_layout,
                                     mAudio->sample_fmt, mAudio->sample_rate, 0, nullptr) < 0 ||
-                swr_init(mResample) < 0) {
+                mLib->swr_init(mResample) < 0) {
                 Fail("the movie's sound cannot be converted");
                 return false;
             }
@@ -341,7 +337,7 @@ private:
             return 0;
         if (st->start_time != AV_NOPTS_VALUE)
             ts -= st->start_time;
-        return av_rescale_q(ts, st->time_base, AVRational{1, 1000});
+        return mLib->av_rescale_q(ts, st->time_base, AVRational{1, 1000});
     }
 
     // Converts and queues one decoded picture.
@@ -354,7 +350,7 @@ private:
         std::int64_t t = StreamMs(mVideoIndex, f->best_effort_timestamp);
         std::int64_t frameMs = 0;
         if (f->pkt_duration > 0)
-            frameMs = av_rescale_q(f->pkt_duration, mFormat->streams[mVideoIndex]->time_base, AVRational{1, 1000});
+            frameMs = mLib->av_rescale_q(f->pkt_duration, mFormat->streams[mVideoIndex]->time_base, AVRational{1, 1000});
         mLastEndMs = std::max(mLastEndMs, t + std::max<std::int64_t>(frameMs, 1));
         if (t + std::max<std::int64_t>(frameMs, 1) <= mDropBeforeMs)
             return true; // before where a seek asked to land
@@ -366,7 +362,7 @@ private:
         }
         if (w <= 0 || h <= 0)
             return true;
-        mScale = sws_getCachedContext(mScale, f->width, f->height, AVPixelFormat(f->format), w, h, AV_PIX_FMT_BGR0,
+        mScale = mLib->sws_getCachedContext(mScale, f->width, f->height, AVPixelFormat(f->format), w, h, AV_PIX_FMT_BGR0,
                                       SWS_BICUBIC, nullptr, nullptr, nullptr);
         if (!mScale) {
             mReadFailed = true;
@@ -385,7 +381,7 @@ private:
         frame.pixels.resize(std::size_t(w) * std::size_t(h));
         std::uint8_t* dst[4] = {reinterpret_cast<std::uint8_t*>(frame.pixels.data()), nullptr, nullptr, nullptr};
         int stride[4] = {w * 4, 0, 0, 0};
-        sws_scale(mScale, f->data, f->linesize, 0, f->height, dst, stride);
+        mLib->sws_scale(mScale, f->data, f->linesize, 0, f->height, dst, stride);
         std::lock_guard<std::mutex> lock(mMutex);
         frame.timeMs = t + mLoopOffsetMs;
         mFrames.push_back(std::move(frame));
@@ -399,11 +395,11 @@ private:
 
     void DecodeVideo(AVPacket* pkt)
     {
-        if (avcodec_send_packet(mVideo, pkt) < 0 && pkt)
+        if (mLib->avcodec_send_packet(mVideo, pkt) < 0 && pkt)
             return; // a damaged packet: skip it
-        while (avcodec_receive_frame(mVideo, mFrame) == 0) {
+        while (mLib->avcodec_receive_frame(mVideo, mFrame) == 0) {
             QueuePicture(mFrame);
-            av_frame_unref(mFrame);
+            mLib->av_frame_unref(mFrame);
         }
         if (!pkt)
             mVideoDrained = true;
@@ -439,15 +435,15 @@ private:
 
     void DecodeAudio(AVPacket* pkt)
     {
-        if (avcodec_send_packet(mAudio, pkt) < 0 && pkt)
+        if (mLib->avcodec_send_packet(mAudio, pkt) < 0 && pkt)
             return;
-        while (avcodec_receive_frame(mAudio, mFrame) == 0) {
+        while (mLib->avcodec_receive_frame(mAudio, mFrame) == 0) {
             int channels = int(mInfo.soundChannels);
-            int outMax = swr_get_out_samples(mResample, mFrame->nb_samples);
+            int outMax = mLib->swr_get_out_samples(mResample, mFrame->nb_samples);
             if (outMax > 0) {
                 mSamples.resize(std::size_t(outMax) * std::size_t(channels));
                 std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(mSamples.data())};
-                int n = swr_convert(mResample, out, outMax, const_cast<const std::uint8_t**>(mFrame->extended_data),
+                int n = mLib->swr_convert(mResample, out, outMax, const_cast<const std::uint8_t**>(mFrame->extended_data),
                                     mFrame->nb_samples);
                 int skip = 0;
                 if (mDropBeforeMs > 0 && mFrame->best_effort_timestamp != AV_NOPTS_VALUE) {
@@ -458,7 +454,7 @@ private:
                 if (n > skip)
                     WriteSound(mSamples.data() + std::size_t(skip) * std::size_t(channels), n - skip);
             }
-            av_frame_unref(mFrame);
+            mLib->av_frame_unref(mFrame);
         }
         if (!pkt)
             mAudioDrained = true;
@@ -515,9 +511,9 @@ private:
         mVideoDrained = !mVideo;
         mAudioDrained = !mAudio || mNoSoundDevice;
         if (mVideo)
-            avcodec_flush_buffers(mVideo);
+            mLib->avcodec_flush_buffers(mVideo);
         if (mAudio)
-            avcodec_flush_buffers(mAudio);
+            mLib->avcodec_flush_buffers(mAudio);
     }
 
     void DoSeek(std::int64_t targetMs, bool loop)
@@ -527,7 +523,7 @@ private:
         std::int64_t ts = targetMs * 1000;
         if (mFormat->start_time != AV_NOPTS_VALUE)
             ts += mFormat->start_time;
-        avformat_seek_file(mFormat, -1, INT64_MIN, ts, ts, 0);
+        mLib->avformat_seek_file(mFormat, -1, INT64_MIN, ts, ts, 0);
         ClearPackets();
         mDropBeforeMs = targetMs;
         if (!loop) {
@@ -543,12 +539,16 @@ private:
 
     void Run()
     {
+        if (!mLib) {
+            Fail(mWhy);
+            return;
+        }
         if (!Open()) {
             FreeAll();
             return;
         }
-        mFrame = av_frame_alloc();
-        mPacket = av_packet_alloc();
+        mFrame = mLib->av_frame_alloc();
+        mPacket = mLib->av_packet_alloc();
         if (!mFrame || !mPacket) {
             Fail("out of memory");
             FreeAll();
@@ -642,14 +642,14 @@ private:
     {
         mVideoPackets.clear();
         mAudioPackets.clear();
-        av_packet_free(&mPacket);
-        av_frame_free(&mFrame);
-        sws_freeContext(mScale);
+        mLib->av_packet_free(&mPacket);
+        mLib->av_frame_free(&mFrame);
+        mLib->sws_freeContext(mScale);
         mScale = nullptr;
-        swr_free(&mResample);
-        avcodec_free_context(&mVideo);
-        avcodec_free_context(&mAudio);
-        avformat_close_input(&mFormat);
+        mLib->swr_free(&mResample);
+        mLib->avcodec_free_context(&mVideo);
+        mLib->avcodec_free_context(&mAudio);
+        mLib->avformat_close_input(&mFormat);
     }
 
     // Once the last sound has been heard its clock stops; the loop's goes on.
@@ -666,7 +666,7 @@ private:
 
     void ReadPacket(bool keepSound)
     {
-        int err = av_read_frame(mFormat, mPacket);
+        int err = mLib->av_read_frame(mFormat, mPacket);
         if (err < 0) {
             if (err != AVERROR_EOF)
                 mReadFailed = true; // a cut or damaged file ends where it breaks
@@ -680,13 +680,14 @@ private:
             return;
         }
         if (mPacket->stream_index == mVideoIndex && mVideo) {
-            mVideoPackets.emplace_back(av_packet_clone(mPacket));
+            mVideoPackets.emplace_back(mLib->av_packet_clone(mPacket), PacketFree{mLib});
         } else if (mPacket->stream_index == mAudioIndex && mAudio && keepSound) {
-            mAudioPackets.emplace_back(av_packet_clone(mPacket));
+            mAudioPackets.emplace_back(mLib->av_packet_clone(mPacket), PacketFree{mLib});
         }
-        av_packet_unref(mPacket);
+        mLib->av_packet_unref(mPacket);
     }
 
+    const FFmpeg* mLib;
     std::unique_ptr<ByteSource> mSource;
     PlayerOptions mOptions;
     const clock::Clock& mClock;
@@ -742,10 +743,9 @@ std::unique_ptr<Player> StartPlayer(std::unique_ptr<ByteSource> source, const Pl
 {
     if (!source)
         return nullptr;
-    // A damaged movie from a server is reported once, as the open's failure.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-    return std::make_unique<FFmpegPlayer>(std::move(source), options, loop, clock);
+    std::string why;
+    const FFmpeg* lib = OpenFFmpeg(why);
+    return std::make_unique<FFmpegPlayer>(lib, why, std::move(source), options, loop, clock);
 }
 
 bool HaveMovieLibrary()

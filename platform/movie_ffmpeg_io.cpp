@@ -3,10 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 
-extern "C" {
-#include <libavutil/mem.h>
-}
-
 namespace platform::movie {
 
 namespace {
@@ -16,8 +12,8 @@ constexpr int kChunk = 32 * 1024;
 SourceIO::~SourceIO()
 {
     if (mIO) {
-        av_freep(&mIO->buffer);
-        avio_context_free(&mIO);
+        mLib->av_freep(&mIO->buffer);
+        mLib->avio_context_free(&mIO);
     }
 }
 
@@ -87,19 +83,19 @@ int SourceIO::Interrupted(void* opaque)
 
 AVFormatContext* SourceIO::OpenInput(std::string& outWhy)
 {
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kChunk));
+    auto* buffer = static_cast<unsigned char*>(mLib->av_malloc(kChunk));
     if (!buffer) {
         outWhy = "out of memory";
         return nullptr;
     }
-    mIO = avio_alloc_context(buffer, kChunk, 0, this, &SourceIO::Read, nullptr, &SourceIO::Seek);
+    mIO = mLib->avio_alloc_context(buffer, kChunk, 0, this, &SourceIO::Read, nullptr, &SourceIO::Seek);
     if (!mIO) {
-        av_free(buffer);
+        mLib->av_free(buffer);
         outWhy = "out of memory";
         return nullptr;
     }
     mIO->seekable = AVIO_SEEKABLE_NORMAL;
-    AVFormatContext* ctx = avformat_alloc_context();
+    AVFormatContext* ctx = mLib->avformat_alloc_context();
     if (!ctx) {
         outWhy = "out of memory";
         return nullptr;
@@ -112,16 +108,16 @@ AVFormatContext* SourceIO::OpenInput(std::string& outWhy)
     ctx->interrupt_callback.opaque = this;
     ctx->probesize = kProbeBytes;
     ctx->format_probesize = kProbeBytes;
-    ctx->format_whitelist = av_strdup(kFormatWhitelist);
-    ctx->protocol_whitelist = av_strdup("none");
+    ctx->format_whitelist = mLib->av_strdup(kFormatWhitelist);
+    ctx->protocol_whitelist = mLib->av_strdup("none");
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "enable_drefs", "0", 0);
-    av_dict_set(&options, "use_absolute_path", "0", 0);
-    int err = avformat_open_input(&ctx, nullptr, nullptr, &options);
-    av_dict_free(&options);
+    mLib->av_dict_set(&options, "enable_drefs", "0", 0);
+    mLib->av_dict_set(&options, "use_absolute_path", "0", 0);
+    int err = mLib->avformat_open_input(&ctx, nullptr, nullptr, &options);
+    mLib->av_dict_free(&options);
     if (err < 0) {
         char text[AV_ERROR_MAX_STRING_SIZE] = {};
-        av_strerror(err, text, sizeof(text));
+        mLib->av_strerror(err, text, sizeof(text));
         outWhy = std::string("not a movie this program plays: ") + text;
         return nullptr; // avformat_open_input freed the context
     }

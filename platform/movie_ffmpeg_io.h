@@ -3,14 +3,11 @@
 // demuxers, no nested opens, no external references, cancellable).
 #pragma once
 
+#include "platform/movie_ffmpeg_library.h"
 #include "platform/movie_source.h"
 
 #include <atomic>
 #include <string>
-
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 namespace platform::movie {
 
@@ -20,7 +17,11 @@ inline constexpr int kProbeBytes = 256 * 1024;
 
 class SourceIO {
 public:
-    SourceIO(ByteSource& source, std::atomic<bool>& cancel) : mSource(source), mCancel(cancel) {}
+    // lib may be null for a player that fails before it opens anything.
+    SourceIO(const FFmpeg* lib, ByteSource& source, std::atomic<bool>& cancel)
+        : mLib(lib), mSource(source), mCancel(cancel)
+    {
+    }
     ~SourceIO();
     SourceIO(const SourceIO&) = delete;
     SourceIO& operator=(const SourceIO&) = delete;
@@ -35,6 +36,7 @@ private:
     static int RefuseOpen(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary** options);
     static int Interrupted(void* opaque);
 
+    const FFmpeg* mLib;
     ByteSource& mSource;
     std::atomic<bool>& mCancel;
     AVIOContext* mIO = nullptr;

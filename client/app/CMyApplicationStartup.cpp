@@ -22,6 +22,7 @@
 #include "framework/ui/CWindow.h"
 #include "framework/ui/UIcon.h"
 #include "framework/ui/UWindow.h"
+#include "platform/event_loop.h"
 #include "streaming/datahandler/UQuickTime.h"
 
 #include <algorithm>
@@ -33,10 +34,15 @@ CPstr P(const char* literal)
     return reinterpret_cast<CPstr>(literal);
 }
 
-void RegisterFileType(CPstr extension, CPstr description)
+// The scheme, the icon and the document types; each is written only where
+// what is installed differs from what this program would install.
+void RegisterWithDesktop()
 {
-    if (!UOperatingSystem::IsFileTypeRegistered(extension))
-        UOperatingSystem::RegisterFileType(extension, description);
+    UTransport::RegisterURLScheme(P("\x07mirolan"));
+    // The entry names the icon; the theme folder holds it.
+    UIcon::InstallForDesktop(101); // the windows' own icon
+    UOperatingSystem::RegisterFileType(P("\x03mbm"), P("\x10Mirolan Bookmark"));
+    UOperatingSystem::RegisterFileType(P("\x03mpf"), P("\x14Mirolan Partial File"));
 }
 
 SRect FromPrefs(const SMyPrefsRect& r)
@@ -137,11 +143,6 @@ void CMyApplication::Startup()
     // A client that already runs takes the links of later starts.
     if (!UProtocolObject::IsRegistered() && UProtocolObject::Register())
         UApplication::AddQuitProc(&UProtocolObject::Revoke);
-    UTransport::RegisterURLScheme(P("\x07mirolan"));
-    // The entry names the icon; the theme folder holds it.
-    UIcon::InstallForDesktop(101); // the windows' own icon
-    RegisterFileType(P("\x03mbm"), P("\x10Mirolan Bookmark"));
-    RegisterFileType(P("\x03mpf"), P("\x14Mirolan Partial File"));
 
     // A movie read that waits keeps the windows live through the idle hook.
     // The data handler's progress reaches the previews on this thread.
@@ -183,4 +184,7 @@ void CMyApplication::Startup()
     OpenTasksWindow(FromPrefs(windows.tasksRect), (windows.windowBits & kPrefsTasksShown) != 0);
     OpenChatWindows(windows);
     toolbarWindow->BringToFront(true);
+    // Never before the first window: on the loop's next turn, once the
+    // toolbar has gone to the display.
+    platform::MainLoop().Post(RegisterWithDesktop);
 }

@@ -39,6 +39,40 @@ std::string HostFamily(const std::string& family)
     return family;
 }
 
+// fontconfig over the font folders and their caches alone. Faces are
+// picked by exact family and the hinting is fixed here, so the host's rules
+// (aliases, preferences, rendering) would change nothing, and reading its
+// tens of rule files was most of a start's time before the first window.
+constexpr const char kFontFolders[] =
+    "<?xml version=\"1.0\"?>\n"
+    "<fontconfig>\n"
+    "  <dir>/usr/share/fonts</dir>\n"
+    "  <dir>/usr/local/share/fonts</dir>\n"
+    "  <dir prefix=\"xdg\">fonts</dir>\n"
+    "  <dir>~/.fonts</dir>\n"
+    "  <cachedir>/var/cache/fontconfig</cachedir>\n"
+    "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+    "</fontconfig>\n";
+
+// Before any other fontconfig call, which would load the host's whole
+// configuration; once, from any thread. Its tables are freed at exit.
+void UseFontFolders()
+{
+    static const bool once = [] {
+        FcConfig* config = FcConfigCreate();
+        const bool ok = config &&
+                        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kFontFolders), FcTrue) &&
+                        FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+        if (config)
+            FcConfigDestroy(config); // the current configuration holds its own reference
+        if (!ok)
+            FcInit(); // the host's whole configuration, as a last resort
+        std::atexit(FcFini);
+        return true;
+    }();
+    (void)once;
+}
+
 std::atomic<std::uint64_t> gMatches{0}, gFaceOpens{0}, gRenders{0};
 
 struct FaceFile {
@@ -52,6 +86,7 @@ struct FaceFile {
 bool MatchFace(const std::string& family, bool bold, bool italic, FaceFile& out)
 {
     gMatches.fetch_add(1, std::memory_order_relaxed);
+    UseFontFolders();
     FcPattern* pat = FcPatternCreate();
     if (!pat)
         return false;
@@ -129,8 +164,7 @@ private:
     // when static objects go away. fontconfig's own tables are freed at exit.
     FreeTypeLibrary()
     {
-        FcInit();
-        std::atexit(FcFini);
+        UseFontFolders();
         if (FT_Init_FreeType(&mLib)) {
             mLib = nullptr;
             return;

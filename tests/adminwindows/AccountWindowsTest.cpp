@@ -68,6 +68,18 @@ std::vector<Placed> Children(CWindow& w, CContainerView** outRoot = nullptr)
     return out;
 }
 
+// The button Return presses is drawn as the default one, the others not.
+void ExpectDefaultLook(CContainerView* root, const char* window)
+{
+    CView* v = nullptr;
+    for (Uint32 k = 0; root->GetNextView(v, k);) {
+        if (auto* b = dynamic_cast<CButtonView*>(v)) {
+            EXPECT_EQ(v == root->GetDefaultButton(), (b->GetLook() & kButtonDefault) != 0)
+                << window << ": button " << b->GetID();
+        }
+    }
+}
+
 using AccountWindowsTest = AdminTest;
 
 const std::vector<Placed> kFieldRows = {
@@ -90,6 +102,7 @@ TEST_F(AccountWindowsTest, TheDialogsViewsAndButtons)
         EXPECT_EQ(isNew ? "New Account" : "Edit Account", TitleOf(d));
         EXPECT_EQ(1u, root->GetDefaultButton()->GetID()) << "Return presses Save";
         EXPECT_EQ(2u, root->GetCancelButton()->GetID()) << "Escape presses Cancel";
+        ExpectDefaultLook(root, "account dialog");
         EXPECT_EQ(isNew, d.Fields().ClearPassword() != nullptr);
         EXPECT_EQ(!isNew, d.Fields().MaskedPassword() != nullptr);
     }
@@ -107,6 +120,7 @@ TEST_F(AccountWindowsTest, TheDialogsViewsAndButtons)
     EXPECT_EQ(expected, Children(e, &root));
     EXPECT_EQ(kCmdSaveAccount, root->GetDefaultButton()->GetID());
     EXPECT_EQ(kCmdCancelAccount, root->GetCancelButton()->GetID());
+    ExpectDefaultLook(root, "Edit Account");
     EXPECT_EQ(952, e.GetAccessContainer()->GetBounds().bottom);
     EXPECT_EQ((SRect{16, 6 + 20, 210, 6 + 38}), e.GetBox(0)->GetBounds()) << "under the first heading";
 
@@ -120,6 +134,7 @@ TEST_F(AccountWindowsTest, TheDialogsViewsAndButtons)
               Children(o, &root));
     EXPECT_EQ(1u, root->GetDefaultButton()->GetID());
     EXPECT_EQ(2u, root->GetCancelButton()->GetID());
+    ExpectDefaultLook(root, "Open Account");
     EXPECT_EQ(CMyOpenUserWin::kHitLoginEdited, o.GetLoginField()->GetID());
     EXPECT_FALSE(o.GetOpenButton()->IsEnabled());
 }

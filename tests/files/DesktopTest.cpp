@@ -4,6 +4,8 @@
 #include "platform/desktop.h"
 #include "platform/files.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 class Desktop : public TempFolderTest {
@@ -58,6 +60,37 @@ TEST_F(Desktop, EntryAndPackagesHaveTheirExactContents)
     EXPECT_NE(d::EntryText("/a\"b$c\\d%e", {}).find("Exec=\"/a\\\\\"b\\\\$c\\\\\\\\d%%e\" %u\n"), std::string::npos);
     EXPECT_EQ(d::EntryText("/a\nb", {}), "");
     EXPECT_FALSE(d::RegisterDocumentType("../x", "bad"));
+}
+
+// A start that finds what it would write already there writes nothing (each
+// file keeps its inode; a write renames a new file over it); a file that
+// differs, a changed description or a hand's edit, is written again.
+TEST_F(Desktop, RegisteringAgainWritesOnlyWhatDiffers)
+{
+    namespace d = platform::desktop;
+    auto inode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const std::string program = "/opt/m", scheme = d::SchemeMimeType("mirolan");
+    ASSERT_TRUE(d::RegisterHandler(program, scheme));
+    ASSERT_TRUE(d::RegisterDocumentType("mbm", "Mirolan Bookmark"));
+    const ino_t entry = inode(d::EntryPath()), package = inode(d::MimePackagePath("mbm"));
+    ASSERT_NE(ino_t(0), entry);
+    ASSERT_NE(ino_t(0), package);
+
+    ASSERT_TRUE(d::RegisterHandler(program, scheme));
+    ASSERT_TRUE(d::RegisterDocumentType("mbm", "Mirolan Bookmark"));
+    EXPECT_EQ(entry, inode(d::EntryPath()));
+    EXPECT_EQ(package, inode(d::MimePackagePath("mbm")));
+
+    ASSERT_TRUE(d::RegisterDocumentType("mbm", "Mirolan Bookmark File"));
+    EXPECT_NE(package, inode(d::MimePackagePath("mbm")));
+    EXPECT_EQ(d::MimePackageText("mbm", "Mirolan Bookmark File"), ReadFile(d::MimePackagePath("mbm")));
+
+    WriteFile(d::EntryPath(), "[Desktop Entry]\nExec=\"/opt/m\" %u\nMimeType=x-scheme-handler/mirolan;\n");
+    ASSERT_TRUE(d::RegisterHandler(program, scheme));
+    EXPECT_EQ(d::EntryText(program, {scheme}), ReadFile(d::EntryPath()));
 }
 
 TEST_F(Desktop, RegisteredIsReadBackForThisProgramOnly)

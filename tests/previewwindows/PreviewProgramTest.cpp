@@ -25,6 +25,9 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
 #include <jpeglib.h>
 
 namespace fs = std::filesystem;
@@ -124,6 +127,20 @@ int Differing(const Picture& reference, const Picture& window, int tolerance)
                 }
         }
     return differ;
+}
+
+// The movie libraries a process has mapped, by name, as its memory map
+// lists them; a client opens them when its first movie opens.
+std::set<std::string> MovieLibrariesMapped(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> found;
+    std::string line;
+    while (std::getline(maps, line))
+        for (const char* name : {"libavformat.so", "libavcodec.so", "libavutil.so", "libswscale.so", "libswresample.so"})
+            if (line.find(std::string("/") + name) != std::string::npos)
+                found.insert(name);
+    return found;
 }
 
 struct PreviewProgramTest : ::testing::TestWithParam<bool> {
@@ -339,6 +356,8 @@ TEST_P(PreviewProgramTest, TextPicturesAndAMovieFromTheFileWindow)
 #ifdef MIROLAN_HAVE_MOVIE
     {
         SCOPED_TRACE("the movie");
+        // Up to here, a folder listing and two pictures on: no movie library yet.
+        EXPECT_EQ(std::set<std::string>{}, MovieLibrariesMapped(client));
         const peer::Bytes movie = Served("countdown.mp4");
         TempFolder tool("mirolan-previews-tool-");
         tool.Write("countdown.mp4", movie);
@@ -367,6 +386,7 @@ TEST_P(PreviewProgramTest, TextPicturesAndAMovieFromTheFileWindow)
             first.pixels.push_back(std::uint32_t(frame[i + 2]) << 16 | std::uint32_t(frame[i + 1]) << 8 | frame[i]);
         shot = GrabUntilShown(window, first, 0, "movie");
         EXPECT_EQ(0, Differing(first, shot, 0)) << "see preview-program-movie-*.png in the build folder";
+        EXPECT_EQ(5u, MovieLibrariesMapped(client).size()) << "opened with the first movie";
         ASSERT_EQ(kMovieHeight + kControllerBar, shot.height);
         int barTop = 0;
         for (int x = 0; x < shot.width; ++x)

@@ -89,6 +89,7 @@ CMyEditUserWin::CMyEditUserWin(CWindow* parent, bool isNew)
     scroller->SetVisible(true);
 
     CButtonView* save = NewButton(root, {224, 350, 300, 376}, kCmdSaveAccount, "\x04Save");
+    save->SetDefault(true);
     root->SetDefaultButton(save);
     CButtonView* cancel = NewButton(root, {140, 353, 210, 373}, kCmdCancelAccount, "\x06" "Cancel");
     root->SetCancelButton(cancel);

@@ -44,6 +44,7 @@ CMyOpenUserWin::CMyOpenUserWin() : CWindow({0, 0, kWidth, kHeight}, kWindowLayer
     mOpen->SetID(1);
     mOpen->SetEnabled(false);
     mOpen->SetVisible(true);
+    mOpen->SetDefault(true);
     root->SetDefaultButton(mOpen);
     auto* cancel = new CButtonView(root, {104, 113, 174, 133});
     cancel->SetTitle("Cancel", 6);

@@ -69,16 +69,33 @@ Uint8* CDecompressImage::AllocClear(Uint64 size)
     }
 }
 
-void CDecompressImage::AllocPixmap(Uint32 width, Uint32 height, Uint32 depth, Uint32 rowBytes)
+Uint8* CDecompressImage::Alloc(Uint64 size)
+{
+    if (size == 0 || size > 0xFFFFFFFFull)
+        Fail(kErrorClassImage, kErrorImageNoMemory);
+    try {
+        return static_cast<Uint8*>(UMemory::New(Uint32(size)));
+    } catch (const SError&) {
+        Fail(kErrorClassImage, kErrorImageNoMemory);
+    }
+}
+
+void CDecompressImage::AllocPixmap(Uint32 width, Uint32 height, Uint32 depth, Uint32 rowBytes, EPixels pixels)
 {
     CheckSize(width, height);
     // four bytes a pixel at most, whatever depth a file claims
-    if (Uint64(rowBytes) * height > 4 * kMaxPixels)
+    const Uint64 size = Uint64(rowBytes) * height;
+    if (size > 4 * kMaxPixels)
         Fail(kErrorClassImage, kErrorImageNoMemory);
-    UMemory::Dispose(mPixels);
-    mPixels = nullptr;
-    mPixmap.pixels = nullptr;
-    mPixels = AllocClear(Uint64(rowBytes) * height);
+    if (mPixels && size == Uint64(mPixmap.rowBytes) * Uint32(mPixmap.height)) {
+        if (pixels == EPixels::kCleared)
+            std::memset(mPixels, 0, size);
+    } else {
+        UMemory::Dispose(mPixels);
+        mPixels = nullptr;
+        mPixmap.pixels = nullptr;
+        mPixels = pixels == EPixels::kCleared ? AllocClear(size) : Alloc(size);
+    }
     mPixmap.width = Int32(width);
     mPixmap.height = Int32(height);
     mPixmap.depth = Int32(depth);

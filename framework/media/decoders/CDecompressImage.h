@@ -73,8 +73,14 @@ protected:
     static void CheckSize(Uint64 width, Uint64 height);
     // A zero-filled block; any failure, a size of 0 or over 32 bits, is 10/101.
     static Uint8* AllocClear(Uint64 size);
-    // Sets the pixmap's size and allocates its zero-filled pixels.
-    void AllocPixmap(Uint32 width, Uint32 height, Uint32 depth, Uint32 rowBytes);
+    // The same, its bytes as they come.
+    static Uint8* Alloc(Uint64 size);
+    // Sets the pixmap's size and allocates its pixels: zero-filled, or as
+    // they come for a format that writes every row before it shows it. A
+    // pixmap of the same size is reused.
+    enum class EPixels { kCleared, kWrittenBeforeShown };
+    void AllocPixmap(Uint32 width, Uint32 height, Uint32 depth, Uint32 rowBytes,
+                     EPixels pixels = EPixels::kCleared);
     // The pixmap's 256-entry colour table, all black; entries are set by the caller.
     Uint8* AllocColors();
     // A grey ramp over the 1 << bits indexes of a picture without a table.

@@ -3,6 +3,7 @@
 #include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -230,7 +231,9 @@ void CDecompressJpeg::StartPicture()
     const jpeg_decompress_struct& c = mJpeg->cinfo;
     const Uint32 w = c.output_width, h = c.output_height, n = Uint32(c.output_components);
     mColorSpace = c.out_color_space == JCS_GRAYSCALE ? 1 : 2;
-    AllocPixmap(w, h, 8 * n, w * n);
+    // Every row is decoded before it is drawn: no clearing pass.
+    AllocPixmap(w, h, 8 * n, w * n, EPixels::kWrittenBeforeShown);
+    mRowsWritten = 0;
     if (n == 1)
         SetGreyRamp(8);
     mJpeg->rows.resize(h);
@@ -243,6 +246,7 @@ bool CDecompressJpeg::ReadRows()
     const Uint32 h = Uint32(mPixmap.height);
     if (mRowsDecoded < h)
         mRowsDecoded += Uint32(Run(mJpeg, Op::kReadScanlines, int(mRowsDecoded)));
+    mRowsWritten = std::max(mRowsWritten, mRowsDecoded);
     return mRowsDecoded >= h;
 }
 

@@ -12,6 +12,10 @@ public:
     CDecompressJpeg(Uint32 expectedSize, bool silentErrors);
     ~CDecompressJpeg() override;
 
+    // Rows from the top that hold a pass's pixels; the rest were never
+    // written (a file cut short before its first pass ended).
+    Uint32 GetRowsWritten() const { return mRowsWritten; }
+
 protected:
     bool Step() override;
     void ReleaseWork() override;
@@ -25,6 +29,7 @@ private:
     bool StepScans(bool& outputStarted);
 
     SJpegState* mJpeg = nullptr;
+    Uint32 mRowsWritten = 0;
     Uint8 mColorSpace = 2;
     Uint8 mState = 1;
     Uint8 mPassState = 0;

@@ -427,9 +427,10 @@ bool CDecompressPict::DecodeJpegBand()
         }
         if (mBand->IsComplete() || mBandStart + mBand->GetReadOffset() >= mExpectedSize) {
             if (!mBandSizePending) {
-                // the band's final image, whatever pass was shown last
+                // the band's final image, whatever pass was shown last;
+                // rows it never wrote stay blank here
                 const Uint32 h = Uint32(mBand->GetPixmap().height);
-                CopyBandRows(0, h);
+                CopyBandRows(0, mBand->GetRowsWritten());
                 mRowsDrawn = std::min(mRowsDrawn, mRowsBase);
                 mRowsDecoded = mRowsBase + h;
             }
