@@ -33,7 +33,7 @@ void CMyNewsCategoryListWin::DoNewBundle()
 
 void CMyNewsCategoryListWin::DoRefresh(Uint16)
 {
-    GetView()->RemoveAllItems();
+    GetContentView()->RemoveAllItems();
     SetListState(kListStatusLoading);
     if (gApp)
         gApp->DoRequestNewsCategoryList(GetNewsPath(), GetNewsPathSize());

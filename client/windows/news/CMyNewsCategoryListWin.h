@@ -9,7 +9,7 @@ public:
     // Takes over the path bytes; a sum of 0 is computed.
     CMyNewsCategoryListWin(CWindow* owner, void* path, Uint32 size, Uint32 sum);
 
-    CMyNewsCategoryListView* GetListView() const { return GetView(); }
+    CMyNewsCategoryListView* GetListView() const { return GetContentView(); }
 
     // New entries, deletions and a refresh all go to the window's own bundle.
     Uint8* GetPath(Uint32& outSize, bool& outDispose) override;

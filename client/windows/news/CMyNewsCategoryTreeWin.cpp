@@ -20,12 +20,12 @@ CMyNewsCategoryTreeWin::CMyNewsCategoryTreeWin(CWindow* owner, void* path, Uint3
 Uint8* CMyNewsCategoryTreeWin::GetPath(Uint32& outSize, bool& outDispose)
 {
     outDispose = true;
-    return GetView()->GetHoldingBundlePath(outSize);
+    return GetContentView()->GetHoldingBundlePath(outSize);
 }
 
 void CMyNewsCategoryTreeWin::DoRefresh(Uint16 modifiers)
 {
-    CMyNewsCategoryTreeView& tree = *GetView();
+    CMyNewsCategoryTreeView& tree = *GetContentView();
     if (modifiers & kModifierAltMask)
         tree.DeselectAll();
     bool isCategory = false;

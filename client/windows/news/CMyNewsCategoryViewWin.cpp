@@ -46,7 +46,7 @@ CMyNewsCategoryViewWin<Base, View>::CMyNewsCategoryViewWin(CWindow* owner, void*
     CContainerView* container = MyNewsWindowParts::MakeFrame(*this);
     MakeSearchLabel(container, MyNewsWindowParts::kSearchLabel);
     MakeToolbar(MyNewsWindowParts::kContent, container);
-    mScroller = this->MakeScroller(mViewBounds);
+    this->mScroller = this->MakeScroller(this->mViewBounds);
 }
 
 template <typename Base, typename View>
@@ -55,10 +55,10 @@ CMyNewsCategoryViewWin<Base, View>::~CMyNewsCategoryViewWin() = default;
 template <typename Base, typename View>
 void CMyNewsCategoryViewWin<Base, View>::TakeView(View* view, Uint32 viewID)
 {
-    mView = view;
-    mView->SetHost(this);
-    CMyItemsWin::SetUpView(*mView, viewID, MyNewsWindowParts::kViewBehaviour);
-    this->GetContainer()->SetFocusView(mScroller);
+    this->mContentView = view;
+    this->mContentView->SetHost(this);
+    CMyItemsWin::SetUpView(*this->mContentView, viewID, MyNewsWindowParts::kViewBehaviour);
+    this->GetContainer()->SetFocusView(this->mScroller);
     RestoreLayout();
 }
 
@@ -72,13 +72,13 @@ template <typename Base, typename View>
 void CMyNewsCategoryViewWin<Base, View>::UpdateButtons()
 {
     Uint8 name[256];
-    CMyNewsCategoryWin::UpdateButtons(mView->GetSelectedItem(name, nullptr));
+    CMyNewsCategoryWin::UpdateButtons(this->mContentView->GetSelectedItem(name, nullptr));
 }
 
 template <typename Base, typename View>
 void CMyNewsCategoryViewWin<Base, View>::LoadContents()
 {
-    mView->RemoveAllItems();
+    this->mContentView->RemoveAllItems();
     this->SetListState(kListStatusLoading);
     RequestListing(GetNewsPath(), GetNewsPathSize());
 }
@@ -86,9 +86,9 @@ void CMyNewsCategoryViewWin<Base, View>::LoadContents()
 template <typename Base, typename View>
 void CMyNewsCategoryViewWin<Base, View>::SetListing(const Uint8* path, Uint32 size, UFieldData* listing, bool store)
 {
-    const bool rows = ReadListing(*mView, path, size, listing);
+    const bool rows = ReadListing(*this->mContentView, path, size, listing);
     this->SetListState(rows ? kListStatusRows : kListStatusEmpty);
-    mScroller->Refresh(mScroller->GetBounds());
+    this->mScroller->Refresh(this->mScroller->GetBounds());
     UpdateButtons();
     EnableOpenParent();
     if (store && gApp && gApp->cacheList && listing)
@@ -98,7 +98,7 @@ void CMyNewsCategoryViewWin<Base, View>::SetListing(const Uint8* path, Uint32 si
 template <typename Base, typename View>
 Uint8 CMyNewsCategoryViewWin<Base, View>::GetSelectedItem(Pstr outName, Uint8* outKey)
 {
-    return mView->GetSelectedItem(outName, outKey);
+    return this->mContentView->GetSelectedItem(outName, outKey);
 }
 
 template <typename Base, typename View>
@@ -110,13 +110,13 @@ void CMyNewsCategoryViewWin<Base, View>::DoDelete()
 template <typename Base, typename View>
 Uint32 CMyNewsCategoryViewWin<Base, View>::SelectItemByName(CPstr name)
 {
-    return mView->SelectItemByName(name);
+    return this->mContentView->SelectItemByName(name);
 }
 
 template <typename Base, typename View>
 void CMyNewsCategoryViewWin<Base, View>::SelectBySearch(CPstr text)
 {
-    mView->SelectMatch(mView->SearchByText(text));
+    this->mContentView->SelectMatch(this->mContentView->SearchByText(text));
 }
 
 template <typename Base, typename View>
@@ -133,7 +133,7 @@ void CMyNewsCategoryViewWin<Base, View>::RestoreLayout()
     if (!gApp)
         return;
     this->PlaceFromLayout(gApp->options.newsCatWinRect);
-    SetColumns(*mView, gApp->options.newsCatColumns);
+    SetColumns(*this->mContentView, gApp->options.newsCatColumns);
 }
 
 template <typename Base, typename View>
@@ -142,7 +142,7 @@ void CMyNewsCategoryViewWin<Base, View>::SaveLayout()
     if (!gApp)
         return;
     this->GetBounds(gApp->options.newsCatWinRect);
-    GetColumns(*mView, gApp->options.newsCatColumns);
+    GetColumns(*this->mContentView, gApp->options.newsCatColumns);
 }
 
 template class CMyNewsCategoryViewWin<CMyItemsListWin, CMyNewsCategoryListView>;

@@ -1,17 +1,16 @@
 // A news category window whose content is one view of the bundle under the
 // news toolbar: the list window (a flat list) and the tree window (bundle
 // rows unfold in place) differ only in Base and View, and in how they find
-// the bundle a new entry or a refresh goes to.
+// the bundle a new entry, a deletion or a refresh goes to.
 #pragma once
 
 #include "client/windows/files/CMyItemsListWin.h"
+#include "client/windows/files/CMyItemsViewPlace.h"
 #include "client/windows/files/CMyItemsTreeWin.h"
 #include "client/windows/news/CMyNewsCategoryWin.h"
 
-class CScrollerView;
-
 template <typename Base, typename View>
-class CMyNewsCategoryViewWin : public Base, public CMyNewsCategoryWin {
+class CMyNewsCategoryViewWin : public Base, public CMyNewsCategoryWin, protected CMyItemsViewPlace<View> {
 public:
     ~CMyNewsCategoryViewWin() override;
 
@@ -35,15 +34,6 @@ protected:
     // The view made at GetViewBounds(): hosted, set up with its hit id,
     // focused; then the stored layout.
     void TakeView(View* view, Uint32 viewID);
-
-    CScrollerView* GetScroller() const { return mScroller; }
-    const SRect& GetViewBounds() const { return mViewBounds; }
-    View* GetView() const { return mView; }
-
-private:
-    CScrollerView* mScroller = nullptr;
-    SRect mViewBounds = {};
-    View* mView = nullptr;
 };
 
 class CMyNewsCategoryListView;
