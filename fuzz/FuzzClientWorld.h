@@ -10,7 +10,7 @@
 #include "framework/base/UApplication.h"
 #include "framework/net/UTransactSession.h"
 #include "framework/net/UTransport.h"
-#include "platform/graphics/font.h"
+#include "fuzz/FuzzFixedFonts.h"
 #include "tests/support/ClientFakes.h"
 #include "tests/support/OffscreenScreen.h"
 
@@ -34,14 +34,6 @@ struct FuzzTracked : W {
         FuzzMadeWindows().push_back(this);
     }
     ~FuzzTracked() override { std::erase(FuzzMadeWindows(), static_cast<CWindow*>(this)); }
-};
-
-struct FuzzFixedFonts {
-    FuzzFixedFonts()
-    {
-        platform::graphics::SetFontProvider(
-            std::make_shared<platform::graphics::FixedFontProvider>(platform::graphics::FixedFont::Metrics{}));
-    }
 };
 
 struct FuzzClientWorld : FuzzFixedFonts {

@@ -1,11 +1,11 @@
 // A banner of any bytes and kind through the agreement window's banner path
 // off screen: decoded at once, shown or refused, never a crash or a leak.
 // The first byte picks the kind (JPEG, GIF, PICT, BMP, or a movie kind).
+#include "FuzzFixedFonts.h"
 #include "FuzzReached.h"
 
 #include "client/windows/agreement/CMyAgreementWin.h"
 #include "framework/base/UMemory.h"
-#include "platform/graphics/font.h"
 #include "tests/support/OffscreenScreen.h"
 
 #include <cstdint>
@@ -13,12 +13,7 @@
 
 namespace {
 
-struct World {
-    World()
-    {
-        platform::graphics::SetFontProvider(
-            std::make_shared<platform::graphics::FixedFontProvider>(platform::graphics::FixedFont::Metrics{}));
-    }
+struct World : FuzzFixedFonts { // the fixed fonts before the screen
     OffscreenScreen screen;
 };
 

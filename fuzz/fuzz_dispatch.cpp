@@ -1,10 +1,14 @@
 // What a server sends unasked, through the program's own incoming step: the
 // first two bytes are the server's version (big-endian), the rest is the
 // stream after the handshake, taken in by the session and handed by the
-// application's dispatcher to every handler. The windows are recording
-// stand-ins, so that no handler stops short.
+// application's dispatcher to every handler. The Online Users window and
+// the private chats 1 and 42 are the program's own; the public chat is a
+// recording stand-in.
+#include "client/views/CMyUserListView.h"
 #include "client/windows/chat/CMyOldNewsWin.h"
 #include "client/windows/chat/CMyPrivMsgWin.h"
+#include "client/windows/chat/CMyPrivateChatWin.h"
+#include "client/windows/chat/CMyUserListWin.h"
 #include "framework/views/CTextView.h"
 #include "fuzz/FuzzClientWorld.h"
 #include "fuzz/FuzzReached.h"
@@ -14,11 +18,13 @@ namespace {
 
 struct World : FuzzClientWorld {
     FakePublicChat publicChat;
-    FakeUserListWin userList;
+    CMyUserListWin userList{nullptr};
     CMyOldNewsWin board{nullptr};
-    FakePrivateChat chat1{1}, chat42{42};
+    CMyPrivateChatWin chat1{nullptr}, chat42{nullptr};
     World()
     {
+        chat1.SetChatID(1);
+        chat42.SetChatID(42);
         MakeApplication();
         app->publicChatWindow = &publicChat;
         app->userListWindow = &userList;
@@ -48,11 +54,13 @@ struct World : FuzzClientWorld {
         }
         publicChat.text.Set("");
         board.GetBoardText()->SetText("", 0);
-        chat1.text.Set("");
-        chat42.text.Set("");
-        for (auto* list : {&userList.users, &chat1.users, &chat42.users})
-            if (list->rows.size() > 64)
-                list->rows.clear();
+        for (CMyPrivateChatWin* chat : {&chat1, &chat42}) {
+            chat->GetChatText()->SetText("", 0);
+            chat->SetSubject(reinterpret_cast<CPstr>(""));
+        }
+        for (CMyUserListView* list : {userList.GetUserList(), chat1.GetUserList(), chat42.GetUserList()})
+            if (list->GetItemCount() > 64)
+                list->SetNotConnected();
     }
 };
 

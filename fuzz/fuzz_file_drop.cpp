@@ -4,6 +4,7 @@
 // file gets from any server name (one component, never empty, "." or "..",
 // never with '/' or NUL).
 #include "client/windows/files/CMyFileWin.h"
+#include "framework/base/UMacRoman.h"
 #include "fuzz/FuzzReached.h"
 
 #include <cstddef>
@@ -33,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Uint8 local[256];
     CMyFileWin::MakeLocalName(server, local);
     if (server[0] && local[0] == 0)
+        __builtin_trap();
+    // one host name with the partial file's ".mpf"
+    if (UMacRoman::ToUTF8(local + 1, local[0]).size() + 4 > 255)
         __builtin_trap();
     for (Uint32 i = 1; i <= local[0]; ++i)
         if (local[i] == '/' || local[i] == 0)

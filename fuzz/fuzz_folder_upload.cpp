@@ -14,6 +14,7 @@
 #include "fuzz/FuzzTempPath.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
+#include "platform/threads.h"
 #include "tests/support/ClientFakes.h"
 #include "tests/peer/RawServer.h"
 
@@ -51,7 +52,7 @@ struct World {
         fs::create_directories(folder + "/sub/empty");
         std::ofstream(folder + "/a.txt") << std::string(300, 'a');
         std::ofstream(folder + "/sub/b.bin") << std::string(2 * 4096, 'b');
-        port = server.Start();
+        platform::threads::WithAlarmBlocked([&] { port = server.Start(); }); // the peer leaves the alarm to the fuzzer
     }
     // Steps the task until it ends. A step that changes nothing waits for
     // the peer's bytes; once the server sent all it had and a step changes

@@ -7,6 +7,7 @@
 #include "fuzz/FuzzReached.h"
 #include "fuzz/FuzzTempPath.h"
 #include "streaming/datahandler/CDataProvider.h"
+#include "platform/threads.h"
 #include "tests/peer/RawServer.h"
 
 #include <algorithm>
@@ -22,9 +23,10 @@ using Orvix::CDataProvider;
 
 struct World {
     peer::RawServer server;
-    std::uint16_t port = server.Start();
+    std::uint16_t port = 0;
     World()
     {
+        platform::threads::WithAlarmBlocked([&] { port = server.Start(); }); // the peer leaves the alarm to the fuzzer
         Orvix::SDataHandlerTimeouts t;
         t.connectMs = 5000;
         t.fileMs = 600;

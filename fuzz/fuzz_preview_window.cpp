@@ -3,6 +3,7 @@
 // size (big-endian, any value: above 64 MiB a picture is refused), the sixth
 // the block size ((n + 1) * 16 bytes); the rest arrives in such blocks.
 // Whatever comes, the window holds no more than it was told to expect.
+#include "FuzzFixedFonts.h"
 #include "FuzzReached.h"
 
 #include "client/app/CMyApplication.h"
@@ -11,7 +12,6 @@
 #include "framework/media/CImageView.h"
 #include "framework/net/UTransport.h"
 #include "framework/views/CTextView.h"
-#include "platform/graphics/font.h"
 #include "tests/support/ManualLoop.h"
 #include "tests/support/OffscreenScreen.h"
 
@@ -21,11 +21,9 @@
 
 namespace {
 
-struct World {
+struct World : FuzzFixedFonts { // the fixed fonts before the screen
     World()
     {
-        platform::graphics::SetFontProvider(
-            std::make_shared<platform::graphics::FixedFontProvider>(platform::graphics::FixedFont::Metrics{}));
         UTransport::Init();
         app = new CMyApplication();
         gApp = app;

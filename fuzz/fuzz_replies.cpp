@@ -1,10 +1,12 @@
 // The server's replies to the client's own requests: the first byte picks
 // one of 21 request tasks, started as the program starts it on a connected
-// session; the second byte's high bit makes the reply an error; the rest is
-// the reply's data (the field list), sent in a reply header that carries the
-// request's id. The task takes the reply in its own steps, with the
-// application's reply check and the windows it fills (recording stand-ins
-// where the window class is not built yet).
+// session; the second byte's high bit makes the reply an error, its bits 4
+// and 5 the news layout (list, tree, explorer); the rest is the reply's data
+// (the field list), sent in a reply header that carries the request's id.
+// The task takes the reply in its own steps, with the application's reply
+// check and the real windows it fills: the Online Users list, a private
+// chat, the news category window of the path in that layout, the path's
+// article list and the reader of its article, the account windows.
 #include "client/app/CMyApplication.h"
 #include "client/app/UMyDataFolder.h"
 #include "client/tasks/CMyDownloadBannerTask.h"
@@ -30,11 +32,18 @@
 #include "client/windows/admin/CMyAdminWin.h"
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
+#include "client/app/CNZReadList.h"
+#include "client/views/CMyUserListView.h"
+#include "client/windows/chat/CMyPrivateChatWin.h"
+#include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/files/CMyFileInfoWin.h"
+#include "client/windows/files/CMyItemsWin.h"
+#include "client/windows/news/CMyNewsArticTextWin.h"
 #include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
+#include "framework/base/UMemory.h"
 #include "framework/net/STransactHeader.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactSession.h"
@@ -73,11 +82,20 @@ bool HoldsAField(const std::vector<Uint8>& list)
     return Uint32(list[4] << 8 | list[5]) <= list.size() - 6;
 }
 
+// The article the reader shows.
+constexpr Uint32 kArticle = 5;
+
+Uint8* PathCopy()
+{
+    return static_cast<Uint8*>(UMemory::NewCopy(kPath, sizeof kPath));
+}
+
 struct World : FuzzClientWorld {
     std::string folder = FuzzTempFolder("mirolan-fuzz-replies");
     FakePublicChat publicChat;
-    FakeUserListWin userList;
+    CMyUserListWin userList{nullptr};
     CMyOldNewsWin board{nullptr};
+    CNZReadList readList;
     World()
     {
         std::ofstream(folder + "/upload.txt") << std::string(100, 'u');
@@ -98,8 +116,15 @@ struct World : FuzzClientWorld {
         case 0: return new CMyLoginTask(P("\x03" "ann"), P("\x02" "pw"));
         case 1: return new CMyGetOnlineUsersTask(P("\x05" "Users"));
         case 2: return new CMyGetFileListTask(kPath, sizeof kPath, true);
-        case 3: return new CMyGetNewsCatListTask(kPath, sizeof kPath, true);
-        case 4: return new CMyGetNewsArtListTask(kPath, sizeof kPath);
+        case 3:
+            CMyItemsWin::New(kItemsNewsCategories, app->options.newsLayout, app->mainWindow, PathCopy(),
+                             sizeof kPath, 0, nullptr);
+            return new CMyGetNewsCatListTask(kPath, sizeof kPath, true);
+        case 4:
+            CMyItemsWin::New(kItemsArticles, 0, app->mainWindow, PathCopy(), sizeof kPath, 0, &readList);
+            if (app->options.newsLayout == kLayoutExplorer)
+                CMyItemsWin::New(kItemsNewsCategories, kLayoutExplorer, app->mainWindow, nullptr, 0, 0, nullptr);
+            return new CMyGetNewsArtListTask(kPath, sizeof kPath);
         case 5: {
             StFileRef target(Ref("file.bin"));
             return new CMyDownloadFileTask(kPath, sizeof kPath, P("\x08" "file.bin"), P("\x08" "file.bin"),
@@ -110,10 +135,16 @@ struct World : FuzzClientWorld {
             return new CMyDownloadFldrTask(kPath, sizeof kPath, P("\x04" "down"), target.Get(), false, false);
         }
         case 7: return new CMyDownloadBannerTask(0, nullptr);
-        case 8: return new CMyGetNewsArticleDataTask(kPath, sizeof kPath, 5, P("\x05" "Title"), "text/plain", 0);
+        case 8:
+            new CMyNewsArticTextWin(app->mainWindow, &readList, false, kArticle, PathCopy(), sizeof kPath, 0, 0);
+            if (app->options.newsLayout == kLayoutExplorer)
+                CMyItemsWin::New(kItemsNewsCategories, kLayoutExplorer, app->mainWindow, nullptr, 0, 0, nullptr);
+            return new CMyGetNewsArticleDataTask(kPath, sizeof kPath, kArticle, P("\x05" "Title"), "text/plain", 0);
         case 9: return new CMyInviteNewChatTask(kUsers, 2);
         case 10:
-            new Tracked<FakePrivateChat>(Uint32(1)); // the window that asked to join; the program's own
+            // the window that asked to join
+            new Tracked<CMyPrivateChatWin>(static_cast<CWindow*>(nullptr));
+            static_cast<CMyPrivateChatWin*>(FuzzMadeWindows().back())->SetChatID(1);
             return new CMyJoinChatTask(1);
         case 11: {
             StFileRef file(Ref("upload.txt"));
@@ -154,10 +185,12 @@ struct World : FuzzClientWorld {
             app->hiddenWindows.RemoveItem(CMyViewFileWin::At(1));
             delete CMyViewFileWin::At(1);
         }
-        // The real account and file information windows the replies made.
+        // The real account, file information and news windows the replies
+        // or the run made.
         for (CWindow* w = CWindow::GetFirstWindow(); w;) {
             CWindow* next = w->GetNextWindow();
-            if (dynamic_cast<CMyEditUserWin*>(w) || dynamic_cast<CMyFileInfoWin*>(w))
+            if (dynamic_cast<CMyEditUserWin*>(w) || dynamic_cast<CMyFileInfoWin*>(w) ||
+                dynamic_cast<CMyItemsWin*>(w) || dynamic_cast<CMyNewsArticTextWin*>(w))
                 delete w; // leaves the hidden list too
             w = next;
         }
@@ -165,8 +198,8 @@ struct World : FuzzClientWorld {
             delete admin; // its end clears the field
         publicChat.text.Set("");
         board.GetBoardText()->SetText("", 0);
-        if (userList.users.rows.size() > 64)
-            userList.users.rows.clear();
+        if (userList.GetUserList()->GetItemCount() > 64)
+            userList.GetUserList()->SetNotConnected();
     }
 };
 
@@ -178,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
     if (size < 2 || size > 1 << 16)
         return 0;
     world.OpenSession(197, true);
+    world.app->options.newsLayout = Uint8((data[1] >> 4 & 3) % 3);
     try {
         CMyTransactTask* task = world.Start(data[0]);
         if (!task->transaction)

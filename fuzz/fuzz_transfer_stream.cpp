@@ -28,6 +28,7 @@
 #include "fuzz/FuzzTempPath.h"
 #include "platform/clock.h"
 #include "platform/event_loop.h"
+#include "platform/threads.h"
 #include "tests/peer/RawServer.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ struct World : FuzzClientWorld {
         platform::SetMainLoop(loop.get());
         MakeApplication(folder);
         UError::SetAlertProc([](const char*, const Uint8*, Uint32) {});
-        port = server.Start();
+        platform::threads::WithAlarmBlocked([&] { port = server.Start(); }); // the peer leaves the alarm to the fuzzer
         // the transfer port is the one after the server's
         const std::string host = "127.0.0.1";
         UTransport::MakeAddress(app->serverAddress, host.data(), Uint32(host.size()), port);

@@ -46,6 +46,10 @@ struct WindowSpec {
     Rect content;
     WindowId owner = 0; // the window a dialog stays above
     bool resizable = false;
+    // The frame's buttons; the window manager offers no more than these.
+    bool closeBox = true;
+    bool minimiseBox = true;
+    bool maximiseBox = true;
 };
 
 // Modifier bits of input events.

@@ -421,6 +421,7 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
         w->hints.min_height = w->hints.max_height = height;
     }
     XSetWMNormalHints(mDpy, w->xwindow, &w->hints);
+    WriteFrameButtons(*w);
     WriteType(*w, false);
     WriteStates(*w, false, false);
     XClassHint cls{};
@@ -428,6 +429,9 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
     cls.res_name = name;
     cls.res_class = klass;
     XSetClassHint(mDpy, w->xwindow, &cls);
+    // Untitled until a title comes: an empty name, which window lists show
+    // as it is, rather than none.
+    WriteNames(w->xwindow, std::string());
     if (spec.owner) {
         if (const Window* owner = Find(spec.owner))
             XSetTransientForHint(mDpy, w->xwindow, owner->xwindow);
@@ -448,6 +452,51 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
     mWindows[id] = std::move(w);
     Flush();
     return id;
+}
+
+// The frame's buttons and what the window manager may do, in the Motif
+// hints every window manager reads: five longs (flags, functions,
+// decorations, input mode, status). A close box that is not there is no
+// close function either, so the window manager offers no dead button.
+void X11Display::WriteFrameButtons(Window& w)
+{
+    enum : long {
+        kHintsFunctions = 1 << 0,
+        kHintsDecorations = 1 << 1,
+        kFuncResize = 1 << 1,
+        kFuncMove = 1 << 2,
+        kFuncMinimise = 1 << 3,
+        kFuncMaximise = 1 << 4,
+        kFuncClose = 1 << 5,
+        kDecorBorder = 1 << 1,
+        kDecorResizeHandle = 1 << 2,
+        kDecorTitle = 1 << 3,
+        kDecorMenu = 1 << 4,
+        kDecorMinimise = 1 << 5,
+        kDecorMaximise = 1 << 6,
+    };
+    const WindowSpec& spec = w.spec;
+    long functions = kFuncMove, decorations = kDecorBorder | kDecorTitle;
+    if (spec.resizable) {
+        functions |= kFuncResize;
+        decorations |= kDecorResizeHandle;
+    }
+    if (spec.minimiseBox) {
+        functions |= kFuncMinimise;
+        decorations |= kDecorMinimise;
+    }
+    if (spec.maximiseBox && spec.resizable) {
+        functions |= kFuncMaximise;
+        decorations |= kDecorMaximise;
+    }
+    if (spec.closeBox) {
+        functions |= kFuncClose;
+        decorations |= kDecorMenu;
+    }
+    const long hints[5] = {kHintsFunctions | kHintsDecorations, functions, decorations, 0, 0};
+    const Atom atom = A("_MOTIF_WM_HINTS");
+    XChangeProperty(mDpy, w.xwindow, atom, atom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints),
+                    5);
 }
 
 void X11Display::WriteType(Window& w, bool main)
@@ -632,15 +681,19 @@ void X11Display::SetTitle(WindowId window, const std::string& utf8)
     if (!w || mLost)
         return;
     w->title = utf8;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    XChangeProperty(mDpy, w->xwindow, A("_NET_WM_NAME"), A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
-    XChangeProperty(mDpy, w->xwindow, XA_WM_NAME, A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
-    // A minimised window or a task bar shows the same name.
-    XChangeProperty(mDpy, w->xwindow, A("_NET_WM_ICON_NAME"), A("UTF8_STRING"), 8, PropModeReplace, bytes,
-                    int(utf8.size()));
-    XChangeProperty(mDpy, w->xwindow, XA_WM_ICON_NAME, A("UTF8_STRING"), 8, PropModeReplace, bytes,
-                    int(utf8.size()));
+    WriteNames(w->xwindow, utf8);
     Flush();
+}
+
+void X11Display::WriteNames(::Window xwindow, const std::string& utf8)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    XChangeProperty(mDpy, xwindow, A("_NET_WM_NAME"), A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
+    XChangeProperty(mDpy, xwindow, XA_WM_NAME, A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
+    // A minimised window or a task bar shows the same name.
+    XChangeProperty(mDpy, xwindow, A("_NET_WM_ICON_NAME"), A("UTF8_STRING"), 8, PropModeReplace, bytes,
+                    int(utf8.size()));
+    XChangeProperty(mDpy, xwindow, XA_WM_ICON_NAME, A("UTF8_STRING"), 8, PropModeReplace, bytes, int(utf8.size()));
 }
 
 std::string X11Display::GetTitle(WindowId window) const

@@ -160,6 +160,8 @@ private:
     ::Window TopLevelOf(::Window xwindow);
     void SetWMHints(Window& w, bool urgent);
     void SetClientProperties(::Window xwindow);
+    void WriteFrameButtons(Window& w);
+    void WriteNames(::Window xwindow, const std::string& utf8);
     void WriteType(Window& w, bool main);
     void WriteStates(Window& w, bool main, bool mapped);
     void SetUserTime(const Window& w, Time time);

@@ -100,6 +100,11 @@ char32_t FirstCodePoint(const char* s, int n)
 
 void X11Display::HandleKey(Window& w, XKeyEvent& ev)
 {
+    // Key code 0 is how the input method hands over what a sequence
+    // composed; another client's event of key code 0 holds nothing of it,
+    // and Xlib's look-up would read a composition that does not exist.
+    if (ev.keycode == 0 && ev.send_event)
+        return;
     const WindowId id = mByX[w.xwindow];
     const int group = XkbGroupForCoreState(ev.state);
     KeySym keysym = ev.keycode ? XkbKeycodeToKeysym(mDpy, KeyCode(ev.keycode), group, 0) : NoSymbol;

@@ -13,6 +13,8 @@
 
 namespace platform::files {
 
+static_assert(kMaxNameBytes == NAME_MAX && kMaxPathBytes == PATH_MAX - 1, "the host's own limits");
+
 namespace {
 
 Error LastErrno()

@@ -3,6 +3,8 @@
 // maps failures through its one table without errno being clobbered on the way.
 #pragma once
 
+#include "platform/files_limits.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

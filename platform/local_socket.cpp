@@ -1,4 +1,5 @@
 #include "platform/local_socket.h"
+#include "platform/threads.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,27 +31,32 @@ bool MakeAddress(const std::string& path, sockaddr_un& out, socklen_t& outLength
     return true;
 }
 
+bool SameUser(int fd)
+{
+    ucred cred;
+    socklen_t length = sizeof(cred);
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::getuid();
+}
+
+// Only a socket of this user's, served by a process of this user's: a
+// link may carry a password.
 int ConnectTo(const std::string& path)
 {
     sockaddr_un address;
     socklen_t length;
     if (!MakeAddress(path, address, length))
         return -1;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != ::getuid())
+        return -1;
     int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0) {
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || !SameUser(fd)) {
         ::close(fd);
         return -1;
     }
     return fd;
-}
-
-bool SameUser(int fd)
-{
-    ucred cred;
-    socklen_t length = sizeof(cred);
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::getuid();
 }
 
 // Serves on a thread of its own, so a second start is answered from the
@@ -61,7 +67,7 @@ public:
     ThreadListener(int fd, int stopFd, std::string path, RequestHandler handler)
         : mFd(fd), mStopFd(stopFd), mPath(std::move(path)), mHandler(std::move(handler))
     {
-        mThread = std::thread([this] { Serve(); });
+        mThread = threads::Start([this] { Serve(); });
     }
 
     ~ThreadListener() override
@@ -148,15 +154,47 @@ private:
 
 } // namespace
 
-std::string RuntimePath(const std::string& name)
+namespace {
+
+// A folder fit for a private socket: a real folder (no link), this user's,
+// that no one else may enter.
+bool IsPrivateFolder(const std::string& path)
 {
-    const char* dir = std::getenv("XDG_RUNTIME_DIR");
-    if (!dir || dir[0] != '/')
-        return std::string();
-    std::string path(dir);
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+           && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+std::string WithSlash(std::string path)
+{
     if (path.back() != '/')
         path += '/';
-    return path + name;
+    return path;
+}
+
+} // namespace
+
+std::string RuntimePath(const std::string& name, const std::string& folder, std::string* outProblem)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/' && IsPrivateFolder(runtime))
+        return WithSlash(runtime) + name;
+    // No desktop session (a root shell, su, ssh without a login): a folder
+    // of this user's own in the temporary folder, made for this user alone.
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string base = tmp && tmp[0] == '/' ? WithSlash(tmp) : std::string("/tmp/");
+    const std::string dir = base + folder + "-" + std::to_string(::getuid());
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (outProblem)
+            *outProblem = "the folder \"" + dir + "\" cannot be made: " + std::strerror(errno);
+        return std::string();
+    }
+    if (!IsPrivateFolder(dir)) {
+        if (outProblem)
+            *outProblem = "the folder \"" + dir + "\" is not this user's alone";
+        return std::string();
+    }
+    return dir + "/" + name;
 }
 
 std::unique_ptr<Listener> Listener::Open(const std::string& path, RequestHandler handler)
@@ -172,7 +210,7 @@ std::unique_ptr<Listener> Listener::Open(const std::string& path, RequestHandler
     }
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode))
+        if (!S_ISSOCK(st.st_mode) || st.st_uid != ::getuid())
             return nullptr; // not ours to remove
         ::unlink(path.c_str());
     }

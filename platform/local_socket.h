@@ -1,6 +1,7 @@
 // A private rendezvous between two starts of the program: a Unix-domain
 // packet socket (SOCK_SEQPACKET, so each request and reply keeps its bounds)
-// in $XDG_RUNTIME_DIR, reachable only by the same user. The running program
+// in a folder of the user's alone, reachable only by the same user: a start
+// neither talks to nor replaces a socket of another user's. The running program
 // listens; a second start connects, sends its requests, reads one reply per
 // request and leaves.
 #pragma once
@@ -19,9 +20,11 @@ using RequestHandler = std::function<Bytes(const std::uint8_t* data, std::size_t
 
 constexpr std::size_t kMaxPacket = 4096;
 
-// "$XDG_RUNTIME_DIR/<name>"; empty when the variable is unset or not an
-// absolute path.
-std::string RuntimePath(const std::string& name);
+// "$XDG_RUNTIME_DIR/<name>" when that is a folder of this user's alone;
+// else "<temporary folder>/<folder>-<uid>/<name>" ($TMPDIR, or /tmp), the
+// folder made with mode 0700 when missing. Empty, and why in *outProblem,
+// when that folder cannot be made or is not this user's alone.
+std::string RuntimePath(const std::string& name, const std::string& folder, std::string* outProblem = nullptr);
 
 class Listener {
 public:

@@ -4,6 +4,7 @@
 #include "platform/movie_ffmpeg_io.h"
 #include "platform/movie_ffmpeg_library.h"
 #include "platform/movie_player.h"
+#include "platform/threads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -53,7 +54,7 @@ public:
                 std::int32_t error = 0;
                 return sound::Open(f, loop, error);
             };
-        mThread = std::thread([this] { Run(); });
+        mThread = threads::Start([this] { Run(); });
         std::lock_guard<std::mutex> lock(gLiveMutex);
         gLive.push_back(this);
     }

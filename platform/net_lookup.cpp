@@ -4,6 +4,7 @@
 
 #include "platform/net_watch.h"
 #include "platform/system.h"
+#include "platform/threads.h"
 
 #include <arpa/inet.h>
 #include <condition_variable>
@@ -129,7 +130,7 @@ LookupId StartLookup(const std::string& host, LookupProc proc, void* context)
     std::lock_guard<std::mutex> g(s.lock);
     if (!s.worker.joinable()) {
         s.stopping = false;
-        s.worker = std::thread(WorkerMain);
+        s.worker = threads::Start(WorkerMain);
     }
     LookupId id = ++s.lastId;
     s.live[id] = SPending{proc, context};

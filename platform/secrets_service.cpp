@@ -3,6 +3,7 @@
 // libsecret (and glib under it) is opened with dlopen once a session bus is
 // there, so a start maps none of it, and a host without it keeps the file store.
 #include "platform/secrets.h"
+#include "platform/threads.h"
 
 #if MIROLAN_HAVE_LIBSECRET
 #include <libsecret/secret.h>
@@ -192,7 +193,10 @@ std::unique_ptr<Store> OpenSecretService()
         return nullptr;
     const Library& mLib = *lib;
     GError* error = nullptr;
-    GDBusConnection* bus = mLib.g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    // The bus's worker thread starts with the first connection, and leaves
+    // the alarm to us as our own threads do.
+    GDBusConnection* bus = nullptr;
+    threads::WithAlarmBlocked([&] { bus = mLib.g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error); });
     if (!bus) {
         mLib.g_clear_error(&error);
         return nullptr;

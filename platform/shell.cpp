@@ -1,6 +1,8 @@
 #include "platform/shell.h"
+#include "platform/threads.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
@@ -27,7 +29,16 @@ Error Spawn(const std::vector<std::string>& argv, pid_t& outPid)
     posix_spawn_file_actions_init(&actions);
     // the child gets no terminal input of ours
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    int e = posix_spawnp(&outPid, args[0], &actions, nullptr, args.data(), environ);
+    // nor our ignored file-size signal
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    int e = posix_spawnp(&outPid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return e;
 }
@@ -63,7 +74,7 @@ Error Run(const std::vector<std::string>& argv, bool wait, int* outStatus)
         if (outStatus)
             *outStatus = status;
     } else {
-        std::thread([pid] { WaitFor(pid); }).detach();
+        threads::Start([pid] { WaitFor(pid); }).detach();
     }
     return 0;
 }

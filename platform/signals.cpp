@@ -77,4 +77,12 @@ void StopWatching()
     gCallback = nullptr;
 }
 
+void IgnoreFileSizeLimit()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
 } // namespace platform::signals

@@ -1,6 +1,7 @@
 // Playback through ALSA's default device. Samples go out in slices of about
 // 50 ms so that a Close is heard within one slice.
 #include "platform/sound_worker.h"
+#include "platform/threads.h"
 
 #include <alsa/asoundlib.h>
 
@@ -73,8 +74,11 @@ std::unique_ptr<Output> OpenAlsa(const Format& format, EventLoop& loop, std::int
     std::call_once(quiet, [] { snd_lib_error_set_handler(Quiet); });
 
     snd_pcm_t* pcm = nullptr;
-    // Non-blocking open: a busy device must not hang the user-interface thread.
-    int err = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    // Non-blocking open: a busy device must not hang the user-interface
+    // thread. A sound server's plug-in starts its threads here: they leave
+    // the alarm to us as our own do.
+    int err = 0;
+    threads::WithAlarmBlocked([&] { err = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK); });
     if (err < 0) {
         outError = -err;
         return nullptr;

@@ -1,4 +1,5 @@
 #include "platform/sound_worker.h"
+#include "platform/threads.h"
 
 namespace platform::sound {
 
@@ -15,7 +16,7 @@ WorkerOutput::~WorkerOutput()
 
 void WorkerOutput::Start()
 {
-    mThread = std::thread([this] { Work(); });
+    mThread = threads::Start([this] { Work(); });
 }
 
 void WorkerOutput::Write(const void* data, std::size_t size, std::function<void()> done)

@@ -17,7 +17,7 @@ std::vector<std::int32_t> HostErrorNumbers(HostError e)
     case HostError::SharingViolation: return {EBUSY, ETXTBSY};
     case HostError::NotSupported: return {EOPNOTSUPP};
     case HostError::FileExists: return {EEXIST, ENOTEMPTY};
-    case HostError::DiskFull: return {ENOSPC, EDQUOT};
+    case HostError::DiskFull: return {ENOSPC, EDQUOT, EFBIG}; // EFBIG: past the file-size limit
     case HostError::NotImplemented: return {ENOSYS};
     case HostError::InvalidName: return {EINVAL, ELOOP};
     case HostError::NameTooLong: return {ENAMETOOLONG};

@@ -83,9 +83,23 @@ bool ClaimTheStart()
             gExitCode = 1;
             return false;
         }
+        std::string problem;
+        const std::string socket = UProtocolObject::GetSocketPath(&problem);
+        if (socket.empty()) {
+            Say("The link cannot reach the Mirolan client that is already running: " + UMacRoman::FromUTF8(problem) + ".");
+            gExitCode = 1;
+            return false;
+        }
         handOff = HandOffToTheHolder();
-        if (handOff == UProtocolObject::kHandOffNone)
-            handOff = UProtocolObject::kHandOffFailed;
+        if (handOff == UProtocolObject::kHandOffNone) {
+            // The holder never listened where this start looks: nobody
+            // refused the link, nobody was there to take it.
+            Say("Nothing answered at \"" + UMacRoman::FromUTF8(socket) + "\" to take the link, though another Mirolan client holds the "
+                "folder \"" + UMacRoman::FromUTF8(UMyDataFolder::GetDataFolderPath()) + "\". Quit that client, then "
+                "open the link again.");
+            gExitCode = 1;
+            return false;
+        }
     }
     if (handOff == UProtocolObject::kHandOffFailed) {
         Say("The Mirolan client that is already running did not take the link. Try again once it has started, "
@@ -131,6 +145,7 @@ void RunClient()
             });
         });
     }
+    platform::signals::IgnoreFileSizeLimit();
     // Called on the loop's thread, never inside the signal handler.
     platform::signals::WatchTermination(platform::MainLoop(), [](int) {
         if (UApplication::GetQueue())

@@ -351,8 +351,10 @@ public:
     void DoDeleteFile(CPstr name, const void* path, Uint32 pathSize, bool isFolder);
     void DoRequestFileList(const void* path, Uint32 pathSize);
     // The main windows brought forward (public chat, tasks, online users),
-    // the root files and news windows opened or raised.
+    // the root files and news windows opened or raised; the public chat's
+    // text emptied (the Public Chat command with Alt).
     void DoShowPublicChat();
+    void DoClearPublicChat();
     void DoShowTasks();
     void DoShowUsers();
     void DoShowFiles();

@@ -26,12 +26,14 @@
 #include "client/windows/tasks/CMyTasksWin.h"
 #include "client/windows/preview/CMySaveFileWin.h"
 #include "framework/base/UApplication.h"
+#include "framework/base/UMacRoman.h"
 #include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/ui/SHitRecord.h"
 #include "framework/ui/UAlert.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -68,12 +70,16 @@ void PstrFrom(Pstr out, const Uint8* text, Uint32 length, Uint32 max)
     UMemory::Copy(out + 1, text, length);
 }
 
-// The commands a key and a view hit both give: false for any other.
-bool DoSharedCommand(CMyApplication& app, Uint32 command)
+// The commands a key and a view hit both give, with the modifiers of the
+// key or the click: false for any other.
+bool DoSharedCommand(CMyApplication& app, Uint32 command, Uint16 modifiers)
 {
     switch (command) {
     case kCmdPublicChat:
-        app.DoShowPublicChat();
+        if (modifiers & kModifierAlt)
+            app.DoClearPublicChat();
+        else
+            app.DoShowPublicChat();
         return true;
     case kCmdTasks:
         app.DoShowTasks();
@@ -216,7 +222,7 @@ void CMyApplication::HandleKeyCommand(Uint32 command, const void* keyData)
     }
     if (ServersInFront(*this) && DoServersCommand(*this, command, modifiers))
         return;
-    if (DoSharedCommand(*this, command))
+    if (DoSharedCommand(*this, command, modifiers))
         return;
     if (DoArticleWindowCommand(CWindow::GetFront(kWindowLayerDocument), command, modifiers, kHitAction))
         return;
@@ -257,7 +263,8 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         return;
     if (serverList && window && window == serverList->GetWindow() && DoServersCommand(*this, hit->id, Uint16(hit->value)))
         return;
-    if (DoSharedCommand(*this, hit->id))
+    // A click's hit carries the modifier keys in its value.
+    if (DoSharedCommand(*this, hit->id, Uint16(hit->value)))
         return;
     // A hit carries Alt as its kind.
     if (DoArticleWindowCommand(window, hit->id, Uint16(hit->type == kHitAltAction ? kModifierAlt : 0), hit->type))
@@ -291,8 +298,9 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         DoPostMsgBoard();
         break;
     case kCmdDelete: {
-        // A hit carries Alt as its kind; Control reaches the command by key only.
-        const Uint16 modifiers = hit->type == kHitAltAction ? kModifierAlt : 0;
+        // A click's modifier keys are the low word of its value; Alt with
+        // Return comes as the hit's kind.
+        const Uint16 modifiers = Uint16(hit->value) | (hit->type == kHitAltAction ? kModifierAlt : 0);
         if (window && window == userListWindow)
             DoDisconnectUser(modifiers);
         else if (auto* info = dynamic_cast<CMyUserInfoWin*>(window))
@@ -584,8 +592,14 @@ void CMyApplication::HandleMenuCommand(Int16 menu, Int16 item)
 void CMyApplication::OpenURL(const void* text, Uint32 length)
 {
     static const char kScheme[] = "mirolan:";
-    const Uint8* t = static_cast<const Uint8*>(text);
-    if (!t || length <= sizeof(kScheme) - 1 || UText::CompareNoCaseN(t, kScheme, sizeof(kScheme) - 1) != 0)
+    if (!text)
+        return;
+    // The URL comes from the desktop in UTF-8; its login, password and path
+    // go to the server in the server's text, as typed text does.
+    const std::string roman = UMacRoman::FromUTF8({static_cast<const char*>(text), length});
+    const Uint8* t = reinterpret_cast<const Uint8*>(roman.data());
+    length = Uint32(roman.size());
+    if (length <= sizeof(kScheme) - 1 || UText::CompareNoCaseN(t, kScheme, sizeof(kScheme) - 1) != 0)
         return;
     Uint32 userOff, userLen, passOff, passLen, hostOff, hostLen, pathOff, pathLen;
     if (!UTransport::SplitURL(t, length, userOff, userLen, passOff, passLen, hostOff, hostLen, pathOff, pathLen))

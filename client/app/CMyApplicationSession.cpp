@@ -162,7 +162,8 @@ void CMyApplication::ResetSession()
     }
     if (toolbarWindow)
         if (CMyConnectedInfoView* info = toolbarWindow->GetConnectedInfo()) {
-            static const Uint8 kNotConnected[] = "\x0E\rNot Connected";
+            // Without a line break before it: the line is one text line high.
+            static const Uint8 kNotConnected[] = "\x0DNot Connected";
             info->SetConnectionText(kNotConnected);
         }
     serverName[0] = 0;

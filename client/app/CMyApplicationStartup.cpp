@@ -17,6 +17,7 @@
 #include "framework/base/UApplication.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UFileTypeRegistry.h"
+#include "framework/base/UMacRoman.h"
 #include "framework/net/UProtocolObject.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/CWindow.h"
@@ -26,6 +27,7 @@
 #include "streaming/datahandler/UQuickTime.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -140,9 +142,18 @@ void CMyApplication::OpenChatWindows(const SMyPrefs& windows)
 void CMyApplication::Startup()
 {
     OpenDataFile();
-    // A client that already runs takes the links of later starts.
-    if (!UProtocolObject::IsRegistered() && UProtocolObject::Register())
-        UApplication::AddQuitProc(&UProtocolObject::Revoke);
+    // A client that already runs takes the links of later starts; one that
+    // has no private place for them says so once, on the terminal.
+    if (!UProtocolObject::IsRegistered()) {
+        std::string problem;
+        if (UProtocolObject::Register()) {
+            UApplication::AddQuitProc(&UProtocolObject::Revoke);
+        } else if (UProtocolObject::GetSocketPath(&problem).empty()) {
+            const std::string text =
+                "Links opened later will not reach this client: " + UMacRoman::FromUTF8(problem) + ".";
+            UApplication::ShowStartupMessage("Mirolan", text.data(), Uint32(text.size()));
+        }
+    }
 
     // A movie read that waits keeps the windows live through the idle hook.
     // The data handler's progress reaches the previews on this thread.

@@ -15,7 +15,7 @@ CMyAtomicFile::CMyAtomicFile(const SFileRef* target, unsigned mode)
     FailNil(target);
     std::string targetPath(target->path, target->length);
     std::string tempPath = targetPath + ".tmp";
-    if (UFileSys::CountChars(tempPath.data(), Uint32(tempPath.size())) > kMaxPathLength)
+    if (!UFileSys::PathFits(tempPath))
         Fail(kErrorClassFile, kErrorPathTooLong);
 
     // a link or a file of that name is an earlier run's leftover, never followed

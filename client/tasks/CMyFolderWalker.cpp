@@ -125,7 +125,7 @@ SMyWalkItem* CMyFolderWalker::MakeItem(const Uint8* name)
             return new SMyWalkItem(nullptr, nullptr, 0);
         if (files::Error e = files::Identify(target, true, kind, id, size))
             FailHostError(e);
-        if (UFileSys::CountChars(target.data(), Uint32(target.size())) > kMaxPathLength)
+        if (!UFileSys::PathFits(target))
             Fail(kErrorClassFile, kErrorPathTooLong);
         ref.Reset(UFileSys::NewRefFromPath(target.data(), Uint32(target.size())));
     }

@@ -1,5 +1,6 @@
 #include "framework/base/UErrorText.h"
 
+#include "framework/base/UApplication.h"
 #include "framework/base/UMacRoman.h"
 #include "framework/base/URez.h"
 #include "framework/base/UText.h"
@@ -136,11 +137,20 @@ void UError::Alert(const SError& error)
 {
     if (error.IsSilent())
         return;
+    // Where the fault was raised is the developer's business: it goes to the
+    // debug log, and the user sees the message and the error's numbers.
+    SError shown = error;
+    if (error.file && error.file[0]) {
+        char place[256];
+        UApplication::DebugLogText(place, GetIdText(error, place, sizeof place));
+        shown.file = nullptr;
+        shown.line = 0;
+    }
     Uint8 text[1024];
-    Uint32 n = GetMessage(error, text, 255);
+    Uint32 n = GetMessage(shown, text, 255);
     text[n++] = '\r';
     text[n++] = '\r';
-    n += GetIdText(error, text + n, 128);
+    n += GetIdText(shown, text + n, 128);
     text[n] = 0;
     gAlertProc("ERROR", text, n);
 }

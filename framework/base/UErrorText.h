@@ -24,7 +24,8 @@ Uint32 GetMessage(const SError& error, void* buffer, Uint32 size);
 Uint32 LookupText(const void* item, Uint32 itemSize, Uint32 code, void* buffer, Uint32 size);
 
 // Shows the default error alert: caption "ERROR", the message, two CRs and the
-// id line (Mac Roman). Silent errors show nothing.
+// id line without the source place (Mac Roman); the whole id line, place and
+// all, goes to the debug log. Silent errors show nothing.
 void Alert(const SError& error);
 
 // Where the alert goes. Until windows exist it is written to stderr; the

@@ -162,13 +162,17 @@ std::string UFileSys::FolderPath(EFolderCode code)
     }
 }
 
-Uint32 UFileSys::CountChars(const char* path, Uint32 length)
+bool UFileSys::PathFits(const char* path, Uint32 length)
 {
-    Uint32 n = 0;
-    for (Uint32 i = 0; i < length; i++)
-        if ((Uint8(path[i]) & 0xC0) != 0x80)
-            n++;
-    return n;
+    if (length > kMaxPathLength)
+        return false;
+    Uint32 name = 0;
+    for (Uint32 i = 0; i < length; i++) {
+        name = path[i] == '/' ? 0 : name + 1;
+        if (name > kMaxNameLength)
+            return false;
+    }
+    return true;
 }
 
 Uint32 UFileSys::PathTextToNative(CPstr pathText, std::string& outPath)
@@ -230,11 +234,12 @@ Uint32 UFileSys::MakeValidName(Uint8* bytes, Uint32 count)
         count = 255;
     if (bytes[0] == '.')
         bytes[0] = '-';
+    // Names are Mac Roman here and every byte above 0x7F is a letter the
+    // host's UTF-8 names hold (0x8E is e acute), so only these are replaced.
     static const char bad[] = "\"*/:<>?\\|";
     for (Uint32 i = 0; i < count; i++) {
         Uint8 c = bytes[i];
-        if (c < 32 || std::memchr(bad, c, sizeof bad - 1) || c == 0x81 || c == 0x8D || c == 0x8E || c == 0x8F
-            || c == 0x90 || c == 0x9D || c == 0x9E)
+        if (c < 32 || std::memchr(bad, c, sizeof bad - 1))
             bytes[i] = '-';
     }
     for (Uint32 i = count; i > 0; i--) {
@@ -394,8 +399,6 @@ SFileRef* UFileSys::New(SBaseFolder base, CPstr pathText, CPstr name, Uint32 fla
 
     std::string hostName;
     if (name && name[0]) {
-        if (name[0] > kMaxPathLength)
-            FailFile(kErrorPathTooLong);
         Uint8 copy[256];
         std::memcpy(copy, name + 1, name[0]);
         EscapeName(copy, name[0]);
@@ -403,7 +406,7 @@ SFileRef* UFileSys::New(SBaseFolder base, CPstr pathText, CPstr name, Uint32 fla
     }
     Join(path, relative);
     Join(path, hostName);
-    if (CountChars(path.data(), Uint32(path.size())) > kMaxPathLength)
+    if (!PathFits(path))
         FailFile(kErrorPathTooLong);
     return Finish(path, confined, flags, outKind);
 }
@@ -465,9 +468,9 @@ SFileRef* UFileSys::NewFromPathList(SBaseFolder base, const void* pathList, Uint
         std::memcpy(copy, nameBytes, nameLength);
         EscapeName(copy, nameLength);
         std::string hostName = NameToHost(copy, nameLength);
-        if (CountChars(path.data(), Uint32(path.size())) + 1 + nameLength > kMaxPathLength)
-            FailFile(kErrorPathTooLong);
         Join(path, hostName);
+        if (!PathFits(path))
+            FailFile(kErrorPathTooLong);
     }
     return Finish(path, confined, flags, outKind);
 }
@@ -551,7 +554,7 @@ void UFileSys::SetRefName(SFileRef* ref, CPstr name)
     std::string folder = FolderPart(path);
     std::string joined = folder == "/" ? "/" : folder + "/";
     joined += NameToHost(name + 1, name[0]);
-    if (CountChars(joined.data(), Uint32(joined.size())) > kMaxPathLength)
+    if (!PathFits(joined))
         FailFile(kErrorPathTooLong);
     SetPath(ref, joined);
 }

@@ -1,8 +1,9 @@
 // The file system: references and paths, file access and operations, folder
 // listings, file types and shortcuts (symbolic links), and flattened files.
 //
-// Paths are host paths (UTF-8, '/' as separator) of at most 248 characters
-// when the framework builds them. Names handed in and out are length-prefixed
+// Paths are host paths (UTF-8, '/' as separator) within the host's limits
+// (kMaxPathLength bytes, kMaxNameLength for each name) when the framework
+// builds them. Names handed in and out are length-prefixed
 // Mac Roman strings, converted at this boundary only.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UTypes.h"
+#include "platform/files_limits.h"
 
 #include <string>
 
@@ -29,7 +31,9 @@ enum {
     kErrorFolderPathTooLong = 131,
 };
 
-constexpr Uint32 kMaxPathLength = 248;
+// The host's limits in bytes of UTF-8: a whole path, and each name in it.
+constexpr Uint32 kMaxPathLength = platform::files::kMaxPathBytes;
+constexpr Uint32 kMaxNameLength = platform::files::kMaxNameBytes;
 
 // Base folders: a folder reference or one of these codes.
 enum EFolderCode : Int32 {
@@ -153,8 +157,10 @@ Uint32 GetProgramFolderURL(void* buffer, Uint32 size);
 Uint32 GetTempFolderPath(void* buffer, Uint32 size);
 // The host path of the folder a code stands for.
 std::string FolderPath(EFolderCode code);
-// Characters (not bytes) of a host path, the unit of the 248 limit.
-Uint32 CountChars(const char* path, Uint32 length);
+// Whether a host path keeps to the host's limits: the whole path, and each
+// name in it.
+bool PathFits(const char* path, Uint32 length);
+inline bool PathFits(const std::string& path) { return PathFits(path.data(), Uint32(path.size())); }
 
 // Access and operations ------------------------------------------------------
 

@@ -271,15 +271,14 @@ void UFileSys::SetName(SFileRef* ref, CPstr name)
             Fail(kErrorClassFile, kErrorBadFileName);
     }
     std::string to = JoinName(FolderPart(path), name);
-    Uint32 chars = CountChars(to.data(), Uint32(to.size()));
-    if (chars > kMaxPathLength)
+    if (!PathFits(to))
         Fail(kErrorClassFile, kErrorPathTooLong);
     files::Info info;
     if (files::Error e = StatItem(path, ref->confined, false, info))
         FailHost(e);
     if (info.kind == files::Kind::Missing)
         FailHost(ENOENT);
-    if (info.kind == files::Kind::Folder && chars + GetLongestSubpath(ref) > kMaxPathLength)
+    if (info.kind == files::Kind::Folder && to.size() + GetLongestSubpath(ref) > kMaxPathLength)
         Fail(kErrorClassFile, kErrorFolderPathTooLong);
     Rename(ref, to, ref->confined);
 }

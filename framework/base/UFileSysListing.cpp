@@ -76,7 +76,7 @@ Uint32 LongestBelow(const std::string& folder)
     std::string name;
     files::Error e;
     while (reader.Next(name, e)) {
-        Uint32 length = UFileSys::CountChars(name.data(), Uint32(name.size())) + 1;
+        Uint32 length = Uint32(name.size()) + 1;
         files::Info info;
         files::StatAt(reader.Fd(), name, false, info);
         if (info.kind == files::Kind::Folder)

@@ -137,9 +137,10 @@ std::vector<Uint8> UProtocolObject::HandlePacket(const void* data, Uint32 size)
     return HandleRequest(static_cast<const Uint8*>(data), size, StoreNow);
 }
 
-std::string UProtocolObject::GetSocketPath()
+std::string UProtocolObject::GetSocketPath(std::string* outProblem)
 {
-    return gSocketPath.empty() ? platform::local_socket::RuntimePath("mirolan.sock") : gSocketPath;
+    return gSocketPath.empty() ? platform::local_socket::RuntimePath("mirolan.sock", "mirolan", outProblem)
+                               : gSocketPath;
 }
 
 void UProtocolObject::SetSocketPath(const std::string& path)

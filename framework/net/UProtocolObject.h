@@ -1,6 +1,7 @@
 // The automation object through which links reach a client that already
 // runs. The running client listens on a private socket,
-// "$XDG_RUNTIME_DIR/mirolan.sock"; a second start with a link connects,
+// "$XDG_RUNTIME_DIR/mirolan.sock", or without a desktop session
+// "/tmp/mirolan-<uid>/mirolan.sock" in a folder of the user's alone; a second start with a link connects,
 // asks Initialize ("mirolan", url) and then Open (url), and exits when the
 // running one took it. Open stores the link as the command line and posts
 // message 33 (kMsgOpenRequest), as a start with that command line would.
@@ -22,7 +23,7 @@ namespace UProtocolObject {
 constexpr Uint32 kMaxUrlLength = 2048;
 
 // Starts listening; false when another client already listens there or
-// $XDG_RUNTIME_DIR is not set. Revoke stops.
+// no private place for the socket can be had. Revoke stops.
 bool Register();
 void Revoke();
 bool IsRegistered();
@@ -51,6 +52,7 @@ std::vector<Uint8> HandlePacket(const void* data, Uint32 size);
 
 // Another socket path from now on (tests); empty returns to the default.
 void SetSocketPath(const std::string& path);
-std::string GetSocketPath();
+// Empty, and why in *outProblem, when no private place for it can be had.
+std::string GetSocketPath(std::string* outProblem = nullptr);
 
 } // namespace UProtocolObject

@@ -115,6 +115,34 @@ Kind KindOfLayer(Uint16 layer)
     }
 }
 
+// The frame's buttons each layer's frame has (a resizable one also has a
+// sizing frame): a modal dialog without the resizable bit has a caption
+// only; a floating window of style 1 and a fixed-size document window have
+// a close and a minimise box; any other floating window has a caption only
+// unless resizable, when it is framed as a document window is.
+void SetFrameButtons(platform::display::WindowSpec& spec, Uint16 layer, Uint16 options, Int16 style)
+{
+    const bool resizable = (options & kWindowResizable) != 0;
+    bool close = true, minimise = true, maximise = resizable;
+    switch (layer) {
+    case kLayerModal:
+        close = minimise = resizable;
+        break;
+    case kLayerFloating:
+        if (style == 1)
+            maximise = false;
+        else if (!resizable)
+            close = minimise = false;
+        break;
+    default:
+        break;
+    }
+    spec.resizable = resizable;
+    spec.closeBox = close;
+    spec.minimiseBox = minimise;
+    spec.maximiseBox = maximise;
+}
+
 platform::display::Rect ToDisplay(const SRect& r)
 {
     return {r.left, r.top, r.right, r.bottom};
@@ -214,7 +242,7 @@ SWindowRecord* UWindow::New(const SRect& content, Uint16 layer, Uint16 options, 
     spec.kind = KindOfLayer(layer);
     spec.content = ToDisplay(content);
     spec.owner = record->owner ? record->owner->window : 0;
-    spec.resizable = (options & kWindowResizable) != 0;
+    SetFrameButtons(spec, layer, options, style);
     record->window = display.CreateWindow(spec);
     if (!record->window)
         Fail(kErrorClassMemory, 101);

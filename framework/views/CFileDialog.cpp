@@ -22,7 +22,6 @@ namespace {
 
 constexpr Int32 kWidth = 460;
 constexpr Int32 kHeight = 326;
-constexpr Uint32 kMaxPathChars = 248;
 constexpr Uint32 kMaxExtension = 15;
 
 const Uint8 kOpenTitle[] = "\x04" "Open";
@@ -221,7 +220,7 @@ bool CFileDialog::ChooseTypedName()
         n += mExtension[0];
     }
     std::string path = PathOf(name, n);
-    if (UFileSys::CountChars(path.data(), Uint32(path.size())) > kMaxPathChars) {
+    if (!UFileSys::PathFits(path)) {
         SError error;
         error.Init(kErrorClassFile, kErrorPathTooLong);
         UError::Alert(error);

@@ -6,8 +6,9 @@
 //
 // Saving keeps the desktop's rules: a name typed without an extension gets
 // the default name's (its text after the last '.', at most 15 characters),
-// an existing file is replaced only after a question, and a path over 248
-// characters is refused with its error text.
+// an existing file is replaced only after a question, and a path past the
+// host's limits (a name over 255 bytes of UTF-8) is refused with its error
+// text.
 #pragma once
 
 #include "framework/base/SFileRef.h"

@@ -1,5 +1,6 @@
 #include "streaming/library/CThread.h"
 
+#include "platform/threads.h"
 #include "streaming/library/CThreadException.h"
 #include "streaming/library/CThreadRegistry.h"
 #include "streaming/library/OSErrorTable.h"
@@ -12,7 +13,7 @@ namespace Orvix {
 CThread::CThread(std::uint8_t priority)
 {
     try {
-        mThread = std::thread(&CThread::ThreadProc, this);
+        mThread = platform::threads::Start([this] { ThreadProc(this); });
     } catch (const std::system_error& e) {
         throw CThreadException(kCodeThreadFailed, std::uint32_t(e.code().value()), 0);
     } catch (...) {

@@ -175,7 +175,7 @@ bool CQuickTimeView::AttachMovie(CWindow* window, std::unique_ptr<CMovie> movie)
             SRect content;
             UWindow::GetBounds(window->GetRecord(), content);
             content.right = content.left + rect.right;
-            content.bottom = content.top + rect.bottom;
+            content.bottom = content.top + rect.bottom - 1;
             window->SetWindowBounds(content);
         }
         const SRect& now = GetBounds(); // the window may have placed its view anew

@@ -188,6 +188,35 @@ TEST_F(ComposerTest, AnEmptyTitleSendsNothingAndAnEmptyTextAsks)
     EXPECT_TRUE(w->IsVisible());
 }
 
+// An article belongs to a category: without the category's path neither
+// opening nor sending has anything to act on, and no refusal is shown.
+TEST_F(ComposerTest, WithoutACategoryPathTheArticleCommandsDoNothing)
+{
+    LogIn();
+    for (bool rights : {false, true}) {
+        SCOPED_TRACE(rights ? "with the rights" : "without them");
+        if (rights)
+            Grant({20, 21});
+        else
+            Grant({});
+        alerts.shown.clear();
+        const std::size_t windows = CountTextWins();
+        app->DoOpenArticle(nullptr, 0, 0, 10, Pascal("Plans").data(), readList, {0, 0, 9, 9});
+        EXPECT_EQ(CountTextWins(), windows) << "no reader";
+        app->DoNewArticle(nullptr, 0, 0, readList, {60, 60, 560, 260});
+        CMyNewsArticTextWin* w = Newest();
+        ASSERT_EQ(CountTextWins(), windows + 1);
+        Type(w->GetTitleField(), "Plans");
+        w->SyncTitle();
+        Type(w->GetArticleText(), "text");
+        Hit(w, kCmdSendArticle);
+        EXPECT_TRUE(w->IsVisible()) << "kept, not sent";
+        EXPECT_TRUE(alerts.shown.empty());
+    }
+    PumpFor(20ms);
+    EXPECT_EQ(Asked(400) + Asked(410), 0u);
+}
+
 // Keypad Enter presses Send from either text; Return in the title only
 // brings the window title up to date, in the text it is a line end.
 TEST_F(ComposerTest, KeypadEnterSendsAndReturnInTheTextIsALineEnd)

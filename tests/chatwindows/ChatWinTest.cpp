@@ -14,6 +14,7 @@
 #include "platform/display_offscreen.h"
 
 #include <atomic>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -110,6 +111,78 @@ TEST_F(ChatWinTest, LinesAndNoticesFollowTheCoreAndEscapeEmptiesTheEntryAnywhere
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(peer::FieldList().AddText(101, "hello there").Encode(), sent[sent.size() - 2].data);
     EXPECT_EQ("", TextOf(chat->GetEntryText()));
+}
+
+TEST_F(ChatWinTest, PublicChatWithAltEmptiesTheChatByButtonAndKeyAndShowsNothing)
+{
+    LogInToPeer();
+    SetSomeAccess({9, 10});
+    toolbar.UpdateButtons();
+    toolbar.SetVisible(1);
+    CIconButtonView* button = toolbar.GetButton(kCmdPublicChat);
+    ASSERT_TRUE(button && button->IsEnabled());
+    // The program's keys, as its window services install them.
+    UWindow::SetKeyCommands(CMyApplication::kKeyCommands, Uint32(std::size(CMyApplication::kKeyCommands)),
+                            &CApplication::AppMessageProc, app);
+    struct StKeys {
+        ~StKeys() { UWindow::SetKeyCommands(nullptr, 0, nullptr, nullptr); }
+    } keys;
+    CTextView* text = chat->GetChatText();
+    const Int32 emptyHeight = text->GetBounds().Height();
+    auto lines = [&](const std::string& tag) {
+        for (int i = 0; i < 20; i++)
+            server.SendUnasked(106, peer::FieldList().AddText(101, "\r " + tag + " " + std::to_string(i)));
+        ASSERT_TRUE(PumpUntil([&] { return TextOf(text).find(tag + " 19") != std::string::npos; }));
+        ASSERT_GT(text->GetBounds().Height(), emptyHeight);
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Alt-click", [&] { Click(toolbar, button, platform::display::kModAlt); }},
+        {"Alt-Control-click", [&] { Click(toolbar, button, platform::display::kModAlt | platform::display::kModControl); }},
+        {"Alt+F3", [&] { Key(toolbar, kKeyCodeF1 + 2, platform::display::kModAlt); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        lines(c.how);
+        c.act();
+        EXPECT_EQ("", TextOf(text));
+        EXPECT_EQ(emptyHeight, text->GetBounds().Height()) << "regrown to its empty height";
+        EXPECT_FALSE(chat->IsVisible()) << "emptied, not shown";
+    }
+    // Without Alt the same button and key show the chat and keep its text.
+    lines("kept");
+    Click(toolbar, button, platform::display::kModControl);
+    EXPECT_TRUE(chat->IsVisible());
+    EXPECT_NE(std::string::npos, TextOf(text).find("kept 19"));
+    chat->SetVisible(0);
+    Key(toolbar, kKeyCodeF1 + 2, 0);
+    EXPECT_TRUE(chat->IsVisible());
+    EXPECT_NE(std::string::npos, TextOf(text).find("kept 19"));
+}
+
+TEST_F(ChatWinTest, TabbingIntoAChatTextSelectsNothing)
+{
+    auto* priv = new CMyPrivateChatWin(nullptr);
+    for (CWindow* w : {static_cast<CWindow*>(chat), static_cast<CWindow*>(priv)}) {
+        CTextView* text = w == chat ? chat->GetChatText() : priv->GetChatText();
+        SCOPED_TRACE(w == chat ? "public" : "private");
+        text->SetText("one\rtwo", 7);
+        w->SetVisible(1);
+        w->BringToFront(true);
+        Settle();
+        // Stepped into by the focus, the chat text puts the caret first.
+        ASSERT_TRUE(PumpUntil([&] { return text->GetState() == kViewInactive; }));
+        ASSERT_TRUE(text->TabFocusNext());
+        Uint32 start = 1, end = 1;
+        UEditText::GetSelection(text->GetEngine(), start, end);
+        EXPECT_EQ(0u, start);
+        EXPECT_EQ(0u, end);
+        w->SetVisible(0);
+    }
+    delete priv;
 }
 
 TEST_F(ChatWinTest, PrivateChatLayoutAndSubjects)

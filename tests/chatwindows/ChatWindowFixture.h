@@ -8,10 +8,12 @@
 
 #include "client/views/CMyUserListView.h"
 #include "client/views/SMyUserListItem.h"
+#include "framework/base/UMessageQueue.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
+#include "platform/display_offscreen.h"
 #include "platform/graphics/font.h"
 
 inline std::string TextOf(CTextView* view)
@@ -85,6 +87,34 @@ inline std::vector<std::string> RowNames(CMyUserListView* list)
 }
 
 struct ChatWindowTest : FixedMetricFonts, ClientTest {
+    static platform::display::OffscreenDisplay& Display()
+    {
+        return *static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
+    }
+    // Input delivered and every message it posted handled.
+    void Settle()
+    {
+        ASSERT_TRUE(PumpUntil([&] {
+            return !Display().HasPendingEvents() && UMessageQueue::Count(UApplication::GetQueue()) == 0;
+        }));
+    }
+    // A click in the middle of a view, with the modifier keys held, as the
+    // display delivers it.
+    void Click(CWindow& w, CView* view, unsigned modifiers = 0)
+    {
+        const SRect r = InWindow(view);
+        const Int32 x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        Display().Move(w.GetRecord()->window, x, y, modifiers);
+        Display().Press(w.GetRecord()->window, 1, x, y, modifiers);
+        Display().Release(w.GetRecord()->window, 1, x, y, modifiers);
+        Settle();
+    }
+    void Key(CWindow& w, Uint16 code, unsigned modifiers)
+    {
+        Display().KeyDown(w.GetRecord()->window, code, 0, modifiers);
+        Display().KeyUp(w.GetRecord()->window, code, 0, modifiers);
+        Settle();
+    }
     void SetSomeAccess(std::initializer_list<Uint32> bits)
     {
         std::fill(std::begin(app->accessBits), std::end(app->accessBits), 0);

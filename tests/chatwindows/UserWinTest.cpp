@@ -163,6 +163,42 @@ TEST_F(UserWinTest, TheButtonsFollowTheServerVersionAndTheRights)
     EXPECT_TRUE(users->GetButton(CMyUserListWin::kDisconnect)->IsVisible());
 }
 
+TEST_F(UserWinTest, TheModifiersOfAClickOnDisconnectChooseTheConfirmationAndTheOption)
+{
+    LogInToPeer();
+    app->userListWindow = users;
+    app->serverVersion = 182;
+    SetSomeAccess({22});
+    users->UpdateButtons();
+    users->SetVisible(1);
+    users->GetUserList()->SetItemSelected(1, true); // Bob, user 1
+    CIconButtonView* disconnect = users->GetButton(CMyUserListWin::kDisconnect);
+    ASSERT_TRUE(disconnect->IsEnabled() && disconnect->IsVisible());
+    struct Case {
+        unsigned modifiers;
+        std::vector<Int16> asked;
+        peer::FieldList sent;
+    };
+    using platform::display::kModAlt;
+    using platform::display::kModControl;
+    const Case cases[] = {
+        {0, {}, peer::FieldList().AddInteger(103, 1)},
+        {kModControl, {151}, peer::FieldList().AddInteger(103, 1).AddInteger(113, 2).AddText(101, "Bob")},
+        {kModAlt, {149}, peer::FieldList().AddInteger(103, 1).AddInteger(113, 1)},
+        {kModAlt | kModControl, {149}, peer::FieldList().AddInteger(103, 1).AddInteger(113, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modifiers);
+        alerts.shown.clear();
+        const size_t before = server.RequestsOfType(110).size();
+        Click(*users, disconnect, c.modifiers);
+        ASSERT_TRUE(PumpUntil([&] { return server.RequestsOfType(110).size() > before; }));
+        EXPECT_EQ(c.asked, alerts.Resources());
+        EXPECT_EQ(c.sent.Encode(), server.RequestsOfType(110).back().data);
+    }
+    app->userListWindow = &userList;
+}
+
 // A window's views in creation order, with their ids.
 std::string ViewsOf(CWindow& w)
 {

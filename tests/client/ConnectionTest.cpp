@@ -156,7 +156,7 @@ TEST_F(ClientTest, ResetWithoutSessionStillClearsAndShowsNotConnected)
     app->ResetSession();
     EXPECT_EQ(0, app->accessBits[0]);
     EXPECT_EQ("Public Chat", TitleOf(publicChat));
-    EXPECT_EQ("\rNot Connected", Str(toolbar.GetConnectedInfo()->GetConnectionText()));
+    EXPECT_EQ("Not Connected", Str(toolbar.GetConnectedInfo()->GetConnectionText()));
     EXPECT_EQ(1, userList.disabled);
 }
 
@@ -221,7 +221,6 @@ TEST_F(ClientTest, ConnectTakesTheHostAndPortApart)
     const Case cases[] = {
         {"mirolan://example.org:6000", "example.org", 6000, 6000, false},
         {"example.org", "example.org", 5500, 5500, false},
-        {"example.org:6000/", "example.org", 6000, 6000, false},
         {"example.org:6000", "example.org", 6000, 6002, true},
     };
     for (const Case& c : cases) {

@@ -30,14 +30,16 @@ TEST(ConnectAddress, HostAndPortAsTheUserMeantThem)
         {"mirolan://host:5501", false, "host", 5501, 5501},
         {"MIROLAN:host", false, "host", 5500, 5500},
         {"mirolan:/host", false, "host", 5500, 5500},
-        {"mirolan:///host", false, nullptr, 0, 0}, // a third slash ends the text before the host
+        {"mirolan:///host", false, "/host", 5500, 5500}, // a third slash is the host's
         {"xyz mirolan://host", false, "host", 5500, 5500},
         {"host", false, "host", 5500, 5500},
         {"host:0", false, "host", 5500, 5500},
         {"host:", false, "host", 5500, 5500},
         {"host:00000", false, "host", 5500, 5500},
         {"host:1:2", false, "host", 2, 2},
-        {"host:6000/files/x", false, "host", 6000, 6000},
+        {"host/x", false, "host/x", 5500, 5500},
+        {"host/x:6000", false, "host/x", 6000, 6000},
+        {"host:6000/files/x", false, nullptr, 0, 0}, // no port
         {"host:1", false, "host", 1, 1},
         {"host:65535", false, "host", 65535, 65535},
         {"host:6000", true, "host", 6000, 6002},
@@ -77,10 +79,10 @@ TEST(ConnectAddress, ZeroIsThisMachine)
     std::memcpy(&local, own, 4);
     struct Case { const char* text; Uint32 local; const char* host; Uint32 port; };
     const Case cases[] = {
-        {"0", 0, "127.0.0.1", 5500},
+        {"0", 0, "0.0.0.0", 5500},
         {"0", local, "10.1.2.3", 5500},
         {"0:6001", local, "10.1.2.3", 6001},
-        {"mirolan://0:6001", 0, "127.0.0.1", 6001},
+        {"mirolan://0:6001", 0, "0.0.0.0", 6001},
     };
     for (const Case& c : cases) {
         SMyConnectAddress out;

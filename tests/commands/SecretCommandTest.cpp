@@ -85,7 +85,7 @@ TEST_F(SecretCommandTest, IconNumbersTakenAndRefused)
     const Case cases[] = {
         {"128", 128, false}, {"-5", 0xFFFB, false}, {"70000", 4464, false},
         {"0410", 128, true}, {" 410", 128, true}, {"1000", 128, true}, {"1003", 128, true}, {"2019", 128, true},
-        {"", 128, true}, {"0", 128, true}, {"65536", 128, true},
+        {"", 0, false}, {"0", 0, false}, {"65536", 0, false}, {"-0", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);

@@ -1,5 +1,6 @@
 #include "FileTestSupport.h"
 
+#include "framework/base/UMacRoman.h"
 #include "platform/files.h"
 
 namespace {
@@ -103,25 +104,63 @@ TEST_F(FileAccess, RenameAndMove)
     EXPECT_EQ(RefPath(gone.Get()), Path("gone"));
 }
 
-TEST_F(FileAccess, RenameLimitsFor248Characters)
+TEST_F(FileAccess, RenameKeepsToTheHostsNameAndPathLimits)
 {
-    // root is short; fill the rest of the 248 characters with the name
-    Uint32 room = kMaxPathLength - Uint32(root.size()) - 1;
-    ASSERT_GT(room, 20u);
+    // Names: 255 bytes of UTF-8 fit, 256 do not; "\x8E" (an e with an
+    // acute accent) takes two.
     WriteFile(Path("f"), "");
     StFileRef file(Ref("f"));
-    EXPECT_SERROR(UFileSys::SetName(file.Get(), P(std::string(room + 1, 'n'))), 4, 130);
-    EXPECT_TRUE(fs::exists(Path("f")));
-    EXPECT_EQ(RefPath(file.Get()), Path("f"));
-    UFileSys::SetName(file.Get(), P(std::string(room, 'n')));
-    EXPECT_EQ(UFileSys::CountChars(file->path, file->length), kMaxPathLength);
+    const struct {
+        std::string name;
+        bool fits;
+    } names[] = {
+        {std::string(255, 'n'), true},
+        {std::string(127, '\x8E') + "n", true},
+        {std::string(128, '\x8E'), false},
+        {std::string(127, '\x8E') + "nn", false},
+    };
+    for (const auto& c : names) {
+        const std::string before = RefPath(file.Get());
+        if (c.fits) {
+            UFileSys::SetName(file.Get(), P(c.name));
+            EXPECT_EQ(RefPath(file.Get()), Path(UMacRoman::ToUTF8(c.name.data(), Uint32(c.name.size()))));
+            EXPECT_TRUE(fs::exists(RefPath(file.Get())));
+        } else {
+            EXPECT_SERROR(UFileSys::SetName(file.Get(), P(c.name)), 4, 130);
+            EXPECT_EQ(RefPath(file.Get()), before);
+            EXPECT_TRUE(fs::exists(before));
+        }
+    }
 
-    // a folder whose contents would then lie deeper than 248 characters
+    // The whole path: folders down to 150 bytes short of 4,095; a file whose
+    // name brings the path to 4,095 bytes fits, one more does not.
+    std::string deep = root;
+    const std::size_t end = kMaxPathLength - 150 - 1; // where the file's '/' stands
+    while (deep.size() + 1 + kMaxNameLength < end)
+        deep += "/" + std::string(200, 'd');
+    deep += "/" + std::string(end - deep.size() - 1, 'e');
+    fs::create_directories(deep);
+    WriteFile(deep + "/g", "");
+    StFileRef inner(RefTo(deep + "/g"));
+    const Uint32 room = kMaxPathLength - Uint32(deep.size()) - 1;
+    ASSERT_EQ(room, 150u);
+    EXPECT_SERROR(UFileSys::SetName(inner.Get(), P(std::string(room + 1, 'g'))), 4, 130);
+    EXPECT_EQ(RefPath(inner.Get()), deep + "/g");
+    UFileSys::SetName(inner.Get(), P(std::string(room, 'g')));
+    EXPECT_EQ(RefPath(inner.Get()).size(), kMaxPathLength);
+    EXPECT_TRUE(fs::exists(RefPath(inner.Get())));
+
+    // A folder whose contents would then lie past the limit: 4/131.
     fs::create_directories(Path("d/") + std::string(10, 's'));
     StFileRef folder(Ref("d"));
     EXPECT_EQ(UFileSys::GetLongestSubpath(folder.Get()), 11u);
-    EXPECT_SERROR(UFileSys::SetName(folder.Get(), P(std::string(room - 5, 'd'))), 4, 131);
-    EXPECT_TRUE(fs::exists(Path("d")));
+    fs::create_directories(deep + "/h/" + std::string(100, 's'));
+    StFileRef moved(RefTo(deep + "/h"));
+    EXPECT_EQ(UFileSys::GetLongestSubpath(moved.Get()), 101u);
+    EXPECT_SERROR(UFileSys::SetName(moved.Get(), P(std::string(room - 100, 'h'))), 4, 131);
+    EXPECT_TRUE(fs::exists(deep + "/h"));
+    UFileSys::SetName(moved.Get(), P(std::string(room - 101, 'h')));
+    EXPECT_TRUE(fs::exists(deep + "/" + std::string(room - 101, 'h') + "/" + std::string(100, 's')));
 }
 
 TEST_F(FileAccess, CopyFileReplacesALongerDestination)

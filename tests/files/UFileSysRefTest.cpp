@@ -39,24 +39,26 @@ TEST_F(FileRef, ProgramAndTempFoldersComeFromTheHost)
     EXPECT_EQ(UFileSys::GetProgramFolderURL(buffer, 7), 0u);
 }
 
-TEST_F(FileRef, PathLengthLimitIs248Characters)
+TEST_F(FileRef, ANameKeepsToTheHostsLimitInBytes)
 {
-    // the base "/" and a name: 1 + n characters
-    StFileRef ok(UFileSys::New(kFolder_Root, nullptr, P(std::string(247, 'a')), 0, nullptr));
-    EXPECT_EQ(ok->length, 248u);
-    EXPECT_SERROR(UFileSys::New(kFolder_Root, nullptr, P(std::string(248, 'a')), 0, nullptr), 4, 130);
-    EXPECT_SERROR(UFileSys::New(kFolder_Root, nullptr, P(std::string(249, 'a')), 0, nullptr), 4, 130);
+    // the base "/" and a name of at most 255 bytes of UTF-8
+    StFileRef ok(UFileSys::New(kFolder_Root, nullptr, P(std::string(255, 'a')), 0, nullptr));
+    EXPECT_EQ(ok->length, 256u);
 
-    // characters, not bytes: a Mac Roman 0x8E (e acute) is two bytes on the host
-    StFileRef accents(UFileSys::New(kFolder_Root, nullptr, P(std::string(247, '\x8E')), 0, nullptr));
-    EXPECT_EQ(accents->length, 1u + 247 * 2);
+    // bytes, not characters: a Mac Roman 0x8E (e acute) is two bytes on the host
+    StFileRef accents(UFileSys::New(kFolder_Root, nullptr, P(std::string(127, '\x8E')), 0, nullptr));
+    EXPECT_EQ(accents->length, 1u + 127 * 2);
     Uint8 name[256];
     UFileSys::GetName(accents.Get(), name, nullptr);
-    EXPECT_EQ(Str(name), std::string(247, '\x8E'));
+    EXPECT_EQ(Str(name), std::string(127, '\x8E'));
+    EXPECT_SERROR(UFileSys::New(kFolder_Root, nullptr, P(std::string(128, '\x8E')), 0, nullptr), 4, 130);
+    EXPECT_SERROR(UFileSys::New(kFolder_Root, nullptr, P(std::string(200, '\x8E')), 0, nullptr), 4, 130);
 
     StFileRef ref(UFileSys::New(kFolder_Root, nullptr, P("x"), 0, nullptr));
-    EXPECT_SERROR(UFileSys::SetRefName(ref.Get(), P(std::string(248, 'b'))), 4, 130);
+    EXPECT_SERROR(UFileSys::SetRefName(ref.Get(), P(std::string(128, '\x8E'))), 4, 130);
     EXPECT_EQ(RefPath(ref.Get()), "/x");
+    UFileSys::SetRefName(ref.Get(), P(std::string(255, 'b')));
+    EXPECT_EQ(RefPath(ref.Get()), "/" + std::string(255, 'b'));
     UFileSys::SetRefName(ref.Get(), P("y.txt"));
     EXPECT_EQ(RefPath(ref.Get()), "/y.txt");
 }
@@ -78,7 +80,12 @@ TEST_F(FileRef, NamesAreEscapedAndMadeValid)
     EXPECT_EQ(UFileSys::MakeValidName(reinterpret_cast<Uint8*>(longName.data()), 300), 255u);
     std::string ctl = std::string("a\x01:b|c\x81", 7);
     UFileSys::MakeValidName(reinterpret_cast<Uint8*>(ctl.data()), Uint32(ctl.size()));
-    EXPECT_EQ(ctl, "a--b-c-");
+    EXPECT_EQ(ctl, "a--b-c\x81");
+    // accented letters of Mac Roman are kept: "Café èçù" stays as it is
+    std::string accented = "Caf\x8E \x8F\x8D\x9D\x9E\x90";
+    const std::string kept = accented;
+    UFileSys::MakeValidName(reinterpret_cast<Uint8*>(accented.data()), Uint32(accented.size()));
+    EXPECT_EQ(accented, kept);
 
     // the name a reference is made with goes through the same escaping
     StFileRef base(RefTo(root));

@@ -5,6 +5,7 @@
 
 #include "framework/base/SFileRef.h"
 #include "framework/base/UFileSys.h"
+#include "framework/base/UMacRoman.h"
 #include "framework/ui/UDragAndDrop.h"
 
 #include <filesystem>
@@ -93,6 +94,18 @@ TEST(FileDragName, ThePromisedNameIsOneValidComponentWithoutAFinalLnk)
         Uint8 out[256];
         CMyFileWin::MakeLocalName(P(server).data(), out);
         EXPECT_EQ(local, std::string(reinterpret_cast<char*>(out + 1), out[0])) << server;
+    }
+    // A long name fits one host name with the partial file's ".mpf", in
+    // UTF-8, as every local name does: 255 letters, and 255 letters of two
+    // bytes each ("\x9F", a u with an umlaut).
+    for (const char letter : {'n', '\x9F'}) {
+        Uint8 out[256];
+        CMyFileWin::MakeLocalName(P(std::string(250, letter) + ".txt\x9F").data(), out);
+        const std::string utf8 = UMacRoman::ToUTF8(out + 1, out[0]);
+        EXPECT_LE(utf8.size() + 4, 255u) << letter;
+        EXPECT_GE(utf8.size() + 4, 254u) << letter; // cut by whole characters, no more
+        const std::string first = UMacRoman::ToUTF8(reinterpret_cast<const Uint8*>(&letter), 1);
+        EXPECT_EQ(utf8.substr(0, first.size()), first);
     }
 }
 

@@ -148,3 +148,22 @@ TEST_F(ExplorerTest, AnUploadAsksAboutTheFolderDroppedOnNotTheListPane)
     EXPECT_TRUE(upload.fields.Has(204)) << "resumed";
     EXPECT_TRUE(ListRows().empty());
 }
+
+// A wider window widens the tree pane; the list pane keeps its width and
+// moves with the window's right edge, its size column and bar in sight.
+TEST_F(ExplorerTest, WideningWidensTheTreeAndMovesTheList)
+{
+    Open();
+    auto* tree = dynamic_cast<CView*>(win->GetFileTree()->GetHandler());
+    auto* list = dynamic_cast<CView*>(win->GetFileList()->GetHandler());
+    ASSERT_TRUE(tree && list);
+    const SRect treeBefore = tree->GetBounds(), listBefore = list->GetBounds();
+    EXPECT_EQ(treeBefore, (SRect{-1, 0, 250, 291}));
+    EXPECT_EQ(listBefore, (SRect{255, 0, 521, 291}));
+    SRect bounds;
+    win->GetBounds(bounds);
+    win->SetWindowBounds({bounds.left, bounds.top, bounds.right + 200, bounds.bottom + 100});
+    EXPECT_EQ(tree->GetBounds(), (SRect{-1, 0, 450, 391}));
+    EXPECT_EQ(list->GetBounds(), (SRect{455, 0, 721, 391}));
+    EXPECT_LT(tree->GetBounds().right, list->GetBounds().left) << "the panes do not overlap";
+}

@@ -176,8 +176,9 @@ TEST_F(QuickTimeViewTest, SizeModesPlaceTheMovieAndTheWindowFollowsInThree)
         EXPECT_EQ(c.viewBounds, view->GetBounds());
         SRect now = Content();
         if (c.mode == 3) {
+            // Opened, the window ends one row above the movie's bottom edge.
             EXPECT_EQ(content.left + 176, now.right);
-            EXPECT_EQ(content.top + 144 + bar, now.bottom);
+            EXPECT_EQ(content.top + 144 + bar - 1, now.bottom);
         } else {
             EXPECT_EQ(content, now);
         }

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -184,9 +185,19 @@ TEST_F(ProtocolObjectTest, OneListenerAndStaleSockets)
     std::ofstream(UProtocolObject::GetSocketPath()) << "data";
     EXPECT_FALSE(UProtocolObject::Register());
 
+    // without a session folder: the user's own folder in the temporary one
+    std::remove(UProtocolObject::GetSocketPath().c_str());
     unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(UProtocolObject::GetSocketPath(), "");
-    EXPECT_FALSE(UProtocolObject::Register());
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    setenv("TMPDIR", folder.c_str(), 1);
+    EXPECT_EQ(UProtocolObject::GetSocketPath(), folder + "/mirolan-" + std::to_string(getuid()) + "/mirolan.sock");
+    EXPECT_TRUE(UProtocolObject::Register());
+    UProtocolObject::Revoke();
+    if (oldTmp)
+        setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 TEST_F(ProtocolObjectTest, Methods)

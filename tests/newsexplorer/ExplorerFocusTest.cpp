@@ -1,8 +1,9 @@
 // What the explorer's focus-bound actions act on: Delete and its button,
-// Refresh and the type-ahead follow the tree that holds the focus, or held
-// it last (the text pane and an inactive window keep it); Control+C copies
-// from the text pane without a search; the stored layout; a bundle deleted
-// from its parent.
+// Refresh and the type-ahead follow the article tree while it holds the
+// focus and the categories otherwise (the text pane included; there the
+// type-ahead picks nothing); an inactive window keeps what it had;
+// Control+C copies from the text pane without a search; the stored layout;
+// a bundle deleted from its parent.
 #include "ExplorerFixture.h"
 
 #include "client/views/CMyTreeStatusView.h"
@@ -38,7 +39,7 @@ std::string Clipboard()
 
 } // namespace
 
-TEST_F(ExplorerTest, DeleteAndItsButtonFollowTheTreeThatHeldTheFocusLast)
+TEST_F(ExplorerTest, DeleteAndItsButtonFollowTheArticleTreeWhileItHoldsTheFocus)
 {
     Open({20, 21, 33}); // may delete articles, not categories
     CIconButtonView* remove = win->GetDeleteButton();
@@ -49,8 +50,12 @@ TEST_F(ExplorerTest, DeleteAndItsButtonFollowTheTreeThatHeldTheFocusLast)
     EXPECT_TRUE(win->ArticlesActing());
     EXPECT_TRUE(remove->IsVisible());
 
-    // The text pane and another program's focus keep the article tree acting.
+    // The text pane gives them to the categories; another program's focus
+    // keeps what the window had.
     Click(TextPoint());
+    EXPECT_FALSE(win->ArticlesActing());
+    EXPECT_FALSE(remove->IsVisible()) << "the category's Delete, which the user may not use";
+    Click(RowPoint(win->GetArticleTree(), ArticleRow(1)));
     EXPECT_TRUE(win->ArticlesActing());
     EXPECT_TRUE(remove->IsVisible());
     Display().OtherProgramTakesFocus();
@@ -76,6 +81,22 @@ TEST_F(ExplorerTest, DeleteAndItsButtonFollowTheTreeThatHeldTheFocusLast)
     ASSERT_TRUE(PumpUntil([&] { return Asked(380) == 1; }));
     EXPECT_EQ(PathAsked(380, 0), std::vector<std::string>{"Talk"});
     EXPECT_EQ(Asked(411), 1u);
+}
+
+TEST_F(ExplorerTest, DeleteFromTheTextPaneAsksForTheCategoryByName)
+{
+    Open();
+    ShowCategory("Talk", 3);
+    ShowArticle(1, "Welcome to the talk.");
+    Click(TextPoint());
+    alerts.answer = 1;
+    Hit(app, win, kCmdDelete);
+    ASSERT_TRUE(PumpUntil([&] { return Asked(380) == 1; }));
+    ASSERT_FALSE(alerts.shown.empty());
+    EXPECT_EQ(alerts.shown.back().id, 160);
+    EXPECT_EQ(alerts.shown.back().text, "Talk") << "the alert names the category";
+    EXPECT_EQ(PathAsked(380, 0), std::vector<std::string>{"Talk"});
+    EXPECT_EQ(Asked(411), 0u) << "the article shown stays";
 }
 
 TEST_F(ExplorerTest, DeleteWithTheArticleTreeActingAndNoArticleDoesNothing)
@@ -122,7 +143,7 @@ TEST_F(ExplorerTest, RefreshFollowsTheFocus)
     EXPECT_EQ(PathAsked(370, categories), std::vector<std::string>{});
 }
 
-TEST_F(ExplorerTest, TypeAheadSearchesTheActingTreeAndControlCCopiesWithoutASearch)
+TEST_F(ExplorerTest, TypeAheadSearchesTheFocusedTreeOnlyAndControlCCopiesWithoutASearch)
 {
     Open();
     ShowCategory("Talk", 3);
@@ -138,7 +159,16 @@ TEST_F(ExplorerTest, TypeAheadSearchesTheActingTreeAndControlCCopiesWithoutASear
     EXPECT_EQ(Clipboard(), "Any");
     EXPECT_EQ(win->GetArticleTree()->GetSelectedArticle(nullptr), 3u);
 
-    // Typed letters pick from the tree that held the focus last: titles.
+    // Typed in the text pane, letters pick nothing in either tree.
+    Type('w');
+    Type('E');
+    Advance(1000);
+    Settle();
+    EXPECT_EQ(win->GetArticleTree()->GetSelectedArticle(nullptr), 3u);
+    EXPECT_EQ(SelectedCategory(), "Talk");
+
+    // In the article tree: titles.
+    Click(RowPoint(win->GetArticleTree(), ArticleRow(3)));
     Type('w');
     Type('E');
     Advance(1000);
@@ -177,6 +207,8 @@ TEST_F(ExplorerTest, StoredZerosCentreThe640x320WindowAndAStoredLayoutComesBack)
     win->SetWindowBounds({100, 100, 900, 600});
     EXPECT_EQ(win->GetTextPane()->GetBounds().bottom - win->GetTextPane()->GetBounds().top, 137);
     EXPECT_EQ(win->GetCategoryPane()->GetBounds().right, 250 + 160);
+    EXPECT_EQ(win->GetArticlePane()->GetBounds().right - win->GetArticlePane()->GetBounds().left, 386)
+        << "the article area keeps its width";
     win->GetVerticalSplit()->SetSplitPercent(30);
     win->SaveLayout();
     EXPECT_EQ(app->options.newsExplWinRect, (SRect{100, 100, 900, 600}));

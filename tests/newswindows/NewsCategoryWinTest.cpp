@@ -248,6 +248,26 @@ TEST_F(NewsWinTest, OnlyTheRootWindowWritesTheFamilysLayout)
     EXPECT_EQ(app->options.newsCatWinRect.bottom - app->options.newsCatWinRect.top, 280);
 }
 
+TEST_F(NewsWinTest, ANewArticleListOpensWithTheLayoutOfTheOneOpen)
+{
+    const auto path = peer::PathList({"Announcements", "General News"});
+    auto open = [&] {
+        return CMyItemsWin::New(kItemsArticles, 0, nullptr, static_cast<Uint8*>(UMemory::NewCopy(path.data(), Uint32(path.size()))),
+                                Uint32(path.size()), 0);
+    };
+    app->options.articleListWinRect = {40, 40, 460, 190}; // an older layout
+    CMyItemsWin* first = open();
+    ASSERT_NE(first, nullptr);
+    first->SetWindowBounds({60, 70, 700, 420});
+    CMyItemsWin* second = open();
+    ASSERT_NE(second, nullptr);
+    SRect r;
+    second->GetBounds(r);
+    EXPECT_EQ(640, r.right - r.left) << "the width the user left the open one at";
+    EXPECT_EQ(350, r.bottom - r.top);
+    EXPECT_EQ(640, app->options.articleListWinRect.right - app->options.articleListWinRect.left);
+}
+
 TEST_F(NewsWinTest, ANewsAddressShowsItsBundleAndOpensTheNamedItem)
 {
     LogInToPeer();

@@ -19,8 +19,10 @@ std::vector<Account> DemoAccounts()
 
 std::optional<Message> DemoAccessFor(const Transaction& login)
 {
-    // Each demo account's own rights, "guest" (the demo's login) among them.
-    const std::string name = Uncomplement(login.fields.Data(kLoginField));
+    // Each demo account's own rights, "guest" (the demo's login) among them;
+    // a login left out (an empty one is not sent) is the guest's, as
+    // servers take it.
+    const std::string name = login.fields.Has(kLoginField) ? Uncomplement(login.fields.Data(kLoginField)) : "guest";
     const std::string password = Uncomplement(login.fields.Data(kPasswordField));
     for (const Account& a : DemoAccounts()) {
         if (a.login != name || a.password != password)

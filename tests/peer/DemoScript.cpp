@@ -1,6 +1,7 @@
 #include "tests/peer/DemoScript.h"
 
 #include "tests/peer/DemoAccounts.h"
+#include "tests/peer/DemoUsers.h"
 
 #include "tests/support/BmpBytes.h"
 
@@ -23,7 +24,9 @@ std::string DemoOptions::DemoBanner()
 
 void InstallDemoScript(MirolanServer& server, const DemoOptions& options)
 {
-    server.OnRequest(kLogin, [options](const Transaction& t) {
+    auto selves = std::make_shared<DemoSelves>(UserEntry{1, 414, 0, "guest"});
+    server.OnRequest(kLogin, [options, selves](const Transaction& t) {
+        selves->Take(t);
         Reply r = Reply::Ok(FieldList().AddInteger(kVersion, options.serverVersion).AddText(kServerName, options.serverName));
         const auto access = DemoAccessFor(t);
         if (access)
@@ -49,12 +52,16 @@ void InstallDemoScript(MirolanServer& server, const DemoOptions& options)
         }
         return r;
     });
-    server.OnRequest(kAgreed, Reply::Ok());
-    // Chat comes back to the sender, so one client sees its own lines.
-    server.OnRequest(kChatSend, [&server](const Transaction& t) {
+    server.OnRequest(kAgreed, [selves](const Transaction& t) {
+        selves->Take(t);
+        return Reply::Ok();
+    });
+    // Chat comes back to the sender under its name, so one client sees its
+    // own lines.
+    server.OnRequest(kChatSend, [&server, selves](const Transaction& t) {
         Message line;
         line.type = kChatMessage;
-        line.fields.AddText(kData, "\r guest:  " + t.fields.Text(kData));
+        line.fields.AddText(kData, "\r " + selves->Of(t.connection).name + ":  " + t.fields.Text(kData));
         Reply r = Reply::Ignore();
         server.Send(line, long(t.connection));
         return r;

@@ -3,6 +3,7 @@
 #include "tests/peer/FlatFile.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace peer {
 
@@ -24,6 +25,16 @@ void PutPString(Bytes& b, const std::string& s)
 }
 
 Reply Refused(const char* text) { return Reply::Error(1, text); }
+
+// A moment as an article's date: the local year and the seconds since it
+// began, as a server dates a post when it takes it.
+void Dated(NewsStore::Article& a, std::time_t when)
+{
+    std::tm local{};
+    localtime_r(&when, &local);
+    a.year = std::uint16_t(local.tm_year + 1900);
+    a.seconds = std::uint32_t(local.tm_yday * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+}
 
 std::uint16_t CountOf(const NewsStore::Node& n)
 {
@@ -299,6 +310,7 @@ Reply NewsStore::Handle(const Transaction& t)
         a.flags = f.Integer(kFieldFlags).value_or(0);
         a.title = f.Text(kFieldTitle);
         a.poster = "guest";
+        Dated(a, std::time(nullptr));
         a.text = f.Text(kFieldData);
         if (a.title.empty())
             return Refused("An article needs a title.");

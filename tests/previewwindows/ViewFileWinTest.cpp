@@ -107,6 +107,20 @@ TEST_F(ViewFileWinTest, TextShowsItsFirst71680BytesAndTheCopyTakesEveryByte)
     }
 }
 
+TEST_F(ViewFileWinTest, TabbingIntoTheTextSelectsNothing)
+{
+    auto* w = Begin(new CMyViewFileWin(nullptr), "read.txt", FourCC("TEXT"), 9);
+    w->AddTextData("some text", 9);
+    CTextView* text = w->GetTextView();
+    // Shown with its first block, in front: the text waits for the focus.
+    ASSERT_TRUE(PumpUntil([&] { return text->GetState() == kViewInactive; }));
+    ASSERT_TRUE(text->TabFocusNext());
+    Uint32 start = 1, end = 1;
+    UEditText::GetSelection(text->GetEngine(), start, end);
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(0u, end) << "the caret before the text, nothing selected";
+}
+
 TEST_F(ViewFileWinTest, TheMovieReference)
 {
     auto P = [](const char* s) { return std::string(1, char(std::strlen(s))) + s; };

@@ -57,9 +57,10 @@ struct ProgramTest : ::testing::Test {
     }
 
     // Starts the program with its own home, desktop data and runtime folder.
-    pid_t Start(const std::vector<std::string>& args, const std::string& logName, const std::string& runtime = "run")
+    pid_t Start(const std::vector<std::string>& args, const std::string& logName, const std::string& runtime = "run",
+                const std::vector<std::string>& moreEnv = {})
     {
-        const pid_t pid = run.StartProgram(args, logName, xDisplay, runtime);
+        const pid_t pid = run.StartProgram(args, logName, xDisplay, runtime, moreEnv);
         EXPECT_NE(0, pid);
         return pid;
     }
@@ -180,22 +181,34 @@ TEST_F(ProgramTest, ASecondClientNeverSharesTheDataFolder)
     pid_t first = Start({}, "first.log");
     ASSERT_TRUE(WaitForListener()) << Log("first.log");
 
+    const std::string shared = (top / "shared").string();
+    const std::string sharedFolder = shared + "/mirolan-" + std::to_string(::getuid());
     struct {
         const char* what;
         std::vector<std::string> args;
         std::string runtime; // where the second start looks for a running client
+        std::vector<std::string> env;
         std::string message;
     } cases[] = {
-        {"no link", {}, "run", "Another Mirolan client is already running with the folder"},
-        // the holder listens elsewhere: the link waits its bounded time, then gives up
-        {"nobody to take the link", {Url()}, "elsewhere", "did not take the link"},
+        {"no link", {}, "run", {}, "Another Mirolan client is already running with the folder"},
+        // the holder listens elsewhere: the link waits its bounded time, then
+        // says that nothing answered, not that the holder refused
+        {"nobody to take the link", {Url()}, "elsewhere", {},
+         "Nothing answered at \"" + (top / "elsewhere" / "mirolan.sock").string() + "\" to take the link"},
+        // no session folder, and the private one open to others: no socket there
+        {"no private place", {Url()}, "", {"TMPDIR=" + shared},
+         "The link cannot reach the Mirolan client that is already running: the folder \"" + sharedFolder +
+             "\" is not this user's alone."},
     };
     fs::create_directories(top / "elsewhere");
     fs::permissions(top / "elsewhere", fs::perms::owner_all);
+    fs::create_directories(sharedFolder);
+    fs::permissions(sharedFolder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     for (auto& c : cases) {
-        pid_t second = Start(c.args, "second.log", c.runtime);
+        pid_t second = Start(c.args, "second.log", c.runtime, c.env);
         EXPECT_EQ(1, WaitExit(second, 60000ms)) << c.what << "\n" << Log("second.log");
         EXPECT_NE(std::string::npos, Log("second.log").find(c.message)) << c.what << "\n" << Log("second.log");
+        EXPECT_EQ(std::string::npos, Log("second.log").find("did not take the link")) << c.what;
     }
     EXPECT_TRUE(server.Handshakes().empty());
     EXPECT_EQ(-1, WaitExit(first, 0ms)) << "the first client runs on\n" << Log("first.log");
@@ -207,6 +220,24 @@ TEST_F(ProgramTest, ASecondClientNeverSharesTheDataFolder)
     ASSERT_TRUE(WaitForListener()) << Log("again.log");
     ASSERT_EQ(0, ::kill(again, SIGTERM));
     EXPECT_EQ(0, WaitExit(again, 20000ms)) << Log("again.log");
+}
+
+// A client that finds no private place for the links of later starts runs
+// on and says why, rather than failing them in silence.
+TEST_F(ProgramTest, AClientWithoutAPlaceForLinksSaysSo)
+{
+    const std::string shared = (top / "shared").string();
+    const std::string folder = shared + "/mirolan-" + std::to_string(::getuid());
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    pid_t pid = Start({}, "client.log", "", {"TMPDIR=" + shared});
+    const std::string expected =
+        "Links opened later will not reach this client: the folder \"" + folder + "\" is not this user's alone.";
+    EXPECT_TRUE(ProgramRun::WaitUntil([&] { return Log("client.log").find(expected) != std::string::npos; }, 60000ms))
+        << Log("client.log");
+    EXPECT_FALSE(fs::exists(folder + "/mirolan.sock"));
+    ASSERT_EQ(0, ::kill(pid, SIGTERM));
+    EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
 }
 
 TEST_F(ProgramTest, ALostConnectionIsReportedInWordsOnTheTerminal)

@@ -9,6 +9,8 @@
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CScrollerView.h"
+#include "framework/views/CTextView.h"
+#include "framework/views/UEditText.h"
 #include "tests/support/BmpBytes.h"
 
 #include <memory>
@@ -109,6 +111,20 @@ TEST_F(AgreementWindowTest, AFailingBannerLeavesTheOneShownAndTooLargeOnesAreMar
     ASSERT_TRUE(win.SetBanner(second.h, FourCC("BMP "), kNone, kNone));
     EXPECT_NE(nullptr, win.GetPictureView());
     EXPECT_EQ(500, win.GetPictureView()->GetPictureWidth());
+}
+
+TEST_F(AgreementWindowTest, TabbingIntoTheTextSelectsNothing)
+{
+    CMyAgreementWin win;
+    win.SetText(TextHandle(Text(3)));
+    win.SetVisible(1);
+    CTextView* text = win.GetTextView();
+    ASSERT_TRUE(PumpUntil([&] { return text->GetState() == kViewInactive; }));
+    ASSERT_TRUE(text->TabFocusNext());
+    Uint32 start = 1, end = 1;
+    UEditText::GetSelection(text->GetEngine(), start, end);
+    EXPECT_EQ(0u, start);
+    EXPECT_EQ(0u, end) << "the caret before the text, nothing selected";
 }
 
 TEST_F(AgreementWindowTest, TheThreeLayouts)

@@ -125,8 +125,9 @@ public:
     }
 
     // The program with its own home, desktop data, configuration and
-    // runtime folder: on the display named, or off screen for none. Its
-    // output and errors go to logName in the top folder.
+    // runtime folder (none for an empty name, as outside a desktop session):
+    // on the display named, or off screen for none. Its output and errors go
+    // to logName in the top folder.
     pid_t StartProgram(const std::vector<std::string>& args, const std::string& logName, const std::string& display,
                        const std::string& runtime = "run", const std::vector<std::string>& moreEnv = {})
     {
@@ -135,8 +136,9 @@ public:
         std::vector<std::string> env = {"HOME=" + (top / "home").string(),
                                         "XDG_DATA_HOME=" + (top / "home" / "data").string(),
                                         "XDG_CONFIG_HOME=" + (top / "home" / "config").string(),
-                                        "XDG_RUNTIME_DIR=" + (top / runtime).string(),
                                         display.empty() ? "MIROLAN_DISPLAY=offscreen" : "DISPLAY=" + display};
+        if (!runtime.empty())
+            env.push_back("XDG_RUNTIME_DIR=" + (top / runtime).string());
         env.insert(env.end(), moreEnv.begin(), moreEnv.end());
         return Spawn(argv, env, top / logName);
     }

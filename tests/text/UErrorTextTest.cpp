@@ -1,10 +1,13 @@
 #include "framework/base/UErrorText.h"
 #include "framework/base/URez.h"
 
+#include "platform/system.h"
 #include "tests/text/RezTestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 using namespace rez_test;
@@ -141,6 +144,26 @@ TEST(UErrorText, AlertShowsMessageAndIdUnlessSilent)
     silent.InitFull(8, 100, nullptr, 0, 0, 1);
     UError::Alert(silent);
     EXPECT_EQ(SCaptured::text, "");
+    UError::SetAlertProc(nullptr);
+
+    // The source place goes to the debug log beside the program, never to the user.
+    UError::SetAlertProc(SCaptured::Proc);
+    const std::string log = platform::system::ExecutablePath().substr(
+                                0, platform::system::ExecutablePath().rfind('/') + 1) + "debuglog.txt";
+    const auto logSize = [&] {
+        std::ifstream in(log, std::ios::binary | std::ios::ate);
+        return in ? std::streamoff(in.tellg()) : std::streamoff(0);
+    };
+    const std::streamoff before = logSize();
+    SError placed;
+    placed.InitFull(4, 103, "/build/framework/base/UFileSysAccess.cpp", 165, 0, 0);
+    placed.osError = 28;
+    UError::Alert(placed);
+    EXPECT_EQ(SCaptured::text, "An unknown error has occured.\r\rID 4/103 [28]");
+    std::ifstream in(log, std::ios::binary);
+    std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(std::streamoff(logged.size()), before);
+    EXPECT_EQ(logged.substr(size_t(before)), "ID 4/103 [28] @ /build/framework/base/UFileSysAccess.cpp #165\r");
     UError::SetAlertProc(nullptr);
 
     testing::internal::CaptureStderr();

@@ -6,6 +6,7 @@
 #include "client/app/MyClientIDs.h"
 #include "client/tasks/CMyDummyTask.h"
 #include "framework/views/CIconButtonView.h"
+#include "tests/ui/PixelArt.h"
 
 #include <memory>
 #include <string>
@@ -197,6 +198,41 @@ TEST_F(ToolbarTest, StatusLineStopsAt255)
     toolbar->SetStatusText();
     EXPECT_LE(toolbar->GetConnectedInfo()->GetConnectionText()[0], 255);
     app->state &= Uint8(~kStateConnected);
+}
+
+// After a disconnect the status line reads "Not Connected" whole inside
+// its one-line box: its glyphs start in the box's top rows and none is cut
+// off at its bottom.
+TEST_F(ToolbarTest, StatusLineAfterADisconnectShowsWholeInItsBox)
+{
+    app->ResetSession();
+    CMyConnectedInfoView* status = toolbar->GetConnectedInfo();
+    EXPECT_EQ(Str(status->GetConnectionText()), "Not Connected");
+    const SRect b = status->GetBounds();
+    pixelart::Image img(b.right, b.bottom + 20);
+    status->Draw(*img.ctx, b, 32);
+    // Dark pixels of the text, row by row, inside the box's frame.
+    auto inkOnRow = [&](Int32 y) {
+        int n = 0;
+        for (Int32 x = b.left + 3; x < b.left + 120; ++x) {
+            const auto p = img.At(x, y);
+            if (((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 3 * 0x60)
+                ++n;
+        }
+        return n;
+    };
+    int top = -1, bottom = -1;
+    for (Int32 y = b.top + 2; y < b.bottom - 2; ++y)
+        if (inkOnRow(y) > 0) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    ASSERT_GE(top, 0) << "no text in the box\n" << img.Art();
+    EXPECT_LE(top, b.top + 4) << "the capitals start near the box's top\n" << img.Art();
+    EXPECT_GE(bottom - top, 4) << "the capitals' height\n" << img.Art();
+    for (Int32 y = b.bottom - 1; y < b.bottom + 20; ++y)
+        EXPECT_EQ(0, inkOnRow(y)) << "no text at or below the frame, row " << y << "\n" << img.Art();
 }
 
 struct AccessCase {

@@ -112,6 +112,45 @@ TEST_F(DataFileIcons, WindowIconsAreThereAndDistinctAtBothSizes)
     }
 }
 
+// Icon 210 is the tool bar window's and the Download button's: a globe with
+// an arrow pointing down at its lower right, so that the button does not
+// read as "connect".
+TEST_F(DataFileIcons, TheGlobeOfDownloadCarriesADownwardArrow)
+{
+    SIconRef icon = UIcon::Load(210);
+    ASSERT_NE(icon, nullptr);
+    for (Int32 side : {16, 32}) {
+        Image img(side, side);
+        UGraphics::DrawIcon(icon, img.ctx, {0, 0, side, side}, kAlignCenterH | kAlignCenterV, 0);
+        auto green = [](platform::graphics::Pixel p) {
+            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            return g > 0x60 && g > r + 0x30 && g > b + 0x30;
+        };
+        auto greenOnRow = [&](Int32 y) {
+            int n = 0;
+            for (Int32 x = side / 2; x < side; ++x)
+                n += green(img.At(x, y)) ? 1 : 0;
+            return n;
+        };
+        // The arrow's head: widest where it starts, a point at the bottom.
+        int widest = 0, widestRow = 0, lowest = -1;
+        for (Int32 y = 0; y < side; ++y) {
+            const int n = greenOnRow(y);
+            if (n > widest)
+                widest = n, widestRow = y;
+            if (n > 0)
+                lowest = y;
+        }
+        ASSERT_GT(widest, 0) << "no arrow at " << side << "\n" << img.Art();
+        EXPECT_GT(widestRow, side / 2) << side << "\n" << img.Art();
+        EXPECT_GE(lowest - widestRow, side / 8) << "the head narrows downwards at " << side << "\n" << img.Art();
+        EXPECT_LE(greenOnRow(lowest), widest / 2) << side << "\n" << img.Art();
+        // The globe stays at the upper left.
+        EXPECT_EQ(img.At(side * 6 / 16, side / 16 + 1) >> 16, 0u) << "its navy rim at " << side << "\n" << img.Art();
+    }
+    UIcon::Release(icon);
+}
+
 TEST_F(DataFileIcons, AboutPictureIsAPixelMap)
 {
     SRezItemRef ref;

@@ -253,19 +253,26 @@ TEST_F(FileDialogTest, NothingSelectedOrANameThatDoesNotConvertBeepsAndWaits)
     EXPECT_EQ(PathOf(CFileDialog::RunOpen(folderRef.Get())), folder.At("one.txt"));
 }
 
-TEST_F(FileDialogTest, APathOver248CharactersIsRefusedAndTheDialogStays)
+TEST_F(FileDialogTest, ANameOverTheHostsLimitIsRefusedAndTheDialogStays)
 {
-    // 'x' x 200 in the folder's path and the name: past 248 characters
-    const std::string longName(248 - folder.path.size(), 'x'); // one over with the '/'
-    const std::string fits(248 - folder.path.size() - 1 - 4, 'y');
+    // "ü" is one character typed and two bytes on the disk: 128 of them and
+    // ".txt" are 260 bytes, one name past the host's 255; 125 are 254.
+    auto typeUmlauts = [&](CWindow* w, int count) {
+        const std::string umlauts(count, '\x9F'); // Mac Roman, as the field holds it
+        dynamic_cast<CFileDialog*>(w)->GetNameField()->SetText(umlauts.data(), Uint32(umlauts.size()));
+    };
+    std::string fits;
+    for (int i = 0; i < 125; ++i)
+        fits += "\xC3\xBC";
     Steps(std::vector<Step>{{false,
                              [&](CWindow* w) {
-                                 Type(w, longName);
+                                 typeUmlauts(w, 128);
                                  Key(w, kKeyCodeReturn, '\r');
                              }},
                             {false,
                              [&](CWindow* w) {
-                                 Retype(w, fits); // still asking
+                                 typeUmlauts(w, 125); // still asking
+
                                  Key(w, kKeyCodeReturn, '\r');
                              }}});
     static const Uint8 kName[] = "\x05" "a.txt";

@@ -15,9 +15,10 @@ struct X11DesktopTest : XvfbFixture, ::testing::WithParamInterface<bool> {
         withWindowManager = GetParam();
         XvfbFixture::SetUp();
     }
-    SWindowRecord* Shown(Uint16 layer, SRect r, const char* title, SWindowRecord* parent = nullptr)
+    SWindowRecord* Shown(Uint16 layer, SRect r, const char* title, SWindowRecord* parent = nullptr,
+                         Uint16 options = 0, Int16 style = 0)
     {
-        SWindowRecord* w = Make(layer, r, parent);
+        SWindowRecord* w = Make(layer, r, parent, options, style);
         Uint8 pstr[64] = {Uint8(std::strlen(title))};
         std::memcpy(pstr + 1, title, pstr[0]);
         UWindow::SetTitle(w, pstr);
@@ -33,6 +34,32 @@ struct X11DesktopTest : XvfbFixture, ::testing::WithParamInterface<bool> {
 };
 
 Window OtherProgramsWindow(::Display* dpy, int x, int y);
+
+// The first mapped window of the class below a window, through frames.
+Window FindMappedOfClass(::Display* dpy, Window under, const char* name, int depth = 0)
+{
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy, under, &root, &parent, &children, &n))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+        XClassHint hint{};
+        XWindowAttributes at{};
+        if (XGetClassHint(dpy, children[i], &hint)) {
+            if (hint.res_name && std::strcmp(hint.res_name, name) == 0 &&
+                XGetWindowAttributes(dpy, children[i], &at) && at.map_state == IsViewable)
+                found = children[i];
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        if (!found && depth < 3)
+            found = FindMappedOfClass(dpy, children[i], name, depth + 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
 
 std::string Name(const ::testing::TestParamInfo<bool>& info)
 {
@@ -170,7 +197,8 @@ TEST_P(X11DesktopTest, AModalTakesTheFocusAndGivesItBack)
 TEST_P(X11DesktopTest, TheFramesCloseReachesTheFrontModalOnly)
 {
     SWindowRecord* doc = Shown(kLayerDocument, {100, 100, 300, 250}, "Document");
-    SWindowRecord* modal = Shown(kLayerModal, {150, 150, 280, 220}, "Alert", doc);
+    // A resizable modal: one with a close box.
+    SWindowRecord* modal = Shown(kLayerModal, {150, 150, 280, 220}, "Alert", doc, kWindowResizable);
     auto close = [&](const char* title) {
         if (GetParam()) {
             // As the user's click on the frame's close button would.
@@ -195,6 +223,77 @@ TEST_P(X11DesktopTest, TheFramesCloseReachesTheFrontModalOnly)
     close("Alert");
     ASSERT_TRUE(PumpUntil([&] { return Count(modal, kMsgClose) > 1; }, 10000));
     EXPECT_EQ(Count(doc, kMsgClose), 0);
+}
+
+// Each kind of window offers the window manager only the buttons its frame
+// has: no close button that does nothing, no maximise for a fixed size.
+// (openbox, by its own rule, keeps its close and minimise buttons whatever
+// the hints say; a close from there still reaches the window.)
+TEST_P(X11DesktopTest, TheFrameOffersTheButtonsOfItsKindOnly)
+{
+    enum : long { kResize = 2, kMinimise = 8, kMaximise = 16, kClose = 32 };
+    struct SCase {
+        const char* title;
+        Uint16 layer, options;
+        Int16 style;
+        long functions; // besides moving
+    } cases[] = {
+        {"Fixed modal", kLayerModal, 0, 0, 0},
+        {"Sized modal", kLayerModal, kWindowResizable, 0, kResize | kMinimise | kMaximise | kClose},
+        {"Tool bar", kLayerFloating, 1, 1, kMinimise | kClose},
+        {"Plain floating", kLayerFloating, 0, 0, 0},
+        {"Sized floating", kLayerFloating, kWindowResizable, 0, kResize | kMinimise | kMaximise | kClose},
+        {"Sized tool bar", kLayerFloating, kWindowResizable, 1, kResize | kMinimise | kClose},
+        {"Fixed document", kLayerDocument, 1, 0, kMinimise | kClose},
+        {"Sized document", kLayerDocument, 7, 0, kResize | kMinimise | kMaximise | kClose},
+    };
+    const Atom motif = XInternAtom(peer, "_MOTIF_WM_HINTS", False);
+    for (const SCase& c : cases) {
+        SWindowRecord* shown = Shown(c.layer, {100, 100, 300, 250}, c.title, nullptr, c.options, c.style);
+        const Window w = FindByTitle(c.title);
+        ASSERT_NE(w, 0u) << c.title;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        ASSERT_EQ(Success, XGetWindowProperty(peer, w, motif, 0, 5, False, motif, &type, &format, &items, &after, &data));
+        ASSERT_EQ(5u, items) << c.title;
+        const long* hints = reinterpret_cast<const long*>(data);
+        EXPECT_EQ(3, hints[0]) << c.title; // functions and decorations given
+        EXPECT_EQ(c.functions | 4, hints[1]) << c.title;
+        EXPECT_EQ((hints[2] & 0x20) != 0, (c.functions & kMinimise) != 0) << c.title;
+        EXPECT_EQ((hints[2] & 0x40) != 0, (c.functions & kMaximise) != 0) << c.title;
+        XFree(data);
+        // The close request stays in the protocols for the program's own handling.
+        EXPECT_NE(Xprop(w, "WM_PROTOCOLS").find("WM_DELETE_WINDOW"), std::string::npos) << c.title;
+        // One at a time: a modal up would block the next.
+        windows.erase(std::find(windows.begin(), windows.end(), shown));
+        UWindow::Dispose(shown);
+    }
+}
+
+// A window without a title carries an empty name, not none, so window lists
+// show nothing rather than a placeholder.
+TEST_P(X11DesktopTest, AnUntitledWindowHasAnEmptyName)
+{
+    SWindowRecord* w = Make(kLayerDocument, {100, 100, 300, 250}, nullptr, 7);
+    UWindow::SetVisible(w, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(w) == kStateActive; }, 10000));
+    XSync(peer, False);
+    const Window x = FindMappedOfClass(peer, DefaultRootWindow(peer), "mirolan");
+    ASSERT_NE(x, 0u);
+    for (const char* name : {"WM_NAME", "_NET_WM_NAME"}) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 1, after = 0;
+        unsigned char* data = nullptr;
+        ASSERT_EQ(Success, XGetWindowProperty(peer, x, XInternAtom(peer, name, False), 0, 64, False, AnyPropertyType,
+                                              &type, &format, &items, &after, &data));
+        EXPECT_EQ(type, XInternAtom(peer, "UTF8_STRING", False)) << name << " is set";
+        EXPECT_EQ(0u, items) << name;
+        if (data)
+            XFree(data);
+    }
 }
 
 TEST_P(X11DesktopTest, LeavingForTheFrameOrTheDesktopEndsTheHover)

@@ -1,6 +1,7 @@
-// Another X client that means harm: synthetic configures of any size and
+// Another X client that means harm: synthetic configures of any size,
 // desktop settings rewritten a thousand times, truncated, oversized or in
-// the wrong byte order. The window keeps its size and memory and answers.
+// the wrong byte order, and key events of key code 0 (the input method's
+// own). The window keeps its size and memory and answers.
 #include "XvfbFixture.h"
 
 #include "framework/ui/UClipboard.h"
@@ -98,6 +99,50 @@ TEST_F(X11HostileTest, ASyntheticConfigureNeverSizesTheWindow)
         EXPECT_EQ(bounds.bottom - bounds.top, 150) << c.height;
         DrawAll(w);
         EXPECT_LT(LargestSharedImage(), std::size_t(4) << 20) << c.width;
+    }
+}
+
+TEST_F(X11HostileTest, SentKeysOfKeyCodeZeroAreNoKeys)
+{
+    SWindowRecord* w = Make(kLayerDocument, {100, 100, 300, 250});
+    const Uint8 title[] = {4, 'K', 'e', 'y', 's'};
+    UWindow::SetTitle(w, title);
+    UWindow::SetVisible(w, 1);
+    ASSERT_TRUE(PumpUntil([&] { return Count(w, kMsgDraw) > 0; }));
+    XSync(peer, False);
+    const Window target = FindByTitle("Keys");
+    ASSERT_NE(target, 0u);
+    const unsigned a = XKeysymToKeycode(peer, 'a'), b = XKeysymToKeycode(peer, 'b');
+    auto send = [&](int type, unsigned keycode) {
+        XEvent ev{};
+        ev.xkey.type = type;
+        ev.xkey.window = target;
+        ev.xkey.root = DefaultRootWindow(peer);
+        ev.xkey.time = CurrentTime;
+        ev.xkey.keycode = keycode;
+        ev.xkey.same_screen = True;
+        XSendEvent(peer, target, False, NoEventMask, &ev);
+    };
+    // Each sequence ends with b, whose key-down tells that all before it was handled.
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, unsigned>> keys;
+        int downs;
+    } cases[] = {
+        {"a key, then code 0", {{KeyPress, a}, {KeyPress, 0}, {KeyRelease, a}}, 1},
+        {"code 0 alone", {{KeyPress, 0}, {KeyRelease, 0}}, 0},
+        {"code 0 held", {{KeyPress, 0}, {KeyPress, 0}, {KeyPress, 0}}, 0},
+    };
+    for (const auto& c : cases) {
+        const int before = Count(w, kMsgKeyDown);
+        for (const auto& [type, keycode] : c.keys)
+            send(type, keycode);
+        send(KeyPress, b);
+        send(KeyRelease, b);
+        XSync(peer, False);
+        ASSERT_TRUE(PumpUntil([&] { return Count(w, kMsgKeyDown) >= before + c.downs + 1; })) << c.what;
+        UApplication::ProcessMessages();
+        EXPECT_EQ(Count(w, kMsgKeyDown), before + c.downs + 1) << c.what;
     }
 }
 

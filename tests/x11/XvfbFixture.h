@@ -216,9 +216,10 @@ struct XvfbFixture : ::testing::Test {
         WindowProc(object, nullptr, id, data, size);
     }
 
-    SWindowRecord* Make(Uint16 layer, SRect content, SWindowRecord* parent = nullptr)
+    SWindowRecord* Make(Uint16 layer, SRect content, SWindowRecord* parent = nullptr, Uint16 options = 0,
+                        Int16 style = 0)
     {
-        SWindowRecord* w = UWindow::New(content, layer, 0, 0, parent);
+        SWindowRecord* w = UWindow::New(content, layer, options, style, parent);
         UWindow::SetMessageProc(w, &WindowProc, this);
         windows.push_back(w);
         return w;

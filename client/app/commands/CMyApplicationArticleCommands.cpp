@@ -83,11 +83,12 @@ void Preset(CMyNewsArticTextWin* w, const SNeighbours& n)
 void CMyApplication::DoOpenArticle(void* path, Uint32 pathSize, Uint32 pathSum, Uint32 articleID, CPstr title,
                                    CNZReadList* readList, const SRect& position)
 {
-    if (!IsLoggedIn() || articleID == 0) {
+    // An article lives in a category: without its path there is nothing to open.
+    if (!IsLoggedIn() || articleID == 0 || !path || !pathSize) {
         UMemory::Dispose(path);
         return;
     }
-    if (!path || !pathSize || !HasNewsAccess(kAccessReadArticles)) {
+    if (!HasNewsAccess(kAccessReadArticles)) {
         UMemory::Dispose(path);
         MyCommandGates::Refuse(*this, kNoReadArticles);
         return;
@@ -154,9 +155,9 @@ void CMyApplication::DoPostArticle(CMyNewsArticTextWin* window)
         UAlert::Beep();
         return;
     }
-    if (!IsLoggedIn())
+    if (!IsLoggedIn() || !window->GetPath() || !window->GetLength())
         return;
-    if (!window->GetPath() || !window->GetLength() || !HasNewsAccess(kAccessPostArticles)) {
+    if (!HasNewsAccess(kAccessPostArticles)) {
         MyCommandGates::Refuse(*this, kNoPostArticles);
         return;
     }
@@ -211,7 +212,7 @@ void CMyApplication::DoOpenNextArticle(CMyNewsArticTextWin* window, Uint16 modif
 void CMyApplication::OpenRelatedArticle(CMyNewsArticTextWin* window, Uint32 targetID, Uint32 command,
                                         Uint16 modifiers)
 {
-    if (!IsLoggedIn() || !window || window->IsComposer() || targetID == 0)
+    if (!IsLoggedIn() || !window || window->IsComposer() || targetID == 0 || !window->GetLength())
         return;
     const bool alt = (modifiers & kModifierAlt) != 0;
     if (CMyNewsArticTextWin* open =

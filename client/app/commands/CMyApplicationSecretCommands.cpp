@@ -22,11 +22,11 @@ constexpr Uint32 kCodeClassicIcon = 0x335B2917;
 constexpr Uint32 kCodeLeechRating = 0x035187BD;
 constexpr Uint16 kClassicIcon = 410;
 
-// 0 is no icon; the others are the program's own.
+// The program's own icons.
 bool IsReservedIcon(Int16 icon)
 {
     switch (icon) {
-    case 0: case 410: case 1000: case 1001: case 1002: case 1003: case 2019:
+    case 410: case 1000: case 1001: case 1002: case 1003: case 2019:
         return true;
     default:
         return false;

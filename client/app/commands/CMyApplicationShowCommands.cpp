@@ -1,6 +1,6 @@
-// The main windows brought forward, and the root files and news windows
-// opened or raised. Never an alert: the server's windows silently wait
-// for a login.
+// The main windows brought forward, the public chat emptied, and the root
+// files and news windows opened or raised. Never an alert: the server's
+// windows silently wait for a login.
 #include "client/app/CMyApplication.h"
 
 #include "client/app/MyWindowFinders.h"
@@ -11,6 +11,7 @@
 #include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/tasks/CMyTasksWin.h"
 #include "framework/ui/UWindow.h"
+#include "framework/views/CTextView.h"
 
 namespace {
 
@@ -52,6 +53,15 @@ void ShowRootItemsWin(CMyApplication& app, Uint16 kind, Uint8 layout, CPstr titl
 void CMyApplication::DoShowPublicChat()
 {
     ShowMainWindow(publicChatWindow);
+}
+
+void CMyApplication::DoClearPublicChat()
+{
+    CTextView* text = publicChatWindow ? publicChatWindow->GetChatText() : nullptr;
+    if (!text)
+        return;
+    text->DeleteText(0, text->GetTextLength(), true);
+    text->SizeToFullHeight();
 }
 
 void CMyApplication::DoShowTasks()

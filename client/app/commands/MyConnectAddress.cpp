@@ -44,11 +44,6 @@ bool Parse(const Uint8* text, Uint32 length, bool tunnel, Uint32 localAddress, S
             --n;
         }
     }
-    for (Uint32 i = 0; i < n; ++i)
-        if (t[i] == '/') {
-            n = i;
-            break;
-        }
 
     Uint32 firstColon = n, lastColon = n;
     for (Uint32 i = 0; i < n; ++i)
@@ -69,7 +64,7 @@ bool Parse(const Uint8* text, Uint32 length, bool tunnel, Uint32 localAddress, S
     if (local) {
         const Uint8* b = reinterpret_cast<const Uint8*>(&localAddress);
         if (localAddress == 0)
-            UText::FormatPString(parsed.host, sizeof(parsed.host), "127.0.0.1");
+            UText::FormatPString(parsed.host, sizeof(parsed.host), "0.0.0.0");
         else
             UText::FormatPString(parsed.host, sizeof(parsed.host), "%lu.%lu.%lu.%lu", Uint32(b[0]), Uint32(b[1]),
                                  Uint32(b[2]), Uint32(b[3]));

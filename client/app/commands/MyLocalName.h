@@ -5,12 +5,13 @@
 // its UTF-8 form is one host file name (255 bytes).
 #pragma once
 
+#include "framework/base/UFileSys.h"
 #include "framework/base/UTypes.h"
 
 namespace MyLocalName {
 
 // The host file name limit in UTF-8 bytes, and the room a name leaves for ".mpf".
-inline constexpr Uint32 kHostNameMax = 255;
+inline constexpr Uint32 kHostNameMax = kMaxNameLength;
 inline constexpr Uint32 kNameMax = kHostNameMax - 4;
 
 // UTF-8 bytes of Mac Roman text.

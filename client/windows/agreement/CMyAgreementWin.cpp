@@ -92,6 +92,7 @@ void CMyAgreementWin::SetText(SHandle text)
     mTextView = view;
     view->SetFontByValues(SFontFace(kFontFixed), 12, 0);
     UEditText::SetEditable(view->GetEngine(), false);
+    view->SetSelectAllOnFocus(false);
     textScroller->SetCanFocus(true);
     textScroller->SetVisible(true);
     view->SetTextHandle(text);

@@ -17,6 +17,7 @@ CScrollerView* NewChatText(CViewHandler* owner, const SRect& bounds, CTextView**
     CTextView* text = *outText;
     text->SetFontByValues(SFontFace(kFontFixed), 12, 0);
     UEditText::SetEditable(text->GetEngine(), false);
+    text->SetSelectAllOnFocus(false);
     scroller->SetVisible(true);
     return scroller;
 }

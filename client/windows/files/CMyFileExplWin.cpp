@@ -18,9 +18,9 @@ namespace {
 
 constexpr SRect kBounds = {0, 0, 520, 320};
 
-CScrollerView* NewPane(CPaneView* split, const SRect& r, SRect& outViewBounds)
+CScrollerView* NewPane(CPaneView* split, const SRect& r, SRect& outViewBounds, Uint16 sizing)
 {
-    CScrollerView* scroller = CMyItemsWin::NewScroller(split, r, outViewBounds);
+    CScrollerView* scroller = CMyItemsWin::NewScroller(split, r, outViewBounds, sizing);
     split->SetPaneLimits(scroller, 150, 0);
     return scroller;
 }
@@ -36,12 +36,14 @@ CMyFileExplWin::CMyFileExplWin(CWindow* parent, void* path, Uint32 length, Uint3
     mSplit->SetVisible(true);
     mContainer->SetFocusView(mSplit);
     SRect viewBounds;
-    mTreeScroller = NewPane(mSplit, {-1, 0, 250, 291}, viewBounds);
+    // A wider window widens the tree; the list keeps its width and moves.
+    mTreeScroller = NewPane(mSplit, {-1, 0, 250, 291}, viewBounds, kSizeRightFollowsRight | kSizeBottomFollowsBottom);
     mSplit->SetFocusView(mTreeScroller);
     mTree = new CMyFileTreeView(mTreeScroller, viewBounds, GetPathField(), GetLengthField(), false);
     HookView(*mTree, kCmdFileExplTreeHit);
     mTreeView = mTree;
-    mListScroller = NewPane(mSplit, {255, 0, 521, 291}, viewBounds);
+    mListScroller = NewPane(mSplit, {255, 0, 521, 291}, viewBounds,
+                            kSizeLeftFollowsRight | kSizeRightFollowsRight | kSizeBottomFollowsBottom);
     mList = new CMyFileListView(mListScroller, viewBounds);
     HookView(*mList, kCmdFileExplListHit);
     mList->SetStatus(CMyListStatusView::kStatusEmpty);

@@ -13,6 +13,7 @@
 #include "framework/views/CLabelView.h"
 #include "client/app/MyAppFonts.h"
 #include "client/app/UMyDataFolder.h"
+#include "client/app/commands/MyLocalName.h"
 #include "client/tasks/CMyDownloadFileTask.h"
 #include "client/tasks/CMyDownloadFldrTask.h"
 #include "framework/base/SFileRef.h"
@@ -334,10 +335,7 @@ void CMyFileWin::DragWithin(CDragAndDroppable*, const SDragEvent& event)
 
 void CMyFileWin::MakeLocalName(CPstr serverName, Uint8 (&out)[256])
 {
-    UMemory::Copy(out, serverName, Uint32(serverName[0]) + 1);
-    out[0] = Uint8(UFileSys::MakeValidName(out + 1, out[0]));
-    if (out[0] > 4 && UText::CompareNoCase(out + 1 + out[0] - 4, 4, ".lnk", 4) == 0)
-        out[0] = Uint8(out[0] - 4);
+    MyLocalName::FromServerName(serverName, out);
 }
 
 void CMyFileWin::DragStart(CDragAndDroppable* droppable, const SMouseEvent& event)

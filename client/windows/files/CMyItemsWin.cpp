@@ -38,10 +38,12 @@ CMyItemsWin* CMyItemsWin::New(Uint16 kind, Uint8 layout, CWindow* parent, Uint8*
     // build frees it here, never twice.
     CMyItemsWin* win = nullptr;
     try {
-        // The news family's open window writes its layout first, so the new
-        // one restores the latest.
+        // The news family's open windows write their layouts first, so the
+        // new one restores the latest.
         if (kind != kItemsFiles && gApp)
             gApp->SaveNewsCategoryWinLayout();
+        if (kind == kItemsArticles && gApp)
+            gApp->SaveArticleListWinLayout();
         if (kind == kItemsArticles)
             win = new CMyNewsArticleTreeWin(parent, readList, nullptr, 0, 0);
         else if (kind == kItemsNewsCategories && layout == kLayoutList)
@@ -113,10 +115,10 @@ CScrollerView* CMyItemsWin::MakeScroller(SRect& outViewBounds)
     return NewScroller(mContainer, {-1, kHeaderHeight, content.right + 1, content.bottom + 1}, outViewBounds);
 }
 
-CScrollerView* CMyItemsWin::NewScroller(CViewHandler* owner, const SRect& r, SRect& outViewBounds)
+CScrollerView* CMyItemsWin::NewScroller(CViewHandler* owner, const SRect& r, SRect& outViewBounds, Uint16 sizing)
 {
     auto* scroller = new CScrollerView(owner, r, kScrollerVerticalBar | kScrollerPlainFrame | kScrollerNoFocusRing, 0);
-    scroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
+    scroller->SetSizing(sizing);
     scroller->SetCanFocus(true);
     scroller->SetVisible(true);
     SRect visible;

@@ -5,6 +5,7 @@
 
 #include "client/app/CMyPathData.h"
 #include "framework/base/CPtrList.h"
+#include "framework/ui/CView.h"
 #include "framework/ui/CWindow.h"
 
 class CBoxView;
@@ -69,8 +70,10 @@ public:
     CBoxView* GetHeader() const { return mHeader; }
 
     // A scroller of items at r in owner, with a vertical bar, following the
-    // owner's size; outViewBounds: the size of the view it will hold.
-    static CScrollerView* NewScroller(CViewHandler* owner, const SRect& r, SRect& outViewBounds);
+    // owner's size as the sizing bits say; outViewBounds: the size of the
+    // view it will hold.
+    static CScrollerView* NewScroller(CViewHandler* owner, const SRect& r, SRect& outViewBounds,
+                                      Uint16 sizing = kSizeRightFollowsRight | kSizeBottomFollowsBottom);
     // What every items view shares: the item behaviour, the scroller's
     // width and its own rows' height, the focus, its view id; shown.
     static void SetUpView(CSelectableItemsView& view, Uint32 viewID, Uint16 behaviour);

@@ -230,14 +230,16 @@ void CMyNewsCategoryExplWin::SaveLayout()
 
 void CMyNewsCategoryExplWin::NoteFocus()
 {
-    // The text pane keeps the tree that held the focus before it, so one
-    // click there never turns an article's Delete into a category's.
+    // The article tree acts while it holds the focus; the category tree and
+    // the text pane give the actions to the categories (the confirmation
+    // names what goes). A window without the focus keeps what it had.
     bool articles = mArticlesActing;
     CView* pane = mSplitH->GetFocusView();
-    if (pane == mCategoryScroller)
+    const bool inArticleArea = pane == mArticleArea && mArticleArea->GetFocusView() == mSplitV;
+    mTextFocused = inArticleArea && mSplitV->GetFocusView() == mTextScroller;
+    if (pane == mCategoryScroller || mTextFocused)
         articles = false;
-    else if (pane == mArticleArea && mArticleArea->GetFocusView() == mSplitV &&
-             mSplitV->GetFocusView() == mArticleScroller)
+    else if (inArticleArea && mSplitV->GetFocusView() == mArticleScroller)
         articles = true;
     if (articles != mArticlesActing) {
         mArticlesActing = articles;
@@ -436,6 +438,9 @@ Uint32 CMyNewsCategoryExplWin::SelectedArticleWithPath(Uint8* title, StMyPathBlo
 
 void CMyNewsCategoryExplWin::SelectBySearch(CPstr text)
 {
+    // Typing in the text pane picks nothing in either tree.
+    if (mTextFocused)
+        return;
     if (mArticlesActing)
         mArticles->SelectMatch(mArticles->SearchByTitle(text));
     else

@@ -122,4 +122,5 @@ private:
     STimer* mCategoryTimer = nullptr;
     STimer* mArticleTimer = nullptr;
     bool mArticlesActing = false;
+    bool mTextFocused = false;
 };

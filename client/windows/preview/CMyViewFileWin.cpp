@@ -103,6 +103,7 @@ bool CMyViewFileWin::BeginView(CMyViewFileTask* task, const void* key, Uint32 ke
         mScroller->SetSizing(kFollowContainer);
         mTextView->SetFontByValues(SFontFace(-3), 12, 0);
         UEditText::SetEditable(mTextView->GetEngine(), false);
+        mTextView->SetSelectAllOnFocus(false);
         mTextView->SetVisible(true);
         mScroller->SetVisible(true);
         return true;
