@@ -3,45 +3,18 @@
 // to the folder of the selected row.
 #pragma once
 
-#include "client/windows/files/CMyFileWin.h"
-#include "client/views/SMyFileItem.h"
-#include "client/windows/files/CMyItemsTreeWin.h"
+#include "client/views/CMyFileTreeView.h"
+#include "client/windows/files/CMyFileViewWin.h"
 
-class CMyFileTreeView;
-class CScrollerView;
-
-class CMyFileTreeWin : public CMyItemsTreeWin<SMyFileItem>, public CMyFileWin {
+class CMyFileTreeWin : public CMyFileViewWin<CMyItemsTreeWin<SMyFileItem>, CMyFileTreeView> {
 public:
     // Takes over path (null for the root).
     CMyFileTreeWin(CWindow* parent, void* path, Uint32 length, Uint32 sum);
-    ~CMyFileTreeWin() override;
 
-    Uint16 GetItemsKind() const override { return kItemsFiles; }
-    CWindow* GetFileWindow() override { return this; }
-    CMyFileTreeView* GetFileTree() const { return mTree; }
+    CMyFileTreeView* GetFileTree() const { return GetContentView(); }
 
-    // Items window.
-    void LoadContents() override;
-    void UpdateButtons() override;
-    void RestoreLayout() override;
-    void SaveLayout() override;
-    bool HandleKeyDown(const SKeyEvent& event) override;
-
-    // File window.
-    void SelectBySearch(CPstr text) override;
-    void SetListing(const void* path, Uint32 length, UFieldData* listing, bool store) override;
-    bool GetSelectedItem(Pstr name, Uint32* type, Uint32* creator, const SMouseEvent* press) override;
+    // The folder holding the selected row (a new block), else the window's.
     const Uint8* GetPath(Uint32& outLength, bool& outMustFree) override;
-    void DoUploadFiles(Uint16 modifiers) override;
-    void DoUploadItems(bool fromTree) override;
-    void DoNewFolder() override;
+    // The selected folder unfolds again; with Alt the whole tree.
     void DoRefresh(Uint16 modifiers) override;
-    void DoMoveOrAlias(Uint16 modifiers, CPstr name, const void* sourcePath, Uint32 sourceLength,
-                       bool fromTree) override;
-    void DoOpenItem(Uint16 modifiers, bool fromTree) override;
-    bool SelectItemByName(CPstr name) override;
-
-private:
-    CScrollerView* mScroller = nullptr;
-    CMyFileTreeView* mTree = nullptr;
 };

@@ -38,7 +38,7 @@ constexpr Uint16 kModifierCommandMask = 0x11;
 } // namespace
 
 CMyNewsCategoryExplWin::CMyNewsCategoryExplWin(CWindow* owner, void* path, Uint32 size, Uint32 sum)
-    : CMyItemsTreeWin(owner, kBounds, path, size, sum)
+    : CMyItemsTreeWin(owner, kBounds, path, size, sum), CMyNewsCategoryWin(static_cast<CMyItemsWin&>(*this))
 {
     CContainerView* root = GetContainer();
     MakeSearchLabel(root, kSearchLabel, 0);

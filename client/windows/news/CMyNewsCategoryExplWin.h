@@ -57,9 +57,6 @@ public:
     void Timer(STimer* timer) override;
 
     // News category window.
-    CWindow* GetWindow() override { return this; }
-    const Uint8* GetNewsPath() const override { return GetPath(); }
-    Uint32 GetNewsPathSize() const override { return GetLength(); }
     void SetListing(const Uint8* path, Uint32 size, UFieldData* listing, bool store) override;
     Uint8 GetSelectedItem(Pstr outName, Uint8* outKey) override;
     Uint8* GetPath(Uint32& outSize, bool& outDispose) override;

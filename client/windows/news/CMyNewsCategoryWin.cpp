@@ -29,6 +29,12 @@ void CMyNewsCategoryWin::MakeSearchLabel(CContainerView* container, const SRect&
 
 CMyNewsCategoryWin::~CMyNewsCategoryWin() = default;
 
+CWindow* CMyNewsCategoryWin::GetWindow() const { return &mWindow; }
+
+const Uint8* CMyNewsCategoryWin::GetNewsPath() const { return mWindow.GetPathBytes(); }
+
+Uint32 CMyNewsCategoryWin::GetNewsPathSize() const { return mWindow.GetPathLength(); }
+
 void CMyNewsCategoryWin::MakeToolbar(const SRect& rect, CContainerView* container)
 {
     const Int32 top = rect.top + 3, bottom = top + kButtonSize;
@@ -79,7 +85,7 @@ void CMyNewsCategoryWin::RequestListing(const Uint8* path, Uint32 size)
 void CMyNewsCategoryWin::DoOpenFolder(Uint16 modifiers)
 {
     if (gApp)
-        gApp->DoOpenParentNewsWin(dynamic_cast<CMyItemsWin*>(GetWindow()), modifiers);
+        gApp->DoOpenParentNewsWin(&mWindow, modifiers);
 }
 
 void CMyNewsCategoryWin::DoOpenItem(Uint16 modifiers)
@@ -94,7 +100,7 @@ void CMyNewsCategoryWin::DoOpenItem(Uint16 modifiers)
     StMyPathBlock owned;
     if (dispose)
         owned.bytes = path;
-    gApp->DoOpenNewsWin(dynamic_cast<CMyItemsWin*>(GetWindow()), name, path, size, kind, key, modifiers);
+    gApp->DoOpenNewsWin(&mWindow, name, path, size, kind, key, modifiers);
 }
 
 void CMyNewsCategoryWin::DeleteSelectedItem()

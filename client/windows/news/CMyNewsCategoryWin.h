@@ -13,20 +13,21 @@
 class CContainerView;
 class CIconButtonView;
 class CLabelView;
+class CMyItemsWin;
 class CMyNewsCategoryTreeView;
 class CWindow;
 class UFieldData;
 
 class CMyNewsCategoryWin : public CMyNewsCategoryHost, public CMySearchText {
 public:
-    CMyNewsCategoryWin() = default;
+    // window: the items window this is part of (only its reference is kept).
+    explicit CMyNewsCategoryWin(CMyItemsWin& window) : mWindow(window) {}
     ~CMyNewsCategoryWin() override;
 
-    // The window this is part of.
-    virtual CWindow* GetWindow() = 0;
+    CWindow* GetWindow() const;
     // The shown bundle's path (no bytes for the root).
-    virtual const Uint8* GetNewsPath() const = 0;
-    virtual Uint32 GetNewsPathSize() const = 0;
+    const Uint8* GetNewsPath() const;
+    Uint32 GetNewsPathSize() const;
     // Frees every row, shows "Loading..." and asks for the path's listing.
     virtual void LoadContents() = 0;
 
@@ -81,6 +82,7 @@ protected:
     bool SearchKey(Uint8 character);
 
 private:
+    CMyItemsWin& mWindow;
     CIconButtonView* mOpenParent = nullptr;
     CIconButtonView* mNewCategory = nullptr;
     CIconButtonView* mNewBundle = nullptr;
