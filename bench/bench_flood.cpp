@@ -17,6 +17,7 @@
 // throughput against unbounded turns is printed for the record).
 //
 //   bench_flood [--lines N] [--download-mb N] [--rounds R]   (1,000,000, 1024, 5)
+#include "bench/BenchPump.h"
 #include "bench/BenchRounds.h"
 #include "client/app/CMyApplication.h"
 #include "client/app/CMyChatLog.h"
@@ -54,31 +55,15 @@
 
 namespace {
 
+using bench::PumpUntil;
+using bench::P;
+
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 using peer::Bytes;
 
 constexpr std::size_t kLineSize = 44;
 
-bool PumpUntil(platform::EventLoop* loop, const std::function<bool()>& done, std::chrono::seconds limit)
-{
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-        UApplication::ProcessMessages();
-        if (done())
-            return true;
-        if (Clock::now() > deadline)
-            return false;
-        loop->Pump(platform::PumpMode::WaitForEvents);
-    }
-}
-
-Uint8* P(std::string& out, const std::string& s)
-{
-    out.assign(1, char(s.size()));
-    out += s;
-    return reinterpret_cast<Uint8*>(out.data());
-}
 
 std::string Line(std::size_t i)
 {

@@ -8,6 +8,7 @@
 // process, keeps no record of what it sent).
 //
 //   bench_tracker [--records N] [--rounds N]     (defaults 100000 and 9)
+#include "bench/BenchPump.h"
 #include "bench/BenchRounds.h"
 #include "client/app/CMyApplication.h"
 #include "client/tasks/CMyGetTrackServListTask.h"
@@ -32,6 +33,8 @@
 #include <vector>
 
 namespace {
+
+using bench::PumpUntil;
 
 using Clock = std::chrono::steady_clock;
 
@@ -96,18 +99,6 @@ Uint64 CountRows(const CMyServerList& list)
     return list.GetRows().GetCount() - list.GetRows().GetTopCount();
 }
 
-bool PumpUntil(platform::EventLoop* loop, const std::function<bool()>& done)
-{
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    for (;;) {
-        UApplication::ProcessMessages();
-        if (done())
-            return true;
-        if (Clock::now() > deadline)
-            return false;
-        loop->Pump(platform::PumpMode::WaitForEvents);
-    }
-}
 
 } // namespace
 

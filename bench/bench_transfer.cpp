@@ -13,6 +13,7 @@
 // least 0.95 of the plain copy both ways; exits 1 when a median misses.
 //
 //   bench_transfer [--size-mb N] [--rounds R] [--upload-only]    (default 1536 MiB, 5 rounds)
+#include "bench/BenchPump.h"
 #include "bench/BenchRounds.h"
 #include "client/app/CMyApplication.h"
 #include "client/tasks/CMyDownloadFileTask.h"
@@ -43,6 +44,9 @@
 
 namespace {
 
+using bench::PumpUntil;
+using bench::P;
+
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
@@ -57,25 +61,6 @@ long PeakKiB()
     return 0;
 }
 
-bool PumpUntil(platform::EventLoop* loop, const std::function<bool()>& done, std::chrono::seconds limit)
-{
-    const auto deadline = Clock::now() + limit;
-    for (;;) {
-        UApplication::ProcessMessages();
-        if (done())
-            return true;
-        if (Clock::now() > deadline)
-            return false;
-        loop->Pump(platform::PumpMode::WaitForEvents);
-    }
-}
-
-Uint8* P(std::string& out, const std::string& s)
-{
-    out.assign(1, char(s.size()));
-    out += s;
-    return reinterpret_cast<Uint8*>(out.data());
-}
 
 constexpr std::uint32_t kPlainDownRef = 0x7FFF0000;
 constexpr std::uint32_t kSpliceDownRef = 0x7FFD0000;
