@@ -50,13 +50,7 @@ struct FilesProgramTest : ::testing::TestWithParam<bool> {
         fs::create_directories(fs::path(remote.path) / "dir" / "Sub" / "Deep");
         port = files.Start();
         // every right, so that the toolbar, the transfers and the moves work
-        files.Server().OnRequest(107, [](const peer::Transaction&) {
-            peer::Message access;
-            access.type = 354;
-            access.fields.Add(110, peer::Bytes(8, 0xFF));
-            return peer::Reply::Ok(peer::FieldList().AddInteger(160, 149)).Then(std::move(access));
-        });
-        files.Server().OnRequest(208, peer::Reply::Ok(peer::FieldList()));
+        files.GrantEveryRight();
     }
     void TearDown() override
     {

@@ -129,6 +129,17 @@ std::vector<std::uint32_t> TransferPeer::Queued() const
     return refs;
 }
 
+void TransferPeer::GrantEveryRight()
+{
+    server_.OnRequest(107, [](const Transaction&) {
+        Message access;
+        access.type = 354;
+        access.fields.Add(110, Bytes(8, 0xFF));
+        return Reply::Ok(FieldList().AddInteger(160, 149)).Then(std::move(access));
+    });
+    server_.OnRequest(208, Reply::Ok(FieldList()));
+}
+
 void TransferPeer::SetBanner(Bytes data)
 {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -56,6 +56,10 @@ public:
     std::vector<std::uint32_t> Queued() const; // references, first first
 
     void SetBanner(Bytes data);
+    // Logins are answered as a server of version 149 that grants every right,
+    // and 208 with an empty reply: what a program test needs to download,
+    // upload and move.
+    void GrantEveryRight();
     // Faults of every transfer offered from now on.
     void SetFaults(TransferFaults faults);
     // The next folder request serves these items instead of the folder's.

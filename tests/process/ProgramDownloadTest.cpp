@@ -59,13 +59,7 @@ struct ProgramDownloadTest : ::testing::Test {
             GTEST_SKIP() << skip;
         port = files.Start();
         // every right, so that the downloads are allowed
-        files.Server().OnRequest(107, [](const peer::Transaction&) {
-            peer::Message access;
-            access.type = 354;
-            access.fields.Add(110, peer::Bytes(8, 0xFF));
-            return peer::Reply::Ok(peer::FieldList().AddInteger(160, 149)).Then(std::move(access));
-        });
-        files.Server().OnRequest(208, peer::Reply::Ok(peer::FieldList()));
+        files.GrantEveryRight();
     }
     void TearDown() override
     {
