@@ -1,14 +1,17 @@
 // What the benchmarks that run the application against the test peer share:
-// the framework queue and the loop pumped until a condition holds, and a
-// Pascal string made from a std::string.
+// the framework queue and the loop pumped until a condition holds, a Pascal
+// string made from a std::string, and a big file for the transfers.
 #pragma once
 
 #include "framework/base/UApplication.h"
 #include "platform/event_loop.h"
 
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -34,6 +37,17 @@ inline Uint8* P(std::string& out, const std::string& s)
     out.assign(1, char(s.size()));
     out += s;
     return reinterpret_cast<Uint8*>(out.data());
+}
+
+// A file of megabytes MiB of a fixed pattern, for a transfer to carry.
+inline void WritePatternFile(const std::string& path, std::uint64_t megabytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    std::vector<char> block(1 << 20);
+    for (std::size_t i = 0; i < block.size(); i++)
+        block[i] = char(i * 131 + 7);
+    for (std::uint64_t i = 0; i < megabytes; i++)
+        out.write(block.data(), std::streamsize(block.size()));
 }
 
 } // namespace bench

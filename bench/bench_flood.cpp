@@ -222,14 +222,7 @@ int main(int argc, char** argv)
     UMyDataFolder::SetProgramFolder(folder.Path() + "/program");
     const std::string logPath = folder.Path() + "/program/Data/" + CMyChatLog::kFileName;
     const std::string source = remote + "/big.bin";
-    {
-        std::ofstream out(source, std::ios::binary);
-        std::vector<char> block(1 << 20);
-        for (std::size_t i = 0; i < block.size(); i++)
-            block[i] = char(i * 131 + 7);
-        for (std::uint64_t i = 0; i < megabytes; i++)
-            out.write(block.data(), std::streamsize(block.size()));
-    }
+    bench::WritePatternFile(source, megabytes);
 
     platform::display::OffscreenDisplay display;
     UGraphics::Init();
