@@ -231,15 +231,16 @@ TEST_F(OptionsWindowTest, SaveAppliesAndSendsTheIdentityCancelKeepsAllButIconAnd
     EXPECT_EQ(414, app->iconID);
     EXPECT_EQ("guest", Str(app->userName));
 
-    // Save with a new name, the response on and empty, a size out of range.
+    // Save with a new name, the response on and emptied, a size out of range.
     OptionsDialog::script.Then([](CWindow& w) {
         auto& o = static_cast<CMyOptionsWin&>(w);
         o.GetNameField()->SetText("Newcomer", 8);
         o.GetSizeField(CMyOptionsWin::kRowNewsPosts)->SetText("120", 3);
+        o.GetAutoResponseField()->SetText("", 0);
     })
         .Press(CMyOptionsWin::kHitSave);
     app->options.opt |= kOptAutomaticResponse;
-    app->options.autoResponse[0] = 0;
+    SetPstr(app->options.autoResponse, "away");
     EXPECT_TRUE(app->DoOptions());
     EXPECT_EQ("Newcomer", Str(app->userName));
     EXPECT_EQ(50, app->newsFont.size);
@@ -258,6 +259,45 @@ TEST_F(OptionsWindowTest, SaveAppliesAndSendsTheIdentityCancelKeepsAllButIconAnd
     EXPECT_TRUE(app->DoOptions());
     EXPECT_EQ(4, app->publicChatFont.size);
     EXPECT_EQ(before, RequestsThroughMarker(304).size());
+}
+
+// The response text is weighed against the stored one: only a change
+// marks the identity for 304, and only an emptied field takes the standard
+// answer.
+TEST_F(OptionsWindowTest, TheResponseTextChangesOnlyWhenTypedOtherwise)
+{
+    const std::string standard = "I'm not able to respond right now. Please try later!";
+    struct Case {
+        bool on;
+        std::string stored, typed, kept;
+        bool sent;
+    } cases[] = {
+        {true, "away", "", standard, true},
+        {true, "", "", "", false},
+        {true, "away", "away", "away", false},
+        {true, "away", "back soon", "back soon", true},
+        {true, standard, "", standard, true},
+        {false, "away", "ignored", "away", false},
+    };
+    LogInToPeer();
+    app->iconID = 414;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored + "|" + c.typed);
+        app->options.opt = Uint8(c.on ? (app->options.opt | kOptAutomaticResponse)
+                                      : (app->options.opt & ~kOptAutomaticResponse));
+        SetPstr(app->options.autoResponse, c.stored);
+        const size_t before = RequestsThroughMarker(304).size();
+        OptionsDialog::script.Then([&](CWindow& w) {
+            static_cast<CMyOptionsWin&>(w).GetAutoResponseField()->SetText(c.typed.data(), Uint32(c.typed.size()));
+        }).Press(CMyOptionsWin::kHitSave);
+        EXPECT_TRUE(app->DoOptions());
+        EXPECT_EQ(c.kept, Str(app->options.autoResponse));
+        const auto sent = RequestsThroughMarker(304);
+        EXPECT_EQ(before + (c.sent ? 1 : 0), sent.size());
+        if (c.sent && !sent.empty()) {
+            EXPECT_EQ(c.kept, sent.back().fields.Text(215));
+        }
+    }
 }
 
 TEST_F(OptionsWindowTest, ASecondRequestWhileTheWindowIsUpOnlyBeeps)

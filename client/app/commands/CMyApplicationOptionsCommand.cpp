@@ -134,16 +134,14 @@ bool CMyApplication::DoOptions()
         options.opt = Uint8((options.opt & ~kIdentity) | (got.opt & kIdentity));
         options.logMessages = got.logMessages;
 
-        if (options.opt & kOptAutomaticResponse) {
-            Uint8 text[128] = {};
+        // The typed text against the stored one: an emptied field brings the
+        // standard answer back, and a field that stays empty stays empty.
+        if ((options.opt & kOptAutomaticResponse) && !SamePstr(got.autoResponse, options.autoResponse)) {
+            changed = true;
             if (got.autoResponse[0] == 0)
-                UText::FormatPString(text, sizeof(text), "%s", kDefaultResponse);
+                UText::FormatPString(options.autoResponse, sizeof(options.autoResponse), "%s", kDefaultResponse);
             else
-                std::memcpy(text, got.autoResponse, got.autoResponse[0] + 1u);
-            if (!SamePstr(text, options.autoResponse)) {
-                std::memcpy(options.autoResponse, text, text[0] + 1u);
-                changed = true;
-            }
+                std::memcpy(options.autoResponse, got.autoResponse, got.autoResponse[0] + 1u);
         }
 
         const bool tips = (got.optMore & kOptMoreShowToolTips) != 0;
