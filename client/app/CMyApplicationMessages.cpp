@@ -583,6 +583,7 @@ void CMyApplication::HandleMenuCommand(Int16 menu, Int16 item)
         case 9: DoShowPublicChat(); break;
         case 10: DoShowTasks(); break;
         case 11: DoShowServers(); break;
+        case 17: DoOptions(); break;
         default: break;
         }
     }

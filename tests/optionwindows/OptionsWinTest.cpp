@@ -300,6 +300,30 @@ TEST_F(OptionsWindowTest, TheResponseTextChangesOnlyWhenTypedOtherwise)
     }
 }
 
+// Beside the toolbar button and Ctrl+F1: the menu's item and the
+// desktop's request for the preferences.
+TEST_F(OptionsWindowTest, TheMenuAndThePreferencesRequestOpenTheWindow)
+{
+    const std::function<void()> roads[] = {
+        [&] { app->HandleMenuCommand(0, 317); },
+        [&] {
+            const Int16 item[2] = {131, 17};
+            app->HandleMessage(nullptr, kMsgMenuCommand, item, sizeof(item));
+        },
+        [&] { app->HandleMessage(nullptr, kMsgShowPreferences, nullptr, 0); },
+    };
+    int n = 0;
+    for (const auto& road : roads) {
+        SCOPED_TRACE(n++);
+        OptionsDialog::Arm();
+        OptionsDialog::script.Press(CMyOptionsWin::kHitCancel);
+        road();
+        EXPECT_EQ(1, OptionsDialog::made);
+        EXPECT_TRUE(OptionsDialog::script.Finished());
+        EXPECT_FALSE(IsWindowOpen<CMyOptionsWin>());
+    }
+}
+
 TEST_F(OptionsWindowTest, ASecondRequestWhileTheWindowIsUpOnlyBeeps)
 {
     int bells = 0;
