@@ -77,11 +77,17 @@ TEST_F(AgreementCommandTest, WhatIsHeldDecidesTheWindowAndTheAgreedRequest)
 
 TEST_F(AgreementCommandTest, DisagreeDisconnectsADropEndsTheWaitAndOncePerSession)
 {
-    // A second 1105 while the window is up does nothing; Agree then sends 121 once.
+    // A second 1105 while the window is up does nothing, nor does its close
+    // box; Agree then sends 121 once.
     LogInToPeer();
     Store("Rules", "", 0, 0);
     AgreementAnswer::script.emplace();
-    AgreementAnswer::script->Then([&](CWindow&) { app->DoShowAgreement(); });
+    AgreementAnswer::script->Then([&](CWindow&) { app->DoShowAgreement(); })
+        .Press(kCloseHitID, {}, kHitClose)
+        .Then([&](CWindow& w) {
+            EXPECT_TRUE(CWindow::IsLive(&w, w.GetSerial()) && w.IsVisible()) << "the close box does nothing";
+            EXPECT_TRUE(server.RequestsOfType(kTranAgreed).empty());
+        });
     app->DoShowAgreement();
     app->DoShowAgreement();
     EXPECT_EQ(1, AgreementAnswer::shown);
