@@ -99,7 +99,7 @@ TEST_F(ServerListTest, SearchTimerAndReturn)
     EXPECT_FALSE(UTimer::IsRunning(list->GetSearchTimerRecord()));
 }
 
-// The word test on raw bytes: blanks around skipped, a lone '-' keeps all.
+// The word test on raw bytes: spaces around skipped, words split at spaces.
 TEST(ServerSearchWords, SplitsAsTheUserTyped)
 {
     MyServerSearch::SWords w;
@@ -109,6 +109,12 @@ TEST(ServerSearchWords, SplitsAsTheUserTyped)
     EXPECT_FALSE(w.words[0].excluded);
     EXPECT_EQ("def", std::string(reinterpret_cast<const char*>(w.lowered + w.words[1].start), w.words[1].length));
     EXPECT_TRUE(w.words[1].excluded);
+    // a pasted tab belongs to its word
+    MyServerSearch::Prepare(reinterpret_cast<CPstr>("\x05" "a\tb c"), w);
+    ASSERT_EQ(2, w.count);
+    EXPECT_EQ("a\tb", std::string(reinterpret_cast<const char*>(w.lowered + w.words[0].start), w.words[0].length));
+    EXPECT_FALSE(MyServerSearch::Matches(w, reinterpret_cast<CPstr>("\x05" "a b c"), nullptr));
+    EXPECT_TRUE(MyServerSearch::Matches(w, reinterpret_cast<CPstr>("\x05" "a\tb c"), nullptr));
     MyServerSearch::Prepare(nullptr, w);
     EXPECT_TRUE(w.all);
 }
