@@ -340,8 +340,8 @@ TEST_F(ServerListTest, ADoubleClickConnects)
 }
 
 // The tracker window: new and empty, Guest marked, fields disabled; the
-// expand toggle; the radio ring; Escape cancels; a 300-character name is
-// saved as 255; an empty address keeps the window with an alert.
+// expand toggle; the radio ring; Escape cancels, Return saves; a 300-character
+// name is saved as 255; an empty address keeps the window with an alert.
 TEST_F(ServerListTest, TheTrackerWindow)
 {
     MakeList();
@@ -423,6 +423,24 @@ TEST_F(ServerListTest, TheTrackerWindow)
         Advance(20);
     EXPECT_FALSE(CWindow::IsLive(w, serial));
     EXPECT_EQ(1u, list->GetTrackers().GetCount());
+
+    // Return in the name field, which has the focus, presses Save
+    list->HandleCommand(kTagAddTracker, nullptr);
+    w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
+    serial = w ? w->GetSerial() : 0;
+    ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(PumpUntil([&] { return w->GetState() == kStateActive; }));
+    w->GetNameField()->SetText("Typed", 5);
+    w->GetAddressField()->SetText("typed.example", 13);
+    SKeyEvent ret;
+    ret.keyCode = kKeyCodeReturn;
+    ret.character = '\r';
+    w->HandleKeyDown(ret);
+    for (int i = 0; i < 100 && CWindow::IsLive(w, serial); i++)
+        Advance(20);
+    EXPECT_FALSE(CWindow::IsLive(w, serial));
+    ASSERT_EQ(2u, list->GetTrackers().GetCount());
+    EXPECT_EQ("Typed", Str(static_cast<const SMyTrackerInfo*>(list->GetTrackers().GetItem(2))->name));
 }
 
 // Save changes the tracker the window was opened for, whatever is selected
