@@ -117,6 +117,28 @@ TEST_F(OptionsWindowTest, TheSizeFieldsUseThePlainNinePointFace)
     }
 }
 
+// Return and keypad Enter in any field are the window's (its default
+// button): no field takes them or puts a line break into its text.
+TEST_F(OptionsWindowTest, ReturnAndEnterAreLeftToTheWindowByEveryField)
+{
+    CMyOptionsWin w;
+    std::vector<std::pair<const char*, CTextView*>> fields = {
+        {"name", w.GetNameField()}, {"response", w.GetAutoResponseField()}, {"firewall", w.GetFirewallField()}};
+    for (Uint32 row = 0; row < CMyOptionsWin::kRowCount; row++)
+        fields.push_back({"size", w.GetSizeField(row)});
+    for (const auto& [what, field] : fields) {
+        SCOPED_TRACE(what);
+        field->SetText("12", 2);
+        for (Uint16 code : {Uint16(kKeyCodeReturn), Uint16(kKeyCodeKeypadEnter)}) {
+            SKeyEvent key;
+            key.keyCode = code;
+            key.character = '\r';
+            EXPECT_FALSE(field->KeyDown(key));
+        }
+        EXPECT_EQ("12", FieldText(field));
+    }
+}
+
 TEST_F(OptionsWindowTest, FlagsLayoutsAndSoundsComeBackWithNothingElse)
 {
     SMyOptions in;
