@@ -73,7 +73,8 @@ TEST_F(ServerListTest, SearchWordsAsATable)
     }
 }
 
-// Typing restarts the 1000 ms timer; Return applies at once.
+// Typing restarts the 1000 ms timer; Return applies at once; the timer does
+// not outlive the controller.
 TEST_F(ServerListTest, SearchTimerAndReturn)
 {
     MakeList();
@@ -97,6 +98,13 @@ TEST_F(ServerListTest, SearchTimerAndReturn)
     EXPECT_EQ("1/2", Counter());
     EXPECT_EQ((std::vector<std::string>{"Bookmarks", "T", "  two"}), Shown());
     EXPECT_FALSE(UTimer::IsRunning(list->GetSearchTimerRecord()));
+
+    // the controller goes while its timer runs: the timer goes with it
+    SetSearch("tw");
+    EXPECT_TRUE(Hit(w, kTagServerSearch, kHitChanged));
+    app->serverList = nullptr;
+    list.reset();
+    Advance(1500);
 }
 
 // The word test on raw bytes: spaces around skipped, words split at spaces.
