@@ -61,7 +61,8 @@ TEST_F(ServerListTest, TheTreeAfterStartUp)
 }
 
 // No folder: "Bookmarks" is made, the root shows none. A leftover "Servers"
-// folder takes the new name once and its bookmarks are listed.
+// folder takes the new name once and its bookmarks are listed. A file of
+// that name leaves the root empty.
 TEST_F(ServerListTest, TheBookmarkFolderIsMadeOrRenamed)
 {
     MakeList();
@@ -81,6 +82,14 @@ TEST_F(ServerListTest, TheBookmarkFolderIsMadeOrRenamed)
     EXPECT_FALSE(fs::exists(programFolder.path + "/Servers"));
     EXPECT_TRUE(fs::exists(programFolder.path + "/Bookmarks/Old.mbm"));
     EXPECT_EQ((std::vector<std::string>{"Bookmarks", "  Old"}), Shown());
+
+    // a file where the folder should be: start-up goes on with no bookmarks
+    list.reset();
+    app->serverList = nullptr;
+    fs::remove_all(programFolder.path + "/Bookmarks");
+    std::ofstream(programFolder.path + "/Bookmarks") << "not a folder";
+    EXPECT_NO_THROW(MakeList());
+    EXPECT_EQ((std::vector<std::string>{"Bookmarks"}), Shown());
 }
 
 // Records of a listing block: what the reader takes and what it drops.
