@@ -285,6 +285,39 @@ TEST_F(ServerListTest, DeleteButtonFollowsTheSelection)
     }
 }
 
+// A larger window keeps Delete and the counter at their distance from the
+// right edge and widens the search field and the tree; 300 x 150 at least.
+TEST_F(ServerListTest, TheWindowFollowsItsSize)
+{
+    MakeList();
+    CMyServerWindow* w = list->GetWindow();
+    EXPECT_EQ(300, w->GetRecord()->minWidth);
+    EXPECT_EQ(150, w->GetRecord()->minHeight);
+    SRect r;
+    w->GetBounds(r);
+    EXPECT_EQ(330, r.right - r.left);
+    EXPECT_EQ(334, r.bottom - r.top);
+    w->SetWindowBounds({r.left, r.top, r.right + 170, r.bottom + 66});
+    const CView* search = dynamic_cast<const CView*>(w->GetSearchField()->GetHandler());
+    ASSERT_NE(nullptr, search);
+    struct Case {
+        const char* what;
+        SRect bounds, want;
+    } cases[] = {
+        {"Delete", w->GetDeleteButton()->GetBounds(), {473, 3, 497, 27}},
+        {"counter", w->GetCounter()->GetBounds(), {392, 8, 445, 24}},
+        {"search field", search->GetBounds(), {140, 2, 386, 28}},
+        {"tree's scroller", w->GetScroller()->GetBounds(), {-2, 30, 502, 402}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.want.left, c.bounds.left);
+        EXPECT_EQ(c.want.top, c.bounds.top);
+        EXPECT_EQ(c.want.right, c.bounds.right);
+        EXPECT_EQ(c.want.bottom, c.bounds.bottom);
+    }
+}
+
 // The selected server: a listed one by its address (":port" unless 5500)
 // with no login; a bookmark with what its file holds.
 TEST_F(ServerListTest, TheSelectedServer)
