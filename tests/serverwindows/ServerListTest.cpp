@@ -7,6 +7,7 @@
 #include "client/windows/servers/CMyTrackServWindow.h"
 #include "framework/base/UFileSys.h"
 #include "framework/views/CCheckBoxView.h"
+#include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CPasswordTextView.h"
 
@@ -381,8 +382,9 @@ TEST_F(ServerListTest, ADoubleClickConnects)
     EXPECT_EQ(peer::Complement("pw"), second->fields.Find(106)->data);
 }
 
-// The tracker window: new and empty, Guest marked, fields disabled; the
-// expand toggle; the radio ring; Escape cancels, Return saves; a 300-character
+// The tracker window: new and empty, Guest marked, fields disabled, the
+// focus in the name field; the expand toggle moving Save and Cancel; the
+// radio ring; Escape cancels, Return saves; a 300-character
 // name is saved as 255; an empty address keeps the window with an alert.
 TEST_F(ServerListTest, TheTrackerWindow)
 {
@@ -400,12 +402,27 @@ TEST_F(ServerListTest, TheTrackerWindow)
     EXPECT_FALSE(w->GetLoginField()->IsEnabled());
     EXPECT_FALSE(w->GetPasswordField()->IsEnabled());
     EXPECT_EQ(kMarkOn, w->GetGuestButton()->GetMark());
+    char title[32] = {};
+    const Uint32 titleLength = UWindow::GetTitle(w->GetRecord(), title, sizeof title);
+    EXPECT_EQ("New Account", std::string(title, titleLength));
+    // the name field has the focus; Save and Cancel follow the bottom edge
+    auto* nameFrame = dynamic_cast<CView*>(w->GetNameField()->GetHandler());
+    auto* panel = nameFrame ? dynamic_cast<CContainerView*>(nameFrame->GetHandler()) : nullptr;
+    ASSERT_NE(nullptr, panel);
+    EXPECT_EQ(nameFrame, panel->GetFocusView());
+    ASSERT_NE(nullptr, panel->GetDefaultButton());
+    ASSERT_NE(nullptr, panel->GetCancelButton());
+    EXPECT_EQ(88, panel->GetDefaultButton()->GetBounds().top);
+    EXPECT_EQ(112, panel->GetCancelButton()->GetBounds().bottom);
     EXPECT_TRUE(Hit(w, kTagTrackerExpand));
     w->GetBounds(r);
     EXPECT_EQ(282, r.bottom - r.top);
+    EXPECT_EQ(255, panel->GetDefaultButton()->GetBounds().top);
+    EXPECT_EQ(279, panel->GetCancelButton()->GetBounds().bottom);
     EXPECT_TRUE(Hit(w, kTagTrackerExpand));
     w->GetBounds(r);
     EXPECT_EQ(115, r.bottom - r.top);
+    EXPECT_EQ(88, panel->GetDefaultButton()->GetBounds().top);
 
     // the ring: a click on Account marks it and unmarks Guest
     EXPECT_TRUE(Hit(w, kTagTrackerExpand));
