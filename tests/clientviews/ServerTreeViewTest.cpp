@@ -1,6 +1,7 @@
 // The servers tree's rows drawn with a font of fixed metrics (a character is
 // a 5-pixel block in 6) and the data file's icons, as one character per
-// pixel column: '?' icon colours, '#' text, '.' nothing.
+// pixel column: '?' icon colours, '#' text, '.' nothing; the status
+// column's characters counted as runs of ink, and the view's width.
 #include "tests/ui/PixelArt.h"
 
 #include "client/windows/servers/CMyServerTreeView.h"
@@ -90,4 +91,80 @@ TEST_F(ServerRows, ANarrowFirstColumnDropsTheIcon)
     EXPECT_EQ(std::string::npos, narrow.find('?')) << narrow;
     const std::string wide = Columns(1, 19);
     EXPECT_NE(std::string::npos, wide.find('?')) << wide;
+}
+
+namespace {
+
+// The '#' runs (one per character of the fixed font) that a row draws in a
+// status column of the width; names and descriptions are given no room.
+Uint32 StatusCharacters(CMyServerTreeView& tree, Uint32 node, Int32 width)
+{
+    pixelart::Image img(width, 19);
+    SRect name{0, 0, 0, 19}, status{0, 0, width, 19}, description{width, 0, width, 19};
+    CPtrList columns;
+    columns.AddItem(&name);
+    columns.AddItem(&status);
+    columns.AddItem(&description);
+    tree.DrawNodeColumns(node, tree.GetItemLevel(node), tree.GetItem(node), nullptr, *img.ctx, columns, 0);
+    Uint32 runs = 0;
+    bool inRun = false;
+    for (Int32 x = 0; x < width; x++) {
+        bool ink = false;
+        for (Int32 y = 0; y < 19 && !ink; y++)
+            ink = img.At(x, y) == 0;
+        runs += ink && !inRun ? 1 : 0;
+        inRun = ink;
+    }
+    return runs;
+}
+
+} // namespace
+
+// The status column: a tracker's own text while its count is 0, then its
+// shown and total servers; a server's users; nothing under the Bookmarks root.
+TEST_F(ServerRows, StatusTextsAndCounts)
+{
+    SMyServerInfo* root = MyServerRows::New(401, reinterpret_cast<CPstr>("\x09" "Bookmarks"),
+                                            reinterpret_cast<CPstr>("\x09" "Bookmarks"), false);
+    SMyServerInfo* bookmark = MyServerRows::New(408, reinterpret_cast<CPstr>("\x04Home"),
+                                                reinterpret_cast<CPstr>("\x04Home"), true);
+    MyServerRows::SetStatusText(bookmark, "0");
+    const Uint32 rootNode = tree->InsertItem(0, root, true);
+    const Uint32 bookmarkNode = tree->InsertItem(rootNode, bookmark, false);
+    tree->SetDisclosure(rootNode, 2);
+    MyServerRows::SetStatusText(tracker, "Connecting...");
+    MyServerRows::SetStatusText(server, "7");
+    EXPECT_EQ(13u, StatusCharacters(*tree, 1, 120)) << "\"Connecting...\"";
+    tracker->addressOrCount = 5;
+    EXPECT_EQ(3u, StatusCharacters(*tree, 1, 120)) << "\"1/5\"";
+    EXPECT_EQ(1u, StatusCharacters(*tree, 2, 120)) << "\"7\"";
+    EXPECT_EQ(0u, StatusCharacters(*tree, bookmarkNode, 120)) << "a bookmark shows no status";
+    tracker->addressOrCount = 0;
+    EXPECT_EQ(13u, StatusCharacters(*tree, 1, 120)) << "the text is back at count 0";
+    tree->RemoveItem(rootNode, true);
+    MyServerRows::Dispose(bookmark);
+    MyServerRows::Dispose(root);
+}
+
+// The longest description widens the view when a row is drawn, to the
+// status column's right edge plus its width, 10 and 4; a shorter one never
+// narrows it.
+TEST_F(ServerRows, TheLongestDescriptionWidensTheView)
+{
+    const std::string sixty(60, 'd'), seventy(70, 'e'), short_(5, 's');
+    auto offer = [&](const std::string& text) {
+        std::vector<Uint8> p(1, Uint8(text.size()));
+        p.insert(p.end(), text.begin(), text.end());
+        tree->OfferDescription(p.data());
+    };
+    offer(sixty);
+    StatusCharacters(*tree, 2, 100);
+    EXPECT_EQ(100 + 60 * 6 + 10 + 4, tree->GetBounds().right);
+    offer(short_);
+    StatusCharacters(*tree, 2, 100);
+    EXPECT_EQ(100 + 60 * 6 + 10 + 4, tree->GetBounds().right) << "never narrower";
+    offer(seventy);
+    StatusCharacters(*tree, 1, 100);
+    EXPECT_EQ(100 + 70 * 6 + 10 + 4, tree->GetBounds().right);
+    EXPECT_EQ(70u * 6 + 10, tree->GetWidestDescription());
 }

@@ -10,6 +10,7 @@
 #include "framework/views/CCheckBoxView.h"
 #include "framework/views/CColorView.h"
 #include "framework/views/CTabbedView.h"
+#include "framework/views/UEditText.h"
 
 #include <cstring>
 
@@ -99,6 +100,43 @@ TEST_F(OptionsWindowTest, SizesReadAsUnsignedNumbersAndRowsBindByName)
     EXPECT_EQ("13", FieldText(w.GetSizeField(CMyOptionsWin::kRowNewsPosts)));
     EXPECT_EQ((SColor{0x1111, 0x2222, 0x3333}), w.GetTextColorView(CMyOptionsWin::kRowNewsPosts)->GetColor());
     EXPECT_EQ((SColor{0x4444, 0x5555, 0x6666}), w.GetBackColorView(CMyOptionsWin::kRowViewText)->GetColor());
+}
+
+// The size fields write in the plain 9-point face of the tab titles, not
+// in the headings' face above them.
+TEST_F(OptionsWindowTest, TheSizeFieldsUseThePlainNinePointFace)
+{
+    CMyOptionsWin w;
+    for (Uint32 row = 0; row < CMyOptionsWin::kRowCount; row++) {
+        SCOPED_TRACE(row);
+        const SFontDesc* font = UEditText::GetFont(w.GetSizeField(row)->GetEngine());
+        ASSERT_NE(nullptr, font);
+        EXPECT_STREQ("MS Sans Serif", font->faceName);
+        EXPECT_EQ(9, font->size);
+        EXPECT_EQ(0, font->style);
+    }
+}
+
+// Return and keypad Enter in any field are the window's (its default
+// button): no field takes them or puts a line break into its text.
+TEST_F(OptionsWindowTest, ReturnAndEnterAreLeftToTheWindowByEveryField)
+{
+    CMyOptionsWin w;
+    std::vector<std::pair<const char*, CTextView*>> fields = {
+        {"name", w.GetNameField()}, {"response", w.GetAutoResponseField()}, {"firewall", w.GetFirewallField()}};
+    for (Uint32 row = 0; row < CMyOptionsWin::kRowCount; row++)
+        fields.push_back({"size", w.GetSizeField(row)});
+    for (const auto& [what, field] : fields) {
+        SCOPED_TRACE(what);
+        field->SetText("12", 2);
+        for (Uint16 code : {Uint16(kKeyCodeReturn), Uint16(kKeyCodeKeypadEnter)}) {
+            SKeyEvent key;
+            key.keyCode = code;
+            key.character = '\r';
+            EXPECT_FALSE(field->KeyDown(key));
+        }
+        EXPECT_EQ("12", FieldText(field));
+    }
 }
 
 TEST_F(OptionsWindowTest, FlagsLayoutsAndSoundsComeBackWithNothingElse)

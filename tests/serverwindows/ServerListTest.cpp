@@ -7,6 +7,7 @@
 #include "client/windows/servers/CMyTrackServWindow.h"
 #include "framework/base/UFileSys.h"
 #include "framework/views/CCheckBoxView.h"
+#include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
 #include "framework/views/CPasswordTextView.h"
 
@@ -61,7 +62,8 @@ TEST_F(ServerListTest, TheTreeAfterStartUp)
 }
 
 // No folder: "Bookmarks" is made, the root shows none. A leftover "Servers"
-// folder takes the new name once and its bookmarks are listed.
+// folder takes the new name once and its bookmarks are listed. A file of
+// that name leaves the root empty.
 TEST_F(ServerListTest, TheBookmarkFolderIsMadeOrRenamed)
 {
     MakeList();
@@ -81,6 +83,14 @@ TEST_F(ServerListTest, TheBookmarkFolderIsMadeOrRenamed)
     EXPECT_FALSE(fs::exists(programFolder.path + "/Servers"));
     EXPECT_TRUE(fs::exists(programFolder.path + "/Bookmarks/Old.mbm"));
     EXPECT_EQ((std::vector<std::string>{"Bookmarks", "  Old"}), Shown());
+
+    // a file where the folder should be: start-up goes on with no bookmarks
+    list.reset();
+    app->serverList = nullptr;
+    fs::remove_all(programFolder.path + "/Bookmarks");
+    std::ofstream(programFolder.path + "/Bookmarks") << "not a folder";
+    EXPECT_NO_THROW(MakeList());
+    EXPECT_EQ((std::vector<std::string>{"Bookmarks"}), Shown());
 }
 
 // Records of a listing block: what the reader takes and what it drops.
@@ -276,6 +286,39 @@ TEST_F(ServerListTest, DeleteButtonFollowsTheSelection)
     }
 }
 
+// A larger window keeps Delete and the counter at their distance from the
+// right edge and widens the search field and the tree; 300 x 150 at least.
+TEST_F(ServerListTest, TheWindowFollowsItsSize)
+{
+    MakeList();
+    CMyServerWindow* w = list->GetWindow();
+    EXPECT_EQ(300, w->GetRecord()->minWidth);
+    EXPECT_EQ(150, w->GetRecord()->minHeight);
+    SRect r;
+    w->GetBounds(r);
+    EXPECT_EQ(330, r.right - r.left);
+    EXPECT_EQ(334, r.bottom - r.top);
+    w->SetWindowBounds({r.left, r.top, r.right + 170, r.bottom + 66});
+    const CView* search = dynamic_cast<const CView*>(w->GetSearchField()->GetHandler());
+    ASSERT_NE(nullptr, search);
+    struct Case {
+        const char* what;
+        SRect bounds, want;
+    } cases[] = {
+        {"Delete", w->GetDeleteButton()->GetBounds(), {473, 3, 497, 27}},
+        {"counter", w->GetCounter()->GetBounds(), {392, 8, 445, 24}},
+        {"search field", search->GetBounds(), {140, 2, 386, 28}},
+        {"tree's scroller", w->GetScroller()->GetBounds(), {-2, 30, 502, 402}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.want.left, c.bounds.left);
+        EXPECT_EQ(c.want.top, c.bounds.top);
+        EXPECT_EQ(c.want.right, c.bounds.right);
+        EXPECT_EQ(c.want.bottom, c.bounds.bottom);
+    }
+}
+
 // The selected server: a listed one by its address (":port" unless 5500)
 // with no login; a bookmark with what its file holds.
 TEST_F(ServerListTest, TheSelectedServer)
@@ -339,9 +382,10 @@ TEST_F(ServerListTest, ADoubleClickConnects)
     EXPECT_EQ(peer::Complement("pw"), second->fields.Find(106)->data);
 }
 
-// The tracker window: new and empty, Guest marked, fields disabled; the
-// expand toggle; the radio ring; Escape cancels; a 300-character name is
-// saved as 255; an empty address keeps the window with an alert.
+// The tracker window: new and empty, Guest marked, fields disabled, the
+// focus in the name field; the expand toggle moving Save and Cancel; the
+// radio ring; Escape cancels, Return saves; a 300-character
+// name is saved as 255; an empty address keeps the window with an alert.
 TEST_F(ServerListTest, TheTrackerWindow)
 {
     MakeList();
@@ -358,12 +402,27 @@ TEST_F(ServerListTest, TheTrackerWindow)
     EXPECT_FALSE(w->GetLoginField()->IsEnabled());
     EXPECT_FALSE(w->GetPasswordField()->IsEnabled());
     EXPECT_EQ(kMarkOn, w->GetGuestButton()->GetMark());
+    char title[32] = {};
+    const Uint32 titleLength = UWindow::GetTitle(w->GetRecord(), title, sizeof title);
+    EXPECT_EQ("New Account", std::string(title, titleLength));
+    // the name field has the focus; Save and Cancel follow the bottom edge
+    auto* nameFrame = dynamic_cast<CView*>(w->GetNameField()->GetHandler());
+    auto* panel = nameFrame ? dynamic_cast<CContainerView*>(nameFrame->GetHandler()) : nullptr;
+    ASSERT_NE(nullptr, panel);
+    EXPECT_EQ(nameFrame, panel->GetFocusView());
+    ASSERT_NE(nullptr, panel->GetDefaultButton());
+    ASSERT_NE(nullptr, panel->GetCancelButton());
+    EXPECT_EQ(88, panel->GetDefaultButton()->GetBounds().top);
+    EXPECT_EQ(112, panel->GetCancelButton()->GetBounds().bottom);
     EXPECT_TRUE(Hit(w, kTagTrackerExpand));
     w->GetBounds(r);
     EXPECT_EQ(282, r.bottom - r.top);
+    EXPECT_EQ(255, panel->GetDefaultButton()->GetBounds().top);
+    EXPECT_EQ(279, panel->GetCancelButton()->GetBounds().bottom);
     EXPECT_TRUE(Hit(w, kTagTrackerExpand));
     w->GetBounds(r);
     EXPECT_EQ(115, r.bottom - r.top);
+    EXPECT_EQ(88, panel->GetDefaultButton()->GetBounds().top);
 
     // the ring: a click on Account marks it and unmarks Guest
     EXPECT_TRUE(Hit(w, kTagTrackerExpand));
@@ -423,6 +482,24 @@ TEST_F(ServerListTest, TheTrackerWindow)
         Advance(20);
     EXPECT_FALSE(CWindow::IsLive(w, serial));
     EXPECT_EQ(1u, list->GetTrackers().GetCount());
+
+    // Return in the name field, which has the focus, presses Save
+    list->HandleCommand(kTagAddTracker, nullptr);
+    w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
+    serial = w ? w->GetSerial() : 0;
+    ASSERT_NE(nullptr, w);
+    ASSERT_TRUE(PumpUntil([&] { return w->GetState() == kStateActive; }));
+    w->GetNameField()->SetText("Typed", 5);
+    w->GetAddressField()->SetText("typed.example", 13);
+    SKeyEvent ret;
+    ret.keyCode = kKeyCodeReturn;
+    ret.character = '\r';
+    w->HandleKeyDown(ret);
+    for (int i = 0; i < 100 && CWindow::IsLive(w, serial); i++)
+        Advance(20);
+    EXPECT_FALSE(CWindow::IsLive(w, serial));
+    ASSERT_EQ(2u, list->GetTrackers().GetCount());
+    EXPECT_EQ("Typed", Str(static_cast<const SMyTrackerInfo*>(list->GetTrackers().GetItem(2))->name));
 }
 
 // Save changes the tracker the window was opened for, whatever is selected

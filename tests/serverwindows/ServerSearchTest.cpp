@@ -73,7 +73,8 @@ TEST_F(ServerListTest, SearchWordsAsATable)
     }
 }
 
-// Typing restarts the 1000 ms timer; Return applies at once.
+// Typing restarts the 1000 ms timer; Return applies at once; the timer does
+// not outlive the controller.
 TEST_F(ServerListTest, SearchTimerAndReturn)
 {
     MakeList();
@@ -97,9 +98,16 @@ TEST_F(ServerListTest, SearchTimerAndReturn)
     EXPECT_EQ("1/2", Counter());
     EXPECT_EQ((std::vector<std::string>{"Bookmarks", "T", "  two"}), Shown());
     EXPECT_FALSE(UTimer::IsRunning(list->GetSearchTimerRecord()));
+
+    // the controller goes while its timer runs: the timer goes with it
+    SetSearch("tw");
+    EXPECT_TRUE(Hit(w, kTagServerSearch, kHitChanged));
+    app->serverList = nullptr;
+    list.reset();
+    Advance(1500);
 }
 
-// The word test on raw bytes: blanks around skipped, a lone '-' keeps all.
+// The word test on raw bytes: spaces around skipped, words split at spaces.
 TEST(ServerSearchWords, SplitsAsTheUserTyped)
 {
     MyServerSearch::SWords w;
@@ -109,6 +117,12 @@ TEST(ServerSearchWords, SplitsAsTheUserTyped)
     EXPECT_FALSE(w.words[0].excluded);
     EXPECT_EQ("def", std::string(reinterpret_cast<const char*>(w.lowered + w.words[1].start), w.words[1].length));
     EXPECT_TRUE(w.words[1].excluded);
+    // a pasted tab belongs to its word
+    MyServerSearch::Prepare(reinterpret_cast<CPstr>("\x05" "a\tb c"), w);
+    ASSERT_EQ(2, w.count);
+    EXPECT_EQ("a\tb", std::string(reinterpret_cast<const char*>(w.lowered + w.words[0].start), w.words[0].length));
+    EXPECT_FALSE(MyServerSearch::Matches(w, reinterpret_cast<CPstr>("\x05" "a b c"), nullptr));
+    EXPECT_TRUE(MyServerSearch::Matches(w, reinterpret_cast<CPstr>("\x05" "a\tb c"), nullptr));
     MyServerSearch::Prepare(nullptr, w);
     EXPECT_TRUE(w.all);
 }

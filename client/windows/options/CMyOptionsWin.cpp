@@ -192,7 +192,7 @@ CContainerView* CMyOptionsWin::BuildDisplayTab()
         const Int32 t = 31 + Int32(row) * 32, b = t + 24;
         NewLabel(p, {20, t, 152, b}, kRows[row]);
         NewField(p, {179, t, 214, b}, &mFontSizeText[row]);
-        mFontSizeText[row]->SetFontByValues(SFontFace(kFontSans), 9, 0);
+        mFontSizeText[row]->SetFontByValues(SFontFace(kFontSystem), 9, 0);
         mTextColorView[row] = new CColorView(p, {241, t, 281, b});
         mTextColorView[row]->SetVisible(true);
         mBackColorView[row] = new CColorView(p, {308, t, 348, b});

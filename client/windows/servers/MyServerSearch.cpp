@@ -6,9 +6,10 @@ namespace MyServerSearch {
 
 namespace {
 
+// Words part at spaces only: a tab is a character of its word.
 bool IsBlank(Uint8 c)
 {
-    return c == ' ' || c == '\t';
+    return c == ' ';
 }
 
 bool Contains(CPstr text, const Uint8* word, Uint32 length)

@@ -1,5 +1,5 @@
-// The servers window's search words: blanks around the text are skipped,
-// then up to 25 words split at blanks; a word starting with '-' must not
+// The servers window's search words: spaces around the text are skipped,
+// then up to 25 words split at spaces; a word starting with '-' must not
 // occur, any other must occur in the row's lowered name or description.
 #pragma once
 
