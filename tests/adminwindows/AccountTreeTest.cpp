@@ -182,6 +182,43 @@ TEST_F(AccountTreeTest, RefusalsShowTheirAlerts)
     EXPECT_FALSE(isNew);
 }
 
+// A server that tells logins apart by letter case may list bob and BOB: the
+// first of them keeps its login when edited, the other is refused it.
+TEST_F(AccountTreeTest, OfTwoAccountsOfOneLoginInLetterCaseTheFirstMayBeEdited)
+{
+    static const std::vector<FieldList> entries = {AccountEntry("Bob", "bob", ""), AccountEntry("Big", "BOB", ""),
+                                                   AccountEntry("Cid", "cid", "")};
+    CMyAdminWin* w = OpenWith(&entries);
+    ASSERT_TRUE(w);
+    const Uint32 first = RowOf("bob");
+    ASSERT_TRUE(first == 2 || first == 3);
+    const Uint32 second = first == 2 ? 3 : 2;
+    const std::string secondLogin = LoginOf(Tree()->GetItem(second));
+    const struct {
+        Uint32 row;
+        std::string login;
+        bool done;
+    } cases[] = {
+        {first, LoginOf(Tree()->GetItem(first)), true},
+        {second, secondLogin, false},
+        {second, "cid", false},
+        {second, "dan", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.login + " on row " + std::to_string(c.row));
+        Select({c.row});
+        const size_t alerts = ordered.shown.size();
+        EXPECT_EQ(c.done, w->ModifySelectedAccount(P("Renamed").data(), P(c.login).data(), nullptr));
+        EXPECT_EQ(alerts + (c.done ? 0 : 1), ordered.shown.size());
+        EXPECT_EQ(c.done, Tree()->GetItem(c.row)->edited.NameLength() == 7);
+        if (c.done) {
+            EXPECT_EQ(c.login, LoginOf(Tree()->GetItem(c.row)));
+        } else {
+            EXPECT_EQ("Edit Account", ordered.shown.back().title);
+        }
+    }
+}
+
 // The duplicate check reads an index of the logins: every rename, add,
 // delete, revert and new list must leave it saying exactly which logins the
 // rows hold.

@@ -85,6 +85,25 @@ TEST_F(ListFixture, EntriesEachFormTakesSkipsOrCuts)
     }
 }
 
+// Rows an older-form listing kept before its early end are rows of the list
+// all the same: they can be selected, and the list is as tall as they are.
+TEST_F(ListFixture, RowsKeptBeforeAnEarlyEndCanBeSelected)
+{
+    list->SetSizing(kSizeHeightFollowsContent);
+    Listing listing(peer::FieldList()
+                        .Add(320, NewsStore::OldEntry(10, "First"))
+                        .Add(320, NewsStore::OldEntry(1, "Second"))
+                        .Add(320, peer::Bytes{1}));
+    EXPECT_FALSE(list->ReadCategoryList(listing, nullptr));
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"First", "Second"}));
+    list->SetItemSelected(2, true);
+    EXPECT_TRUE(list->IsItemSelected(2));
+    EXPECT_EQ(list->GetFirstSelected(), 2u);
+    SRect row;
+    list->GetItemRect(2, row);
+    EXPECT_GE(list->GetBounds().bottom, row.bottom);
+}
+
 TEST_F(ListFixture, RowsSortByNameWithCaseFolded)
 {
     Listing listing(peer::FieldList()

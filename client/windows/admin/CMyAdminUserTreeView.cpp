@@ -230,7 +230,9 @@ bool CMyAdminUserTreeView::ModifySelectedAccount(CPstr name, CPstr login, CPstr 
         Refuse("\x0EServer Message", "\x32You are not allowed to modify account information.", kAlertIconCaution);
         return false;
     }
-    if (LoginHolder(login, info)) {
+    // The first row of the login decides: of two accounts the server lists
+    // under one login in two letter cases, the first may still be edited.
+    if (LoginHolder(login, info) && FindAccount(login) != first) {
         RefuseTaken("Edit Account", "rename", login);
         return false;
     }

@@ -28,22 +28,16 @@ CButtonView* NewButton(CContainerView* panel, const SRect& bounds, CPstr title, 
 
 } // namespace
 
-CMyNewNewsCatWin::CMyNewNewsCatWin()
-    : CMyNewNewsCatWin(P("\x14" "Create News Category"), P("\x22" "Enter a name for the new category:"))
+CMyNewNewsCatWin::CMyNewNewsCatWin() : CWindow({0, 0, kWidth, kHeight}, kWindowLayerModal, 0, 0, nullptr)
 {
-}
-
-CMyNewNewsCatWin::CMyNewNewsCatWin(CPstr title, CPstr promptText)
-    : CWindow({0, 0, kWidth, kHeight}, kWindowLayerModal, 0, 0, nullptr)
-{
-    SetTitle(title);
+    SetTitle(P("\x14" "Create News Category"));
     SetAutoBounds(kPlaceCentre, 0);
 
     auto* panel = new CContainerView(this, {0, 0, kWidth, kHeight});
     auto* icon = new CIconView(panel, {10, 10, 42, 42});
     icon->SetIconID(kAlertIconNote);
     icon->SetVisible(true);
-    auto* prompt = new CLabelView(panel, {50, 17, 290, 33}, promptText, nullptr);
+    auto* prompt = new CLabelView(panel, {50, 17, 290, 33}, P("\x22" "Enter a name for the new category:"), nullptr);
     prompt->SetVisible(true);
     auto* box = new CBoxView(panel, {10, 50, 290, 100}, kSunkenBox, nullptr, nullptr);
     box->SetVisible(true);

@@ -15,8 +15,6 @@ public:
     enum : Uint32 { kHitCreate = 1, kHitCancel = 2, kHitNameEdited = 3 };
 
     CMyNewNewsCatWin();
-    // The same dialog naming a new bundle.
-    CMyNewNewsCatWin(CPstr title, CPstr prompt);
     ~CMyNewNewsCatWin() override;
 
     // Create enabled exactly while the name is not empty; the field's
