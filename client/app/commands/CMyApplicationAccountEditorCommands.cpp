@@ -151,9 +151,9 @@ void CMyApplication::DoDeleteAccount(CMyEditUserWin* editor)
     }
     if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessDeleteAccounts, kNoDelete))
         return;
-    Uint8 name[32] = {}, accountLogin[32] = {}, accountPassword[32] = {};
-    if (!editor->GetFields(name, accountLogin, accountPassword))
-        return;
+    // The login alone: whatever was typed as a password is no matter here.
+    Uint8 accountLogin[32] = {};
+    editor->GetFields(nullptr, accountLogin, nullptr);
     const Uint64 serial = editor->GetSerial();
     if (RunAlertResource(kAlertDeleteAccount, accountLogin) != 1)
         return;
