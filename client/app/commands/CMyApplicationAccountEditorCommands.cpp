@@ -24,8 +24,6 @@ constexpr Uint8 kUnnamed[] = "\x07" "unnamed";
 constexpr Uint8 kTitleNewAccount[] = "\x0B" "New Account";
 // The unchanged-password marker: one zero byte.
 constexpr Uint8 kPasswordUnchanged[] = {1, 0};
-constexpr Int16 kAlertEmptyLogin = 135;
-constexpr Int16 kAlertDeleteAccount = 144;
 constexpr Uint32 kNewPasswordLength = 20;
 
 // The rights a creator hands on to a new account, when they have them.
