@@ -144,6 +144,10 @@ enum : Int16 {
     kAlertDeleteFolder = 147,
     kAlertAliasRefused = 148,
     kAlertDeleteNewsItem = 160,
+    kAlertEmptyLogin = 135,        // an account saved without a login
+    kAlertDeleteAccount = 144,     // the login
+    kAlertDisconnectBan = 149,     // the user's name
+    kAlertDisconnectMessage = 151, // the user's name
     kAlertConnectionLost = 131,
     kAlertChatTooLong = 132,
     kAlertCannotOpen = 137,

@@ -219,7 +219,7 @@ TEST_F(AccountEditorCommandTest, SaveOfANewAccountAndTheLoginAndPasswordChecks)
 
 TEST_F(AccountEditorCommandTest, DeleteAsksAndIsRefusedWithoutTheRight)
 {
-    CMyEditUserWin* e = Existing("bob", true);
+    CMyEditUserWin* e = Existing("bob", false); // no filler: the password typed below is read as typed
     Revoke(15);
     Hit(e, kCmdDeleteAccount);
     EXPECT_EQ((std::vector<std::string>{"You are not allowed to delete accounts."}), ordered.Texts());
@@ -229,8 +229,11 @@ TEST_F(AccountEditorCommandTest, DeleteAsksAndIsRefusedWithoutTheRight)
     Hit(e, kCmdDeleteAccount);
     EXPECT_EQ((std::vector<Int16>{144}), ordered.Resources());
     EXPECT_EQ("bob", ordered.shown.back().text);
+    // A password typed over the limit is no matter to Delete, which reads the login alone.
+    e->Fields().MaskedPassword()->SetText(std::string(40, 'p').data(), 40);
     ordered.answer = 1;
     Hit(e, kCmdDeleteAccount);
+    EXPECT_FALSE(ordered.HasText("Please select a password that is no longer than 31 characters."));
     ASSERT_TRUE(PumpUntil([&] { return Editors().empty(); }));
     auto deleted = RequestsThroughMarker(351);
     ASSERT_EQ(1u, deleted.size());

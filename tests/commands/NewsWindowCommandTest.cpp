@@ -7,6 +7,7 @@
 #include "client/app/CNZReadList.h"
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/app/MyWindowFinders.h"
+#include "client/windows/news/CMyNewsArticTextWin.h"
 #include "client/windows/news/CMyNewsArticleTreeView.h"
 #include "client/windows/news/CMyNewsCategoryExplWin.h"
 
@@ -181,4 +182,46 @@ TEST_F(NewsWindowCommandTest, ABundleGoneFromTheServerListsItsParent)
     app->DoRequestArticleList(talk.data(), Uint32(talk.size()));
     ASSERT_TRUE(server.WaitForRequest(371));
     EXPECT_EQ(talk, server.RequestsOfType(371)[0].fields.Data(325));
+}
+
+TEST_F(NewsWindowCommandTest, GoingUpFromAnArticleReachesItsCategory)
+{
+    std::vector<CMyNewsArticTextWin*> texts;
+    auto reader = [&](const peer::Bytes& path) {
+        auto* w = new CMyNewsArticTextWin(nullptr, nullptr, false, 7, path.empty() ? nullptr : CopyPath(path),
+                                          Uint32(path.size()), 0, 0);
+        w->SetVisible(1);
+        texts.push_back(w);
+        return w;
+    };
+    // An article window without a path has no category: nothing opens, not even the News window.
+    app->DoOpenArticleTextParent(reader({}));
+    EXPECT_TRUE(Made(kItemsNewsCategories, {}).empty());
+    EXPECT_TRUE(Made(kItemsArticles, {}).empty());
+
+    // The category's list where the user left it, partly off the screen:
+    // it comes forward and stays where it stands.
+    const peer::Bytes talk = PathBytes({"Board", "Talk"});
+    RecordingArticleWin* list = RecordingArticleWin::OpenAt(talk);
+    list->MoveTo({1000, 700});
+    SRect before, after;
+    list->GetBounds(before);
+    CMyNewsArticTextWin* article = reader(talk);
+    ASSERT_EQ(article, CWindow::GetFront(kWindowLayerDocument));
+    app->DoOpenArticleTextParent(article);
+    EXPECT_EQ(list, CWindow::GetFront(kWindowLayerDocument));
+    list->GetBounds(after);
+    EXPECT_EQ(before.left, after.left);
+    EXPECT_EQ(before.top, after.top);
+    EXPECT_EQ(1u, Made(kItemsArticles, {}).size());
+
+    // None open: a new list of the category, titled with its name.
+    delete list;
+    app->DoOpenArticleTextParent(article);
+    const std::vector<CMyItemsWin*> made = Made(kItemsArticles, {});
+    ASSERT_EQ(1u, made.size());
+    EXPECT_EQ(talk, PathOf(made[0]));
+    EXPECT_EQ("Talk", Title(made[0]));
+    for (CMyNewsArticTextWin* w : texts)
+        delete w;
 }

@@ -390,7 +390,7 @@ TEST_F(NewsWinTest, DeleteAsksFirstAndNeedsTheKindsRight)
     app->DoShowNews();
     auto* win = Root<CMyNewsCategoryListWin>();
     ASSERT_TRUE(PumpUntil([&] { return win->GetListView()->GetItemCount() == 2; }));
-    win->GetListView()->SetItemSelected(2, true); // the bundle Community
+    win->GetListView()->SetItemSelected(2, true); // the bundle Community, of the newer listing
     struct Case {
         const char* what;
         std::initializer_list<Uint32> bits;
@@ -398,9 +398,9 @@ TEST_F(NewsWinTest, DeleteAsksFirstAndNeedsTheKindsRight)
         std::string alert;
         std::size_t sent;
     } cases[] = {
-        {"no right", {35}, 1, "You are not allowed to delete news bundles.", 0},
-        {"cancelled", {37}, 2, "160:news bundle|Community", 0},
-        {"deleted", {37}, 1, "160:news bundle|Community", 1},
+        {"no right", {37}, 1, "You are not allowed to delete news categories.", 0},
+        {"cancelled", {35}, 2, "160:news item|Community", 0},
+        {"deleted", {35}, 1, "160:news item|Community", 1},
     };
     for (const Case& c : cases) {
         Grant(c.bits);

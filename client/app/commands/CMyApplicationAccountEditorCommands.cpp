@@ -24,8 +24,6 @@ constexpr Uint8 kUnnamed[] = "\x07" "unnamed";
 constexpr Uint8 kTitleNewAccount[] = "\x0B" "New Account";
 // The unchanged-password marker: one zero byte.
 constexpr Uint8 kPasswordUnchanged[] = {1, 0};
-constexpr Int16 kAlertEmptyLogin = 135;
-constexpr Int16 kAlertDeleteAccount = 144;
 constexpr Uint32 kNewPasswordLength = 20;
 
 // The rights a creator hands on to a new account, when they have them.
@@ -151,9 +149,9 @@ void CMyApplication::DoDeleteAccount(CMyEditUserWin* editor)
     }
     if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessDeleteAccounts, kNoDelete))
         return;
-    Uint8 name[32] = {}, accountLogin[32] = {}, accountPassword[32] = {};
-    if (!editor->GetFields(name, accountLogin, accountPassword))
-        return;
+    // The login alone: whatever was typed as a password is no matter here.
+    Uint8 accountLogin[32] = {};
+    editor->GetFields(nullptr, accountLogin, nullptr);
     const Uint64 serial = editor->GetSerial();
     if (RunAlertResource(kAlertDeleteAccount, accountLogin) != 1)
         return;

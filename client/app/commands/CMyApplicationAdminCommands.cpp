@@ -23,7 +23,6 @@ constexpr Uint8 kNoRead[] = "\x2F" "You are not allowed to get account informati
 constexpr Uint8 kNoModify[] = "\x32" "You are not allowed to modify account information.";
 constexpr Uint8 kUnnamed[] = "\x07" "unnamed";
 constexpr Uint8 kPasswordUnchanged[] = {1, 0};
-constexpr Int16 kAlertEmptyLogin = 135;
 constexpr Uint32 kNewPasswordLength = 20;
 
 // The administrator window while it is open (a lost connection can close

@@ -10,6 +10,7 @@
 #include "client/tasks/CMyNewNewsFldrTask.h"
 #include "client/windows/files/CMyNewFolderWin.h"
 #include "client/windows/news/CMyNewNewsCatWin.h"
+#include "client/windows/news/SNewsCatItm.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UAccessBits.h"
 
@@ -17,12 +18,12 @@ namespace {
 
 bool IsBundle(Uint16 type)
 {
-    return type == 1 || type == 2;
+    return type == kNewsKindOldBundle || type == kNewsKindBundle;
 }
 
 bool IsCategory(Uint16 type)
 {
-    return type == 10 || type == 3;
+    return type == kNewsKindOldCategory || type == kNewsKindCategory;
 }
 
 // The question or dialog waits while the connection may end and free the
@@ -48,16 +49,19 @@ void CMyApplication::DoDeleteNewsItem(CWindow* window, CPstr name, const void* p
 {
     if (!IsLoggedIn() || !window || !name || name[0] == 0 || !(IsBundle(type) || IsCategory(type)))
         return;
-    // Bundles of both listing forms need their own right, categories theirs.
+    // A bundle of the older listing needs its own right and that of
+    // categories; every other item that of categories alone.
     static const Uint8 kNoBundles[] = "\x2B" "You are not allowed to delete news bundles.";
     static const Uint8 kNoCategories[] = "\x2E" "You are not allowed to delete news categories.";
-    if (!MyCommandGates::HasAccessOrRefuse(*this, IsBundle(type) ? kAccessDeleteNewsBundles : kAccessDeleteCategories, IsBundle(type) ? kNoBundles : kNoCategories))
+    if (type == kNewsKindOldBundle && !MyCommandGates::HasAccessOrRefuse(*this, kAccessDeleteNewsBundles, kNoBundles))
+        return;
+    if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessDeleteCategories, kNoCategories))
         return;
     static const Uint8 kBundleWord[] = "\x0B" "news bundle";
     static const Uint8 kItemWord[] = "\x09" "news item";
     const StPathCopy copy(path, pathSize);
-    // A bundle of either listing form is named a bundle.
-    if (RunAlertResource(kAlertDeleteNewsItem, IsBundle(type) ? kBundleWord : kItemWord, name) == 2)
+    // Only the older listing's bundle is named a bundle.
+    if (RunAlertResource(kAlertDeleteNewsItem, type == kNewsKindOldBundle ? kBundleWord : kItemWord, name) == 2)
         return;
     if (!IsLoggedIn())
         return; // the connection ended during the question

@@ -6,7 +6,6 @@
 
 #include "client/app/CMyNewsReadHistory.h"
 #include "client/app/MyWindowFinders.h"
-#include "client/app/commands/MyCommandGates.h"
 #include "client/app/commands/MyWindowPlacing.h"
 #include "client/tasks/CMyGetNewsArtListTask.h"
 #include "client/tasks/CMyGetNewsCatListTask.h"
@@ -16,6 +15,8 @@
 #include "framework/base/UMemory.h"
 #include "framework/net/UPathData.h"
 #include "framework/ui/UWindow.h"
+
+#include <new>
 
 namespace {
 
@@ -107,6 +108,8 @@ void CMyApplication::DoOpenNewsWin(CMyItemsWin* source, CPstr name, const void* 
             readList = newsHistory->GetReadList(categoryID);
         } catch (const SError&) {
             readList = nullptr;
+        } catch (const std::bad_alloc&) {
+            readList = nullptr;
         }
     }
     if (CMyItemsWin* w = CMyItemsWin::New(kItemsArticles, 0, mainWindow, itemPath, size, sum, readList))
@@ -153,14 +156,14 @@ void CMyApplication::DoOpenArticleListParent(CMyItemsWin* window)
 
 void CMyApplication::DoOpenArticleTextParent(CMyNewsArticTextWin* window)
 {
-    if (!IsLoggedIn() || !window)
+    if (!IsLoggedIn() || !window || !window->GetPath() || window->GetLength() == 0)
         return;
-    if (window->GetLength() <= 2 || !window->GetPath()) {
+    if (window->GetLength() <= 2) {
         DoShowNews();
         return;
     }
     if (CMyItemsWin* shown = FindArticleWinByPath(window->GetPath(), window->GetLength(), window->GetSum())) {
-        MyCommandGates::BringForward(shown);
+        shown->BringToFront(true);
         return;
     }
     auto* path = static_cast<Uint8*>(UMemory::NewCopy(window->GetPath(), window->GetLength()));

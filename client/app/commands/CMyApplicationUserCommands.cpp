@@ -17,10 +17,6 @@ namespace {
 
 constexpr Uint8 kNoDisconnect[] = "\x28" "You are not allowed to disconnect users.";
 constexpr Uint8 kNoClientInfo[] = "\x2E" "You are not allowed to get client information.";
-// The confirmations, each with the user's name.
-constexpr Int16 kAlertDisconnectBan = 149;
-constexpr Int16 kAlertDisconnectMessage = 151;
-constexpr Uint16 kPlaceCentred = 2;
 
 // Alt (with or without Control) asks 149 and sends 1; Control alone asks
 // 151 and sends 2; neither sends 0 at once. Answers whether to go on.
@@ -91,7 +87,7 @@ void CMyApplication::DoGetClientInfo(Uint16 userID, CPstr userName)
             userInfoWindows.AddItem(static_cast<CWindow*>(w)); // its end takes it off again
             w->UpdateButtons();
             w->SetInfo(userID, name, nullptr);
-            w->SetAutoBounds(kPlaceCentred, 0);
+            w->SetAutoBounds(kPlaceCentre, 0);
             w->SetVisible(1);
         } catch (...) {
             delete w;

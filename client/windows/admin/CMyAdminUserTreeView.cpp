@@ -20,7 +20,6 @@
 namespace {
 
 constexpr Int32 kIconIDs[9] = {200, 190, 191, 192, 193, 250, 251, 252, 253};
-constexpr Int16 kAlertDeleteAccount = 144;
 constexpr Uint16 kRevealOptions = 0x180;
 // The rights a new account gets, each only when its creator holds it.
 constexpr Uint32 kDefaultRights[] = {2, 39, 1, 38, 40, 11, 9, 10, 20, 21, 26};
