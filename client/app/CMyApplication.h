@@ -250,6 +250,7 @@ public:
 
     // ---- Commands, messages and URLs --------------------------------------
     void HandleMenuCommand(Int16 menu, Int16 item);
+    void PostEditingKey(Int16 item);
     void OpenURL(const void* text, Uint32 length);
     void DoShowServers();
     void DoRefreshSelectedTracker(Uint16 modifiers);

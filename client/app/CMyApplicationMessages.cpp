@@ -570,8 +570,10 @@ void CMyApplication::HandleMenuCommand(Int16 menu, Int16 item)
             return;
     }
     if (menu == 129 && item == 1) {
-        if (ConfirmQuit())
+        if (!UWindow::IsFloatingHidden() && ConfirmQuit())
             Quit();
+    } else if (menu == 130) {
+        PostEditingKey(item);
     } else if (menu == 131) {
         switch (item) {
         case 1: ShowConnectWin(nullptr, nullptr, nullptr, 0); break;
@@ -579,15 +581,47 @@ void CMyApplication::HandleMenuCommand(Int16 menu, Int16 item)
             if (ConfirmDisconnect(nullptr) && (IsConnected() || session))
                 Disconnect();
             break;
+        case 3: DoBroadcast(); break;
+        case 5: DoShowNews(); break;
+        case 6: DoShowMsgBoard(); break;
         case 7: DoShowUsers(); break;
+        case 8: DoShowFiles(); break;
         case 9: DoShowPublicChat(); break;
         case 10: DoShowTasks(); break;
         case 11: DoShowServers(); break;
+        case 13: DoNewAccount(); break;
+        case 14: DoOpenAccount(); break;
+        case 15: DoAdministerAccounts(); break;
         case 17: DoOptions(); break;
         default: break;
         }
     }
-    // Menu 130 (editing) sends keys to the active window: nothing without one.
+}
+
+// The editing menu's items reach the active window as the keys they stand
+// for: undo, cut, copy, paste and select all with the command modifier,
+// clear as the keypad's Clear key.
+void CMyApplication::PostEditingKey(Int16 item)
+{
+    SWindowRecord* active = UWindow::GetActive();
+    if (!active)
+        return;
+    constexpr Uint16 kKeyCodeClear = 26;
+    SKeyEvent key;
+    key.modifiers = kModifierCommand;
+    switch (item) {
+    case 1: key.character = 'z'; break;
+    case 3: key.character = 'x'; break;
+    case 4: key.character = 'c'; break;
+    case 5: key.character = 'v'; break;
+    case 6:
+        key.keyCode = kKeyCodeClear;
+        key.modifiers = 0;
+        break;
+    case 8: key.character = 'a'; break;
+    default: break;
+    }
+    UWindow::PostMessage(active, kMsgKeyDown, &key, sizeof key, 10);
 }
 
 void CMyApplication::OpenURL(const void* text, Uint32 length)

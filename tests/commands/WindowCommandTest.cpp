@@ -8,6 +8,7 @@
 #include "client/windows/preview/CMyServerInfoWin.h"
 #include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/net/UServerVersions.h"
 
 #include <algorithm>
 
@@ -198,4 +199,75 @@ TEST_F(WindowCommandTest, CloseAllKeepsTheLayoutsAndClosesOnlyItsKind)
     EXPECT_EQ((std::vector<std::string>{"1:root", "3:Cat", "2:Board"}), LayoutSaves());
     EXPECT_FALSE(FirstItemsWin(kItemsNewsCategories));
     EXPECT_FALSE(FirstItemsWin(kItemsArticles));
+}
+
+namespace {
+
+struct KeyRecordingWin : CWindow {
+    KeyRecordingWin() : CWindow(SRect{40, 40, 240, 140}, kWindowLayerDocument) {}
+    bool HandleKeyDown(const SKeyEvent& event) override
+    {
+        keys.push_back(event);
+        return true;
+    }
+    std::vector<SKeyEvent> keys;
+};
+
+} // namespace
+
+TEST_F(WindowCommandTest, TheClientMenuReachesEveryCommandItNumbers)
+{
+    LogInToPeer();
+    app->serverVersion = kServerVersionAdmin;
+    std::fill(std::begin(app->accessBits), std::end(app->accessBits), 0);
+    // Without rights each gated command answers with its own refusal.
+    const struct {
+        Int16 item;
+        const char* refusal;
+    } refused[] = {
+        {303, "You are not allowed to broadcast."},
+        {313, "You are not allowed to create new accounts."},
+        {314, "You are not allowed to get account information."},
+        {315, "You are not allowed to administer accounts."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.item);
+        ordered.shown.clear();
+        app->HandleMenuCommand(0, c.item);
+        ASSERT_EQ(1u, ordered.shown.size());
+        EXPECT_EQ(c.refusal, ordered.shown[0].text);
+    }
+    GrantAll();
+    app->HandleMenuCommand(0, 306);
+    EXPECT_TRUE(app->msgBoardWindow) << "6: the message board";
+    app->HandleMenuCommand(0, 308);
+    EXPECT_TRUE(FirstItemsWin(kItemsFiles)) << "8: the files";
+    app->HandleMenuCommand(0, 305);
+    EXPECT_TRUE(FirstItemsWin(kItemsNewsCategories)) << "5: the news";
+}
+
+TEST_F(WindowCommandTest, TheEditingMenuSendsItsKeysToTheActiveWindow)
+{
+    app->HandleMenuCommand(0, 204); // no active window: nothing, and no fault
+    auto* win = new KeyRecordingWin;
+    win->SetVisible(1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetActive() == win->GetRecord(); }));
+    const struct {
+        Int16 item;
+        Uint16 character, keyCode, modifiers;
+    } cases[] = {
+        {201, 'z', 0, kModifierCommand}, {203, 'x', 0, kModifierCommand}, {204, 'c', 0, kModifierCommand},
+        {205, 'v', 0, kModifierCommand}, {206, 0, 26, 0},                 {208, 'a', 0, kModifierCommand},
+        {202, 0, 0, kModifierCommand},   {209, 0, 0, kModifierCommand},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        win->keys.clear();
+        app->HandleMenuCommand(0, c.item);
+        ASSERT_TRUE(PumpUntil([&] { return !win->keys.empty(); }));
+        EXPECT_EQ(c.character, win->keys[0].character);
+        EXPECT_EQ(c.keyCode, win->keys[0].keyCode);
+        EXPECT_EQ(c.modifiers, win->keys[0].modifiers);
+    }
+    delete win;
 }
