@@ -325,3 +325,18 @@ TEST_F(PrivateMessageCommandTest, TheUserCommandsOfAReceivedWindowActOnItsSender
         EXPECT_EQ(sender, sent->data);
     EXPECT_EQ(0, SendDialog::made) << "Ctrl-F9 writes no new message from here";
 }
+
+TEST_F(PrivateMessageCommandTest, AMessageTooLongForOneFieldBeepsAndKeepsTheText)
+{
+    const std::string huge(65536, 'm');
+    const int bells = Bells();
+    SendDialog::script.Then(Typing(huge))
+        .Press(kDialogAction)
+        .Then([&](CWindow& w) { EXPECT_EQ(huge, FieldText(static_cast<CMySendPrivMsgWin&>(w).GetEntryText())); },
+              [&] { return Bells() == bells + 1; })
+        .Press(kDialogCancel);
+    app->DoSendPrivateMessage(5, P("Admin").data());
+    EXPECT_TRUE(SendDialog::script.Finished());
+    EXPECT_FALSE(IsWindowOpen<CMySendPrivMsgWin>());
+    EXPECT_TRUE(RequestsThroughMarker(108).empty());
+}
