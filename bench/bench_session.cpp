@@ -30,7 +30,7 @@ using peer::Bytes;
 
 constexpr Uint32 kRequests = 100000;
 constexpr Uint32 kUsers = 10000;
-constexpr int kRounds = 7;
+constexpr int kRounds = 21;
 
 void PutPart(Bytes& out, Uint8 isReply, Uint16 type, Uint32 id, const Bytes& data)
 {

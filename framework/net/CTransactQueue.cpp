@@ -213,11 +213,18 @@ void CTransactQueue::Commit(Uint32 count)
         return;
     if (!mInPart) {
         mHeaderHave += std::min(count, kTransactHeaderSize - mHeaderHave);
-        if (mHeaderHave == kTransactHeaderSize)
-            StartPart();
+        if (mHeaderHave == kTransactHeaderSize) {
+            mHeaderHave = 0;
+            StartPart(mHeaderBytes);
+        }
         return;
     }
     UMemory::Unlock(mBuffer);
+    Advance(count);
+}
+
+void CTransactQueue::Advance(Uint32 count)
+{
     if (count == 0)
         return;
     count = std::min(count, mRemaining);
@@ -232,10 +239,9 @@ void CTransactQueue::Commit(Uint32 count)
         FinishPart();
 }
 
-void CTransactQueue::StartPart()
+void CTransactQueue::StartPart(const Uint8* header)
 {
-    mHeaderHave = 0;
-    mHeader = STransactHeader::Read(mHeaderBytes);
+    mHeader = STransactHeader::Read(header);
     if (!mHeader.HasValidSizes()) {
         Break();
         return;
@@ -278,6 +284,8 @@ void CTransactQueue::StartPart()
         Break();
         throw;
     }
+    mPartData = UMemory::Lock(mBuffer);
+    UMemory::Unlock(mBuffer); // never resized while the part is read
     mOffset = 0;
     mRemaining = mHeader.dataSize;
     mInPart = true;
@@ -340,12 +348,22 @@ Uint32 CTransactQueue::Feed(const void* data, Uint32 count)
     const auto* in = static_cast<const Uint8*>(data);
     Uint32 taken = 0;
     while (taken < count && !mBroken) {
-        Uint32 room;
-        Uint8* space = ReceiveSpace(room);
-        const Uint32 n = std::min(room, count - taken);
-        std::memcpy(space, in + taken, n);
-        taken += n;
-        Commit(n);
+        const Uint32 left = count - taken;
+        if (mInPart) {
+            const Uint32 n = std::min(mRemaining, left);
+            std::memcpy(mPartData + mOffset, in + taken, n);
+            taken += n;
+            Advance(n);
+        } else if (mHeaderHave == 0 && left >= kTransactHeaderSize) {
+            // A whole header is read where it lies.
+            taken += kTransactHeaderSize;
+            StartPart(in + taken - kTransactHeaderSize);
+        } else {
+            const Uint32 n = std::min(kTransactHeaderSize - mHeaderHave, left);
+            std::memcpy(mHeaderBytes + mHeaderHave, in + taken, n);
+            taken += n;
+            Commit(n);
+        }
     }
     return taken;
 }

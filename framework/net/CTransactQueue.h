@@ -93,7 +93,8 @@ private:
     STransactNode* FindOpen(Uint16 kind, Uint32 id) const;
     void Uncharge(STransactNode* node);
     void Break();
-    void StartPart();
+    void StartPart(const Uint8* header);
+    void Advance(Uint32 count);
     void FinishPart();
 
     STransactNode* mFirst = nullptr;
@@ -122,6 +123,7 @@ private:
     bool mDrop = false; // a reply nobody waits for
     STransactNode* mTarget = nullptr;
     SHandle mBuffer = nullptr;
+    Uint8* mPartData = nullptr; // mBuffer's bytes while a part is read
     Uint32 mOffset = 0;
     Uint32 mRemaining = 0;
     bool mBroken = false;

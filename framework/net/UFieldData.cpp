@@ -194,9 +194,12 @@ void UFieldData::AddCString(UFieldData* list, Uint16 id, const char* text)
 
 void UFieldData::DropIndex(UFieldData* list)
 {
+    // Without offsets there is no index: everything below is reset already.
+    if (!list->mOffsets)
+        return;
     if (list->mOffsets != list->mInlineOffsets)
         UMemory::Dispose(list->mOffsets);
-    if (list->mIds != list->mInlineIds)
+    if (list->mIds && list->mIds != list->mInlineIds)
         UMemory::Dispose(list->mIds);
     list->mOffsets = nullptr;
     list->mIds = nullptr;
@@ -231,18 +234,18 @@ void UFieldData::BuildIndex(UFieldData* list)
         }
     }
 
+    // offset never passes length: each step checks the whole field fits.
     Uint32 offset = 2;
     Uint32 i = 0;
-    for (; i < count; i++) {
-        if (length < 4 || offset > length - 4)
-            break;
-        const Uint32 fieldSize = ReadBE16(bytes + offset + 2);
+    while (i < count && length - offset >= 4) {
+        const Uint8* field = bytes + offset;
+        const Uint32 fieldSize = ReadBE16(field + 2);
         if (fieldSize > length - offset - 4)
             break;
         offsets[i] = offset;
-        ids[i].id = ReadBE16(bytes + offset);
-        ids[i].position = Uint16(i);
+        ids[i] = SFieldIndexEntry{ReadBE16(field), Uint16(i)};
         offset += 4 + fieldSize;
+        i++;
     }
     offsets[i] = offset;
 
