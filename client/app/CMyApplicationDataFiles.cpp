@@ -257,6 +257,7 @@ void CMyApplication::ReadPrefs(void* ioRecord784)
 void CMyApplication::WritePrefs()
 {
     // the families' representatives keep their layouts first
+    SaveFileWinLayout();
     SaveArticleListWinLayout();
     SaveNewsCategoryWinLayout();
     SMyPrefs p;

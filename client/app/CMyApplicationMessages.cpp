@@ -315,21 +315,9 @@ void CMyApplication::HandleViewHit(CWindow* window, const SHitRecord* hit)
         DoOpenUserAccount(dynamic_cast<CMyUserInfoWin*>(window));
         break;
     case kCmdPrivateChat:
-        // A received message's sender, or the user window's current user.
-        if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window))
-            InviteToNewChat(received->GetUserID());
-        else
-            DoUserWinCommand(window, kCmdPrivateChat);
-        break;
     case kCmdGetInfo:
-        // The user-window operation: a list's selected user, a received message's sender.
-        if (auto* received = dynamic_cast<CMyPrivMsgWin*>(window)) {
-            Uint8 name[64];
-            received->GetUserName(name);
-            DoGetClientInfo(received->GetUserID(), name);
-        } else {
-            DoUserWinCommand(window, kCmdGetInfo);
-        }
+        // The user-window operation: a list's selected user, the user shown, a received message's sender.
+        DoUserWinCommand(window, hit->id);
         break;
     case kCmdUserListOpen:
         // A double click or Return on a row; a drop on the list is not an action.

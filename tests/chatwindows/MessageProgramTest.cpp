@@ -1,11 +1,13 @@
 // The built program on Xvfb, on a bare server and under openbox, driven by
 // X input against the test peer: a private message arrives, r answers it,
 // the typed answer goes out with keypad Enter quoting the message (108 with
-// 214) and the answer to it shows the grey quotation; Ctrl-S opens the
+// 214) and the answer to it shows the grey quotation; Ctrl-F4 in front of it
+// opens a private chat with its sender (112); Ctrl-S opens the
 // board and a post the server pushes lands on top; Ctrl-F1 opens Options,
 // where a typed size and a colour picked in the program's chooser are saved
 // into the preferences' font record at byte 505. Screenshots are kept
 // beside the build as PNG files.
+#include "tests/peer/ChatRooms.h"
 #include "tests/peer/DemoMessages.h"
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
@@ -33,6 +35,7 @@ const std::string kGreeting = "Hello from the peer.";
 struct MessageProgramTest : ::testing::TestWithParam<bool> {
     ProgramRun run{"mirolan-messages-", {"1280x900x24"}};
     fs::path top, prog, build;
+    peer::ChatRooms rooms{{1, 128, 0, "guest"}, {{2, 414, 0, "Mira"}}}; // outlives the server that calls it
     peer::MirolanServer server;
     std::uint16_t port = 0;
 
@@ -61,6 +64,7 @@ struct MessageProgramTest : ::testing::TestWithParam<bool> {
         o.greetingDelay = 300ms;
         o.grantRights = true;
         peer::DemoMessages(o).Install(server);
+        rooms.Install(server);
         port = server.Start();
         if (GetParam()) {
             ASSERT_TRUE(run.StartOpenbox(kLimit)) << "openbox did not start\n" << run.Log("openbox.log");
@@ -182,6 +186,18 @@ TEST_P(MessageProgramTest, AnswerAMessageReadTheBoardAndSaveAColour)
     Run("xdotool windowraise " + answer);
     EXPECT_TRUE(WaitFor([&] { return Count(answer, "#7F7F7F") > 20; })) << "grey quotation";
     Shot("answer");
+
+    // Ctrl-F4 with the received message in front: a private chat with its sender.
+    Keys(answer, "ctrl+F4");
+    auto invite = server.WaitForRequest(112, kLimit);
+    ASSERT_TRUE(invite) << Log("client.log");
+    EXPECT_EQ(2u, invite->fields.Integer(103).value_or(0));
+    const std::string chat = WaitForWindow("Private Chat");
+    ASSERT_FALSE(chat.empty()) << Log("client.log");
+    Shot("sender-chat");
+    Keys(chat, "ctrl+w");
+    ASSERT_TRUE(server.WaitForRequest(116, kLimit)) << "left again";
+    ASSERT_TRUE(WaitFor([&] { return Windows("^Private Chat$").empty(); }));
 
     // Ctrl-S: the board, fetched; a post the server pushes lands on top.
     const std::string toolbar = WaitForWindow("Mirolan Connect");

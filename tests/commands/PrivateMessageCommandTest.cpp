@@ -302,3 +302,41 @@ TEST_F(PrivateMessageCommandTest, F9RaisesTheOldestReceivedWindow)
     app->HandleKeyCommand(kCmdShowPrivMsg, nullptr);
     EXPECT_EQ(Received()[0], CWindow::GetFront(Received()[0]->GetLayer()));
 }
+
+TEST_F(PrivateMessageCommandTest, TheUserCommandsOfAReceivedWindowActOnItsSender)
+{
+    app->serverVersion = 151;
+    Receive(1, "hello");
+    CMyPrivMsgWin* received = Received().at(0);
+    ASSERT_EQ(received, CWindow::GetFront(kWindowLayerDocument));
+    // Ctrl-F9, Ctrl-F4 and the client information on the front window (the
+    // information window then comes in front), then its two buttons.
+    app->HandleKeyCommand(kCmdPrivateMessage, nullptr);
+    app->HandleKeyCommand(kCmdPrivateChat, nullptr);
+    app->HandleKeyCommand(kCmdGetInfo, nullptr);
+    Hit(received, kCmdPrivateChat);
+    Hit(received, kCmdGetInfo);
+    const auto sender = peer::FieldList().AddInteger(103, 5).Encode();
+    auto invites = RequestsThroughMarker(112);
+    ASSERT_EQ(2u, invites.size());
+    auto asked = RequestsThroughMarker(303);
+    ASSERT_EQ(2u, asked.size());
+    for (auto* sent : {&invites[0], &invites[1], &asked[0], &asked[1]})
+        EXPECT_EQ(sender, sent->data);
+    EXPECT_EQ(0, SendDialog::made) << "Ctrl-F9 writes no new message from here";
+}
+
+TEST_F(PrivateMessageCommandTest, AMessageTooLongForOneFieldBeepsAndKeepsTheText)
+{
+    const std::string huge(65536, 'm');
+    const int bells = Bells();
+    SendDialog::script.Then(Typing(huge))
+        .Press(kDialogAction)
+        .Then([&](CWindow& w) { EXPECT_EQ(huge, FieldText(static_cast<CMySendPrivMsgWin&>(w).GetEntryText())); },
+              [&] { return Bells() == bells + 1; })
+        .Press(kDialogCancel);
+    app->DoSendPrivateMessage(5, P("Admin").data());
+    EXPECT_TRUE(SendDialog::script.Finished());
+    EXPECT_FALSE(IsWindowOpen<CMySendPrivMsgWin>());
+    EXPECT_TRUE(RequestsThroughMarker(108).empty());
+}

@@ -180,6 +180,19 @@ TEST_F(WindowCommandTest, EachKindOfWindowClosesItsOwnWay)
     EXPECT_TRUE(Events().empty());
 }
 
+TEST_F(WindowCommandTest, WritingThePreferencesKeepsTheLayoutOfEveryFamily)
+{
+    RecordingFileWin::Open("Docs");
+    RecordingFileWin::Open("");
+    RecordingNewsCatWin::OpenAt(LevelPath("Board"));
+    RecordingArticleWin::OpenAt(LevelPath("Cat"));
+    LayoutSaves().clear();
+    app->WritePrefs();
+    std::vector<std::string> saved = LayoutSaves();
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ((std::vector<std::string>{"1:root", "2:Board", "3:Cat"}), saved);
+}
+
 TEST_F(WindowCommandTest, CloseAllKeepsTheLayoutsAndClosesOnlyItsKind)
 {
     Key(kCmdCloseFileWindows); // none open: nothing

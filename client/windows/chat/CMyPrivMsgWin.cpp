@@ -169,3 +169,15 @@ void CMyPrivMsgWin::Timer(STimer* timer)
     if (timer == mEnableTimer && !mDismiss->IsEnabled())
         mDismiss->SetEnabled(true);
 }
+
+void CMyPrivMsgWin::StartPrivateChat()
+{
+    if (gApp)
+        gApp->InviteToNewChat(mUserID);
+}
+
+void CMyPrivMsgWin::GetClientInfo()
+{
+    if (gApp)
+        gApp->DoGetClientInfo(mUserID, mUserName);
+}

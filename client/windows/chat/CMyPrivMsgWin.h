@@ -3,9 +3,11 @@
 // time it came, "Private Chat" (1011), "Get Client Info" (1025),
 // "Reply..." (1024, absent for an automatic response) and "Dismiss" (1023,
 // the default button, live only after half a second so a key meant for
-// another window does not throw the message away).
+// another window does not throw the message away). As a user window it
+// acts on the sender; it sends no new message of its own (Ctrl-F9).
 #pragma once
 
+#include "client/windows/chat/CMyUserWin.h"
 #include "framework/base/UMemory.h"
 #include "framework/ui/CWindow.h"
 
@@ -15,7 +17,7 @@ class CLabelView;
 class CScrollerView;
 class CTextView;
 
-class CMyPrivMsgWin : public CWindow {
+class CMyPrivMsgWin : public CWindow, public CMyUserWin {
 public:
     CMyPrivMsgWin(CWindow* parent, bool noReply);
     ~CMyPrivMsgWin() override;
@@ -35,6 +37,9 @@ public:
 
     bool HandleKeyDown(const SKeyEvent& event) override;
     void Timer(STimer* timer) override;
+
+    void StartPrivateChat() override;
+    void GetClientInfo() override;
 
     CTextView* GetMessageView() const { return mMessage; }
     CTextView* GetQuoteView() const { return mQuote; }
