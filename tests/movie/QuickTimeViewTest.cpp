@@ -129,7 +129,9 @@ TEST_F(QuickTimeViewTest, FitsTheMovieUnderItsLimits)
     };
     for (const Case& c : {Case{640, 480, 500, 150, 200, 150}, Case{1000, 100, 500, 150, 500, 50},
                           Case{300, 300, 500, 150, 150, 150}, Case{500, 150, 500, 150, 500, 150},
-                          Case{400, 100, 500, 150, 400, 100}, Case{640, 480, 0, 0, 640, 480}}) {
+                          Case{400, 100, 500, 150, 400, 100}, Case{640, 480, 0, 0, 640, 480},
+                          // One limit alone: the other side has none (no division by zero).
+                          Case{640, 480, 0, 150, 200, 150}, Case{640, 480, 320, 0, 320, 240}}) {
         view.SetMaxMovieSize(Uint32(c.maxW), Uint32(c.maxH));
         Int32 w = 0, h = 0;
         view.FitMovieSize(SRect{10, 10, 10 + c.w, 10 + c.h}, w, h);
@@ -148,6 +150,34 @@ TEST_F(QuickTimeViewTest, MovieTypesAreElevenCodesAsTheFileListHoldsThem)
         EXPECT_TRUE(CQuickTimeView::IsMovieType(held(yes))) << yes;
     for (const char* no : {"MPG4", "MOOV", "moov", "TEXT", "GPM3"})
         EXPECT_FALSE(CQuickTimeView::IsMovieType(held(no))) << no;
+}
+
+// Only a "mirolan://" URL, in any case, gets a connection to the program's
+// data handler; it stays after a failed open and goes with the next open.
+TEST_F(QuickTimeViewTest, OwnURLsOpenTheDataHandlerWhateverTheirCase)
+{
+    CountingView* view = Make(SRect{0, 0, 200, 200}, 0, 0);
+    struct Case {
+        const char* url;
+        bool own;
+    };
+    for (const Case& c : {Case{"MIROLAN://127.0.0.1/a.mov&port=1&refnum=1&tempfile=a.tmp", true},
+                          Case{"http://127.0.0.1:1/a.mov", false},
+                          Case{"MiroLan://127.0.0.1/b.mov&port=1&refnum=2&tempfile=b.tmp", true},
+                          Case{"mirolan:", false},
+                          Case{"mirolan:/x127.0.0.1/c.mov&port=1&refnum=3&tempfile=c.tmp", false},
+                          Case{"MIROLAN://127.0.0.1/d.mov&port=1&refnum=4&tempfile=d.tmp", true}}) {
+        SCOPED_TRACE(c.url);
+        EXPECT_FALSE(view->OpenURL(c.url));
+        EXPECT_EQ(c.own, view->GetConnection() != nullptr);
+        EXPECT_EQ(nullptr, view->GetMovie());
+    }
+    // The last one's connection is still open: the stream's end reaches it.
+    EXPECT_TRUE(view->NotifyStreamEnded());
+    view->CloseMovie();
+    EXPECT_EQ(nullptr, view->GetConnection());
+    EXPECT_FALSE(view->NotifyStreamEnded());
+    EXPECT_FALSE(view->OpenURL(nullptr));
 }
 
 TEST_F(QuickTimeViewTest, SizeModesPlaceTheMovieAndTheWindowFollowsInThree)
@@ -245,6 +275,56 @@ TEST_F(QuickTimeViewTest, ShowingTheBarAddsItsRowsBelowTheMovie)
         }
         delete view;
     }
+}
+
+// The options reach the controller once the movie is attached; the view's
+// enabled state, its state and its visibility follow it there afterwards.
+TEST_F(QuickTimeViewTest, OptionsAndStatesReachTheController)
+{
+    using V = CQuickTimeView;
+    struct Case {
+        Uint16 options;
+        bool loops, grows, custom, bar;
+    };
+    for (const Case& c : {Case{0, false, false, false, false}, Case{V::kOptionLoop, true, false, false, false},
+                          Case{V::kOptionController | V::kOptionGrowBox, false, true, false, true},
+                          Case{V::kOptionController | V::kOptionCustomButton, false, false, true, true},
+                          Case{V::kOptionBadge, false, false, false, false}}) {
+        SCOPED_TRACE(c.options);
+        CountingView* view = Make(SRect{0, 0, 200, 200}, 0, c.options);
+        ASSERT_TRUE(OpenFile(*view, "mpeg4.mov"));
+        CMovieController* bar = view->GetController();
+        EXPECT_EQ(c.loops, view->GetMovie()->IsLooping());
+        EXPECT_EQ(c.grows, !bar->GrowRect().IsEmpty());
+        EXPECT_EQ(c.custom, !bar->CustomButtonRect().IsEmpty());
+        EXPECT_EQ(c.bar, bar->IsVisible());
+        bool badge = true; // a badge click is never taken
+        bar->DoAction(CMovieController::kActionBadgeClick, std::intptr_t(&badge));
+        EXPECT_FALSE(badge);
+        delete view;
+    }
+
+    CountingView* view = Make(SRect{0, 0, 200, 200}, 0, V::kOptionController);
+    view->SetEnabled(false);
+    ASSERT_TRUE(OpenFile(*view, "mpeg4.mov"));
+    CMovieController* bar = view->GetController();
+    EXPECT_FALSE(bar->IsActive()) << "opened while disabled";
+    view->SetState(kViewInactive);
+    view->SetState(kViewActive);
+    EXPECT_FALSE(bar->IsActive()) << "a state change does not enable";
+    view->SetEnabled(true);
+    EXPECT_TRUE(bar->IsActive());
+    for (Uint16 state : {kViewHidden, kViewInactive, kViewBlocked, kViewActive}) {
+        view->SetState(state);
+        EXPECT_EQ(state >= kViewInactive, bar->IsActive()) << "state " << state;
+    }
+    EXPECT_TRUE(view->GetMovie()->IsActive());
+    view->SetVisible(false);
+    EXPECT_FALSE(view->GetMovie()->IsActive());
+    EXPECT_FALSE(bar->IsVisible());
+    view->SetVisible(true);
+    EXPECT_TRUE(view->GetMovie()->IsActive());
+    EXPECT_TRUE(bar->IsVisible());
 }
 
 TEST_F(QuickTimeViewTest, ContainersPlaceTheirMovieAgainWhenResized)
