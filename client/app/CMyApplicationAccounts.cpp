@@ -3,6 +3,7 @@
 
 #include "client/windows/admin/CMyAdminWin.h"
 #include "client/windows/admin/CMyEditUserWin.h"
+#include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 #include "framework/ui/UAlert.h"
@@ -23,7 +24,11 @@ void CMyApplication::ShowAccountList(UFieldData* reply)
             layout.loginColumn = options.adminColumns[0];
             layout.nameColumn = options.adminColumns[1];
             win->RestoreLayout(layout);
-            win->SetVisible(1);
+            // A list that comes while the toolbar is minimised waits with the other windows.
+            if (toolbarWindow && toolbarWindow->IsCollapsed())
+                hiddenWindows.AddItem(win);
+            else
+                win->SetVisible(1);
         }
     } catch (...) {
         read = false;

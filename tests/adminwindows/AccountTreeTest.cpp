@@ -323,6 +323,23 @@ TEST_F(AccountTreeTest, TheRootStandsAloneInTheSelection)
     EXPECT_EQ((std::vector<Uint32>{1}), Selected());
 }
 
+TEST_F(AccountTreeTest, OneChangeOfARightEnablesSaveAndRevertAndRevertDisablesBoth)
+{
+    CMyAdminWin* w = Open3();
+    ASSERT_TRUE(w);
+    auto buttons = [&] {
+        return std::vector<bool>{w->GetSaveButton()->IsEnabled(), w->GetRevertButton()->IsEnabled()};
+    };
+    EXPECT_EQ((std::vector<bool>{false, false}), buttons());
+    Select({RowOf("cid")});
+    Box(9)->NextMark();
+    ASSERT_TRUE(Bit("cid", 9));
+    EXPECT_EQ((std::vector<bool>{true, true}), buttons());
+    w->Revert();
+    EXPECT_FALSE(Bit("cid", 9));
+    EXPECT_EQ((std::vector<bool>{false, false}), buttons());
+}
+
 TEST_F(AccountTreeTest, ThePanelShowsAndChangesTheSelectedAccounts)
 {
     ASSERT_TRUE(Open3());

@@ -13,6 +13,7 @@
 #include "framework/views/CPasswordTextView.h"
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
+#include "platform/display_offscreen.h"
 
 #include <cstring>
 #include <typeinfo>
@@ -266,4 +267,75 @@ TEST_F(AccountWindowsTest, LayoutRestoredSavedAndKeptThroughAResize)
     small.GetBounds(r);
     small.SetWindowBounds({r.left, r.top, r.left + 400, r.top + 250});
     EXPECT_EQ(before, gaps());
+}
+
+namespace {
+
+struct AdminWinHits : CMyAdminWin {
+    using CMyAdminWin::CMyAdminWin;
+    std::vector<Uint32> ids;
+    void Hit(const SHitRecord& hit) override
+    {
+        if (hit.id)
+            ids.push_back(hit.id);
+    }
+};
+
+} // namespace
+
+TEST_F(AccountWindowsTest, TheAdministratorWindowsViewsFocusAndKeys)
+{
+    AdminWinHits w(nullptr);
+    EXPECT_EQ("Mirolan Administrator", TitleOf(w));
+    const SWindowRecord& record = *w.GetRecord();
+    EXPECT_EQ(kLayerDocument, record.layer);
+    EXPECT_NE(0, record.options & kWindowResizable);
+    EXPECT_EQ((std::vector<Int32>{400, 250, 30000, 30000}),
+              (std::vector<Int32>{record.minWidth, record.minHeight, record.maxWidth, record.maxHeight}));
+    CContainerView* root = nullptr;
+    const std::string icon = typeid(CIconButtonView).name();
+    EXPECT_EQ((std::vector<Placed>{{"box", {0, 0, 600, 30}, 0},
+                                   {"container", {0, 0, 600, 380}, 0},
+                                   {icon, {3, 3, 27, 27}, kCmdAdminNewAccount},
+                                   {icon, {30, 3, 54, 27}, kCmdAdminOpenAccount},
+                                   {"button", {260, 388, 350, 414}, kCmdAdminSave},
+                                   {"button", {370, 388, 460, 414}, kCmdAdminRevert},
+                                   {"button", {480, 388, 570, 414}, kCmdAdminClose}}),
+              Children(w, &root));
+    EXPECT_EQ(w.GetPane(), root->GetFocusView());
+    EXPECT_EQ(kCmdAdminSave, root->GetDefaultButton()->GetID());
+    EXPECT_EQ(kCmdAdminClose, root->GetCancelButton()->GetID());
+    EXPECT_EQ((SRect{286, 28, 603, 382}), w.GetPanel()->GetBounds());
+    EXPECT_EQ((SRect{256, 3, 280, 27}), w.GetDeleteButton()->GetBounds());
+    EXPECT_EQ(kCmdAdminDeleteAccounts, w.GetDeleteButton()->GetID());
+    EXPECT_EQ(kCmdAdminTreeHit, w.GetTree()->GetID());
+    EXPECT_FALSE(w.GetSaveButton()->IsEnabled());
+    EXPECT_FALSE(w.GetRevertButton()->IsEnabled());
+    EXPECT_TRUE(w.GetCloseButton()->IsEnabled());
+    for (CView* b : {static_cast<CView*>(w.GetNewButton()), static_cast<CView*>(w.GetOpenButton()),
+                     static_cast<CView*>(w.GetDeleteButton())})
+        EXPECT_TRUE(b->IsEnabled()) << b->GetID();
+
+    auto& display = *static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
+    auto key = [&](Uint16 code, char32_t c) {
+        w.ids.clear();
+        display.KeyDown(w.GetRecord()->window, code, c, 0);
+        display.KeyUp(w.GetRecord()->window, code, c, 0);
+        // A pressed button sends its hit once its flash has run.
+        EXPECT_TRUE(PumpUntil([&] {
+            Advance(20);
+            return !w.ids.empty();
+        }));
+        return w.ids;
+    };
+    w.SetVisible(1);
+    // The tree has the focus and takes Return and keypad Enter as its open hit.
+    EXPECT_EQ(std::vector<Uint32>{kCmdAdminTreeHit}, key(kKeyCodeReturn, '\r'));
+    EXPECT_EQ(std::vector<Uint32>{kCmdAdminTreeHit}, key(kKeyCodeKeypadEnter, '\r'));
+    EXPECT_EQ(std::vector<Uint32>{kCmdAdminClose}, key(kKeyCodeEscape, 0x1B));
+    // Away from the tree Return presses Save, once it is enabled.
+    auto* pane = w.GetPane();
+    pane->SetFocusView(w.GetPanel());
+    w.GetSaveButton()->SetEnabled(true);
+    EXPECT_EQ(std::vector<Uint32>{kCmdAdminSave}, key(kKeyCodeReturn, '\r'));
 }

@@ -131,9 +131,26 @@ TEST_F(AdminCommandTest, CloseWithSaveWaitsHiddenAndComesBackOnARefusal)
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->AddAccount(P("Dan").data(), P("dan").data(), P("").data()));
     const size_t questions = ordered.shown.size();
+    SRect bounds;
+    w->GetBounds(bounds);
+    app->options.adminWinRect = {};
     app->ResetSession();
     EXPECT_EQ(nullptr, app->adminWindow);
     EXPECT_EQ(questions, ordered.shown.size());
+    EXPECT_EQ(bounds, app->options.adminWinRect) << "the layout is still stored";
+}
+
+TEST_F(AdminCommandTest, AListThatComesWhileTheToolbarIsMinimisedWaitsForItsRestore)
+{
+    SetCollapsed(toolbar, true);
+    Hit(nullptr, kCmdAdminAccounts);
+    ASSERT_TRUE(PumpUntil([&] { return app->adminWindow.Get() != nullptr; }));
+    CMyAdminWin* w = app->adminWindow;
+    EXPECT_FALSE(w->IsVisible());
+    EXPECT_EQ(1, app->hiddenWindows.GetCount());
+    SetCollapsed(toolbar, false);
+    app->RestoreHiddenWindows();
+    EXPECT_TRUE(w->IsVisible());
 }
 
 TEST_F(AdminCommandTest, TheDialogsOfNewAndOpen)
