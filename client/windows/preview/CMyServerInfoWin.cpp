@@ -1,22 +1,16 @@
 #include "client/windows/preview/CMyServerInfoWin.h"
 
-#include "client/views/CMyAnimatedGifView.h"
 #include "client/views/CMyImageView.h"
 #include "client/views/CMyQuickTimeView.h"
 #include "client/windows/toolbar/CMyBannerWin.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UText.h"
-#include "framework/media/decoders/CDecompressBitmap.h"
-#include "framework/media/decoders/CDecompressGif.h"
-#include "framework/media/decoders/CDecompressJpeg.h"
-#include "framework/media/decoders/CDecompressPict.h"
 #include "framework/net/UMimeType.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CScrollerView.h"
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -25,19 +19,6 @@ constexpr Uint16 kPictureScrollerOptions = 0x17;
 bool IsPictureKind(Uint32 kind)
 {
     return kind == FourCC("JPEG") || kind == FourCC("GIFf") || kind == FourCC("PICT") || kind == FourCC("BMP ");
-}
-
-std::unique_ptr<CDecompressImage> NewDecoder(Uint32 kind, Uint32 size)
-{
-    if (kind == FourCC("JPEG"))
-        return std::make_unique<CDecompressJpeg>(size, true);
-    if (kind == FourCC("GIFf"))
-        return std::make_unique<CDecompressGif>(size, true);
-    if (kind == FourCC("PICT"))
-        return std::make_unique<CDecompressPict>(size, true);
-    if (kind == FourCC("BMP "))
-        return std::make_unique<CDecompressBitmap>(size, true);
-    return nullptr;
 }
 
 bool SameText(CPstr given, const Uint8* held, Uint32 heldLength)
@@ -129,46 +110,15 @@ void CMyServerInfoWin::HandleKeyUp(const SKeyEvent& event)
 
 CImageView* CMyServerInfoWin::MakePictureView(SHandle data, Uint32 kind, CPstr url, CPstr comment)
 {
-    const Uint32 size = UMemory::GetHandleSize(data);
-    // Nothing is allocated for a banner no server should send.
-    if (size == 0 || size > CMyBannerWin::kMaxBannerSize)
-        return nullptr;
-    std::unique_ptr<CDecompressImage> decoder = NewDecoder(kind, size);
-    if (!decoder)
-        return nullptr;
+    // The banner's own decoding, in a scroller of this window.
     auto* content = new CContainerView(this, {0, 0, 0, 0});
     content->SetVisible(true);
     auto* scroller = new CScrollerView(content, {-1, -1, 1, 1}, kPictureScrollerOptions, 0);
     scroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
     scroller->SetVisible(true);
-    const bool gif = kind == FourCC("GIFf");
-    CImageView* view = gif ? static_cast<CImageView*>(new CMyAnimatedGifView(
-                                 scroller, {0, 0, 0, 0}, static_cast<CDecompressGif*>(decoder.get())))
-                           : new CMyImageView(scroller, {0, 0, 0, 0}, decoder.get());
-    bool complete = false;
-    try {
-        StHandleLocker lock(data);
-        const Uint8* bytes = static_cast<const Uint8*>(lock.Data());
-        // A GIF stops after each frame; the view takes each one.
-        while (decoder->ProcessData(bytes, size)) {
-            view->UpdateSize(0, 0);
-            if (!gif)
-                break;
-        }
-        complete = decoder->IsComplete() && view->FinishDecoding();
-    } catch (...) {
-        // Damaged, or beyond the decoders' caps: not shown.
-        complete = false;
-    }
-    if (!complete) {
-        try {
-            view->ReleaseDecoder();
-        } catch (...) {
-        }
-        delete content; // with the scroller and the view
-        return nullptr;
-    }
-    view->SetURL(url, comment);
+    CImageView* view = CMyBannerWin::NewPictureView(scroller, data, kind, url, comment);
+    if (!view)
+        delete content; // with the scroller
     return view;
 }
 

@@ -145,7 +145,7 @@ void CMyBannerWin::RemoveBanner()
     mBannerScroller = nullptr;
 }
 
-CImageView* CMyBannerWin::NewPictureView(CContainerView* content, SHandle data, Uint32 kind, CPstr url, CPstr comment,
+CImageView* CMyBannerWin::NewPictureView(CViewHandler* owner, SHandle data, Uint32 kind, CPstr url, CPstr comment,
                                          bool* outTooLarge)
 {
     const Uint32 size = UMemory::GetHandleSize(data);
@@ -169,8 +169,8 @@ CImageView* CMyBannerWin::NewPictureView(CContainerView* content, SHandle data, 
     else
         return nullptr;
     const bool gif = kind == FourCC("GIFf");
-    CImageView* view = gif ? static_cast<CImageView*>(new CMyAnimatedGifView(content, {0, 0, 0, 0}, static_cast<CDecompressGif*>(decoder.get())))
-                           : new CMyImageView(content, {0, 0, 0, 0}, decoder.get());
+    CImageView* view = gif ? static_cast<CImageView*>(new CMyAnimatedGifView(owner, {0, 0, 0, 0}, static_cast<CDecompressGif*>(decoder.get())))
+                           : new CMyImageView(owner, {0, 0, 0, 0}, decoder.get());
     bool complete = false;
     try {
         StHandleLocker lock(data);

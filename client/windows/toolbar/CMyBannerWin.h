@@ -26,8 +26,10 @@ public:
     bool SetBanner(SHandle data, Uint32 kind, CPstr url, CPstr comment, Uint16 margin);
     void RemoveBanner();
 
-    // outTooLarge: set when the banner is refused for its size or its picture's.
-    static CImageView* NewPictureView(CContainerView* content, SHandle data, Uint32 kind, CPstr url, CPstr comment,
+    // A view of the whole picture in data, decoded at once, under owner; nil
+    // when it is damaged, of no known kind or too large (outTooLarge: set
+    // when refused for its size or its picture's).
+    static CImageView* NewPictureView(CViewHandler* owner, SHandle data, Uint32 kind, CPstr url, CPstr comment,
                                       bool* outTooLarge = nullptr);
     static CView* NewMovieView(CContainerView* content, SHandle data, Uint32 kind, CPstr url, CPstr comment);
 
