@@ -54,6 +54,20 @@ void PutRecord(std::vector<Uint8>& b, const std::string& name, const std::string
     b.push_back(0xEE);
 }
 
+// The preferences written with the controller's block after the record,
+// and that block read back.
+std::vector<Uint8> WriteAndReadBack(CMyServerList& list)
+{
+    CMyPrefsFile::Write(SMyPrefs(), nullptr, nullptr);
+    StFileRef ref(UMyDataFolder::NewDataFileRef(CMyPrefsFile::kFileName));
+    UFileSys::OpenExisting(ref.Get(), kPerm_ReadWrite);
+    StFileCloser closer(ref.Get());
+    const Uint32 n = list.WriteTrackers(ref.Get(), CMyPrefsFile::kRecordSize);
+    std::vector<Uint8> written(n);
+    UFileSys::Read(ref.Get(), CMyPrefsFile::kRecordSize, written.data(), n);
+    return written;
+}
+
 } // namespace
 
 TEST(TrackerBlock, FieldsAndEdges)
@@ -161,16 +175,7 @@ TEST_F(ServerListTest, TheBlockInThePreferences)
     EXPECT_GE(r.top, 0);
 
     // written: the password goes to the store, the block keeps it empty
-    CMyPrefsFile::Write(SMyPrefs(), nullptr, nullptr);
-    std::vector<Uint8> written;
-    {
-        StFileRef ref(UMyDataFolder::NewDataFileRef(CMyPrefsFile::kFileName));
-        UFileSys::OpenExisting(ref.Get(), kPerm_ReadWrite);
-        StFileCloser closer(ref.Get());
-        const Uint32 n = list->WriteTrackers(ref.Get(), CMyPrefsFile::kRecordSize);
-        written.resize(n);
-        UFileSys::Read(ref.Get(), CMyPrefsFile::kRecordSize, written.data(), n);
-    }
+    const std::vector<Uint8> written = WriteAndReadBack(*list);
     std::string kept;
     bool found = false;
     store->Get({"Old.example", "login"}, kept, found);
@@ -254,16 +259,7 @@ TEST_F(ServerListTest, ARefusingStoreCostsOnlyThePassword)
     EXPECT_EQ(kTrackerPasswordPending, t->passwordState);
     EXPECT_EQ("typed", Str(t->password)) << "kept for this run";
 
-    CMyPrefsFile::Write(SMyPrefs(), nullptr, nullptr);
-    std::vector<Uint8> written;
-    {
-        StFileRef ref(UMyDataFolder::NewDataFileRef(CMyPrefsFile::kFileName));
-        UFileSys::OpenExisting(ref.Get(), kPerm_ReadWrite);
-        StFileCloser closer(ref.Get());
-        const Uint32 n = list->WriteTrackers(ref.Get(), CMyPrefsFile::kRecordSize);
-        written.resize(n);
-        UFileSys::Read(ref.Get(), CMyPrefsFile::kRecordSize, written.data(), n);
-    }
+    const std::vector<Uint8> written = WriteAndReadBack(*list);
     EXPECT_EQ(2, asked) << "tried again at the write";
     MyTrackerBlock::SBlock b;
     bool accepted = false;
