@@ -8,6 +8,7 @@
 // 300). The session reassembles them, the idle step takes and indexes every
 // request, and the reply's entries are walked. The times run from the
 // peer's first byte to the last byte taken.
+#include "bench/BenchPump.h"
 #include "bench/BenchRounds.h"
 #include "framework/base/UApplication.h"
 #include "framework/net/UFieldData.h"
@@ -109,16 +110,6 @@ void IdleStep(void* object, void*, Uint32 id, const void*, Uint32)
     run->done = run->requests == kRequests && run->users == kUsers;
 }
 
-void PumpUntil(const bool& done)
-{
-    for (;;) {
-        UApplication::ProcessMessages();
-        if (done)
-            return;
-        platform::MainLoop().Pump(platform::PumpMode::WaitForEvents);
-    }
-}
-
 // Connections are numbered in the order the peer accepted them; only the
 // sessions ask for the user list.
 struct Counters {
@@ -142,7 +133,7 @@ bench::Sample TimeSession(peer::MirolanServer& server, const Bytes& stream, Coun
     };
     std::pair<UTransactSession*, bool*> ctx{run.session, &established};
     UTransactSession::SetMessageHandler(run.session, proc, &ctx);
-    PumpUntil(established);
+    bench::PumpUntil(&platform::MainLoop(), [&] { return established; });
     UTransactSession::SetMessageHandler(run.session, IdleStep, &run);
 
     run.userList = UTransaction::New(run.session, kTranGetUserList);
@@ -154,7 +145,7 @@ bench::Sample TimeSession(peer::MirolanServer& server, const Bytes& stream, Coun
 
     bench::Sample s = bench::Measure([&] {
         server.SendRaw(connection, stream);
-        PumpUntil(run.done);
+        bench::PumpUntil(&platform::MainLoop(), [&] { return run.done; });
     });
     if (run.requests != kRequests || run.users != kUsers)
         std::fprintf(stderr, "session run incomplete: %u requests, %u users\n", run.requests, run.users);
