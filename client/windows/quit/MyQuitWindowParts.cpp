@@ -1,5 +1,6 @@
 #include "client/windows/quit/MyQuitWindowParts.h"
 
+#include "client/views/CMyEscapeButton.h"
 #include "framework/base/UText.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/UAlert.h"
@@ -19,19 +20,6 @@ CContainerView* Root(CWindow* window)
 {
     return static_cast<CContainerView*>(window->GetView());
 }
-
-// These dialogs' buttons take Escape as well as Return once they have the
-// focus: the user has moved to a button and answers with it.
-class CFocusedEscapeButton : public CButtonView {
-public:
-    using CButtonView::CButtonView;
-    bool KeyDown(const SKeyEvent& event) override
-    {
-        if (event.keyCode == kKeyCodeEscape)
-            return PressByKey(event);
-        return CButtonView::KeyDown(event);
-    }
-};
 
 } // namespace
 
@@ -56,7 +44,7 @@ void AddButtons(CWindow* window, const SButton* buttons, Uint32 count)
 {
     CContainerView* root = Root(window);
     for (Uint32 i = 0; i < count; ++i) {
-        auto* b = new CFocusedEscapeButton(root, buttons[i].bounds);
+        auto* b = new CMyEscapeButton(root, buttons[i].bounds);
         b->SetTitle(buttons[i].title, Uint32(std::strlen(buttons[i].title)));
         b->SetID(buttons[i].hit);
         b->SetVisible(true);

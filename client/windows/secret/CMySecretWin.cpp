@@ -1,5 +1,6 @@
 #include "client/windows/secret/CMySecretWin.h"
 
+#include "client/views/CMyEscapeButton.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -28,18 +29,6 @@ void ReadField(CTextView* field, Pstr out)
         out[0] = Uint8(UEditText::GetText(field->GetEngine(), out + 1, 31));
 }
 
-// Once the user tabbed to it, Escape presses it as Return does.
-class CExecuteButton : public CButtonView {
-public:
-    using CButtonView::CButtonView;
-    bool KeyDown(const SKeyEvent& event) override
-    {
-        if (event.keyCode == kKeyCodeEscape)
-            return PressByKey(event);
-        return CButtonView::KeyDown(event);
-    }
-};
-
 } // namespace
 
 CMySecretWin::CMySecretWin() : CWindow({0, 0, 180, 116}, kWindowLayerModal, 0, 0, nullptr)
@@ -51,7 +40,7 @@ CMySecretWin::CMySecretWin() : CWindow({0, 0, 180, 116}, kWindowLayerModal, 0, 0
     CScrollerView* first = NewField(root, {10, 10, 170, 36}, &mFirst);
     NewField(root, {10, 43, 170, 69}, &mSecond);
     root->SetFocusView(first);
-    auto* execute = new CExecuteButton(root, {55, 80, 125, 106});
+    auto* execute = new CMyEscapeButton(root, {55, 80, 125, 106});
     execute->SetTitle("Execute", 7);
     execute->SetDefault(true);
     execute->SetID(1);
