@@ -5,6 +5,7 @@
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
 #include "framework/ui/UAlert.h"
+#include "framework/ui/UWindow.h"
 
 CMySaveFileWin::~CMySaveFileWin()
 {
@@ -26,6 +27,16 @@ void CMySaveFileWin::SetFileKey(const void* key, Uint32 length)
             mFileKey.clear();
         }
     }
+}
+
+void CMySaveFileWin::FitAround(SRect& bounds, const SRect& picture)
+{
+    bounds.right = bounds.left + (picture.right - picture.left) + 15;
+    bounds.bottom = bounds.top + (picture.bottom - picture.top) + 15;
+    if (bounds.right - bounds.left < 108)
+        bounds.right = bounds.left + 108;
+    UWindow::SetSizeLimits(GetRecord(), 10, 10, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    SetWindowBounds(bounds);
 }
 
 bool CMySaveFileWin::IsSameFile(const void* key, Uint32 keyLength, CPstr fileName)

@@ -35,6 +35,10 @@ protected:
     {
     }
     void SetFileKey(const void* key, Uint32 length);
+    // The window from bounds' top left made just large enough for picture
+    // and the scroll bars (at least 108 wide) and no larger; bounds becomes
+    // the window's new bounds.
+    void FitAround(SRect& bounds, const SRect& picture);
 
     CTempFile mTempFile;
 

@@ -305,12 +305,7 @@ void CMyViewFileWin::FitToPicture(const SRect& picture)
     SRect bounds = mFitted;
     if (!mNewWindow)
         GetBounds(bounds);
-    bounds.right = bounds.left + (picture.right - picture.left) + 15;
-    bounds.bottom = bounds.top + (picture.bottom - picture.top) + 15;
-    if (bounds.right - bounds.left < 108)
-        bounds.right = bounds.left + 108;
-    UWindow::SetSizeLimits(GetRecord(), 10, 10, bounds.right - bounds.left, bounds.bottom - bounds.top);
-    SetWindowBounds(bounds);
+    FitAround(bounds, picture);
     mFitted = bounds;
     if (mNewWindow) {
         mNewWindow = false;
