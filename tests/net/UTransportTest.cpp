@@ -107,14 +107,10 @@ TEST_F(TransportTest, ConnectSendReceiveAndCloseInOrder)
 
 TEST_F(TransportTest, ConnectRefusedPosts106AndGetStateRaisesIt)
 {
-    Uint16 port;
-    {
-        SinkServer closed;
-        port = closed.Start();
-    } // nothing listens there now
+    RefusingPort nobody; // nothing listens there
     TTransport t = Make();
     STransportAddress a;
-    UTransport::Connect(t, &a, LoopbackAddress(a, port), 30);
+    UTransport::Connect(t, &a, LoopbackAddress(a, nobody.port), 30);
     ASSERT_TRUE(WaitFor(kMsgTransportConnectFailed));
     EXPECT_FALSE(mRecord.Has(kMsgTransportConnected));
     EXPECT_TRUE(FailsWith([&] { UTransport::GetState(t); }, kErrorClassNetwork, 104));
