@@ -3,7 +3,7 @@
 // into a reused buffer, the field index of ids and offsets, the same fields
 // read), and beside it the floor of a drain that drops the bytes. Target:
 // at most 2 x the plain reader. The test peer (on its own
-// thread) sends, from memory, 100,000 small unasked chat transactions and
+// thread, keeping no record of it) sends, from memory, 100,000 small unasked chat transactions and
 // then the reply to a user-list request with 10,000 user entries (field
 // 300). The session reassembles them, the idle step takes and indexes every
 // request, and the reply's entries are walked. The times run from the
@@ -304,6 +304,7 @@ int main()
     UTransport::Init();
     peer::MirolanServer server;
     server.OnRequest(kTranGetUserList, peer::Reply::Ignore());
+    server.SetRecordSent(false);
     server.Start();
 
     const Bytes stream = BuildStream(1); // a new session's first id

@@ -78,7 +78,6 @@ public:
     // after breaking the queue.
     Uint8* ReceiveSpace(Uint32& outRoom);
     void Commit(Uint32 count);
-    bool IsAwaitingHeader() const { return !mInPart && mHeaderHave == 0; }
     // Feeds bytes through ReceiveSpace and Commit; returns those taken.
     Uint32 Feed(const void* data, Uint32 count);
 

@@ -51,6 +51,8 @@ void UTransactSession::Dispose(UTransactSession* session)
     UTransport::Dispose(session->mTransport);
     UApplication::FlushMessages(TransportMessageProc, session, nullptr);
     UMemory::Dispose(session->mStage);
+    while (session->mSpareBlockCount)
+        UMemory::Dispose(session->mSpareBlocks[--session->mSpareBlockCount]);
     session->~UTransactSession(); // frees every node with its data
     UMemory::Dispose(session);
 }
@@ -72,11 +74,6 @@ void UTransactSession::SetProtocol(UTransactSession* session, Uint32 code, Uint1
 TTransport UTransactSession::GetTransport(UTransactSession* session)
 {
     return Require(session)->mTransport;
-}
-
-const CTransactQueue& UTransactSession::GetQueue(UTransactSession* session)
-{
-    return Require(session)->mQueue;
 }
 
 void UTransactSession::Connect(UTransactSession* session, const STransportAddress* address, Uint32 size,
@@ -247,6 +244,19 @@ void UTransactSession::RecycleBuffer(UTransactSession* session, SHandle handle)
         session->mQueue.RecycleBuffer(handle);
     else
         UMemory::DisposeHandle(handle);
+}
+
+void* UTransactSession::TakeSpareBlock(UTransactSession* session)
+{
+    return session->mSpareBlockCount ? session->mSpareBlocks[--session->mSpareBlockCount] : nullptr;
+}
+
+bool UTransactSession::KeepSpareBlock(UTransactSession* session, void* block)
+{
+    if (session->mSpareBlockCount == kMaxSpareBlocks)
+        return false;
+    session->mSpareBlocks[session->mSpareBlockCount++] = block;
+    return true;
 }
 
 void UTransactSession::SendPacket(UTransactSession* session, Uint32 id, bool isReply, Uint16 type, Uint32 error,

@@ -83,6 +83,10 @@ public:
     static STransactNode* FindRequest(UTransactSession* session, Uint16 type, bool completeOnly);
     static SHandle TakeNodeData(UTransactSession* session, STransactNode* node);
     static void RecycleBuffer(UTransactSession* session, SHandle handle);
+    // A transaction's block kept from one disposed before (nil when none),
+    // and keeping one for the next; false when the session keeps enough.
+    static void* TakeSpareBlock(UTransactSession* session);
+    static bool KeepSpareBlock(UTransactSession* session, void* block);
     static void SendPacket(UTransactSession* session, Uint32 id, bool isReply, Uint16 type, Uint32 error,
                            const void* data, Uint32 dataSize, Uint32 totalSize);
     // Moves what the transport holds into the queue, up to 64 KB per call
@@ -95,9 +99,6 @@ public:
     // and bad framing breaks the session.
     static void AcceptAnswer(UTransactSession* session, const Uint8 answer[8]);
     static void Accept(UTransactSession* session, const void* data, Uint32 count);
-
-    // Test access: the queue the session reassembles into.
-    static const CTransactQueue& GetQueue(UTransactSession* session);
 
 private:
     explicit UTransactSession(Uint32 pendingLimit) : mQueue(pendingLimit) {}
@@ -120,6 +121,11 @@ private:
     Uint32 mTurnSize = kDefaultTurnSize;
     Uint32 mTurnTaken = 0; // bytes read since the turn's message 100
     Uint8* mStage = nullptr; // received bytes on their way into the queue
+    // A server sends requests by the thousand, each taken, read and disposed
+    // at once: their transactions' blocks serve the next ones.
+    static constexpr Uint32 kMaxSpareBlocks = 32;
+    void* mSpareBlocks[kMaxSpareBlocks] = {};
+    Uint32 mSpareBlockCount = 0;
     static constexpr Uint32 kStageSize = 64 * 1024;
     static constexpr Uint32 kReceiveLimit = 64 * 1024;
 };

@@ -17,42 +17,12 @@ UTransaction* Require(UTransaction* transaction)
     return transaction;
 }
 
-// A server sends requests by the thousand, each taken, read and disposed at
-// once: their blocks are kept for the next ones instead of going back to
-// the allocator each time.
-class SpareBlocks {
-public:
-    ~SpareBlocks()
-    {
-        while (mCount)
-            UMemory::Dispose(mBlocks[--mCount]);
-    }
-    void* Take()
-    {
-        return mCount ? mBlocks[--mCount] : nullptr;
-    }
-    bool Keep(void* block)
-    {
-        if (mCount == kMax)
-            return false;
-        mBlocks[mCount++] = block;
-        return true;
-    }
-
-private:
-    static constexpr int kMax = 32;
-    void* mBlocks[kMax];
-    int mCount = 0;
-};
-
-thread_local SpareBlocks gSpare;
-
 } // namespace
 
 UTransaction* UTransaction::Make(UTransactSession* session)
 {
     FailNil(session);
-    void* block = gSpare.Take();
+    void* block = UTransactSession::TakeSpareBlock(session);
     if (!block)
         block = UMemory::New(sizeof(UTransaction));
     std::memset(block, 0, sizeof(UTransaction));
@@ -82,11 +52,13 @@ void UTransaction::Dispose(UTransaction* t)
 {
     if (!t)
         return;
-    UTransactSession::DisposeNode(t->mSession, t->mOutgoing);
-    UTransactSession::DisposeNode(t->mSession, t->mReceived);
-    UTimer::Dispose(t->mTimer);
+    UTransactSession* session = t->mSession;
+    UTransactSession::DisposeNode(session, t->mOutgoing);
+    UTransactSession::DisposeNode(session, t->mReceived);
+    if (t->mTimer)
+        UTimer::Dispose(t->mTimer);
     t->~UTransaction();
-    if (!gSpare.Keep(t))
+    if (!UTransactSession::KeepSpareBlock(session, t))
         UMemory::Dispose(t);
 }
 

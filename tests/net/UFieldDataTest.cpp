@@ -157,6 +157,16 @@ TEST(UFieldData, MalformedBytesReadAsTheWholeFieldsBefore)
         {"field size FFFF", {0, 1, 0, 1, 0xFF, 0xFF, 1, 2}, 0},
     };
     for (const Case& c : cases) {
+        // Field n has id n: by id (read where it lies) only the whole ones
+        // counted are found, as by position after the index.
+        UFieldData* byId = FromBytes(c.bytes);
+        for (Uint16 id = 1; id <= 2; id++) {
+            Uint8 byte = 0;
+            EXPECT_EQ(UFieldData::GetField(byId, id, &byte, 1), id <= c.count ? 1u : 0u) << c.what << ", id " << id;
+            EXPECT_EQ(byte, id <= c.count ? "ab"[id - 1] : 0) << c.what << ", id " << id;
+        }
+        EXPECT_EQ(UFieldData::GetFieldCount(byId), c.count) << c.what;
+        UFieldData::Dispose(byId);
         UFieldData* list = FromBytes(c.bytes);
         EXPECT_EQ(UFieldData::GetFieldCount(list), c.count) << c.what;
         Uint8 buffer[16];
@@ -206,8 +216,9 @@ TEST(UFieldData, OfTwoEqualIdsTheSecondIsFound)
         // Looked up at once, and after a read by position has indexed the list.
         for (bool positionFirst : {false, true}) {
             UFieldData* list = FromBytes(c.bytes);
-            if (positionFirst)
+            if (positionFirst) {
                 EXPECT_EQ(UFieldData::GetFieldCount(list), 2);
+            }
             char got = 0;
             EXPECT_EQ(UFieldData::GetField(list, c.id, &got, 1), 1u);
             EXPECT_EQ(got, c.found) << c.id << (positionFirst ? " after a read by position" : "");
@@ -233,8 +244,9 @@ TEST(UFieldData, ShortAndLongListsFindTheSameFields)
             StFieldData copy;
             SHandle h = UMemory::DuplicateHandle(UFieldData::GetHandle(list));
             UFieldData::SetHandle(copy, h, 0);
-            if (positionFirst)
+            if (positionFirst) {
                 EXPECT_EQ(UFieldData::GetFieldIDByIndex(copy, count), Uint16(1000 - count + 1));
+            }
             for (Uint16 i = 1; i < count; i++)
                 EXPECT_EQ(UFieldData::GetInteger(copy, Uint16(1000 - i)), i) << count << " fields, id " << 1000 - i;
             EXPECT_EQ(UFieldData::GetInteger(copy, 999 - count), 0u) << count;
