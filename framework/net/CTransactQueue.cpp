@@ -51,6 +51,8 @@ void CTransactQueue::Open(STransactNode* node)
     if (node->open)
         return;
     node->open = true;
+    if (node->kind == kNodeRequestIn)
+        mOpenRequests++;
     node->openPrev = nullptr;
     node->openNext = mOpen;
     if (mOpen)
@@ -68,6 +70,8 @@ void CTransactQueue::Close(STransactNode* node)
         mOpen = node->openNext;
     if (node->openNext)
         node->openNext->openPrev = node->openPrev;
+    if (node->kind == kNodeRequestIn)
+        mOpenRequests--;
     node->open = false;
     node->openNext = node->openPrev = nullptr;
 }
@@ -239,6 +243,55 @@ void CTransactQueue::Advance(Uint32 count)
         FinishPart();
 }
 
+Uint8* CTransactQueue::SizeBuffer(Uint32 size)
+{
+    if (!mBuffer && mSpareCount) {
+        mBuffer = mSpare[--mSpareCount];
+        mSpareBytes -= std::min(mSpareBytes, UMemory::GetHandleSize(mBuffer));
+    }
+    try {
+        if (mBuffer)
+            UMemory::SetHandleSize(mBuffer, Int32(size));
+        else
+            mBuffer = UMemory::NewHandle(Int32(size));
+    } catch (...) {
+        Break();
+        throw;
+    }
+    Uint8* data = UMemory::Lock(mBuffer);
+    UMemory::Unlock(mBuffer); // never resized while it is written
+    return data;
+}
+
+bool CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, Uint32 available)
+{
+    // Most of what a server sends are its own requests, each in one part
+    // that is here whole: they go into their node at once. Anything else
+    // (replies, parts of a longer message, an incomplete request that may
+    // own the id, a size to refuse) takes the general path.
+    const STransactHeader h = STransactHeader::Read(header);
+    if (h.isReply || h.dataSize != h.totalSize || h.dataSize > available || mOpenRequests || !h.HasValidSizes())
+        return false;
+    const Uint32 charge = h.dataSize + kNodeCost;
+    if (charge > mPendingLimit - std::min(mPending, mPendingLimit))
+        return false;
+    std::memcpy(SizeBuffer(h.dataSize), data, h.dataSize);
+    STransactNode* node;
+    try {
+        node = NewNode(kNodeRequestIn, h.id, h.type);
+    } catch (...) {
+        Break();
+        throw;
+    }
+    node->totalSize = node->doneSize = h.dataSize;
+    node->errorCode = h.errorCode;
+    node->data = mBuffer;
+    mBuffer = nullptr;
+    node->charged = charge;
+    mPending += charge;
+    return true;
+}
+
 void CTransactQueue::StartPart(const Uint8* header)
 {
     mHeader = STransactHeader::Read(header);
@@ -271,21 +324,7 @@ void CTransactQueue::StartPart(const Uint8* header)
         }
     }
 
-    if (!mBuffer && mSpareCount) {
-        mBuffer = mSpare[--mSpareCount];
-        mSpareBytes -= std::min(mSpareBytes, UMemory::GetHandleSize(mBuffer));
-    }
-    try {
-        if (mBuffer)
-            UMemory::SetHandleSize(mBuffer, Int32(mHeader.dataSize));
-        else
-            mBuffer = UMemory::NewHandle(Int32(mHeader.dataSize));
-    } catch (...) {
-        Break();
-        throw;
-    }
-    mPartData = UMemory::Lock(mBuffer);
-    UMemory::Unlock(mBuffer); // never resized while the part is read
+    mPartData = SizeBuffer(mHeader.dataSize);
     mOffset = 0;
     mRemaining = mHeader.dataSize;
     mInPart = true;
@@ -356,8 +395,12 @@ Uint32 CTransactQueue::Feed(const void* data, Uint32 count)
             Advance(n);
         } else if (mHeaderHave == 0 && left >= kTransactHeaderSize) {
             // A whole header is read where it lies.
+            const Uint8* header = in + taken;
             taken += kTransactHeaderSize;
-            StartPart(in + taken - kTransactHeaderSize);
+            if (TakeWholeRequest(header, in + taken, left - kTransactHeaderSize))
+                taken += Uint32(header[16]) << 24 | Uint32(header[17]) << 16 | Uint32(header[18]) << 8 | header[19];
+            else
+                StartPart(header);
         } else {
             const Uint32 n = std::min(kTransactHeaderSize - mHeaderHave, left);
             std::memcpy(mHeaderBytes + mHeaderHave, in + taken, n);

@@ -92,6 +92,8 @@ private:
     STransactNode* FindOpen(Uint16 kind, Uint32 id) const;
     void Uncharge(STransactNode* node);
     void Break();
+    Uint8* SizeBuffer(Uint32 size);
+    bool TakeWholeRequest(const Uint8* header, const Uint8* data, Uint32 available);
     void StartPart(const Uint8* header);
     void Advance(Uint32 count);
     void FinishPart();
@@ -99,6 +101,7 @@ private:
     STransactNode* mFirst = nullptr;
     STransactNode* mLast = nullptr;
     STransactNode* mOpen = nullptr;
+    Uint32 mOpenRequests = 0; // server requests on the open list
     STransactNode* mFree = nullptr;
     Uint32 mFreeCount = 0;
     // Spare nodes and small handles, so that a steady stream of messages

@@ -123,6 +123,43 @@ TEST(CTransactQueue, RequestsQueueInArrivalOrder)
     EXPECT_EQ(UMemory::GetHandleSize(pending->data), 3000u);
 }
 
+// Searches pass over what cannot be found (an awaited reply, claimed
+// requests) and find every request in order of arrival, whichever nodes go
+// meanwhile.
+TEST(CTransactQueue, RequestsAreFoundPastNodesThatCanNeverBe)
+{
+    CTransactQueue q;
+    STransactNode* awaited = q.NewNode(kNodeReplyIn, 5, 0);
+    const auto feed = [&](Uint16 type, Uint32 id) {
+        const Bytes p = Part(0, type, id, 1, {Uint8(id)});
+        q.Feed(p.data(), Uint32(p.size()));
+    };
+    feed(101, 1);
+    STransactNode* a = q.FindRequest(0, true);
+    ASSERT_NE(a, nullptr);
+    a->flags |= kNodeClaimed;
+    EXPECT_EQ(q.FindRequest(0, true), nullptr);
+    feed(102, 2);
+    feed(103, 3);
+    EXPECT_EQ(q.FindRequest(103, true)->id, 3u); // the earlier 102 stays to be found
+    STransactNode* b = q.FindRequest(0, true);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->id, 2u);
+    q.DisposeNode(b);
+    q.DisposeNode(q.FindRequest(0, true)); // 3, the last node
+    q.DisposeNode(a);
+    EXPECT_EQ(q.FindRequest(0, true), nullptr);
+    feed(104, 4);
+    STransactNode* c = q.FindRequest(0, true);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->id, 4u);
+    q.DisposeNode(awaited);
+    q.DisposeNode(c);
+    EXPECT_EQ(q.First(), nullptr);
+    feed(105, 5);
+    EXPECT_EQ(q.FindRequest(0, true)->id, 5u);
+}
+
 TEST(CTransactQueue, RepliesNobodyWaitsForAreDropped)
 {
     CTransactQueue q;
@@ -174,6 +211,7 @@ TEST(CTransactQueue, HostileHeadersBreakTheQueue)
         {"data above 2 MB", Part(0, 1, 1, kTransactMaxSize, {}, 0, kTransactMaxSize + 1), {}},
         {"part larger than total", Part(0, 1, 1, 2, {1, 2, 3}), {}},
         {"parts add up to more", Part(0, 1, 5, 4, {1, 2, 3}), Part(0, 1, 5, 4, {4, 5})},
+        {"a whole part after a first one", Part(0, 1, 5, 4, {1, 2, 3}), Part(0, 1, 5, 4, {1, 2, 3, 4})},
         {"total changes", Part(0, 1, 5, 4, {1, 2}), Part(0, 1, 5, 6, {3, 4})},
         {"reply parts add up to more", Part(1, 0, 8, 4, {1, 2, 3}), Part(1, 0, 8, 4, {4, 5})},
         {"reply total changes", Part(1, 0, 8, 4, {1, 2}), Part(1, 0, 8, 3, {3})},
