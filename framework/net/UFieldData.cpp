@@ -209,31 +209,11 @@ void UFieldData::DropIndex(UFieldData* list)
     list->mCachedId = 0;
 }
 
-void UFieldData::BuildIndex(UFieldData* list)
+// Indexes the whole fields that fit, up to the first that does not; returns
+// their number. offsets gets one more entry: where the next field would be.
+Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets,
+                               SFieldIndexEntry* ids)
 {
-    if (!list->mHandle)
-        return;
-    DropIndex(list);
-
-    StHandleLocker lock(list->mHandle);
-    const Uint32 size = UMemory::GetHandleSize(list->mHandle);
-    const Uint32 length = list->mStart < size ? size - list->mStart : 0;
-    const Uint8* bytes = lock.Data() + list->mStart;
-    const Uint32 count = length > 2 ? ReadBE16(bytes) : 0;
-
-    // Most lists hold a handful of fields; their index lives in the record.
-    Uint32* offsets = list->mInlineOffsets;
-    SFieldIndexEntry* ids = count > 0 ? list->mInlineIds : nullptr;
-    if (count > kInlineFields) {
-        offsets = static_cast<Uint32*>(UMemory::NewClear((count + 1) * sizeof(Uint32)));
-        try {
-            ids = static_cast<SFieldIndexEntry*>(UMemory::NewClear(count * sizeof(SFieldIndexEntry)));
-        } catch (...) {
-            UMemory::Dispose(offsets);
-            throw;
-        }
-    }
-
     // offset never passes length: each step checks the whole field fits.
     Uint32 offset = 2;
     Uint32 i = 0;
@@ -248,10 +228,45 @@ void UFieldData::BuildIndex(UFieldData* list)
         i++;
     }
     offsets[i] = offset;
+    return i;
+}
 
+void UFieldData::IndexLongList(UFieldData* list, const Uint8* bytes, Uint32 length, Uint32 count)
+{
+    auto* offsets = static_cast<Uint32*>(UMemory::NewClear((count + 1) * sizeof(Uint32)));
+    SFieldIndexEntry* ids;
+    try {
+        ids = static_cast<SFieldIndexEntry*>(UMemory::NewClear(count * sizeof(SFieldIndexEntry)));
+    } catch (...) {
+        UMemory::Dispose(offsets);
+        throw;
+    }
+    list->mIndexedCount = IndexFields(bytes, length, count, offsets, ids);
     list->mOffsets = offsets;
     list->mIds = ids;
-    list->mIndexedCount = i;
+}
+
+void UFieldData::BuildIndex(UFieldData* list)
+{
+    SHandle h = list->mHandle;
+    if (!h)
+        return;
+    DropIndex(list);
+
+    StHandleLocker lock(h);
+    const Uint32 size = UMemory::GetHandleSize(h);
+    const Uint32 start = list->mStart;
+    const Uint32 length = start < size ? size - start : 0;
+    const Uint8* bytes = lock.Data() + start;
+    const Uint32 count = length > 2 ? ReadBE16(bytes) : 0;
+    if (count > kInlineFields) {
+        IndexLongList(list, bytes, length, count);
+        return;
+    }
+    // Most lists hold a handful of fields; their index lives in the record.
+    list->mIndexedCount = IndexFields(bytes, length, count, list->mInlineOffsets, list->mInlineIds);
+    list->mOffsets = list->mInlineOffsets;
+    list->mIds = count > 0 ? list->mInlineIds : nullptr;
 }
 
 // Heapsort over positions 1 .. n. Which of several equal ids a lookup finds

@@ -71,6 +71,9 @@ private:
     UFieldData() = default;
     static void DropIndex(UFieldData* list);
     static void BuildIndex(UFieldData* list);
+    static void IndexLongList(UFieldData* list, const Uint8* bytes, Uint32 length, Uint32 count);
+    static Uint32 IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets,
+                              SFieldIndexEntry* ids);
     static void SortIndex(SFieldIndexEntry* entries, Uint32 n);
     static bool FindIndex(UFieldData* list, Uint16 id, Uint32& outEntry);
     static bool EnsureOffsets(UFieldData* list);
