@@ -89,6 +89,12 @@ STransactNode* CTransactQueue::FindOpen(Uint16 kind, Uint32 id) const
 
 STransactNode* CTransactQueue::NewNode(Uint16 kind, Uint32 id, Uint16 type)
 {
+    return MakeNode(kind, id, type);
+}
+
+// Every received message makes one: the receive path has it inline.
+inline STransactNode* CTransactQueue::MakeNode(Uint16 kind, Uint32 id, Uint16 type)
+{
     STransactNode* node = mFree;
     if (node) {
         mFree = node->next;
@@ -243,7 +249,7 @@ void CTransactQueue::Advance(Uint32 count)
         FinishPart();
 }
 
-Uint8* CTransactQueue::SizeBuffer(Uint32 size)
+inline Uint8* CTransactQueue::SizeBuffer(Uint32 size)
 {
     if (!mBuffer && mSpareCount) {
         mBuffer = mSpare[--mSpareCount];
@@ -278,7 +284,7 @@ bool CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, Ui
     std::memcpy(SizeBuffer(h.dataSize), data, h.dataSize);
     STransactNode* node;
     try {
-        node = NewNode(kNodeRequestIn, h.id, h.type);
+        node = MakeNode(kNodeRequestIn, h.id, h.type);
     } catch (...) {
         Break();
         throw;
@@ -343,7 +349,7 @@ void CTransactQueue::FinishPart()
     const Uint32 size = mHeader.dataSize;
     try {
         if (!node) {
-            node = NewNode(kNodeRequestIn, mHeader.id, mHeader.type);
+            node = MakeNode(kNodeRequestIn, mHeader.id, mHeader.type);
             node->totalSize = mHeader.totalSize;
             node->errorCode = mHeader.errorCode;
             node->doneSize = size;

@@ -92,6 +92,7 @@ private:
     STransactNode* FindOpen(Uint16 kind, Uint32 id) const;
     void Uncharge(STransactNode* node);
     void Break();
+    STransactNode* MakeNode(Uint16 kind, Uint32 id, Uint16 type);
     Uint8* SizeBuffer(Uint32 size);
     bool TakeWholeRequest(const Uint8* header, const Uint8* data, Uint32 available);
     void StartPart(const Uint8* header);
