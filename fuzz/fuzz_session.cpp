@@ -1,7 +1,7 @@
 // A server as the session meets it: the handshake answer (the first 8
 // bytes), then the stream of transactions, taken in pieces whose size the
 // last byte chooses. The server's requests are taken as the application
-// takes them, and the queue never holds more than its cap.
+// takes them. (fuzz_transact holds the queue to its cap.)
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/net/UFieldData.h"
@@ -43,8 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     } catch (const SError&) {
     }
-    if (UTransactSession::GetQueue(session).GetPendingBytes() > kCap)
-        __builtin_trap();
     UTransactSession::Dispose(session);
     UApplication::FlushMessages(nullptr, nullptr, nullptr);
     return 0;
