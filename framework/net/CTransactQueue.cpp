@@ -269,7 +269,7 @@ inline Uint8* CTransactQueue::SizeBuffer(Uint32 size)
     return data;
 }
 
-bool CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, Uint32 available)
+Uint32 CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, Uint32 available)
 {
     // Most of what a server sends are its own requests, each in one part
     // that is here whole: they go into their node at once. Anything else
@@ -277,10 +277,10 @@ bool CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, Ui
     // own the id, a size to refuse) takes the general path.
     const STransactHeader h = STransactHeader::Read(header);
     if (h.isReply || h.dataSize != h.totalSize || h.dataSize > available || mOpenRequests || !h.HasValidSizes())
-        return false;
+        return 0;
     const Uint32 charge = h.dataSize + kNodeCost;
     if (charge > mPendingLimit - std::min(mPending, mPendingLimit))
-        return false;
+        return 0;
     std::memcpy(SizeBuffer(h.dataSize), data, h.dataSize);
     STransactNode* node;
     try {
@@ -295,7 +295,7 @@ bool CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, Ui
     mBuffer = nullptr;
     node->charged = charge;
     mPending += charge;
-    return true;
+    return h.dataSize;
 }
 
 void CTransactQueue::StartPart(const Uint8* header)
@@ -403,8 +403,8 @@ Uint32 CTransactQueue::Feed(const void* data, Uint32 count)
             // A whole header is read where it lies.
             const Uint8* header = in + taken;
             taken += kTransactHeaderSize;
-            if (TakeWholeRequest(header, in + taken, left - kTransactHeaderSize))
-                taken += Uint32(header[16]) << 24 | Uint32(header[17]) << 16 | Uint32(header[18]) << 8 | header[19];
+            if (const Uint32 whole = TakeWholeRequest(header, in + taken, left - kTransactHeaderSize))
+                taken += whole;
             else
                 StartPart(header);
         } else {

@@ -94,7 +94,9 @@ private:
     void Break();
     STransactNode* MakeNode(Uint16 kind, Uint32 id, Uint16 type);
     Uint8* SizeBuffer(Uint32 size);
-    bool TakeWholeRequest(const Uint8* header, const Uint8* data, Uint32 available);
+    // The data bytes taken with the header, 0 when the part needs the
+    // general path.
+    Uint32 TakeWholeRequest(const Uint8* header, const Uint8* data, Uint32 available);
     void StartPart(const Uint8* header);
     void Advance(Uint32 count);
     void FinishPart();
