@@ -31,6 +31,7 @@
 #include "framework/base/UText.h"
 #include "framework/ui/SHitRecord.h"
 #include "framework/ui/UAlert.h"
+#include "framework/ui/UKeyboard.h"
 
 #include <cstring>
 #include <string>
@@ -594,7 +595,6 @@ void CMyApplication::PostEditingKey(Int16 item)
     SWindowRecord* active = UWindow::GetActive();
     if (!active)
         return;
-    constexpr Uint16 kKeyCodeClear = 26;
     SKeyEvent key;
     key.modifiers = kModifierCommand;
     switch (item) {
@@ -603,7 +603,7 @@ void CMyApplication::PostEditingKey(Int16 item)
     case 4: key.character = 'c'; break;
     case 5: key.character = 'v'; break;
     case 6:
-        key.keyCode = kKeyCodeClear;
+        key.keyCode = kKeyCodeKeypadClear;
         key.modifiers = 0;
         break;
     case 8: key.character = 'a'; break;

@@ -7,6 +7,7 @@
 #include "framework/ui/UWindow.h"
 
 enum : Uint16 {
+    kKeyCodeKeypadClear = 26, // the keypad's top left key (Num Lock)
     kKeyCodeKeypadEnter = 32,
     kKeyCodeTab = 112,
     kKeyCodeReturn = 113,

@@ -9,6 +9,7 @@
 #include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UMemory.h"
 #include "framework/net/UServerVersions.h"
+#include "framework/ui/UKeyboard.h"
 
 #include <algorithm>
 
@@ -270,7 +271,7 @@ TEST_F(WindowCommandTest, TheEditingMenuSendsItsKeysToTheActiveWindow)
         Uint16 character, keyCode, modifiers;
     } cases[] = {
         {201, 'z', 0, kModifierCommand}, {203, 'x', 0, kModifierCommand}, {204, 'c', 0, kModifierCommand},
-        {205, 'v', 0, kModifierCommand}, {206, 0, 26, 0},                 {208, 'a', 0, kModifierCommand},
+        {205, 'v', 0, kModifierCommand}, {206, 0, kKeyCodeKeypadClear, 0}, {208, 'a', 0, kModifierCommand},
         {202, 0, 0, kModifierCommand},   {209, 0, 0, kModifierCommand},
     };
     for (const auto& c : cases) {

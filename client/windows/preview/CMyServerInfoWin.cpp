@@ -1,10 +1,10 @@
 #include "client/windows/preview/CMyServerInfoWin.h"
 
-#include "client/views/CMyImageView.h"
 #include "client/views/CMyQuickTimeView.h"
 #include "client/windows/toolbar/CMyBannerWin.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UText.h"
+#include "framework/media/CImageView.h"
 #include "framework/net/UMimeType.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CContainerView.h"

@@ -4,8 +4,6 @@
 #include "framework/base/UText.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/UAlert.h"
-#include "framework/ui/UKeyboard.h"
-#include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconView.h"
 #include "framework/views/CLabelView.h"

@@ -1,8 +1,6 @@
 #include "client/windows/secret/CMySecretWin.h"
 
 #include "client/views/CMyEscapeButton.h"
-#include "framework/ui/UKeyboard.h"
-#include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
