@@ -12,7 +12,10 @@
 // download writes a fresh file in a private folder. Targets: the client at
 // least 0.95 of the plain copy both ways; exits 1 when a median misses.
 //
-//   bench_transfer [--size-mb N] [--rounds R] [--upload-only]    (default 1536 MiB, 5 rounds)
+//   bench_transfer [--size-mb N] [--rounds R] [--upload-only]    (default 1024 MiB, 21 rounds)
+//
+// Rounds of one side differ by a fifth on a shared host; the median needs
+// many of them to settle.
 #include "bench/BenchPump.h"
 #include "bench/BenchRounds.h"
 #include "client/app/CMyApplication.h"
@@ -218,8 +221,8 @@ std::uint64_t PlainUpload(std::uint16_t port, std::uint32_t ref, const std::stri
 
 int main(int argc, char** argv)
 {
-    std::uint64_t megabytes = 1536;
-    int rounds = 5;
+    std::uint64_t megabytes = 1024;
+    int rounds = 21;
     bool uploadOnly = false;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--size-mb") == 0 && i + 1 < argc)

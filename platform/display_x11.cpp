@@ -114,6 +114,28 @@ std::unique_ptr<Display> OpenX11(const char* name, std::string& error)
     return display;
 }
 
+void X11Display::OpenInputMethod()
+{
+    XSetLocaleModifiers("");
+    mIM = XOpenIM(mDpy, nullptr, nullptr, nullptr);
+    if (!mIM)
+        return;
+    // Windows made before it get their contexts now; the active one its focus.
+    for (auto& [id, w] : mWindows) {
+        CreateInputContext(*w);
+        if (w->ic && id == mActive)
+            XSetICFocus(w->ic);
+    }
+    Flush();
+}
+
+void X11Display::CreateInputContext(Window& w)
+{
+    if (mIM && !w.ic && w.spec.kind != Kind::Popup)
+        w.ic = XCreateIC(mIM, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w.xwindow,
+                         XNFocusWindow, w.xwindow, nullptr);
+}
+
 void X11Display::MarkLost()
 {
     if (mLost)
@@ -195,8 +217,16 @@ bool X11Display::Start(std::string& error)
     mShm = XShmQueryVersion(mDpy, &major, &minor, &pixmaps) == True;
     Bool supported = False;
     XkbSetDetectableAutoRepeat(mDpy, True, &supported);
-    XSetLocaleModifiers("");
-    mIM = XOpenIM(mDpy, nullptr, nullptr, nullptr);
+    {
+        // Opening the input method reads the locale's tables and its compose
+        // file, a few milliseconds: it waits for the loop's first pass, once
+        // the first windows are up.
+        std::weak_ptr<bool> alive = mAlive;
+        MainLoop().Post([this, alive] {
+            if (alive.lock() && !mLost)
+                OpenInputMethod();
+        });
+    }
     {
         Atom type;
         int format;
@@ -283,11 +313,12 @@ std::optional<std::vector<std::uint8_t>> X11Display::ReadProperty(::Window xwind
         return std::nullopt;
     unsigned char* data = nullptr;
     unsigned long after = 0;
-    Trap trap(mDpy);
-    // At most maxBytes in one reply (the length counts 32-bit units).
+    // At most maxBytes in one reply (the length counts 32-bit units). A
+    // window that is gone makes the reply an error, which the status says:
+    // no trap and its two extra round trips.
     const int status = XGetWindowProperty(mDpy, xwindow, property, 0, long((maxBytes + 3) / 4), remove ? True : False,
                                           AnyPropertyType, &type, &format, &items, &after, &data);
-    const bool ok = trap.Ok() && status == Success && type != None;
+    const bool ok = status == Success && type != None;
     std::optional<std::vector<std::uint8_t>> out;
     if (ok) {
         const std::size_t size = data ? PropertyReplyBytes(format, items) : 0;
@@ -442,9 +473,7 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
         XChangeProperty(mDpy, w->xwindow, A("XdndAware"), XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&version), 1);
     }
-    if (mIM && spec.kind != Kind::Popup)
-        w->ic = XCreateIC(mIM, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w->xwindow,
-                          XNFocusWindow, w->xwindow, nullptr);
+    CreateInputContext(*w);
     if (mHasWM && spec.kind != Kind::Popup)
         SendClientMessage(w->xwindow, A("_NET_REQUEST_FRAME_EXTENTS"), 0, 0, 0, 0);
     const WindowId id = mNextId++;

@@ -130,6 +130,8 @@ private:
     const Window* Find(WindowId window) const;
     Window* FindX(::Window xwindow);
     void InternStartAtoms();
+    void OpenInputMethod();
+    void CreateInputContext(Window& w);
     Atom A(const char* name);
     void Drain();
     void ReportFocus();

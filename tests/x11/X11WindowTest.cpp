@@ -8,6 +8,9 @@
 #include "framework/ui/UClipboard.h"
 #include "framework/ui/UMouse.h"
 
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -139,6 +142,30 @@ TEST_F(X11WindowTest, ADrawingReadsBackPixelForPixel)
     EXPECT_EQ(XGetPixel(frame, kW + 1, kH + 1) & 0xFFFFFF, 0u);
     EXPECT_EQ(XGetPixel(frame, 1 + 6, 1 + 6) & 0xFFFFFF, 0xFF0000u);
     XDestroyImage(frame);
+}
+
+// The input method opens on the loop's first pass, after this window was
+// made: the window gets its input context then, so a key beyond Latin-1
+// still types its character (the euro sign, Mac Roman 0xDB).
+TEST_F(X11WindowTest, AWindowMadeBeforeTheInputMethodTypesThroughIt)
+{
+    SWindowRecord* doc = Make(kLayerDocument, {200, 200, 400, 350});
+    UWindow::SetVisible(doc, 1);
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(doc) == kStateActive; }));
+    // A spare key of the server's map types the euro sign from now on.
+    int low = 0, high = 0;
+    XDisplayKeycodes(peer, &low, &high);
+    int spare = 0;
+    for (int code = high; code >= low && !spare; --code)
+        if (XkbKeycodeToKeysym(peer, KeyCode(code), 0, 0) == NoSymbol)
+            spare = code;
+    ASSERT_NE(spare, 0);
+    KeySym euro = XK_EuroSign;
+    XChangeKeyboardMapping(peer, spare, 1, &euro, 1);
+    XSync(peer, False);
+    ASSERT_EQ(XDoTool({"key", std::to_string(spare)}), 0);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgKeyDown) > 0; }));
+    EXPECT_EQ(Last<SKeyEvent>(doc, kMsgKeyDown).character, 0xDB);
 }
 
 TEST_F(X11WindowTest, AKeyAndAClickFromXDoTool)
