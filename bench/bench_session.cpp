@@ -88,10 +88,9 @@ void IdleStep(void* object, void*, Uint32 id, const void*, Uint32)
     if (run->done || !UTransactSession::IsEstablished(run->session))
         return;
     StFieldData list;
-    while (UTransaction* t = UTransactSession::TakeRequest(run->session, 0, true)) {
-        UTransaction::GetData(t, list);
-        run->checksum += UFieldData::GetInteger(list, kFieldChatId) + UFieldData::GetFieldCount(list);
-        UTransaction::Dispose(t);
+    Uint16 type = 0;
+    while (UTransactSession::ReadRequest(run->session, list, type)) {
+        run->checksum += UFieldData::GetInteger(list, kFieldChatId) + UFieldData::GetFieldCount(list) + type;
         run->requests++;
     }
     if (run->userList && UTransaction::IsComplete(run->userList)) {

@@ -24,7 +24,6 @@
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 #include "framework/net/UTransactSession.h"
-#include "framework/net/UTransaction.h"
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
 
@@ -141,36 +140,29 @@ void CMyApplication::ProcessIncomingTransactions()
 {
     if (!IsConnected() || !session)
         return;
+    // The server's requests are read, never answered: each leaves the
+    // queue as its fields are handed over. A handler may end the session.
     StFieldData fields;
-    while (session) {
-        UTransaction* t = UTransactSession::TakeRequest(session, 0, true);
-        if (!t)
-            break;
-        try {
-            UTransaction::GetData(t, fields);
-            switch (UTransaction::GetType(t)) {
-            case kTranMsgBoardPost: HandleOldNewsText(fields); break;
-            case kTranServerMessage: HandleServerMessage(fields); break;
-            case kTranChatMessage: HandleChatText(fields); break;
-            case kTranShowAgreement: HandleAgreement(fields); break;
-            case kTranDisconnectMessage: HandleDisconnectMessage(fields); break;
-            case kTranInviteToChat: HandleChatInvite(fields); break;
-            case kTranChatUserJoined: HandleUserJoinedChat(fields); break;
-            case kTranChatUserLeft: HandleUserLeftChat(fields); break;
-            case kTranChatSubject: HandleChatSubject(fields); break;
-            case kTranServerBanner: HandleServerBanner(fields); break;
-            case kTranDownloadQueuePosition: HandleQueuePosition(fields); break;
-            case kTranUserChanged: HandleUserChanged(fields); break;
-            case kTranUserLeft: HandleUserLeft(fields); break;
-            case kTranUserAccess: SetUserAccess(fields); break;
-            case kTranBroadcast: HandleAdminMessage(fields); break;
-            default: break;
-            }
-        } catch (...) {
-            UTransaction::Dispose(t);
-            throw;
+    Uint16 type = 0;
+    while (session && UTransactSession::ReadRequest(session, fields, type)) {
+        switch (type) {
+        case kTranMsgBoardPost: HandleOldNewsText(fields); break;
+        case kTranServerMessage: HandleServerMessage(fields); break;
+        case kTranChatMessage: HandleChatText(fields); break;
+        case kTranShowAgreement: HandleAgreement(fields); break;
+        case kTranDisconnectMessage: HandleDisconnectMessage(fields); break;
+        case kTranInviteToChat: HandleChatInvite(fields); break;
+        case kTranChatUserJoined: HandleUserJoinedChat(fields); break;
+        case kTranChatUserLeft: HandleUserLeftChat(fields); break;
+        case kTranChatSubject: HandleChatSubject(fields); break;
+        case kTranServerBanner: HandleServerBanner(fields); break;
+        case kTranDownloadQueuePosition: HandleQueuePosition(fields); break;
+        case kTranUserChanged: HandleUserChanged(fields); break;
+        case kTranUserLeft: HandleUserLeft(fields); break;
+        case kTranUserAccess: SetUserAccess(fields); break;
+        case kTranBroadcast: HandleAdminMessage(fields); break;
+        default: break;
         }
-        UTransaction::Dispose(t);
     }
 }
 

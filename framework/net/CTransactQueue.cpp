@@ -169,6 +169,14 @@ SHandle CTransactQueue::TakeData(STransactNode* node)
     return h;
 }
 
+SHandle CTransactQueue::TakeDataAndDispose(STransactNode* node)
+{
+    SHandle h = node->data;
+    node->data = nullptr;
+    DisposeNode(node);
+    return h;
+}
+
 void CTransactQueue::RecycleBuffer(SHandle handle)
 {
     if (!handle)

@@ -67,6 +67,8 @@ public:
     STransactNode* FindRequest(Uint16 type, bool completeOnly) const;
     // Hands the node's data to the caller (nil when it has none).
     SHandle TakeData(STransactNode* node);
+    // The same, and the node goes: a request read and never answered.
+    SHandle TakeDataAndDispose(STransactNode* node);
     static bool IsComplete(const STransactNode* node);
     // Takes a handle nobody needs any more as the next receive buffer (or
     // frees it when there is one already).

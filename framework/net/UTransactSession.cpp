@@ -365,6 +365,26 @@ UTransaction* UTransactSession::TakeRequest(UTransactSession* session, Uint16 ty
     return transaction;
 }
 
+bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, Uint16& outType)
+{
+    FailNil(list);
+    STransactNode* request = FindRequest(session, 0, true);
+    if (!request) {
+        Receive(session);
+        request = FindRequest(session, 0, true);
+    }
+    if (!request)
+        return false;
+    outType = request->type;
+    CTransactQueue& q = session->mQueue;
+    SHandle h = q.TakeDataAndDispose(request);
+    if (h) // the list's old bytes serve as the next receive buffer
+        q.RecycleBuffer(UFieldData::ExchangeHandle(list, h, 0));
+    else
+        UFieldData::Clear(list);
+    return true;
+}
+
 void UTransactSession::TransportMessageProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize)
 {
     auto* session = static_cast<UTransactSession*>(object);

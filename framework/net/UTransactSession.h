@@ -65,6 +65,10 @@ public:
     // The first unclaimed request of the server of the type (0: any), as a
     // transaction that may answer it once; nil when there is none.
     static UTransaction* TakeRequest(UTransactSession* session, Uint16 type, bool completeOnly);
+    // For a request that is only read, never answered: the first whole one
+    // of the server's goes into the list (which adopts its data) and out of
+    // the queue; false, the list as it was, when there is none.
+    static bool ReadRequest(UTransactSession* session, UFieldData* list, Uint16& outType);
 
     // Bytes read from the transport per turn. kUnboundedTurn reads on
     // whenever the queue runs dry, for as long as bytes keep coming.

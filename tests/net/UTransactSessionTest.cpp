@@ -324,6 +324,46 @@ TEST_F(SessionTest, ServerRequestsAreTakenInOrderAndAnswered)
     EXPECT_EQ(UTransactSession::TakeRequest(session, 0, true), nullptr);
 }
 
+// Requests that are only read leave the queue as the list adopts their
+// fields, in arrival order. Not read: an awaited reply, a request not yet
+// whole and one a transaction has taken.
+TEST_F(SessionTest, ServerRequestsAreReadInOrderIntoTheList)
+{
+    server.OnRequest(kTranGetUserList, Reply::Ignore());
+    Establish();
+    UTransaction* users = Request(kTranGetUserList);
+    ASSERT_TRUE(server.WaitForRequest(kTranGetUserList));
+    for (Uint32 i = 1; i <= 3; i++)
+        server.SendUnasked(kTranChatMessage, FieldList().AddInteger(kFieldChatId, i));
+    const Bytes half = FieldList().AddText(kFieldData, "0123456789").Encode();
+    server.SendRaw(0, Part(0, kTranServerMessage, 77, Uint32(half.size()) * 2, half));
+    const Bytes reply = FieldList().AddInteger(kFieldUserId, 5).Encode();
+    server.SendRaw(0, Part(1, 0, UTransaction::GetID(users), Uint32(reply.size()), reply));
+    ASSERT_TRUE(PumpUntil([&] { return UTransactSession::FindRequest(session, 0, false) &&
+                                       UTransaction::IsComplete(users); }));
+
+    UTransaction* taken = UTransactSession::TakeRequest(session, 0, true);
+    ASSERT_NE(taken, nullptr);
+    StFieldData list;
+    Uint16 type = 0;
+    std::vector<Uint32> read;
+    while (UTransactSession::ReadRequest(session, list, type)) {
+        EXPECT_EQ(type, kTranChatMessage);
+        read.push_back(UFieldData::GetInteger(list, kFieldChatId));
+    }
+    EXPECT_EQ(read, (std::vector<Uint32>{2, 3}));
+    EXPECT_EQ(UFieldData::GetInteger(list, kFieldChatId), 3u); // none more: the list as it was
+    ASSERT_NE(UTransactSession::FindRequest(session, 0, false), nullptr);
+    EXPECT_EQ(UTransactSession::FindRequest(session, 0, false)->type, kTranServerMessage);
+
+    UTransaction::GetData(taken, list);
+    EXPECT_EQ(UFieldData::GetInteger(list, kFieldChatId), 1u);
+    UTransaction::GetData(users, list);
+    EXPECT_EQ(UFieldData::GetInteger(list, kFieldUserId), 5u);
+    UTransaction::Dispose(taken);
+    UTransaction::Dispose(users);
+}
+
 TEST_F(SessionTest, EmptyListAndOneWayRequests)
 {
     Establish();
@@ -443,6 +483,9 @@ TEST_F(SessionTest, BrokenSessionHandsOutNoRequests)
     UTransaction* taken = UTransactSession::TakeRequest(session, 0, true);
     EXPECT_EQ(taken, nullptr);
     UTransaction::Dispose(taken);
+    StFieldData list;
+    Uint16 type = 0;
+    EXPECT_FALSE(UTransactSession::ReadRequest(session, list, type));
 }
 
 TEST_F(SessionTest, PendingBytesAreCapped)
