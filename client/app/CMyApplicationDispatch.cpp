@@ -141,7 +141,8 @@ void CMyApplication::ProcessIncomingTransactions()
     if (!IsConnected() || !session)
         return;
     // The server's requests are read, never answered: each leaves the
-    // queue as its fields are handed over. A handler may end the session.
+    // queue as its fields are handed over. The session is looked at again
+    // after each handler.
     StFieldData fields;
     Uint16 type = 0;
     while (session && UTransactSession::ReadRequest(session, fields, type)) {
