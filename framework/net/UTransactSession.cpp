@@ -22,6 +22,17 @@ UTransactSession* Require(UTransactSession* session)
     return session;
 }
 
+// The list adopts the data (nil: the list is emptied); its old bytes serve
+// as the queue's next receive buffer. Inline: every request read comes here.
+inline void GiveTo(CTransactQueue& queue, UFieldData* list, SHandle data)
+{
+    if (!data) {
+        UFieldData::Clear(list);
+        return;
+    }
+    queue.RecycleBuffer(UFieldData::ExchangeHandle(list, data, 0));
+}
+
 } // namespace
 
 UTransactSession* UTransactSession::New(Uint32 kind, bool isRegular, Uint32 tunnelArgument, Uint32 pendingLimit)
@@ -238,12 +249,9 @@ SHandle UTransactSession::TakeNodeData(UTransactSession* session, STransactNode*
     return Require(session)->mQueue.TakeData(node);
 }
 
-void UTransactSession::RecycleBuffer(UTransactSession* session, SHandle handle)
+void UTransactSession::GiveData(UTransactSession* session, UFieldData* list, SHandle data)
 {
-    if (session)
-        session->mQueue.RecycleBuffer(handle);
-    else
-        UMemory::DisposeHandle(handle);
+    GiveTo(Require(session)->mQueue, list, data);
 }
 
 void* UTransactSession::TakeSpareBlock(UTransactSession* session)
@@ -347,14 +355,17 @@ void UTransactSession::Accept(UTransactSession* session, const void* data, Uint3
         Break(session);
 }
 
+STransactNode* UTransactSession::NextRequest(UTransactSession* session, Uint16 type, bool completeOnly)
+{
+    if (STransactNode* request = FindRequest(session, type, completeOnly))
+        return request;
+    Receive(session);
+    return FindRequest(session, type, completeOnly);
+}
+
 UTransaction* UTransactSession::TakeRequest(UTransactSession* session, Uint16 type, bool completeOnly)
 {
-    Require(session);
-    STransactNode* request = FindRequest(session, type, completeOnly);
-    if (!request) {
-        Receive(session);
-        request = FindRequest(session, type, completeOnly);
-    }
+    STransactNode* request = NextRequest(session, type, completeOnly);
     if (!request)
         return nullptr;
     // Most server requests are never answered: the answer's node is made
@@ -368,20 +379,11 @@ UTransaction* UTransactSession::TakeRequest(UTransactSession* session, Uint16 ty
 bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, Uint16& outType)
 {
     FailNil(list);
-    STransactNode* request = FindRequest(session, 0, true);
-    if (!request) {
-        Receive(session);
-        request = FindRequest(session, 0, true);
-    }
+    STransactNode* request = NextRequest(session, 0, true);
     if (!request)
         return false;
     outType = request->type;
-    CTransactQueue& q = session->mQueue;
-    SHandle h = q.TakeDataAndDispose(request);
-    if (h) // the list's old bytes serve as the next receive buffer
-        q.RecycleBuffer(UFieldData::ExchangeHandle(list, h, 0));
-    else
-        UFieldData::Clear(list);
+    GiveTo(session->mQueue, list, session->mQueue.TakeDataAndDispose(request));
     return true;
 }
 

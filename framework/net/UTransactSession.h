@@ -86,7 +86,8 @@ public:
     static void DisposeNode(UTransactSession* session, STransactNode* node);
     static STransactNode* FindRequest(UTransactSession* session, Uint16 type, bool completeOnly);
     static SHandle TakeNodeData(UTransactSession* session, STransactNode* node);
-    static void RecycleBuffer(UTransactSession* session, SHandle handle);
+    // The list adopts the data (nil: the list is emptied).
+    static void GiveData(UTransactSession* session, UFieldData* list, SHandle data);
     // A transaction's block kept from one disposed before (nil when none),
     // and keeping one for the next; false when the session keeps enough.
     static void* TakeSpareBlock(UTransactSession* session);
@@ -107,6 +108,8 @@ public:
 private:
     explicit UTransactSession(Uint32 pendingLimit) : mQueue(pendingLimit) {}
     ~UTransactSession() = default;
+    // The first request FindRequest gives, after a receive when none is here yet.
+    static STransactNode* NextRequest(UTransactSession* session, Uint16 type, bool completeOnly);
     static void TransportMessageProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
     static void ConnectTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
     static void Break(UTransactSession* session);

@@ -144,10 +144,7 @@ void UTransaction::GetData(UTransaction* t, UFieldData* list)
     if (t->mReceived && t->mReceived->kind == kNodeReplyIn && !CTransactQueue::IsComplete(t->mReceived))
         UTransactSession::Receive(t->mSession);
     SHandle h = t->mReceived ? UTransactSession::TakeNodeData(t->mSession, t->mReceived) : nullptr;
-    if (h) // the list's old bytes serve as the session's next receive buffer
-        UTransactSession::RecycleBuffer(t->mSession, UFieldData::ExchangeHandle(list, h, 0));
-    else
-        UFieldData::Clear(list);
+    UTransactSession::GiveData(t->mSession, list, h);
 }
 
 void UTransaction::ReplyTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize)
