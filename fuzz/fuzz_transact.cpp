@@ -1,5 +1,6 @@
 // Transaction headers and the reassembly of parts. The first bytes choose
-// the chunk sizes the stream is fed in; the queue waits for replies 1 to 4.
+// the chunk sizes the stream is fed in and how requests are taken along
+// (found and disposed of, or read); the queue waits for replies 1 to 4.
 #include "framework/base/UError.h"
 #include "framework/net/CTransactQueue.h"
 #include "fuzz/FuzzReached.h"
@@ -13,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
         return 0;
     const Uint32 chunk = 1 + data[0];
     const bool takeAlong = data[1] & 1;
+    const bool readAlong = data[1] & 2;
     data += 2;
     size -= 2;
 
@@ -26,7 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
         while (pos < size && !q.IsBroken()) {
             const Uint32 n = Uint32(std::min<size_t>(chunk, size - pos));
             pos += q.Feed(data + pos, n);
-            if (takeAlong) {
+            if (readAlong) {
+                SHandle h = nullptr;
+                Uint16 type = 0;
+                while (q.ReadRequest(h, type)) {
+                    FuzzReached(); // a request came in whole
+                    q.RecycleBuffer(h);
+                }
+            } else if (takeAlong) {
                 while (STransactNode* r = q.FindRequest(0, true)) {
                     q.RecycleBuffer(q.TakeData(r));
                     q.DisposeNode(r);

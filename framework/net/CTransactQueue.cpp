@@ -16,6 +16,9 @@ CTransactQueue::~CTransactQueue()
         mFree = n->next;
         UMemory::Dispose(n);
     }
+    for (Uint32 i = mInboxHead; i < mInboxEnd; i++)
+        UMemory::DisposeHandle(mInbox[i].data);
+    UMemory::Dispose(mInbox);
     UMemory::DisposeHandle(mBuffer);
     for (Uint32 i = 0; i < mSpareCount; i++)
         UMemory::DisposeHandle(mSpare[i]);
@@ -31,6 +34,21 @@ void CTransactQueue::Append(STransactNode* node)
     else
         mFirst = node;
     mLast = node;
+}
+
+void CTransactQueue::InsertBefore(STransactNode* node, STransactNode* next)
+{
+    if (!next) {
+        Append(node);
+        return;
+    }
+    node->next = next;
+    node->prev = next->prev;
+    if (next->prev)
+        next->prev->next = node;
+    else
+        mFirst = node;
+    next->prev = node;
 }
 
 void CTransactQueue::Unlink(STransactNode* node)
@@ -92,23 +110,31 @@ STransactNode* CTransactQueue::NewNode(Uint16 kind, Uint32 id, Uint16 type)
     return MakeNode(kind, id, type);
 }
 
-// Every received message makes one: the receive path has it inline.
-inline STransactNode* CTransactQueue::MakeNode(Uint16 kind, Uint32 id, Uint16 type)
+// A cleared node on no list.
+inline STransactNode* CTransactQueue::NewRecord()
 {
     STransactNode* node = mFree;
-    if (node) {
-        mFree = node->next;
-        mFreeCount--;
-        std::memset(node, 0, sizeof *node);
-    } else {
-        node = static_cast<STransactNode*>(UMemory::NewClear(sizeof(STransactNode)));
-    }
+    if (!node)
+        return static_cast<STransactNode*>(UMemory::NewClear(sizeof(STransactNode)));
+    mFree = node->next;
+    mFreeCount--;
+    std::memset(node, 0, sizeof *node);
+    return node;
+}
+
+// Most received messages that are not whole requests make one: the
+// receive path has it inline.
+inline STransactNode* CTransactQueue::MakeNode(Uint16 kind, Uint32 id, Uint16 type)
+{
+    STransactNode* node = NewRecord();
     node->kind = kind;
     node->id = id;
     node->type = type;
     Append(node);
     if (kind == kNodeReplyIn)
         Open(node);
+    else if (kind == kNodeRequestIn)
+        mUnclaimedRequests++;
     return node;
 }
 
@@ -127,6 +153,8 @@ void CTransactQueue::DisposeNode(STransactNode* node)
         mTarget = nullptr;
         mDrop = true;
     }
+    if (node->kind == kNodeRequestIn && !(node->flags & kNodeClaimed))
+        mUnclaimedRequests--;
     Close(node);
     Unlink(node);
     Uncharge(node);
@@ -142,8 +170,97 @@ void CTransactQueue::DisposeNode(STransactNode* node)
     }
 }
 
-STransactNode* CTransactQueue::FindRequest(Uint16 type, bool completeOnly) const
+void CTransactQueue::MakeInboxRoom()
 {
+    // Entries read from the front leave room there; the array doubles when
+    // they leave less than half of it.
+    const Uint32 count = mInboxEnd - mInboxHead;
+    if (mInboxHead == 0 || mInboxHead < mInboxCapacity / 2) {
+        const Uint32 capacity = mInboxCapacity ? mInboxCapacity * 2 : kMinInbox;
+        auto* inbox = static_cast<SInboxEntry*>(UMemory::New(capacity * Uint32(sizeof(SInboxEntry))));
+        if (count)
+            std::memcpy(inbox, mInbox + mInboxHead, count * sizeof(SInboxEntry));
+        UMemory::Dispose(mInbox);
+        mInbox = inbox;
+        mInboxCapacity = capacity;
+    } else {
+        std::memmove(mInbox, mInbox + mInboxHead, count * sizeof(SInboxEntry));
+    }
+    mInboxHead = 0;
+    mInboxEnd = count;
+}
+
+inline CTransactQueue::SInboxEntry& CTransactQueue::Post()
+{
+    if (mInboxEnd == mInboxCapacity)
+        MakeInboxRoom();
+    return mInbox[mInboxEnd++];
+}
+
+void CTransactQueue::GiveInboxNodes()
+{
+    if (mInboxHead == mInboxEnd)
+        return;
+    // The entries are older than any unclaimed request node: they go in
+    // front of the first one, the newest first, so that a failed allocation
+    // leaves the older ones in the inbox, still older than every node.
+    STransactNode* next = mFirst;
+    while (next && (next->kind != kNodeRequestIn || (next->flags & kNodeClaimed)))
+        next = next->next;
+    while (mInboxEnd > mInboxHead) {
+        const SInboxEntry& e = mInbox[mInboxEnd - 1];
+        STransactNode* node = NewRecord();
+        node->kind = kNodeRequestIn;
+        node->id = e.id;
+        node->type = e.type;
+        node->errorCode = e.errorCode;
+        node->totalSize = node->doneSize = e.charged - kNodeCost;
+        node->data = e.data;
+        node->charged = e.charged;
+        InsertBefore(node, next);
+        mUnclaimedRequests++;
+        mInboxEnd--;
+        next = node;
+    }
+    mInboxHead = mInboxEnd = 0;
+}
+
+STransactNode* CTransactQueue::First()
+{
+    GiveInboxNodes();
+    return mFirst;
+}
+
+void CTransactQueue::Claim(STransactNode* node)
+{
+    if (node->kind != kNodeRequestIn || (node->flags & kNodeClaimed))
+        return;
+    node->flags |= kNodeClaimed;
+    mUnclaimedRequests--;
+}
+
+void CTransactQueue::DropInbox()
+{
+    UMemory::Dispose(mInbox);
+    mInbox = nullptr;
+    mInboxCapacity = 0;
+}
+
+bool CTransactQueue::ReadRequestNode(SHandle& outData, Uint16& outType)
+{
+    STransactNode* node = FindRequest(0, true);
+    if (!node)
+        return false;
+    outType = node->type;
+    outData = node->data;
+    node->data = nullptr;
+    DisposeNode(node);
+    return true;
+}
+
+STransactNode* CTransactQueue::FindRequest(Uint16 type, bool completeOnly)
+{
+    GiveInboxNodes();
     for (STransactNode* n = mFirst; n; n = n->next) {
         if (n->kind != kNodeRequestIn || (n->flags & kNodeClaimed))
             continue;
@@ -166,14 +283,6 @@ SHandle CTransactQueue::TakeData(STransactNode* node)
     const Uint32 keep = node->kind == kNodeRequestIn ? std::min(node->charged, kNodeCost) : 0;
     mPending -= std::min(mPending, node->charged - keep);
     node->charged = keep;
-    return h;
-}
-
-SHandle CTransactQueue::TakeDataAndDispose(STransactNode* node)
-{
-    SHandle h = node->data;
-    node->data = nullptr;
-    DisposeNode(node);
     return h;
 }
 
@@ -280,28 +389,39 @@ inline Uint8* CTransactQueue::SizeBuffer(Uint32 size)
 Uint32 CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, Uint32 available)
 {
     // Most of what a server sends are its own requests, each in one part
-    // that is here whole: they go into their node at once. Anything else
-    // (replies, parts of a longer message, an incomplete request that may
-    // own the id, a size to refuse) takes the general path.
+    // that is here whole: they go into the inbox at once, or into a node
+    // when an older request has one. Anything else (replies, parts of a
+    // longer message, an incomplete request that may own the id, a size to
+    // refuse) takes the general path.
     const STransactHeader h = STransactHeader::Read(header);
-    if (h.isReply || h.dataSize != h.totalSize || h.dataSize > available || mOpenRequests || !h.HasValidSizes())
+    // One size for the part and its message: valid when from 1 to the maximum.
+    if (h.isReply || h.dataSize != h.totalSize || h.dataSize - 1 >= kTransactMaxSize || h.dataSize > available ||
+        mOpenRequests)
         return 0;
     const Uint32 charge = h.dataSize + kNodeCost;
     if (charge > mPendingLimit - std::min(mPending, mPendingLimit))
         return 0;
     std::memcpy(SizeBuffer(h.dataSize), data, h.dataSize);
-    STransactNode* node;
     try {
-        node = MakeNode(kNodeRequestIn, h.id, h.type);
+        if (mUnclaimedRequests == 0) {
+            SInboxEntry& e = Post();
+            e.data = mBuffer;
+            e.id = h.id;
+            e.errorCode = h.errorCode;
+            e.charged = charge;
+            e.type = h.type;
+        } else {
+            STransactNode* node = MakeNode(kNodeRequestIn, h.id, h.type);
+            node->totalSize = node->doneSize = h.dataSize;
+            node->errorCode = h.errorCode;
+            node->data = mBuffer;
+            node->charged = charge;
+        }
     } catch (...) {
         Break();
         throw;
     }
-    node->totalSize = node->doneSize = h.dataSize;
-    node->errorCode = h.errorCode;
-    node->data = mBuffer;
     mBuffer = nullptr;
-    node->charged = charge;
     mPending += charge;
     return h.dataSize;
 }
@@ -356,6 +476,19 @@ void CTransactQueue::FinishPart()
 
     const Uint32 size = mHeader.dataSize;
     try {
+        if (!node && size == mHeader.totalSize && mUnclaimedRequests == 0) {
+            // A whole request that came in pieces, such as one across two
+            // receives.
+            SInboxEntry& e = Post();
+            e.data = mBuffer;
+            e.id = mHeader.id;
+            e.errorCode = mHeader.errorCode;
+            e.charged = size + kNodeCost;
+            e.type = mHeader.type;
+            mBuffer = nullptr;
+            mPending += size + kNodeCost;
+            return;
+        }
         if (!node) {
             node = MakeNode(kNodeRequestIn, mHeader.id, mHeader.type);
             node->totalSize = mHeader.totalSize;

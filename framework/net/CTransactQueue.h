@@ -1,6 +1,7 @@
 // The messages a session knows about, and the reassembly of what the server
-// sends into them. Pure bytes in, nodes out: the session hands it whatever
-// its transport delivers, tests and fuzzers hand it buffers.
+// sends into them. Pure bytes in, nodes and read requests out: the session
+// hands it whatever its transport delivers, tests and fuzzers hand it
+// buffers.
 //
 // Received parts are matched by id to an open node: a reply part (is-reply
 // set) only to a reply still awaited, a request part only to a server
@@ -60,15 +61,34 @@ public:
     CTransactQueue& operator=(const CTransactQueue&) = delete;
 
     // Nodes, in creation order. A reply node is open (awaited) from birth.
+    // Whole server requests wait in an inbox without nodes until something
+    // asks for nodes (First, FindRequest): then they get theirs, in order.
     STransactNode* NewNode(Uint16 kind, Uint32 id, Uint16 type);
     void DisposeNode(STransactNode* node);
-    STransactNode* First() const { return mFirst; }
+    STransactNode* First();
     // The first unclaimed server request of the type (0: any type).
-    STransactNode* FindRequest(Uint16 type, bool completeOnly) const;
+    STransactNode* FindRequest(Uint16 type, bool completeOnly);
+    // A server request taken by a transaction, never found again.
+    void Claim(STransactNode* node);
+    // For a request that is only read: the oldest whole unclaimed one goes,
+    // its data (nil when it has none) and type to the caller.
+    bool ReadRequest(SHandle& outData, Uint16& outType)
+    {
+        if (mInboxHead == mInboxEnd)
+            return ReadRequestNode(outData, outType);
+        const SInboxEntry& e = mInbox[mInboxHead++];
+        mPending -= mPending < e.charged ? mPending : e.charged;
+        outData = e.data;
+        outType = e.type;
+        if (mInboxHead == mInboxEnd) {
+            mInboxHead = mInboxEnd = 0;
+            if (mInboxCapacity > kMaxIdleInbox)
+                DropInbox(); // a flood's array is not kept for the session's life
+        }
+        return true;
+    }
     // Hands the node's data to the caller (nil when it has none).
     SHandle TakeData(STransactNode* node);
-    // The same, and the node goes: a request read and never answered.
-    SHandle TakeDataAndDispose(STransactNode* node);
     static bool IsComplete(const STransactNode* node);
     // Takes a handle nobody needs any more as the next receive buffer (or
     // frees it when there is one already).
@@ -87,6 +107,14 @@ public:
     Uint32 GetPendingBytes() const { return mPending; }
 
 private:
+    struct SInboxEntry {
+        SHandle data;
+        Uint32 id;
+        Uint32 errorCode;
+        Uint32 charged;
+        Uint16 type;
+    };
+
     void Append(STransactNode* node);
     void Unlink(STransactNode* node);
     void Open(STransactNode* node);
@@ -94,7 +122,14 @@ private:
     STransactNode* FindOpen(Uint16 kind, Uint32 id) const;
     void Uncharge(STransactNode* node);
     void Break();
+    STransactNode* NewRecord();
     STransactNode* MakeNode(Uint16 kind, Uint32 id, Uint16 type);
+    void InsertBefore(STransactNode* node, STransactNode* next);
+    void MakeInboxRoom();
+    SInboxEntry& Post(); // the slot of one more entry
+    void DropInbox();
+    bool ReadRequestNode(SHandle& outData, Uint16& outType);
+    void GiveInboxNodes();
     Uint8* SizeBuffer(Uint32 size);
     // The data bytes taken with the header, 0 when the part needs the
     // general path.
@@ -107,6 +142,16 @@ private:
     STransactNode* mLast = nullptr;
     STransactNode* mOpen = nullptr;
     Uint32 mOpenRequests = 0; // server requests on the open list
+    Uint32 mUnclaimedRequests = 0; // server request nodes no transaction took
+    // Whole server requests in arrival order, from mInboxHead to mInboxEnd.
+    // All are older than any unclaimed request node: one joins only while
+    // there is none.
+    static constexpr Uint32 kMinInbox = 256;
+    static constexpr Uint32 kMaxIdleInbox = 4096; // kept when it runs empty
+    SInboxEntry* mInbox = nullptr;
+    Uint32 mInboxCapacity = 0;
+    Uint32 mInboxHead = 0;
+    Uint32 mInboxEnd = 0;
     STransactNode* mFree = nullptr;
     Uint32 mFreeCount = 0;
     // Spare nodes and small handles, so that a steady stream of messages

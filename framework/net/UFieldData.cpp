@@ -211,6 +211,7 @@ void UFieldData::DropIndex(UFieldData* list)
 
 // Indexes the whole fields that fit, up to the first that does not; returns
 // their number. offsets gets one more entry: where the next field would be.
+// Only the ids are written: positions matter once the ids are sorted.
 Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets,
                                SFieldIndexEntry* ids)
 {
@@ -223,7 +224,7 @@ Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, 
         if (fieldSize > length - offset - 4)
             break;
         offsets[i] = offset;
-        ids[i] = SFieldIndexEntry{ReadBE16(field), Uint16(i)};
+        ids[i].id = ReadBE16(field);
         offset += 4 + fieldSize;
         i++;
     }
@@ -248,11 +249,10 @@ void UFieldData::IndexLongList(UFieldData* list, const Uint8* bytes, Uint32 leng
 
 void UFieldData::BuildIndex(UFieldData* list)
 {
+    // Only lists without an index come here.
     SHandle h = list->mHandle;
     if (!h)
         return;
-    DropIndex(list);
-
     StHandleLocker lock(h);
     const Uint32 size = UMemory::GetHandleSize(h);
     const Uint32 start = list->mStart;
@@ -376,6 +376,8 @@ bool UFieldData::FindField(UFieldData* list, Uint16 id, Uint32& outOffset)
                 return true;
             }
         }
+        for (Uint32 i = 0; i < list->mIndexedCount; i++)
+            list->mIds[i].position = Uint16(i);
         SortIndex(list->mIds, list->mIndexedCount);
         list->mSorted = true;
     }

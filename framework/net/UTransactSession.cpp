@@ -235,13 +235,15 @@ void UTransactSession::DisposeNode(UTransactSession* session, STransactNode* nod
         Require(session)->mQueue.DisposeNode(node);
 }
 
+// A broken session hands out nothing more, like it receives nothing more.
+inline bool UTransactSession::HandsOutRequests(UTransactSession* session)
+{
+    return (session->mFlags & (kFlagEstablished | kFlagBroken)) == kFlagEstablished;
+}
+
 STransactNode* UTransactSession::FindRequest(UTransactSession* session, Uint16 type, bool completeOnly)
 {
-    Require(session);
-    // A broken session hands out nothing more, like it receives nothing more.
-    if (!(session->mFlags & kFlagEstablished) || (session->mFlags & kFlagBroken))
-        return nullptr;
-    return session->mQueue.FindRequest(type, completeOnly);
+    return HandsOutRequests(Require(session)) ? session->mQueue.FindRequest(type, completeOnly) : nullptr;
 }
 
 SHandle UTransactSession::TakeNodeData(UTransactSession* session, STransactNode* node)
@@ -372,18 +374,21 @@ UTransaction* UTransactSession::TakeRequest(UTransactSession* session, Uint16 ty
     // when one is sent.
     UTransaction* transaction = UTransaction::Make(session);
     transaction->mReceived = request;
-    request->flags |= kNodeClaimed;
+    session->mQueue.Claim(request);
     return transaction;
 }
 
 bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, Uint16& outType)
 {
     FailNil(list);
-    STransactNode* request = NextRequest(session, 0, true);
-    if (!request)
-        return false;
-    outType = request->type;
-    GiveTo(session->mQueue, list, session->mQueue.TakeDataAndDispose(request));
+    SHandle data = nullptr;
+    CTransactQueue& queue = Require(session)->mQueue;
+    if (!HandsOutRequests(session) || !queue.ReadRequest(data, outType)) {
+        Receive(session);
+        if (!HandsOutRequests(session) || !queue.ReadRequest(data, outType))
+            return false;
+    }
+    GiveTo(queue, list, data);
     return true;
 }
 

@@ -110,6 +110,7 @@ private:
     ~UTransactSession() = default;
     // The first request FindRequest gives, after a receive when none is here yet.
     static STransactNode* NextRequest(UTransactSession* session, Uint16 type, bool completeOnly);
+    static bool HandsOutRequests(UTransactSession* session);
     static void TransportMessageProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
     static void ConnectTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
     static void Break(UTransactSession* session);

@@ -103,6 +103,9 @@ TEST(CTransactQueue, RequestsQueueInArrivalOrder)
     stream.insert(stream.end(), partial.begin(), partial.end());
     EXPECT_EQ(q.Feed(stream.data(), Uint32(stream.size())), stream.size());
 
+    // The whole ones, older, come before the incomplete one in any search.
+    ASSERT_NE(q.FindRequest(0, false), nullptr);
+    EXPECT_EQ(q.FindRequest(0, false)->type, 101);
     // Same id 0 three times: three separate messages, not one merged one.
     for (Uint32 i = 1; i <= 3; i++) {
         STransactNode* n = q.FindRequest(0, true);
@@ -137,7 +140,7 @@ TEST(CTransactQueue, RequestsAreFoundPastNodesThatCanNeverBe)
     feed(101, 1);
     STransactNode* a = q.FindRequest(0, true);
     ASSERT_NE(a, nullptr);
-    a->flags |= kNodeClaimed;
+    q.Claim(a);
     EXPECT_EQ(q.FindRequest(0, true), nullptr);
     feed(102, 2);
     feed(103, 3);
@@ -274,6 +277,77 @@ TEST(CTransactQueue, CompletionProcFiresOncePerReply)
     EXPECT_EQ(calls, 1);
 }
 
+
+// Requests that are only read come out in arrival order, whether they wait
+// without nodes (whole, or whole once their pieces are in) or in nodes (a
+// search gave them theirs, or an older one had one), while the reads and
+// the arrivals interleave.
+TEST(CTransactQueue, ReadRequestsComeInArrivalOrderWhateverHoldsThem)
+{
+    CTransactQueue q;
+    Uint32 sent = 0;
+    const auto message = [](Uint32 i) { return Part(0, Uint16(1 + i), i, 1 + i % 40, Filled(1 + i % 40, Uint8(i))); };
+    const auto feed = [&](Uint32 count) {
+        Bytes stream;
+        for (Uint32 i = 0; i < count; i++) {
+            const Bytes p = message(sent++);
+            stream.insert(stream.end(), p.begin(), p.end());
+        }
+        EXPECT_EQ(q.Feed(stream.data(), Uint32(stream.size())), stream.size());
+    };
+    std::vector<Uint32> read;
+    const auto readUpTo = [&](Uint32 count) {
+        SHandle data = nullptr;
+        Uint16 type = 0;
+        for (Uint32 n = 0; n < count && q.ReadRequest(data, type); n++) {
+            const Uint32 i = type - 1u;
+            StHandleLocker lock(data);
+            EXPECT_EQ(Bytes(lock.Data(), lock.Data() + UMemory::GetHandleSize(data)), Filled(1 + i % 40, Uint8(i)))
+                << i;
+            read.push_back(i);
+            q.RecycleBuffer(data);
+        }
+    };
+
+    feed(256);
+    readUpTo(200);
+    feed(100); // the room read at the front serves again
+    const auto feedSplit = [&] {
+        const Bytes p = message(sent++);
+        q.Feed(p.data(), 10);
+        q.Feed(p.data() + 10, Uint32(p.size()) - 10);
+    };
+    feedSplit();
+    feed(400); // more than the room: it grows
+    readUpTo(150);
+
+    // A search gives every waiting request a node, in order; one is claimed.
+    STransactNode* claimed = q.FindRequest(Uint16(1 + 400), true);
+    ASSERT_NE(claimed, nullptr);
+    EXPECT_EQ(claimed->id, 400u);
+    q.Claim(claimed);
+    feed(50); // behind unclaimed nodes, so in nodes too
+    feedSplit();
+    feed(5);
+    readUpTo(400);
+    readUpTo(1000);
+    feed(20); // none left unclaimed: without nodes again
+    readUpTo(1000);
+
+    std::vector<Uint32> expected;
+    for (Uint32 i = 0; i < sent; i++)
+        if (i != 400)
+            expected.push_back(i);
+    EXPECT_EQ(read, expected);
+    SHandle none = nullptr;
+    Uint16 type = 0;
+    EXPECT_FALSE(q.ReadRequest(none, type));
+    EXPECT_EQ(q.GetPendingBytes(), 1 + 400 % 40 + CTransactQueue::kNodeCost) << "the claimed one's";
+    q.DisposeNode(claimed);
+    EXPECT_EQ(q.GetPendingBytes(), 0u);
+    EXPECT_EQ(q.First(), nullptr);
+    feed(3); // left unread: the queue frees them
+}
 } // namespace
 
 namespace {
