@@ -8,7 +8,8 @@
 // alternate the session's bounded turns with the same client whose session
 // reads on for as long as bytes come (the turn size set to unbounded).
 // Every line must be shown and logged in order. Then a 1 GiB download in
-// progress, with and without the typist. Then the flood again through the
+// progress, with and without the typist, in rounds of its own: a download
+// moves by a fifth from one round to the next here, so five would be noise. Then the flood again through the
 // HTTP tunnel (the peer's tunnel end relaying to the server).
 // Targets: the slowest typed line of a round at most 100 ms (median of the
 // rounds), the flood at least 0.9 of the unbounded client's throughput,
@@ -16,7 +17,8 @@
 // tunnel the slowest typed line as over the direct connection (its
 // throughput against unbounded turns is printed for the record).
 //
-//   bench_flood [--lines N] [--download-mb N] [--rounds R]   (1,000,000, 1024, 5)
+//   bench_flood [--lines N] [--download-mb N] [--rounds R] [--download-rounds R]
+//               (1,000,000, 1024, 5, 21)
 #include "bench/BenchPump.h"
 #include "bench/BenchRounds.h"
 #include "client/app/CMyApplication.h"
@@ -109,6 +111,10 @@ public:
         mStop = false;
         mThread = std::thread([this] { Run(); });
     }
+    // Halt ends the typing at once; Stop also waits for the thread, which
+    // may sleep or wait on the peer for up to 50 ms more: that wait stays
+    // out of the times measured.
+    void Halt() { mStop = true; }
     void Stop()
     {
         mStop = true;
@@ -201,6 +207,7 @@ int main(int argc, char** argv)
     std::size_t lines = 1000000;
     std::uint64_t megabytes = 1024;
     int rounds = 5;
+    int downloadRounds = 21;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--lines") == 0 && i + 1 < argc)
             lines = std::strtoull(argv[++i], nullptr, 10);
@@ -208,9 +215,13 @@ int main(int argc, char** argv)
             megabytes = std::strtoull(argv[++i], nullptr, 10);
         else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--download-rounds") == 0 && i + 1 < argc)
+            downloadRounds = std::atoi(argv[++i]);
     }
-    if (lines == 0 || lines > 9999999 || megabytes == 0 || megabytes > 4000 || rounds < 1 || rounds > 100) {
-        std::fprintf(stderr, "bench_flood: --lines 1..9999999, --download-mb 1..4000, --rounds 1..100\n");
+    if (lines == 0 || lines > 9999999 || megabytes == 0 || megabytes > 4000 || rounds < 1 || rounds > 100 ||
+        downloadRounds < 1 || downloadRounds > 100) {
+        std::fprintf(stderr, "bench_flood: --lines 1..9999999, --download-mb 1..4000, --rounds 1..100, "
+                             "--download-rounds 1..100\n");
         return 2;
     }
 
@@ -272,8 +283,9 @@ int main(int argc, char** argv)
             server.SendRaw(connection, stream);
             typist.Start();
             shown = PumpUntil(loop.get(), [&] { return text->GetTextLength() >= size; }, std::chrono::seconds(600));
-            typist.Stop();
+            typist.Halt();
         });
+        typist.Stop();
         app->chatLog->SetEnabled(false);
         const bool inOrder = shown && ChatText(text) == expected;
         const bool logged = LoggedInOrder(logPath, lines);
@@ -348,8 +360,9 @@ int main(int argc, char** argv)
                 typist.Start();
             done = PumpUntil(loop.get(), [&] { return gone || task->IsFinished(); }, std::chrono::seconds(600)) &&
                    !gone;
-            typist.Stop();
+            typist.Halt();
         });
+        typist.Stop();
         std::error_code ignored;
         ok = ok && done && fs::file_size(target, ignored) == size;
         ok = PumpUntil(loop.get(), [&] { return gone != 0; }, std::chrono::seconds(60)) && ok;
@@ -361,12 +374,13 @@ int main(int argc, char** argv)
         return s;
     };
     const bench::Rounds d = bench::Alternate(
-        rounds, [&](int round) { return download(round, false); }, [&](int round) { return download(round, true); });
+        downloadRounds, [&](int round) { return download(round, false); }, [&](int round) { return download(round, true); });
     app->publicChatWindow = nullptr;
     delete chat;
 
     const double flat = double(size);
-    std::printf(" download of %llu MiB%s\n", (unsigned long long)megabytes, ok ? "" : "  [FAILED]");
+    std::printf(" download of %llu MiB, %d rounds%s\n", (unsigned long long)megabytes, downloadRounds,
+                ok ? "" : "  [FAILED]");
     bench::PrintSide("without typing:", d.base, flat);
     bench::PrintSide("with typing:", d.ours, flat);
     std::printf("  %-24s %zu lines, median %.1f ms, max %.1f ms\n", "typed lines:", downloadAll.size(),
