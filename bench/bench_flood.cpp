@@ -9,8 +9,9 @@
 // reads on for as long as bytes come (the turn size set to unbounded).
 // Every line must be shown and logged in order. Then a 1 GiB download in
 // progress, with and without the typist, in rounds of its own: a download
-// moves by a fifth from one round to the next here, so five would be noise. Then the flood again through the
-// HTTP tunnel (the peer's tunnel end relaying to the server).
+// moves by a fifth from one round to the next here, so five would be noise.
+// Then the flood again through the HTTP tunnel (the peer's tunnel end
+// relaying to the server).
 // Targets: the slowest typed line of a round at most 100 ms (median of the
 // rounds), the flood at least 0.9 of the unbounded client's throughput,
 // the download at least 0.95 of its speed without the typing; through the
@@ -117,7 +118,7 @@ public:
     void Halt() { mStop = true; }
     void Stop()
     {
-        mStop = true;
+        Halt();
         if (mThread.joinable())
             mThread.join();
     }

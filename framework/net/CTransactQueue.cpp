@@ -190,11 +190,19 @@ void CTransactQueue::MakeInboxRoom()
     mInboxEnd = count;
 }
 
-inline CTransactQueue::SInboxEntry& CTransactQueue::Post()
+inline void CTransactQueue::Post(STransactHeader h)
 {
     if (mInboxEnd == mInboxCapacity)
         MakeInboxRoom();
-    return mInbox[mInboxEnd++];
+    const Uint32 charge = h.dataSize + kNodeCost;
+    SInboxEntry& e = mInbox[mInboxEnd++];
+    e.data = mBuffer;
+    e.id = h.id;
+    e.errorCode = h.errorCode;
+    e.charged = charge;
+    e.type = h.type;
+    mBuffer = nullptr;
+    mPending += charge;
 }
 
 void CTransactQueue::GiveInboxNodes()
@@ -402,26 +410,22 @@ Uint32 CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, 
     if (charge > mPendingLimit - std::min(mPending, mPendingLimit))
         return 0;
     std::memcpy(SizeBuffer(h.dataSize), data, h.dataSize);
+    STransactNode* node;
     try {
         if (mUnclaimedRequests == 0) {
-            SInboxEntry& e = Post();
-            e.data = mBuffer;
-            e.id = h.id;
-            e.errorCode = h.errorCode;
-            e.charged = charge;
-            e.type = h.type;
-        } else {
-            STransactNode* node = MakeNode(kNodeRequestIn, h.id, h.type);
-            node->totalSize = node->doneSize = h.dataSize;
-            node->errorCode = h.errorCode;
-            node->data = mBuffer;
-            node->charged = charge;
+            Post(h);
+            return h.dataSize;
         }
+        node = MakeNode(kNodeRequestIn, h.id, h.type);
     } catch (...) {
         Break();
         throw;
     }
+    node->totalSize = node->doneSize = h.dataSize;
+    node->errorCode = h.errorCode;
+    node->data = mBuffer;
     mBuffer = nullptr;
+    node->charged = charge;
     mPending += charge;
     return h.dataSize;
 }
@@ -479,14 +483,7 @@ void CTransactQueue::FinishPart()
         if (!node && size == mHeader.totalSize && mUnclaimedRequests == 0) {
             // A whole request that came in pieces, such as one across two
             // receives.
-            SInboxEntry& e = Post();
-            e.data = mBuffer;
-            e.id = mHeader.id;
-            e.errorCode = mHeader.errorCode;
-            e.charged = size + kNodeCost;
-            e.type = mHeader.type;
-            mBuffer = nullptr;
-            mPending += size + kNodeCost;
+            Post(mHeader);
             return;
         }
         if (!node) {

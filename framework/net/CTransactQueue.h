@@ -126,7 +126,8 @@ private:
     STransactNode* MakeNode(Uint16 kind, Uint32 id, Uint16 type);
     void InsertBefore(STransactNode* node, STransactNode* next);
     void MakeInboxRoom();
-    SInboxEntry& Post(); // the slot of one more entry
+    // The received buffer and the header of a whole request join the inbox.
+    void Post(STransactHeader h);
     void DropInbox();
     bool ReadRequestNode(SHandle& outData, Uint16& outType);
     void GiveInboxNodes();
