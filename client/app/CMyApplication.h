@@ -23,7 +23,7 @@
 //   CMyApplicationData.cpp         the helpers of the data files it holds
 //   CMyApplicationDataFiles.cpp    the data files of the "Data" folder
 //   commands/                      the user commands, one file per group (see
-//                                  docs/architecture.md: the command pattern)
+//                                  docs/client-app.md: the command pattern)
 // and, by other parts: preferences, bookmarks and data folder, chat log.
 #pragma once
 
