@@ -1,7 +1,7 @@
 // Receiving through a transaction session against a plain reader of the same
-// framing (blocking reads of 256 KiB; each transaction's header, its data
-// into a reused buffer, the field index of ids and offsets, the same fields
-// read), and beside it the floor of a drain that drops the bytes. Target:
+// framing (blocking reads of 256 KiB; whole transactions parsed where they
+// lie in the read buffer, only those split across reads copied; the field
+// index of ids and offsets, the same fields read), and beside it the floor of a drain that drops the bytes. Target:
 // at most 2 x the plain reader. The test peer (on its own
 // thread, keeping no record of it) sends, from memory, 100,000 small unasked chat transactions and
 // then the reply to a user-list request with 10,000 user entries (field
@@ -163,90 +163,110 @@ std::uint16_t Be16(const std::uint8_t* p)
     return std::uint16_t(p[0] << 8 | p[1]);
 }
 
-// The plain way to the same fields: header, data, index, into buffers
-// that are reused from one transaction to the next.
+// The plain way to the same fields: whole transactions are parsed where
+// they lie in the read buffer; only one split across two reads is copied,
+// into a carry buffer reused from one to the next.
 struct PlainReader {
-    std::uint8_t header[20];
-    std::size_t have = 0; // bytes of the current header or data
-    bool inData = false;
-    std::vector<std::uint8_t> data;
-    std::vector<std::uint16_t> ids;
-    std::vector<std::uint32_t> offsets, sizes;
+    std::vector<std::uint8_t> carry; // the start of a transaction split across reads
+    struct Field {
+        std::uint16_t id;
+        std::uint16_t size;
+        std::uint32_t offset;
+    };
+    std::vector<Field> fields; // the index, reused
     Uint32 requests = 0, users = 0;
     Uint64 checksum = 0;
     bool bad = false;
 
-    void Take(const std::uint8_t* p, std::size_t n)
+    // The bytes a transaction starting at p needs in all, 0 while its header is incomplete.
+    std::size_t Needed(const std::uint8_t* p, std::size_t n)
     {
-        while (n) {
-            if (!inData) {
-                const std::size_t k = std::min(n, sizeof header - have);
-                std::memcpy(header + have, p, k);
-                have += k, p += k, n -= k;
-                if (have < sizeof header)
-                    return;
-                const std::uint32_t size = Be32(header + 16);
-                if (size > 2097152 || size != Be32(header + 12)) {
-                    bad = true;
-                    return;
-                }
-                data.resize(size);
-                have = 0;
-                inData = true;
-            }
-            const std::size_t k = std::min(n, data.size() - have);
-            std::memcpy(data.data() + have, p, k);
-            have += k, p += k, n -= k;
-            if (have < data.size())
-                return;
-            Transaction();
-            have = 0;
-            inData = false;
+        if (n < 20)
+            return 0;
+        const std::uint32_t size = Be32(p + 16);
+        if (size > 2097152 || size != Be32(p + 12)) {
+            bad = true;
+            return 0;
         }
+        return 20 + std::size_t(size);
     }
 
-    void Transaction()
+    void Take(const std::uint8_t* p, std::size_t n)
     {
-        if (!Index())
+        if (bad)
             return;
-        if (header[1] == 0) {
+        if (!carry.empty()) {
+            // complete the header first, then the data it announces
+            std::size_t need = Needed(carry.data(), carry.size());
+            if (!need) {
+                const std::size_t k = std::min(n, 20 - std::min<std::size_t>(20, carry.size()));
+                carry.insert(carry.end(), p, p + k);
+                p += k, n -= k;
+                need = Needed(carry.data(), carry.size());
+                if (!need)
+                    return;
+            }
+            const std::size_t k = std::min(n, need - carry.size());
+            carry.insert(carry.end(), p, p + k);
+            p += k, n -= k;
+            if (carry.size() < need)
+                return;
+            Transaction(carry.data(), need);
+            carry.clear();
+        }
+        while (!bad) {
+            const std::size_t need = Needed(p, n);
+            if (!need || need > n)
+                break;
+            Transaction(p, need);
+            p += need, n -= need;
+        }
+        if (!bad)
+            carry.assign(p, p + n);
+    }
+
+    void Transaction(const std::uint8_t* t, std::size_t n)
+    {
+        const std::uint8_t* data = t + 20;
+        const std::size_t size = n - 20;
+        if (!Index(data, size))
+            return;
+        if (t[1] == 0) {
             Uint32 chat = 0;
-            for (std::size_t i = 0; i < ids.size(); i++)
-                if (ids[i] == kFieldChatId)
-                    for (std::uint32_t b = 0; b < sizes[i]; b++)
-                        chat = chat << 8 | data[offsets[i] + b];
-            checksum += chat + ids.size();
+            for (const Field& f : fields)
+                if (f.id == kFieldChatId)
+                    for (std::uint32_t b = 0; b < f.size; b++)
+                        chat = chat << 8 | data[f.offset + b];
+            checksum += chat + fields.size();
             requests++;
             return;
         }
         Uint8 entry[64];
-        for (std::size_t i = 0; i < ids.size(); i++) {
-            if (ids[i] != kFieldUserNameWithInfo)
+        for (const Field& f : fields) {
+            if (f.id != kFieldUserNameWithInfo)
                 continue;
-            const std::size_t k = std::min<std::size_t>(sizes[i], sizeof entry);
-            std::memcpy(entry, data.data() + offsets[i], k);
+            const std::size_t k = std::min<std::size_t>(f.size, sizeof entry);
+            std::memcpy(entry, data + f.offset, k);
             checksum += k;
             users++;
         }
     }
 
-    bool Index()
+    bool Index(const std::uint8_t* data, std::size_t size)
     {
-        ids.clear(), offsets.clear(), sizes.clear();
-        if (data.size() < 2)
-            return !(bad = !data.empty());
-        const std::uint16_t count = Be16(data.data());
+        fields.clear();
+        if (size < 2)
+            return !(bad = size != 0);
+        const std::uint16_t count = Be16(data);
         std::size_t at = 2;
         for (std::uint16_t i = 0; i < count; i++) {
-            if (data.size() - at < 4)
+            if (size - at < 4)
                 return !(bad = true);
-            const std::uint16_t size = Be16(&data[at + 2]);
-            if (data.size() - at - 4 < size)
+            const std::uint16_t fieldSize = Be16(data + at + 2);
+            if (size - at - 4 < fieldSize)
                 return !(bad = true);
-            ids.push_back(Be16(&data[at]));
-            offsets.push_back(std::uint32_t(at + 4));
-            sizes.push_back(size);
-            at += 4 + size;
+            fields.push_back(Field{Be16(data + at), fieldSize, std::uint32_t(at + 4)});
+            at += 4 + fieldSize;
         }
         return true;
     }
@@ -277,7 +297,7 @@ bench::Sample TimePlain(peer::MirolanServer& server, const Bytes& stream, Counte
 bench::Sample TimePlainReader(peer::MirolanServer& server, const Bytes& stream, Counters& counters)
 {
     PlainReader reader;
-    reader.data.reserve(1 << 16);
+    reader.carry.reserve(1 << 16);
     const bench::Sample s = TimePlain(server, stream, counters, [&](peer::RawClient& client) {
         return client.Drain(stream.size(), [&](const std::uint8_t* p, std::size_t n) { reader.Take(p, n); },
                             peer::Millis(60000));

@@ -184,8 +184,10 @@ int main(int argc, char** argv)
                 for (int l = 0; l < listings; l++) {
                     auto* task = new CMyGetTrackServListTask(reinterpret_cast<const Uint8*>(address.data()), name,
                                                              Uint16(l + 1), none, none);
-                    bool done = PumpUntil(loop.get(), [&] { return task->IsFinished() || !app->IsTaskListed(task); });
-                    ok = ok && done && task->IsFinished();
+                    // the reap timer may delete the task in the step it
+                    // finishes: the rows counted below tell a whole listing
+                    bool done = PumpUntil(loop.get(), [&] { return !app->IsTaskListed(task) || task->IsFinished(); });
+                    ok = ok && done;
                     if (app->IsTaskListed(task))
                         delete task;
                 }
@@ -204,7 +206,8 @@ int main(int argc, char** argv)
                 " alternating\n", (unsigned long long)rowsPerRound, listings, bytes, rounds);
     bench::PrintSide("plain read and rows:", r.base, double(bytes) * listings);
     bench::PrintSide("listing task:", r.ours, double(bytes) * listings);
-    bench::PrintRatio("time ratio task/plain:", bench::RatioOf(r, bench::Ratio::Time), "target at most 1.5");
+    const bool met = bench::Target("time ratio task/plain:", bench::RatioOf(r, bench::Ratio::Time),
+                                   bench::Ratio::Time, 1.5);
     std::printf("  peak memory growth after the first listing round: %ld KiB%s\n", peakGrowth,
                 ok ? "" : "  [LISTING FAILED]");
     app->serverList = nullptr;
@@ -214,5 +217,7 @@ int main(int argc, char** argv)
     gApp = nullptr;
     tracker.Stop();
     platform::SetMainLoop(nullptr);
-    return ok ? 0 : 1;
+    if (!ok)
+        return 1;
+    return bench::Verdict(met);
 }

@@ -290,17 +290,19 @@ int main(int argc, char** argv)
                 const std::string target = into + "/big.bin";
                 bool done = false;
                 Uint8 gone = 0; // set when the task object goes
+                Uint8 cut = 0;  // set when it goes unfinished
                 bench::Sample s = bench::Measure([&] {
                     std::string name;
                     StFileRef ref(UFileSys::NewRefFromPath(target.data(), Uint32(target.size())));
                     auto* task = new CMyDownloadFileTask(nullptr, 0, P(name, "big.bin"), P(name, "big.bin"),
-                                                         ref.Get(), false, false, true, false, &gone, nullptr);
+                                                         ref.Get(), false, false, true, false, &gone, &cut);
+                    // the reap timer may delete the task in the step it finishes
                     done = PumpUntil(loop.get(), [&] { return gone || task->IsFinished(); },
-                                     std::chrono::seconds(600)) &&
-                           !gone;
+                                     std::chrono::seconds(600));
                 });
+                // only a whole download renames its partial file to the target
                 std::error_code ignored;
-                ok = ok && done && fs::file_size(target, ignored) == size;
+                ok = ok && done && !cut && fs::file_size(target, ignored) == size;
                 // the finished task lets go of its file before the folder goes
                 ok = PumpUntil(loop.get(), [&] { return gone != 0; }, std::chrono::seconds(60)) && ok;
                 fs::remove_all(into);
