@@ -605,12 +605,16 @@ private:
             }
             bool needVideo = mVideo && queued < kQueuedFrames && mVideoPackets.empty();
             bool needAudio = soundWanted && mAudioPackets.empty();
-            if ((needVideo || needAudio) && !mEof && mVideoPackets.size() + mAudioPackets.size() < kQueuedPackets) {
+            // Sound nobody hears and no picture: only the clock plays, and the
+            // packets are read just to learn where the data ends.
+            bool silent = !mVideo && mNoSoundDevice;
+            if ((needVideo || needAudio || silent) && !mEof &&
+                mVideoPackets.size() + mAudioPackets.size() < kQueuedPackets) {
                 ReadPacket(mAudio && !mNoSoundDevice);
                 progress = true;
             }
             if (mEof && mVideoPackets.empty() && mAudioPackets.empty() && mVideoDrained &&
-                (mAudioDrained || !haveSound)) {
+                (mAudioDrained || !haveSound) && (!silent || SilenceOver(looping))) {
                 if (looping && !mReadFailed && mLastEndMs > 0) {
                     {
                         std::lock_guard<std::mutex> lock(mMutex);
@@ -653,6 +657,17 @@ private:
         mLib->avformat_close_input(&mFormat);
     }
 
+    // A silent movie is over when the clock reaches the end of its data (its
+    // length when no packet tells); unpaced and not looping, as soon as the
+    // data is read.
+    bool SilenceOver(bool looping) const
+    {
+        if (!mOptions.paced && !looping)
+            return true;
+        std::lock_guard<std::mutex> lock(mMutex);
+        return NowLocked() >= mLoopOffsetMs + (mLastEndMs > 0 ? mLastEndMs : mInfo.durationMs);
+    }
+
     // Once the last sound has been heard its clock stops; the loop's goes on.
     void FollowSoundEnd()
     {
@@ -679,6 +694,12 @@ private:
             else
                 mAudioDrained = true;
             return;
+        }
+        if (mPacket->stream_index == mAudioIndex && !mVideo && mPacket->pts != AV_NOPTS_VALUE) {
+            // Without pictures the sound's end is the movie's: where a loop
+            // starts again, and where a silent one ends.
+            std::int64_t end = StreamMs(mAudioIndex, mPacket->pts + std::max<std::int64_t>(mPacket->duration, 0));
+            mLastEndMs = std::max(mLastEndMs, end);
         }
         if (mPacket->stream_index == mVideoIndex && mVideo) {
             mVideoPackets.emplace_back(mLib->av_packet_clone(mPacket), PacketFree{mLib});

@@ -218,6 +218,35 @@ TEST_F(MoviePlayerTest, LoopingStartsAgainAtTheFirstFrame)
     EXPECT_FALSE(player->Ended());
 }
 
+TEST_F(MoviePlayerTest, SoundOnlyWithoutASoundDeviceEndsByTheClock)
+{
+    Frame frame;
+    {
+        SCOPED_TRACE("unpaced: at the end of the data");
+        auto player = Start("sound.mp3");
+        ASSERT_TRUE(player->WaitOpen(20000)) << player->FailureText();
+        EXPECT_FALSE(player->WaitFrame(frame, 20000));
+        EXPECT_TRUE(player->Ended());
+    }
+    for (bool looping : {false, true}) {
+        SCOPED_TRACE(looping ? "paced, looping" : "paced");
+        PlayerOptions options = Unpaced();
+        options.paced = true;
+        options.looping = looping;
+        auto player = Start("sound.mp3", options);
+        ASSERT_TRUE(player->WaitOpen(20000)) << player->FailureText();
+        player->Play();
+        mClock.Advance(2800);
+        EXPECT_FALSE(player->WaitFrame(frame, 200));
+        EXPECT_FALSE(player->Ended()); // the clip is 3 s long
+        mClock.Advance(500);
+        EXPECT_FALSE(player->WaitFrame(frame, looping ? 200 : 20000));
+        EXPECT_EQ(!looping, player->Ended());
+        EXPECT_EQ(3300, player->CurrentTimeMs());
+        player->Close();
+    }
+}
+
 TEST_F(MoviePlayerTest, ShownFrameFollowsTheSoundClock)
 {
     // The discard output hears frames as the manual clock moves, so the
