@@ -121,6 +121,31 @@ TEST_F(FileWindowTest, ListingsReachTheWindowOfTheirPathAndAreDroppedWhenItIsGon
     EXPECT_TRUE(Rows(win).empty());
 }
 
+// Go Back stands enabled as built until a listing says whether the window
+// has a parent, in every layout; the root's listing disables it.
+TEST_F(FileWindowTest, GoBackChangesOnlyWithAListing)
+{
+    const peer::Bytes docs = PathOf({"Docs"});
+    for (Uint8 layout : {kLayoutList, kLayoutTree, kLayoutExplorer}) {
+        SCOPED_TRACE(int(layout));
+        for (bool root : {false, true}) {
+            app->cacheList->Clear();
+            CMyItemsWin* made = CMyItemsWin::New(kItemsFiles, layout, app->mainWindow,
+                                                 static_cast<Uint8*>(root ? nullptr : Copy(docs)),
+                                                 root ? 0 : Uint32(docs.size()), 0);
+            auto* win = dynamic_cast<CMyFileWin*>(made);
+            ASSERT_NE(win, nullptr);
+            made->SetVisible(1);
+            made->LoadContents();
+            EXPECT_TRUE(win->GetButton(kCmdGoBack)->IsEnabled()) << "before its listing, root " << root;
+            ASSERT_TRUE(PumpUntil([&] { return app->cacheList->GetFileList(root ? nullptr : docs.data(), root ? 0 : Uint32(docs.size())) != nullptr; }));
+            PumpFor(10ms);
+            EXPECT_EQ(!root, win->GetButton(kCmdGoBack)->IsEnabled()) << "after its listing, root " << root;
+            delete made;
+        }
+    }
+}
+
 TEST_F(FileWindowTest, DoubleClicksOpenFoldersByTheOptionAndAltAndDownloadFiles)
 {
     CMyFileListWin* root = ShowRoot();

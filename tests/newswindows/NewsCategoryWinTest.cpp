@@ -268,6 +268,59 @@ TEST_F(NewsWinTest, ANewArticleListOpensWithTheLayoutOfTheOneOpen)
     EXPECT_EQ(640, app->options.articleListWinRect.right - app->options.articleListWinRect.left);
 }
 
+// Until its first listing a category window's toolbar stands as built; the
+// article list's follows its path and the rights from the start, also when
+// the server refuses the list.
+TEST_F(NewsWinTest, TheButtonsStandAsBuiltUntilTheFirstListing)
+{
+    LogInToPeer();
+    Grant({21, 33});
+    server.OnRequest(370, peer::Reply::Ignore()); // the bundle's listing never comes
+    const auto bundle = peer::PathList({"Community"});
+    for (Uint8 layout : {kLayoutList, kLayoutTree}) {
+        SCOPED_TRACE(int(layout));
+        CMyItemsWin* made = CMyItemsWin::New(kItemsNewsCategories, layout, app->mainWindow,
+                                             static_cast<Uint8*>(UMemory::NewCopy(bundle.data(), Uint32(bundle.size()))),
+                                             Uint32(bundle.size()), 0);
+        auto* win = dynamic_cast<CMyNewsCategoryWin*>(made);
+        ASSERT_NE(win, nullptr);
+        made->SetVisible(1);
+        made->LoadContents();
+        PumpFor(20ms);
+        EXPECT_TRUE(win->GetOpenParentButton()->IsEnabled());
+        EXPECT_TRUE(win->GetDeleteButton()->IsVisible());
+        delete made;
+    }
+
+    server.OnRequest(371, peer::Reply::Error(1, "No articles today."));
+    const auto category = peer::PathList({"Community", "Chatter"});
+    struct Case {
+        std::initializer_list<Uint32> bits;
+        bool post, remove;
+    } cases[] = {{{21, 33}, true, true}, {{21}, true, false}, {{}, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.post << c.remove);
+        Grant(c.bits);
+        alerts.shown.clear();
+        const std::size_t before = Asked(371);
+        auto* list = dynamic_cast<CMyNewsArticleTreeWin*>(
+            CMyItemsWin::New(kItemsArticles, 0, app->mainWindow,
+                             static_cast<Uint8*>(UMemory::NewCopy(category.data(), Uint32(category.size()))),
+                             Uint32(category.size()), 0));
+        ASSERT_NE(list, nullptr);
+        list->SetVisible(1);
+        list->LoadContents();
+        EXPECT_EQ(list->GetTreeView()->GetStatus(), kListStatusLoading);
+        EXPECT_EQ(c.post, list->GetNewArticleButton()->IsEnabled()) << "while loading";
+        EXPECT_EQ(c.remove, list->GetDeleteButton()->IsVisible()) << "while loading";
+        ASSERT_TRUE(PumpUntil([&] { return Asked(371) > before && !alerts.shown.empty(); }));
+        PumpFor(20ms);
+        EXPECT_EQ(c.post, list->GetNewArticleButton()->IsEnabled()) << "after the refusal";
+        EXPECT_EQ(c.remove, list->GetDeleteButton()->IsVisible()) << "after the refusal";
+        delete list;
+    }
+}
+
 TEST_F(NewsWinTest, ANewsAddressShowsItsBundleAndOpensTheNamedItem)
 {
     LogInToPeer();

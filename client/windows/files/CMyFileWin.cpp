@@ -149,7 +149,6 @@ CMyFileWin::CMyFileWin(CContainerView* container, const SRect& bounds)
     mSearchLabel = new CLabelView(container, {kSearchLeft, 10, bounds.right - 34, 24}, nullptr, gAppFont1);
     mSearchLabel->SetSizing(kSizeRightFollowsRight);
     mSearchLabel->SetVisible(true);
-    mGoBack->SetEnabled(false);
 }
 
 CMyFileWin::~CMyFileWin() = default;

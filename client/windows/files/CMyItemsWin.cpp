@@ -63,6 +63,9 @@ CMyItemsWin* CMyItemsWin::New(Uint16 kind, Uint8 layout, CWindow* parent, Uint8*
         throw;
     }
     win->SetPath(path, path ? size : 0, sum);
+    // The article list's buttons follow its path, which it has only now.
+    if (kind == kItemsArticles)
+        win->UpdateButtons();
     return win;
 }
 

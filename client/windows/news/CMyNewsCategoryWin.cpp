@@ -52,8 +52,6 @@ void CMyNewsCategoryWin::MakeToolbar(const SRect& rect, CContainerView* containe
     mDelete = MyNewsWindowParts::NewButton(container, {rect.right - 27, top, rect.right - 3, bottom}, kCmdDelete,
                                            212, "Delete");
     mDelete->SetSizing(kSizeLeftFollowsRight | kSizeRightFollowsRight);
-    mOpenParent->SetEnabled(false);
-    mDelete->SetVisible(false);
 }
 
 void CMyNewsCategoryWin::UpdateButtons(Uint8 kind)
