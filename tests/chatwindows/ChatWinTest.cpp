@@ -7,6 +7,7 @@
 #include "client/views/CMySubjectView.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
+#include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "framework/ui/SHitRecord.h"
 #include "framework/ui/UDragAndDrop.h"
@@ -163,12 +164,14 @@ TEST_F(ChatWinTest, PublicChatWithAltEmptiesTheChatByButtonAndKeyAndShowsNothing
     EXPECT_NE(std::string::npos, TextOf(text).find("kept 19"));
 }
 
-TEST_F(ChatWinTest, TabbingIntoAChatTextSelectsNothing)
+// The user information text as well: read-only texts put the caret first.
+TEST_F(ChatWinTest, TabbingIntoAChatOrUserInformationTextSelectsNothing)
 {
     auto* priv = new CMyPrivateChatWin(nullptr);
-    for (CWindow* w : {static_cast<CWindow*>(chat), static_cast<CWindow*>(priv)}) {
-        CTextView* text = w == chat ? chat->GetChatText() : priv->GetChatText();
-        SCOPED_TRACE(w == chat ? "public" : "private");
+    auto* info = new CMyUserInfoWin(nullptr);
+    for (CWindow* w : {static_cast<CWindow*>(chat), static_cast<CWindow*>(priv), static_cast<CWindow*>(info)}) {
+        CTextView* text = w == chat ? chat->GetChatText() : w == priv ? priv->GetChatText() : info->GetText();
+        SCOPED_TRACE(w == chat ? "public" : w == priv ? "private" : "user information");
         text->SetText("one\rtwo", 7);
         w->SetVisible(1);
         w->BringToFront(true);
@@ -182,6 +185,7 @@ TEST_F(ChatWinTest, TabbingIntoAChatTextSelectsNothing)
         EXPECT_EQ(0u, end);
         w->SetVisible(0);
     }
+    delete info;
     delete priv;
 }
 

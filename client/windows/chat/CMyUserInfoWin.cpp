@@ -70,6 +70,7 @@ CMyUserInfoWin::CMyUserInfoWin(CWindow* parent)
     mScroller->SetSizing(kSizeRightFollowsRight | kSizeBottomFollowsBottom);
     mText->SetFontByValues(SFontFace(kFontFixed), 12, 0);
     UEditText::SetEditable(mText->GetEngine(), false);
+    mText->SetSelectAllOnFocus(false);
     mScroller->SetVisible(true);
 }
 
