@@ -169,6 +169,24 @@ TEST_F(UploadCommandTest, AFolderOfTheSameNameAsksToResume)
     EXPECT_EQ(2u, server.RequestsOfType(200).size()) << "an upload makes its folder's listing stale";
 }
 
+// A folder the server will not list: its parent is listed in its place, as
+// for a window, and the upload goes on with nothing to resume.
+TEST_F(UploadCommandTest, ARefusedListingIsRetriedWithTheParent)
+{
+    Access(182, {1});
+    server.OnRequest(200, [](const peer::Transaction& t) {
+        return t.fields.Has(202) ? peer::Reply::Error(1, "Cannot list this folder.") : peer::Reply::Ok();
+    });
+    chosen = local + "/a.txt";
+    const peer::Bytes docs = PathBytes({"Docs"});
+    app->DoUploadFile(window, docs.data(), Uint32(docs.size()), 0);
+    EXPECT_EQ(std::vector<std::string>{"203 a.txt"}, Uploads());
+    ASSERT_TRUE(PumpUntil([&] { return server.RequestsOfType(200).size() >= 2; })) << "the parent never listed";
+    const auto asked = server.RequestsOfType(200);
+    EXPECT_TRUE(asked[0].fields.Has(202)) << "Docs first";
+    EXPECT_FALSE(asked[1].fields.Has(202)) << "then the root, its parent";
+}
+
 // The window goes while its folder is listed: the drop ends there.
 TEST_F(UploadCommandTest, ADropEndsWhenItsWindowGoesDuringTheListing)
 {

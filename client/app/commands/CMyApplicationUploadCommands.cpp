@@ -29,8 +29,9 @@ std::vector<Uint8> CopyPath(const void* path, Uint32 size)
 
 enum class EListing { kHeld, kNone, kGone };
 
-// The folder's listing, fetched first when the cache holds none; the loop
-// runs meanwhile, so kGone when the window or the connection went.
+// The folder's listing, fetched first when the cache holds none (a refusal
+// lists the parent instead, as a window would); the loop runs meanwhile, so
+// kGone when the window or the connection went.
 EListing WaitForListing(CMyApplication& app, CWindow* window, Uint64 serial, const void* path, Uint32 size,
                         UFieldData*& outListing)
 {
@@ -39,7 +40,7 @@ EListing WaitForListing(CMyApplication& app, CWindow* window, Uint64 serial, con
     if (outListing)
         return EListing::kHeld;
     if (!app.IsFileListPending(path, size))
-        new CMyGetFileListTask(path, size, false);
+        new CMyGetFileListTask(path, size, true);
     while (app.IsFileListPending(path, size) && !UApplication::IsQuitting()
            && !(app.cacheList && app.cacheList->GetFileList(key, size)))
         UApplication::ProcessAndWait();
