@@ -571,3 +571,72 @@ TEST_F(ServerListTest, TrackerPasswordsInTheStore)
     store->Get({"moved.example", "me"}, kept, found);
     EXPECT_FALSE(found) << "deleting the tracker removes it";
 }
+
+// The store could not be read as the tracker window opened, so its password
+// field showed nothing: Save with the field left empty keeps the stored
+// password (moved with a new address), a typed one replaces it.
+TEST_F(ServerListTest, ASaveKeepsTheStoredPasswordTheWindowCouldNotShow)
+{
+    struct Lockable final : platform::secrets::Store {
+        platform::secrets::Store* inner;
+        const bool* locked;
+        Lockable(platform::secrets::Store* s, const bool* l) : inner(s), locked(l) {}
+        platform::secrets::Error Get(const platform::secrets::Key& k, std::string& p, bool& found) override
+        {
+            found = false;
+            return *locked ? platform::secrets::kRefused : inner->Get(k, p, found);
+        }
+        platform::secrets::Error Put(const platform::secrets::Key& k, const std::string& p) override
+        {
+            return inner->Put(k, p);
+        }
+        platform::secrets::Error Remove(const platform::secrets::Key& k) override { return inner->Remove(k); }
+    };
+    bool locked = false;
+    CMyServerList::SetStoreOpener([&] { return std::unique_ptr<platform::secrets::Store>(new Lockable(store.get(), &locked)); });
+    struct Case {
+        const char* why;
+        std::string address, typed;
+        bool readMeanwhile; // a tracker listing needed it before Save
+        std::string kept;
+    } cases[] = {
+        {"untouched", "a.example", "", false, "secret"},
+        {"read meanwhile", "a.example", "", true, "secret"},
+        {"new address", "b.example", "", false, "secret"},
+        {"typed", "a.example", "new", false, "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        app->serverList = nullptr;
+        list.reset();
+        MakeList();
+        store->Remove({"b.example", "me"});
+        store->Put({"a.example", "me"}, "secret");
+        const Uint16 id = AddTracker("A", "a.example", "me", "", 1);
+        SMyTrackerInfo* t = list->FindTracker(id);
+        t->passwordState = kTrackerPasswordInStore; // as the preferences leave it
+        locked = true;
+        Select(Tree().FindTopRow(id));
+        ASSERT_TRUE(list->EditSelectedTracker());
+        auto* w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
+        ASSERT_NE(w, nullptr);
+        Uint8 name[256], address[256], login[256], password[256];
+        w->GetTexts(name, address, login, password);
+        EXPECT_EQ(0, password[0]) << "nothing to show";
+        locked = false;
+        if (c.readMeanwhile)
+            list->LoadPassword(t);
+        w->GetAddressField()->SetText(c.address.data(), Uint32(c.address.size()));
+        w->GetPasswordField()->SetText(c.typed.data(), Uint32(c.typed.size()));
+        EXPECT_TRUE(Hit(w, kTagTrackerSave));
+        std::string kept;
+        bool found = false;
+        store->Get({c.address, "me"}, kept, found);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(c.kept, kept);
+        if (c.address != "a.example") {
+            store->Get({"a.example", "me"}, kept, found);
+            EXPECT_FALSE(found) << "the entry moved";
+        }
+    }
+}

@@ -204,7 +204,7 @@ void CMyServerList::SaveTracker(CMyTrackServWindow* window)
     // the window's own tracker, whatever the tree shows now
     const Uint16 id = window->GetTrackerID();
     if (id != 0 && FindTracker(id))
-        UpdateTracker(id, name, kEmpty, address, login, password, flag);
+        UpdateTracker(id, name, kEmpty, address, login, password, flag, window->IsPasswordUnread());
     else
         AddTracker(name, kEmpty, address, login, password, flag, NewTrackerID());
     delete window;
@@ -259,17 +259,26 @@ void CMyServerList::AddAllTrackerRows()
 }
 
 void CMyServerList::UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPstr address, CPstr login,
-                                  CPstr password, Uint16 useLogin)
+                                  CPstr password, Uint16 useLogin, bool passwordUnread)
 {
     SMyTrackerInfo* t = FindTracker(trackerID);
     if (!t)
         return;
     const bool moved = !SameText(t->address, address) || !SameText(t->login, login);
-    if (t->passwordState == kTrackerPasswordInStore && !moved && password[0] == 0)
-        LoadPassword(t); // an untouched, never-loaded password stays what the store keeps
-    const bool changed = moved || !SameText(t->password, password);
+    // An empty password over one never shown or never loaded is no change:
+    // the stored one stays, and follows the address and login.
+    Uint8 stored[256];
+    bool unreadable = false;
+    if (password[0] == 0 && (passwordUnread || t->passwordState == kTrackerPasswordInStore)) {
+        LoadPassword(t);
+        unreadable = t->passwordState == kTrackerPasswordInStore;
+        CopyText(stored, t->password);
+        password = stored;
+    }
+    // a store that still cannot be read is left as it is
+    const bool changed = !unreadable && (moved || !SameText(t->password, password));
     // the entry follows the tracker's address and login
-    if (moved)
+    if (changed && moved)
         StoreRemove(t->address, t->login);
     CopyText(t->name, name);
     CopyText(t->spare, spare);
@@ -313,6 +322,7 @@ bool CMyServerList::EditSelectedTracker()
     auto* window = new CMyTrackServWindow(gApp ? gApp->mainWindow.Get() : nullptr, id);
     window->SetTitle(t->name);
     window->SetTexts(t->name, t->address, t->login, t->password);
+    window->SetPasswordUnread(t->passwordState == kTrackerPasswordInStore);
     if (t->useLogin)
         window->SetAccount(true);
     window->SetVisible(1);

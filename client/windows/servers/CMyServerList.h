@@ -53,8 +53,10 @@ public:
                       Uint16 trackerID);
     void AddTrackerRow(const SMyTrackerInfo* tracker);
     void AddAllTrackerRows();
+    // passwordUnread: the tracker window could not show the stored password,
+    // so an empty password is one the user never touched.
     void UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPstr address, CPstr login, CPstr password,
-                       Uint16 useLogin);
+                       Uint16 useLogin, bool passwordUnread = false);
     void UpdateTrackerRow(const SMyTrackerInfo* tracker);
     bool EditSelectedTracker();
     void AddDefaultTrackers();

@@ -30,6 +30,10 @@ public:
     // Each at most 255 characters, into 256-byte buffers.
     void GetTexts(Uint8* name, Uint8* address, Uint8* login, Uint8* password) const;
     void SetTexts(CPstr name, CPstr address, CPstr login, CPstr password);
+    // The store could not be read as the window opened: its empty password
+    // field stands for the stored password, not for none.
+    void SetPasswordUnread(bool unread) { mPasswordUnread = unread; }
+    bool IsPasswordUnread() const { return mPasswordUnread; }
 
     CTextView* GetNameField() const { return mName; }
     CTextView* GetAddressField() const { return mAddress; }
@@ -50,4 +54,5 @@ private:
     CScrollerView* mPasswordScroller = nullptr;
     CScrollerView* mLoginScroller = nullptr;
     Uint16 mTrackerID;
+    bool mPasswordUnread = false;
 };
