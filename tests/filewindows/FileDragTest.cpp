@@ -1,15 +1,21 @@
 // Dragging server items out: the local name a promise carries, and the
 // promised file made in the drag's private folder by a download, with the
-// done and failed flags the window system waits on.
+// done and failed flags the window system waits on; a drag whose window the
+// end of the session takes.
 #include "FileWindowFixture.h"
 
 #include "framework/base/SFileRef.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMacRoman.h"
 #include "framework/ui/UDragAndDrop.h"
+#include "framework/ui/UWindow.h"
+#include "platform/display_offscreen.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -180,4 +186,63 @@ TEST_F(FileDragTest, WithoutTheRightsTheDeliveryFailsWithTheServerMessage)
     ASSERT_TRUE(PumpUntil([&] { Advance(50); return done || failed; }));
     EXPECT_TRUE(done);
     EXPECT_EQ("bee", Read("Inner/b.txt"));
+}
+
+// The connection is lost while an item of a list is held in a drag: the end
+// of the session deletes the file windows inside the drag's own loop, and
+// the drag ends without touching its window again.
+TEST_F(FileWindowTest, ADragHeldWhileTheSessionEndsOutlivesItsWindow)
+{
+    auto& display = *static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
+    UDragAndDrop::Init();
+    CMyFileListWin* win = ShowRoot();
+    ASSERT_TRUE(win);
+    win->SetWindowBounds({40, 40, 340, 300});
+    win->SetVisible(1);
+    win->BringToFront(true);
+    // where the drag ends: a window the end of the session leaves open
+    CWindow other({400, 40, 600, 200}, kWindowLayerDocument);
+    other.SetVisible(1);
+    PumpFor(20ms);
+    ASSERT_TRUE(Select(win, "Readme"));
+    CMyFileListView* list = win->GetFileList();
+    SRect row;
+    list->GetItemRect(list->GetFirstSelected(), row);
+    Int32 h = 0, v = 0;
+    list->GetScreenOrigin(h, v);
+    SRect content;
+    win->GetBounds(content);
+    const Int32 x = h - content.left + row.left + 30, y = v - content.top + (row.top + row.bottom) / 2;
+    const platform::display::WindowId from = win->GetRecord()->window, to = other.GetRecord()->window;
+
+    // Each step runs inside the drag's loop, posted by a helper thread until
+    // the drag has ended: first the peer cuts the connection, then, once
+    // the windows are gone, the button comes up over the other window.
+    auto stage = std::make_shared<std::atomic<int>>(0);
+    auto step = [this, &display, stage, to] {
+        if (*stage == 0 && display.IsDragging()) {
+            *stage = 1;
+            files.Server().Close(0);
+        } else if (*stage == 1 && app->fileWinList.GetCount() == 0) {
+            *stage = 2;
+            display.Move(to, 20, 20);
+            display.Release(to, 1, 20, 20);
+        }
+    };
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    std::thread poster([this, stage, stop, step] {
+        while (*stage < 2 && !*stop) {
+            loop->Post(step);
+            std::this_thread::sleep_for(5ms);
+        }
+    });
+    display.Move(from, x, y);
+    display.Press(from, 1, x, y);
+    display.Move(from, x + 4, y + 4);
+    display.Move(from, x + 10, y + 10);
+    EXPECT_TRUE(PumpUntil([&] { return *stage == 2 && !display.IsDragging(); }, 20s)) << "stage " << *stage;
+    *stop = true;
+    poster.join();
+    EXPECT_FALSE(app->IsConnected());
+    EXPECT_EQ(0u, app->fileWinList.GetCount());
 }

@@ -357,6 +357,11 @@ void CMyFileWin::DragStart(CDragAndDroppable* droppable, const SMouseEvent& even
     const bool mustFree = s.mustFree;
     Int32 h = 0, v = 0;
     view->GetScreenOrigin(h, v);
+    // The drag's loop goes on handling messages, and a lost connection
+    // deletes the file windows meanwhile: afterwards only a live window is
+    // touched.
+    const CWindow* window = dynamic_cast<const CWindow*>(this);
+    const Uint64 serial = window ? window->GetSerial() : 0;
     SDragRecord* record = UDragAndDrop::NewDrag();
     SRegion outline = nullptr;
     try {
@@ -378,12 +383,14 @@ void CMyFileWin::DragStart(CDragAndDroppable* droppable, const SMouseEvent& even
             mOwnDrag = record;
         UDragAndDrop::Drag(record, {event.x + h, event.y + v}, outline);
     } catch (...) {
-        mOwnDrag = nullptr;
+        if (CWindow::IsLive(window, serial))
+            mOwnDrag = nullptr;
         URegion::Dispose(outline);
         UDragAndDrop::DisposeDrag(record);
         throw;
     }
-    mOwnDrag = nullptr;
+    if (CWindow::IsLive(window, serial))
+        mOwnDrag = nullptr;
     URegion::Dispose(outline);
     UDragAndDrop::DisposeDrag(record);
 }
