@@ -2,7 +2,8 @@
 # Runs the fuzz targets.
 #   fuzz/run.sh --replay BIN_DIR          every target once over its seed corpus (CI);
 #                                         a target fails when no seed gets past its
-#                                         parser's first check (FuzzReached.h)
+#                                         parser's first check, or when a function
+#                                         it names (FuzzMustRun) never ran (FuzzReached.h)
 #   fuzz/run.sh [-j N] [SECONDS] BIN_DIR  every target for SECONDS (default 60), N at
 #                                         once (default 1), growing a scratch corpus
 #                                         under build/fuzz-corpus/; logs go there too
@@ -33,7 +34,19 @@ replay() {
     echo "fuzz: no seed of $name gets past its parser's first check" >&2
     return 1
   fi
-  echo "fuzz: $name replayed, $reached inputs reached the parser"
+  local must missing=() covered
+  must=$(printf '%s\n' "$out" | sed -n 's/^fuzz-must-run: //p')
+  if [ -n "$must" ]; then
+    covered=$("$target" -runs=0 -timeout="$timeout" -print_coverage=1 "$corpus" 2>&1 | sed -n 's/^COVERED_FUNC: .* edges: [0-9]*\/[0-9]* //p')
+    while IFS= read -r f; do
+      grep -qF "$f(" <<<"$covered" || missing+=("$f")
+    done <<<"$must"
+    if [ ${#missing[@]} -gt 0 ]; then
+      echo "fuzz: no seed of $name runs ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  echo "fuzz: $name replayed, $reached inputs reached the parser${must:+, every function it names ran}"
 }
 
 run_for() {

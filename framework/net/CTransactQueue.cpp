@@ -174,8 +174,8 @@ void CTransactQueue::MakeInboxRoom()
 {
     // Entries read from the front leave room there; the array doubles when
     // they leave less than half of it.
-    const Uint32 count = mInboxEnd - mInboxHead;
     if (mInboxHead == 0 || mInboxHead < mInboxCapacity / 2) {
+        const Uint32 count = mInboxEnd - mInboxHead;
         const Uint32 capacity = mInboxCapacity ? mInboxCapacity * 2 : kMinInbox;
         auto* inbox = static_cast<SInboxEntry*>(UMemory::New(capacity * Uint32(sizeof(SInboxEntry))));
         if (count)
@@ -183,9 +183,17 @@ void CTransactQueue::MakeInboxRoom()
         UMemory::Dispose(mInbox);
         mInbox = inbox;
         mInboxCapacity = capacity;
+        mInboxHead = 0;
+        mInboxEnd = count;
     } else {
-        std::memmove(mInbox, mInbox + mInboxHead, count * sizeof(SInboxEntry));
+        CompactInbox();
     }
+}
+
+void CTransactQueue::CompactInbox()
+{
+    const Uint32 count = mInboxEnd - mInboxHead;
+    std::memmove(mInbox, mInbox + mInboxHead, count * sizeof(SInboxEntry));
     mInboxHead = 0;
     mInboxEnd = count;
 }

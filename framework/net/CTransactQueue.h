@@ -126,6 +126,8 @@ private:
     STransactNode* MakeNode(Uint16 kind, Uint32 id, Uint16 type);
     void InsertBefore(STransactNode* node, STransactNode* next);
     void MakeInboxRoom();
+    // Moves the unread entries to the front of the array.
+    void CompactInbox();
     // The received buffer and the header of a whole request join the inbox.
     void Post(STransactHeader h);
     void DropInbox();
