@@ -1,34 +1,41 @@
 #include "client/tasks/MyTaskKinds.h"
 
-#include "client/tasks/CMyConnectTask.h"
-#include "client/tasks/CMyDownloadBannerTask.h"
-#include "client/tasks/CMyDownloadTask.h"
-#include "client/tasks/CMyKillDownloadTask.h"
-#include "framework/base/CPtrList.h"
-
 #include "client/tasks/CMyAgreedTask.h"
-#include "client/tasks/CMyDummyTask.h"
-#include "client/tasks/CMyGetOnlineUsersTask.h"
-#include "client/tasks/CMyInviteNewChatTask.h"
-#include "client/tasks/CMyKeepConnectionAliveTask.h"
-#include "client/tasks/CMyLoginTask.h"
-#include "client/tasks/CMySendPrivMsgTask.h"
-
 #include "client/tasks/CMyBroadcastTask.h"
+#include "client/tasks/CMyConnectTask.h"
+#include "client/tasks/CMyDeleteFileTask.h"
 #include "client/tasks/CMyDeleteNewsFldrItemTask.h"
-#include "client/tasks/CMyGetBannerTask.h"
+#include "client/tasks/CMyDeleteUserTask.h"
+#include "client/tasks/CMyDisconnectUserTask.h"
+#include "client/tasks/CMyDownloadFileTask.h"
+#include "client/tasks/CMyDownloadFldrTask.h"
+#include "client/tasks/CMyDownloadTask.h"
+#include "client/tasks/CMyDummyTask.h"
 #include "client/tasks/CMyGetFileListTask.h"
-#include "client/tasks/CMyGetTrackServListTask.h"
 #include "client/tasks/CMyGetNewsArticleDataTask.h"
+#include "client/tasks/CMyGetTrackServListTask.h"
+#include "client/tasks/CMyInviteNewChatTask.h"
+#include "client/tasks/CMyJoinChatTask.h"
+#include "client/tasks/CMyLoginTask.h"
+#include "client/tasks/CMyMakeFileAliasTask.h"
+#include "client/tasks/CMyMoveFileTask.h"
+#include "client/tasks/CMyNewFolderTask.h"
 #include "client/tasks/CMyNewNewsCatTask.h"
 #include "client/tasks/CMyNewNewsFldrTask.h"
+#include "client/tasks/CMyNewUserTask.h"
 #include "client/tasks/CMyNewsDeleteArticTask.h"
 #include "client/tasks/CMyOldPostNewsTask.h"
+#include "client/tasks/CMyOpenUserListTask.h"
+#include "client/tasks/CMyOpenUserTask.h"
 #include "client/tasks/CMyPostNewsTextArticle.h"
-#include "client/tasks/CMyStartupGetFileListTask.h"
-#include "client/tasks/CMyStartupGetNewsCatListTask.h"
-#include "framework/base/UPString.h"
-#include "framework/net/UPathData.h"
+#include "client/tasks/CMySendPrivMsgTask.h"
+#include "client/tasks/CMySetFileInfoTask.h"
+#include "client/tasks/CMySetUserListTask.h"
+#include "client/tasks/CMySetUserTask.h"
+#include "client/tasks/CMyUploadFileTask.h"
+#include "client/tasks/CMyUploadFldrTask.h"
+#include "client/tasks/CMyViewFileTask.h"
+#include "framework/base/CPtrList.h"
 
 namespace MyTaskKinds {
 
@@ -71,20 +78,36 @@ bool OfferQueuePosition(const CPtrList& tasks, Uint32 refNum, Uint32 position)
     return false;
 }
 
+// Downloads, views and uploads of files and folders.
 bool IsTransfer(CMyTask* task)
 {
-    return dynamic_cast<CMyDownloadTask*>(task) != nullptr;
+    return dynamic_cast<CMyDownloadFileTask*>(task) || dynamic_cast<CMyViewFileTask*>(task)
+           || dynamic_cast<CMyDownloadFldrTask*>(task) || dynamic_cast<CMyUploadFileTask*>(task)
+           || dynamic_cast<CMyUploadFldrTask*>(task);
 }
 
+// The transfers and the requests that change or send something on the
+// server; listings, information and the connection's own steps are left out.
 bool IsServerTask(CMyTask* task)
 {
-    if (IsTransfer(task))
-        return true;
-    // The requests that change or send something on the server.
-    return dynamic_cast<CMyNewNewsFldrTask*>(task) || dynamic_cast<CMyNewNewsCatTask*>(task)
-           || dynamic_cast<CMyDeleteNewsFldrItemTask*>(task) || dynamic_cast<CMyPostNewsTextArticle*>(task)
+    return IsTransfer(task)
+           // files
+           || dynamic_cast<CMyDeleteFileTask*>(task) || dynamic_cast<CMyNewFolderTask*>(task)
+           || dynamic_cast<CMySetFileInfoTask*>(task) || dynamic_cast<CMyMoveFileTask*>(task)
+           || dynamic_cast<CMyMakeFileAliasTask*>(task)
+           // news and the message board
+           || dynamic_cast<CMyDeleteNewsFldrItemTask*>(task) || dynamic_cast<CMyNewNewsFldrTask*>(task)
+           || dynamic_cast<CMyNewNewsCatTask*>(task) || dynamic_cast<CMyPostNewsTextArticle*>(task)
            || dynamic_cast<CMyNewsDeleteArticTask*>(task) || dynamic_cast<CMyOldPostNewsTask*>(task)
-           || dynamic_cast<CMySendPrivMsgTask*>(task) || dynamic_cast<CMyBroadcastTask*>(task);
+           // messages
+           || dynamic_cast<CMySendPrivMsgTask*>(task) || dynamic_cast<CMyBroadcastTask*>(task)
+           // accounts
+           || dynamic_cast<CMyOpenUserListTask*>(task) || dynamic_cast<CMySetUserListTask*>(task)
+           || dynamic_cast<CMyNewUserTask*>(task) || dynamic_cast<CMyDeleteUserTask*>(task)
+           || dynamic_cast<CMySetUserTask*>(task) || dynamic_cast<CMyOpenUserTask*>(task)
+           // users and chats
+           || dynamic_cast<CMyDisconnectUserTask*>(task) || dynamic_cast<CMyInviteNewChatTask*>(task)
+           || dynamic_cast<CMyJoinChatTask*>(task);
 }
 
 // Whether a listing of that tracker is still being fetched.

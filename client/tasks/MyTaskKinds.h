@@ -20,7 +20,11 @@ void FinishAgreementPlaceholders(const CPtrList& tasks);
 // Offers a queue position to the started downloads in order; true when one took it.
 bool OfferQueuePosition(const CPtrList& tasks, Uint32 refNum, Uint32 position);
 
+// A download, view or upload of a file or folder: what a disconnect cuts
+// (a subclass counts too).
 bool IsTransfer(CMyTask* task);
+// A transfer or a request that changes or sends something on the server:
+// what a quit cuts.
 bool IsServerTask(CMyTask* task);
 bool IsTrackerListing(const CPtrList& tasks, Uint16 trackerID);
 bool IsFileListPending(const CPtrList& tasks, const void* path, Uint32 length);
