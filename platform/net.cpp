@@ -43,6 +43,17 @@ void Close(Socket socket)
         ::close(fd);
 }
 
+void CloseWithReset(Socket socket)
+{
+    if (!socket)
+        return;
+    // A close with a zero linger time resets the connection instead of
+    // leaving the system to send the rest and close after.
+    const linger now = {1, 0};
+    ::setsockopt(watch::Fd(socket), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    Close(socket);
+}
+
 void SetEventProc(Socket socket, EventProc proc, void* context)
 {
     if (socket)

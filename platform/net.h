@@ -32,6 +32,9 @@ using EventProc = void (*)(void* context, Socket socket, unsigned event, std::in
 Socket OpenStream(std::int32_t& outError);
 // Closes the socket and stops its events; null is ignored.
 void Close(Socket socket);
+// Closes it as Close does, but what the system still holds unsent is
+// dropped and the other end sees the connection reset at once.
+void CloseWithReset(Socket socket);
 // Events go to proc (null: none are reported).
 void SetEventProc(Socket socket, EventProc proc, void* context);
 

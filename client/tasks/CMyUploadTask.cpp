@@ -102,7 +102,10 @@ void CMyUploadTask::FailTransfer()
 
 void CMyUploadTask::DisposeTransfer()
 {
-    UTransport::Dispose(transfer);
+    // An upload ends when the server closes, so an open connection here is
+    // cut: reset, the server learns at once instead of after the system has
+    // sent what it still held.
+    UTransport::Abort(transfer);
     transfer = nullptr;
 }
 

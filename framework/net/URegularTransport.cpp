@@ -581,18 +581,35 @@ TRegularTransport URegularTransport::New(Uint32 kind)
     return t;
 }
 
-void URegularTransport::Dispose(TRegularTransport t)
+namespace {
+
+void Release(TRegularTransport t, bool reset)
 {
     if (!t)
         return;
     CancelLookups(t);
-    net::Close(t->socket);
+    if (reset)
+        net::CloseWithReset(t->socket);
+    else
+        net::Close(t->socket);
     delete t->socks;
     FreeReadAhead(t);
     FreeQueue(t);
     if (t->proc)
         UApplication::FlushMessages(t->proc, t->object, t->ref);
     delete t;
+}
+
+} // namespace
+
+void URegularTransport::Dispose(TRegularTransport t)
+{
+    Release(t, false);
+}
+
+void URegularTransport::Abort(TRegularTransport t)
+{
+    Release(t, true);
 }
 
 void URegularTransport::SetMessageHandler(TRegularTransport t, TMessageProc proc, void* object, void* ref)

@@ -25,6 +25,9 @@ bool LaunchURL(const void* text, Uint32 length, Uint32* ioStart, Uint32* ioEnd);
 // Kind 1 a stream connection; any other kind fails with (8, 107).
 TRegularTransport New(Uint32 kind);
 void Dispose(TRegularTransport t);
+// Disposes it with the connection reset: what still waits to be sent, in the
+// queue or in the system, is dropped and the other end learns at once.
+void Abort(TRegularTransport t);
 void SetMessageHandler(TRegularTransport t, TMessageProc proc, void* object, void* ref);
 void SetDataMonitor(TRegularTransport t, TDataMonitorProc monitor);
 // The monitor sees reportAs as its transport (the tunnel's facade) instead of the ref.

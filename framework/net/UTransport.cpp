@@ -346,6 +346,17 @@ void UTransport::Dispose(TTransport t)
     UMemory::Dispose(t);
 }
 
+void UTransport::Abort(TTransport t)
+{
+    if (!t)
+        return;
+    if (t->isRegular)
+        URegularTransport::Abort(Regular(t));
+    else
+        UTunnelTransport::Abort(Tunnel(t));
+    UMemory::Dispose(t);
+}
+
 bool UTransport::IsRegular(TTransport t)
 {
     FailNil(t);

@@ -101,6 +101,9 @@ bool IsLaunchableURL(const void* text, Uint32 length);
 // The facade (every operation but Dispose fails with (1, 2) for null)
 TTransport New(Uint32 kind, bool isRegular, Uint32 argument);
 void Dispose(TTransport t);
+// Disposes it with the connection reset: what still waits to be sent, here or
+// in the system, is dropped and the other end learns at once (null ignored).
+void Abort(TTransport t);
 bool IsRegular(TTransport t);
 void SetMessageHandler(TTransport t, TMessageProc proc, void* object);
 void SetDataMonitor(TTransport t, TDataMonitorProc monitor);

@@ -710,7 +710,9 @@ TTunnelTransport UTunnelTransport::New(Uint32 kind, Uint32 createArgument)
     return t;
 }
 
-void UTunnelTransport::Dispose(TTunnelTransport t)
+namespace {
+
+void Release(TTunnelTransport t, bool reset)
 {
     if (!t)
         return;
@@ -722,13 +724,27 @@ void UTunnelTransport::Dispose(TTunnelTransport t)
     for (int i = 0; i < 2; ++i) {
         if (!sockets[i])
             continue;
-        if (!t->broken && URegularTransport::IsConnected(sockets[i]))
+        if (reset)
+            URegularTransport::Abort(sockets[i]);
+        else if (!t->broken && URegularTransport::IsConnected(sockets[i]))
             GiveUp(t, sockets[i], i == 0);
         else
             URegularTransport::Dispose(sockets[i]);
     }
     FreePending(t);
     delete t;
+}
+
+} // namespace
+
+void UTunnelTransport::Dispose(TTunnelTransport t)
+{
+    Release(t, false);
+}
+
+void UTunnelTransport::Abort(TTunnelTransport t)
+{
+    Release(t, true);
 }
 
 void UTunnelTransport::SetMessageHandler(TTunnelTransport t, TMessageProc proc, void* object, void* ref)

@@ -28,6 +28,8 @@ namespace UTunnelTransport {
 void Init();
 TTunnelTransport New(Uint32 kind, Uint32 createArgument);
 void Dispose(TTunnelTransport t);
+// Disposes it with both its connections reset, what they hold unsent dropped.
+void Abort(TTunnelTransport t);
 void SetMessageHandler(TTunnelTransport t, TMessageProc proc, void* object, void* ref);
 void SetDataMonitor(TTunnelTransport t, TDataMonitorProc monitor);
 void PostMessage(TTunnelTransport t, Uint32 id, const void* data, Uint32 size, Int16 priority);

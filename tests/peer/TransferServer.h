@@ -64,6 +64,7 @@ struct FolderItem {
 struct UploadRules {
     std::optional<std::uint64_t> closeAfter; // stream bytes received, then the connection is closed
     std::optional<std::uint64_t> pauseAfter; // stream bytes received, then no reading until ResumeReading
+                                             // (a connection the client resets meanwhile ends)
     bool discard = false;                    // count the bytes only, write nothing
     bool keepOpen = false;                   // a file: stay open after the last byte until the client closes
     int receiveBuffer = 0;                   // SO_RCVBUF of the connection (0: the host's)

@@ -55,6 +55,13 @@ public:
         }
         return false;
     }
+    // Whether the connection is gone (the client reset it) without reading
+    // what waits: a close only shows after the bytes before it.
+    bool Gone() const
+    {
+        pollfd p{fd_, 0, 0};
+        return poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0;
+    }
     // Up to n bytes; 0 when the client closed, the server stopped or time ran out.
     std::size_t ReadSome(std::uint8_t* into, std::size_t n)
     {
@@ -190,7 +197,11 @@ bool TransferServer::ReceiveStream(UploadLink& link, const UploadRules& rules, F
             return false;
         if (rules.pauseAfter && at >= *rules.pauseAfter) {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return resumeReading_ || closePaused_ || stop_; });
+            while (!changed_.wait_for(lock, Millis(10), [&] { return resumeReading_ || closePaused_ || stop_; }))
+                if (link.Gone()) {
+                    link.closed = true;
+                    return false;
+                }
             if (stop_ || closePaused_)
                 return false;
         }

@@ -267,6 +267,31 @@ TEST_F(UploadTest, AFileThatShrinksFailsInsteadOfSendingGarbage)
     files.SetUploadRules({});
 }
 
+// The server reads no more, so what the client sent waits in the hosts'
+// buffers; a disconnect resets the upload's connection, and the server learns
+// at once instead of when the system has sent the rest.
+TEST_F(UploadTest, ADisconnectResetsTheUploadsConnectionAtOnce)
+{
+    local.Write("held.bin", Pattern(8u << 20, 9));
+    peer::UploadRules rules;
+    rules.pauseAfter = 100000;
+    files.SetUploadRules(rules);
+    auto* task = UploadFile("held.bin", false);
+    ASSERT_TRUE(PumpUntil([&] { return Sessions() == 1 && LastSession().received >= 100000; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        app->PostTasksChanged();
+        return task->sent > 200000; // beyond what the server read
+    }));
+    EXPECT_EQ(app->CountTransferTasks(), 1u);
+    app->Disconnect();
+    EXPECT_FALSE(Listed(task));
+    ASSERT_TRUE(files.Transfers().WaitForDone(0)) << "the connection is still open";
+    EXPECT_TRUE(LastSession().clientClosed);
+    EXPECT_LT(LastSession().received, 8u << 20);
+    files.Transfers().ResumeReading();
+    files.SetUploadRules({});
+}
+
 TEST_F(UploadTest, QueuedBehindARunningTransferUntilItEndsOrBeginTask)
 {
     local.Write("one.bin", Pattern(300000, 1));
