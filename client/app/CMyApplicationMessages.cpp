@@ -652,7 +652,8 @@ void CMyApplication::OpenURL(const void* text, Uint32 length)
         return;
     }
     if (passLen == 3 && std::memcmp(t + passOff, "!!!", 3) == 0) {
-        ShowConnectWin(address, urlLogin, nullptr, 0);
+        // The user types the password; the link's folder opens after the login.
+        ShowConnectWin(address, urlLogin, nullptr, 1);
         return;
     }
     Connect(address, nullptr, urlLogin, urlPassword, 1, 1);

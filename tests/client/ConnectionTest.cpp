@@ -215,6 +215,27 @@ TEST_F(ClientTest, ALinkWithThePasswordToBeTypedDoesNotConnect)
     EXPECT_EQ(0u, app->tasks.GetCount());
 }
 
+TEST_F(ClientTest, ALinkWithThePasswordToBeTypedKeepsItsFolderForAfterTheLogin)
+{
+    // The login is never answered here: a reply would open the path and forget it.
+    server.OnRequest(107, peer::Reply::Ignore());
+    std::string url = "mirolan://guest:!!!@127.0.0.1:" + std::to_string(port) + "/Files/Uploads";
+    DialogScript user;
+    int made = 0;
+    auto typed = P("secret");
+    user.Then([&](CWindow& w) { static_cast<CMyLoginWin&>(w).SetFields(nullptr, nullptr, typed.data()); })
+        .Press(CMyLoginWin::kHitConnect);
+    user.PlayEach<CMyLoginWin>(&made);
+    app->OpenURL(url.data(), Uint32(url.size()));
+    user.Clear();
+    EXPECT_EQ(1, made);
+    ASSERT_NE(nullptr, app->startupPath) << "Connect keeps the link's folder";
+    EXPECT_EQ("Files/Uploads", std::string(reinterpret_cast<char*>(app->startupPath), app->startupPathLength));
+    ASSERT_TRUE(PumpUntil([&] { return !server.RequestsOfType(107).empty(); }));
+    EXPECT_EQ(peer::Complement("secret"), server.RequestsOfType(107)[0].fields.Data(106));
+    ASSERT_NE(nullptr, app->startupPath);
+}
+
 TEST_F(ClientTest, ConnectTakesTheHostAndPortApart)
 {
     struct Case { const char* address; const char* host; Uint32 port; Uint16 wirePort; bool tunnel; };

@@ -1,8 +1,11 @@
 // The built program on a bare X server and under openbox, driven by X input
-// against the test peer's real folder: an upload chosen in the Open dialog
-// that the server holds open is a transfer, so Disconnect asks first with
-// "Confirm Disconnect", and disconnecting ends the upload's connection at
-// once.
+// against the test peer's real folder: a link whose password is "!!!" asks
+// for the password and then lists its folder; an upload chosen in the Open
+// dialog that the server holds open is a transfer, so Disconnect asks first
+// with "Confirm Disconnect", and disconnecting ends the upload's connection
+// at once.
+#include "tests/peer/FlatFile.h"
+#include "tests/peer/PeerBytes.h"
 #include "tests/peer/TransferPeer.h"
 #include "tests/support/ProgramRun.h"
 
@@ -59,6 +62,31 @@ struct ProgramFolderTest : ::testing::TestWithParam<bool> {
 std::string Name(const ::testing::TestParamInfo<bool>& info)
 {
     return info.param ? "UnderOpenbox" : "OnABareServer";
+}
+
+TEST_P(ProgramFolderTest, ALinkThatAsksForThePasswordListsItsFolder)
+{
+    const pid_t pid = run.StartProgram({"mirolan://guest:!!!@127.0.0.1:" + std::to_string(port) + "/Files/in"},
+                                       "client.log", run.DisplayName());
+    ASSERT_NE(pid, 0);
+    const std::string connect = run.WaitForWindow("Connect");
+    ASSERT_FALSE(connect.empty()) << run.Log("client.log");
+    run.Keep(connect, "connect-from-link");
+    EXPECT_TRUE(files.Server().RequestsOfType(107).empty()) << "nothing sent before the password";
+    // The password field has the focus; Return presses Connect.
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+        run.Tool({"xdotool", "windowfocus", "--sync", connect, "type", "secret"});
+        run.Tool({"xdotool", "windowfocus", "--sync", connect, "key", "Return"});
+        return ProgramRun::WaitUntil([&] { return run.Gone("Connect"); }, 400ms);
+    }));
+    ASSERT_TRUE(files.Server().WaitForRequest(107, 30000ms)) << run.Log("client.log");
+    EXPECT_EQ(files.Server().RequestsOfType(107).front().fields.Data(106), peer::Complement("secret"));
+    EXPECT_FALSE(run.WaitForWindow("in").empty()) << "the link's folder opens\n" << run.Log("client.log");
+    bool listed = false;
+    for (const auto& request : files.Server().RequestsOfType(200))
+        listed = listed || request.fields.Data(202) == peer::PathList({"in"});
+    EXPECT_TRUE(listed) << "its listing was asked for";
+    EXPECT_EQ(0, ProgramRun::EndProgram(pid)) << run.Log("client.log");
 }
 
 TEST_P(ProgramFolderTest, AHeldUploadMakesDisconnectAskAndADisconnectEndsItsConnection)
