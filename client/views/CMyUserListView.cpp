@@ -43,8 +43,7 @@ CMyUserListView::CMyUserListView(CViewHandler* owner, const SRect& bounds) : CMy
 
 CMyUserListView::~CMyUserListView()
 {
-    for (SMyUserListItem* row : mRows)
-        MyUserItems::Dispose(row);
+    mRows.Clear(MyUserItems::Dispose);
     for (auto& [id, icon] : mUserIcons)
         UIcon::Release(icon);
     for (SIconRef icon : mStatusIcons)
@@ -77,30 +76,19 @@ SMyUserListItem* CMyUserListView::NewRow(const SMyUserListEntry& e)
     return MyUserItems::New(e.userID, e.flags, e.name, e.nameLength, UserIcon(e.iconID));
 }
 
-Uint32 CMyUserListView::GetItemCount() { return Uint32(mRows.size()); }
+Uint32 CMyUserListView::GetItemCount() { return mRows.GetCount(); }
 
-const SMyUserListItem* CMyUserListView::GetRow(Uint32 item) const
-{
-    return item && item <= mRows.size() ? mRows[item - 1] : nullptr;
-}
-
-Uint32 CMyUserListView::Find(Uint16 userID) const
-{
-    for (size_t i = 0; i < mRows.size(); ++i)
-        if (mRows[i]->userID == userID)
-            return Uint32(i + 1);
-    return 0;
-}
+const SMyUserListItem* CMyUserListView::GetRow(Uint32 item) const { return mRows.GetRow(item); }
 
 void CMyUserListView::SetUsers(UFieldData* fields)
 {
-    const Uint32 former = Uint32(mRows.size());
+    const Uint32 former = mRows.GetCount();
     // Rows appended before a failure are announced too, so that the
     // selection always numbers the rows. A list the server sent is never
     // "not connected", even an empty one.
     auto announce = [&] {
-        ItemsInserted(former + 1, Uint32(mRows.size()) - former);
-        SetStatus(mRows.empty() ? kStatusEmpty : kStatusRows);
+        ItemsInserted(former + 1, mRows.GetCount() - former);
+        SetStatus(mRows.GetCount() == 0 ? kStatusEmpty : kStatusRows);
     };
     try {
         const Uint32 count = UFieldData::GetFieldCount(fields);
@@ -110,7 +98,7 @@ void CMyUserListView::SetUsers(UFieldData* fields)
                 continue;
             SMyUserListItem* row = NewRow(entry);
             try {
-                mRows.push_back(row);
+                mRows.Append(row);
             } catch (...) {
                 MyUserItems::Dispose(row);
                 throw;
@@ -127,46 +115,45 @@ void CMyUserListView::AddUser(Uint16 userID, Int16 iconID, Uint16 flags, CPstr n
 {
     SMyUserListItem* row = MakeRow(userID, iconID, flags, name);
     try {
-        mRows.push_back(row);
+        mRows.Append(row);
     } catch (...) {
         MyUserItems::Dispose(row);
         throw;
     }
-    ItemsInserted(Uint32(mRows.size()), 1);
+    ItemsInserted(mRows.GetCount(), 1);
 }
 
 bool CMyUserListView::UpdateUser(Uint16 userID, Int16 iconID, Uint16 flags, CPstr name, Pstr outOldName)
 {
-    const Uint32 item = Find(userID);
-    if (!item)
+    if (!mRows.Contains(userID))
         return false;
     SMyUserListItem* row = MakeRow(userID, iconID, flags, name);
-    SMyUserListItem*& slot = mRows[item - 1];
-    CopyName(*slot, outOldName, MyUserItems::kNameMax);
-    MyUserItems::Dispose(slot);
-    slot = row;
+    Uint32 item = 0;
+    SMyUserListItem* old = mRows.Replace(userID, row, item);
+    CopyName(*old, outOldName, MyUserItems::kNameMax);
+    MyUserItems::Dispose(old);
     RefreshItem(item);
     return true;
 }
 
 bool CMyUserListView::RemoveUser(Uint16 userID, Pstr outName)
 {
-    const Uint32 item = Find(userID);
-    if (!item)
+    Uint32 item = 0;
+    SMyUserListItem* row = mRows.Remove(userID, item);
+    if (!row)
         return false;
-    CopyName(*mRows[item - 1], outName, MyUserItems::kNameMax);
-    MyUserItems::Dispose(mRows[item - 1]);
-    mRows.erase(mRows.begin() + (item - 1));
+    CopyName(*row, outName, MyUserItems::kNameMax);
+    MyUserItems::Dispose(row);
     ItemsRemoved(item, 1);
     return true;
 }
 
 bool CMyUserListView::GetUserName(Uint16 userID, Pstr outName)
 {
-    const Uint32 item = Find(userID);
-    if (!item)
+    const SMyUserListItem* row = mRows.GetRow(mRows.Find(userID));
+    if (!row)
         return false;
-    CopyName(*mRows[item - 1], outName);
+    CopyName(*row, outName);
     return true;
 }
 
@@ -183,18 +170,15 @@ Uint32 CMyUserListView::SearchByText(CPstr text)
 {
     if (!text || !text[0])
         return 0;
-    for (size_t i = 0; i < mRows.size(); ++i)
-        if (UText::SearchNoCase(text + 1, text[0], mRows[i]->Name(), mRows[i]->nameLength))
-            return Uint32(i + 1);
-    return 0;
+    return mRows.FindIf([&](const SMyUserListItem& row) {
+        return UText::SearchNoCase(text + 1, text[0], row.Name(), row.nameLength);
+    });
 }
 
 void CMyUserListView::ClearRows()
 {
-    const Uint32 former = Uint32(mRows.size());
-    for (SMyUserListItem* row : mRows)
-        MyUserItems::Dispose(row);
-    mRows.clear();
+    const Uint32 former = mRows.GetCount();
+    mRows.Clear(MyUserItems::Dispose);
     ItemsRemoved(1, former);
 }
 

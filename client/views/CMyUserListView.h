@@ -1,16 +1,17 @@
 // The list of online users (the Online Users window and each private chat):
 // one row per user with the user's icon, the name coloured by the user's
-// flags and up to three status icons. Rows stay in arrival order. Names are
+// flags and up to three status icons. Rows stay in arrival order and are
+// found by user id (CMyUserRows), whatever the users listed. Names are
 // length-prefixed; rows keep at most 63 characters, names handed back are
 // cut to 31.
 #pragma once
 
 #include "client/views/CMyFileDrops.h"
 #include "client/views/CMyListStatusView.h"
+#include "client/views/CMyUserRows.h"
 #include "client/views/SMyUserListItem.h"
 
 #include <unordered_map>
-#include <vector>
 
 class UFieldData;
 struct SColor;
@@ -59,7 +60,6 @@ protected:
     virtual SMyUserListItem* NewRow(const SMyUserListEntry& entry);
 
 private:
-    Uint32 Find(Uint16 userID) const;
     void ClearRows();
     SIconRef StatusIcon(Int16 id) const;
     // Rows of one icon share one reference, loaded at its first row and
@@ -67,7 +67,7 @@ private:
     SIconRef UserIcon(Int16 iconID);
     SMyUserListItem* MakeRow(Uint16 userID, Int16 iconID, Uint16 flags, CPstr name);
 
-    std::vector<SMyUserListItem*> mRows;
+    CMyUserRows mRows;
     // 226, 227, 190, 191, 192, 193
     SIconRef mStatusIcons[6] = {};
     std::unordered_map<Int16, SIconRef> mUserIcons; // null for an id the data file lacks

@@ -4,6 +4,7 @@
 #include "platform/memory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 // A handle is a stable record that points at its data; the data moves when it
@@ -520,33 +521,133 @@ void UMemory::SetBit(void* bits, Uint32 i, int value)
         b = Uint8(b & ~(1u << (i % 8)));
 }
 
+namespace {
+
+// Bits are kept eight to a byte, bit i in byte i / 8 at (i % 8): read as
+// little-endian words, bit i of the run is bit i of the word.
+Uint64 Load8(const Uint8* p)
+{
+    return Uint64(p[0]) | Uint64(p[1]) << 8 | Uint64(p[2]) << 16 | Uint64(p[3]) << 24 | Uint64(p[4]) << 32 |
+           Uint64(p[5]) << 40 | Uint64(p[6]) << 48 | Uint64(p[7]) << 56;
+}
+
+void Store8(Uint8* p, Uint64 v)
+{
+    for (int k = 0; k < 8; k++)
+        p[k] = Uint8(v >> (8 * k));
+}
+
+Uint64 Mask(Uint32 n) { return n >= 64 ? ~Uint64(0) : (Uint64(1) << n) - 1; }
+
+// The n (1..64) bits from bit pos, touching only the bytes that hold them.
+Uint64 ReadBits(const Uint8* b, Uint32 pos, Uint32 n)
+{
+    const Uint8* p = b + pos / 8;
+    const Uint32 shift = pos % 8;
+    const Uint32 bytes = (shift + n + 7) / 8;
+    Uint64 v;
+    if (bytes >= 8) {
+        v = Load8(p) >> shift;
+        if (bytes == 9)
+            v |= Uint64(p[8]) << (64 - shift);
+    } else {
+        v = 0;
+        for (Uint32 k = 0; k < bytes; k++)
+            v |= Uint64(p[k]) << (8 * k);
+        v >>= shift;
+    }
+    return v & Mask(n);
+}
+
+void WriteBits(Uint8* b, Uint32 pos, Uint32 n, Uint64 v)
+{
+    Uint8* p = b + pos / 8;
+    const Uint32 shift = pos % 8;
+    const Uint32 bytes = (shift + n + 7) / 8;
+    v &= Mask(n);
+    if (bytes >= 8) {
+        const Uint32 low = n < 64 - shift ? n : 64 - shift; // bits in the first eight bytes
+        const Uint64 m = Mask(low) << shift;
+        Store8(p, (Load8(p) & ~m) | ((v << shift) & m));
+        if (bytes == 9) {
+            const Uint64 high = Mask(n - low);
+            p[8] = Uint8((p[8] & ~high) | ((v >> low) & high));
+        }
+    } else {
+        Uint64 w = 0;
+        for (Uint32 k = 0; k < bytes; k++)
+            w |= Uint64(p[k]) << (8 * k);
+        const Uint64 m = Mask(n) << shift;
+        w = (w & ~m) | (v << shift);
+        for (Uint32 k = 0; k < bytes; k++)
+            p[k] = Uint8(w >> (8 * k));
+    }
+}
+
+// Any 64 bits from bit pos.
+Uint64 ReadWord(const Uint8* b, Uint32 pos)
+{
+    const Uint8* p = b + pos / 8;
+    const Uint32 shift = pos % 8;
+    const Uint64 v = Load8(p);
+    return shift ? v >> shift | Uint64(p[8]) << (64 - shift) : v;
+}
+
+} // namespace
+
+// A word at a time, in the direction that reads each bit before it is
+// overwritten; whole destination bytes are stored, only the ends are merged.
 void UMemory::MoveBits(void* bits, Uint32 destinationIndex, Uint32 sourceIndex, Uint32 count)
 {
-    if (sourceIndex < destinationIndex) {
-        for (Uint32 k = count; k-- > 0;)
-            SetBit(bits, destinationIndex + k, GetBit(bits, sourceIndex + k));
+    Uint8* b = static_cast<Uint8*>(bits);
+    if (count == 0 || destinationIndex == sourceIndex)
+        return;
+    if (sourceIndex > destinationIndex) {
+        Uint32 k = 0;
+        if (const Uint32 head = (8 - destinationIndex % 8) % 8) {
+            k = head < count ? head : count;
+            WriteBits(b, destinationIndex, k, ReadBits(b, sourceIndex, k));
+        }
+        for (; count - k >= 64; k += 64)
+            Store8(b + (destinationIndex + k) / 8, ReadWord(b, sourceIndex + k));
+        if (k < count)
+            WriteBits(b, destinationIndex + k, count - k, ReadBits(b, sourceIndex + k, count - k));
     } else {
-        for (Uint32 k = 0; k < count; k++)
-            SetBit(bits, destinationIndex + k, GetBit(bits, sourceIndex + k));
+        Uint32 end = count;
+        if (const Uint32 tail = (destinationIndex + end) % 8) {
+            const Uint32 n = tail < end ? tail : end;
+            end -= n;
+            WriteBits(b, destinationIndex + end, n, ReadBits(b, sourceIndex + end, n));
+        }
+        for (; end >= 64; end -= 64)
+            Store8(b + (destinationIndex + end - 64) / 8, ReadWord(b, sourceIndex + end - 64));
+        if (end > 0)
+            WriteBits(b, destinationIndex, end, ReadBits(b, sourceIndex, end));
     }
 }
 
 bool UMemory::FindFirstBit(const void* bits, Uint32 count, Uint32& outIndex)
 {
-    for (Uint32 i = 0; i < count; i++) {
-        if (GetBit(bits, i)) {
-            outIndex = i;
+    const Uint8* b = static_cast<const Uint8*>(bits);
+    for (Uint32 i = 0; i < count;) {
+        const Uint32 n = count - i < 64 ? count - i : 64;
+        if (const Uint64 v = ReadBits(b, i, n)) {
+            outIndex = i + Uint32(std::countr_zero(v));
             return true;
         }
+        i += n;
     }
     return false;
 }
 
 bool UMemory::FindLastBit(const void* bits, Uint32 count, Uint32& outIndex)
 {
-    for (Uint32 i = count; i-- > 0;) {
-        if (GetBit(bits, i)) {
-            outIndex = i;
+    const Uint8* b = static_cast<const Uint8*>(bits);
+    for (Uint32 end = count; end > 0;) {
+        const Uint32 n = end < 64 ? end : 64;
+        end -= n;
+        if (const Uint64 v = ReadBits(b, end, n)) {
+            outIndex = end + 63 - Uint32(std::countl_zero(v));
             return true;
         }
     }

@@ -3,6 +3,9 @@
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 
+#include <algorithm>
+#include <cstring>
+
 CBoolArray::~CBoolArray()
 {
     UMemory::DisposeHandle(mHandle);
@@ -22,22 +25,45 @@ Uint32 CBoolArray::InsertItems(Uint32 index, Uint32 n, bool value)
         Fail(kErrorClassMemory, kErrorOutOfMemory);
 
     // The block is made or grown before any field changes, so a failure
-    // leaves the array as it was.
+    // leaves the array as it was; grown bytes come clear.
     const Uint32 bytes = BytesFor(oldCount + n);
-    if (!mHandle)
+    if (!mHandle) {
         mHandle = UMemory::NewHandleClear(Int32(bytes));
-    else if (mSize < bytes)
+    } else if (mSize < bytes) {
         UMemory::ReallocateHandle(mHandle, Int32(bytes));
+        StHandleLocker lock(mHandle);
+        std::memset(lock.Data() + mSize, 0, bytes - mSize);
+    }
     mCount = oldCount + n;
     mSize = bytes;
 
     StHandleLocker lock(mHandle);
     Uint8* bits = lock.Data();
-    if (index <= oldCount)
-        UMemory::MoveBits(bits, index - 1 + n, index - 1, oldCount - (index - 1));
-    for (Uint32 i = 0; i < n; i++)
-        UMemory::SetBit(bits, index - 1 + i, value);
+    const Uint32 at = index - 1;
+    if (at < mHigh) {
+        UMemory::MoveBits(bits, at + n, at, mHigh - at);
+        mHigh += n;
+        if (!value)
+            ClearBits(bits, at, at + n);
+    }
+    if (value) {
+        for (Uint32 i = 0; i < n; i++)
+            UMemory::SetBit(bits, at + i, 1);
+        mHigh = std::max(mHigh, at + n);
+    }
     return index;
+}
+
+void CBoolArray::ClearBits(Uint8* bits, Uint32 from, Uint32 to)
+{
+    for (; from < to && from % 8; ++from)
+        UMemory::SetBit(bits, from, 0);
+    if (to - from >= 8) {
+        std::memset(bits + from / 8, 0, (to - from) / 8);
+        from += (to - from) / 8 * 8;
+    }
+    for (; from < to; ++from)
+        UMemory::SetBit(bits, from, 0);
 }
 
 void CBoolArray::RemoveItems(Uint32 index, Uint32 n)
@@ -52,10 +78,18 @@ void CBoolArray::RemoveItems(Uint32 index, Uint32 n)
         Clear();
         return;
     }
-    {
+    const Uint32 at = index - 1;
+    if (at < mHigh) {
         StHandleLocker lock(mHandle);
-        const Uint32 after = mCount - (index - 1) - n;
-        UMemory::MoveBits(lock.Data(), index - 1, index - 1 + n, after);
+        Uint8* bits = lock.Data();
+        if (at + n < mHigh) {
+            UMemory::MoveBits(bits, at, at + n, mHigh - (at + n));
+            ClearBits(bits, mHigh - n, mHigh);
+            mHigh -= n;
+        } else {
+            ClearBits(bits, at, mHigh);
+            mHigh = at;
+        }
     }
     mCount -= n;
     const Uint32 bytes = BytesFor(mCount);
@@ -76,6 +110,7 @@ void CBoolArray::Clear()
     mHandle = nullptr;
     mSize = 0;
     mCount = 0;
+    mHigh = 0;
 }
 
 bool CBoolArray::GetItem(Uint32 index) const
@@ -92,6 +127,8 @@ void CBoolArray::SetItem(Uint32 index, bool value)
         return;
     StHandleLocker lock(mHandle);
     UMemory::SetBit(lock.Data(), index - 1, value);
+    if (value)
+        mHigh = std::max(mHigh, index);
 }
 
 Uint32 CBoolArray::GetFirstSet() const
@@ -100,7 +137,7 @@ Uint32 CBoolArray::GetFirstSet() const
         return 0;
     StHandleLocker lock(mHandle);
     Uint32 i = 0;
-    return UMemory::FindFirstBit(lock.Data(), mCount, i) ? i + 1 : 0;
+    return UMemory::FindFirstBit(lock.Data(), mHigh, i) ? i + 1 : 0;
 }
 
 Uint32 CBoolArray::GetLastSet() const
@@ -109,7 +146,7 @@ Uint32 CBoolArray::GetLastSet() const
         return 0;
     StHandleLocker lock(mHandle);
     Uint32 i = 0;
-    return UMemory::FindLastBit(lock.Data(), mCount, i) ? i + 1 : 0;
+    return UMemory::FindLastBit(lock.Data(), mHigh, i) ? i + 1 : 0;
 }
 
 void CBoolArray::MoveItems(Uint32 to, Uint32 from, Uint32 n)
@@ -120,6 +157,7 @@ void CBoolArray::MoveItems(Uint32 to, Uint32 from, Uint32 n)
         UApplication::DebugLog("CBoolArray - MoveItems() can not yet move multiple items");
         Fail(kErrorClassGeneral, kErrorNotImplemented);
     }
+    mHigh = std::max(mHigh, std::max(to, from));
     StHandleLocker lock(mHandle);
     Uint8* bits = lock.Data();
     const int flag = UMemory::GetBit(bits, from - 1);

@@ -1,5 +1,6 @@
 // A growable array of flags at 1-based positions, packed eight to a byte in
-// one handle; the selection of list views and the news read history.
+// one handle; the selection of list views and the news read history. Flags
+// are moved a word at a time, and only up to the last one that may be set.
 #pragma once
 
 #include "framework/base/UMemory.h"
@@ -33,8 +34,12 @@ public:
 
 private:
     static Uint32 BytesFor(Uint32 count) { return count / 8 + 1; }
+    static void ClearBits(Uint8* bits, Uint32 from, Uint32 to);
 
     SHandle mHandle = nullptr;
     Uint32 mSize = 0;
     Uint32 mCount = 0;
+    // Every bit of the block from this one on is clear (a selection is
+    // mostly short), so an insert or removal moves only the flags below it.
+    Uint32 mHigh = 0;
 };

@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +80,55 @@ TEST(UMemory, MoveBitsKeepsOverlappingRanges)
     Uint32 idx = 0;
     ASSERT_TRUE(UMemory::FindLastBit(bits, 32, idx));
     EXPECT_FALSE(UMemory::FindLastBit(bits, 0, idx));
+}
+
+// Word moves against a bit-by-bit copy: every alignment of both ends, both
+// directions, runs shorter and longer than a word; the bytes around stay.
+TEST(UMemory, MoveBitsByWordsMatchesABitByBitMove)
+{
+    std::mt19937 rng(54);
+    Uint8 start[48];
+    for (Uint8& b : start)
+        b = Uint8(rng());
+    const Uint32 bitsInside = 40 * 8; // the last 8 bytes only watch for stray writes
+    for (Uint32 count : {1u, 7u, 8u, 9u, 63u, 64u, 65u, 127u, 130u, 200u})
+        for (Uint32 src = 0; src < 70; ++src)
+            for (Uint32 dst = 0; dst < 70; ++dst) {
+                if (src + count > bitsInside || dst + count > bitsInside)
+                    continue;
+                Uint8 bits[48], expected[48];
+                std::memcpy(bits, start, 48);
+                std::memcpy(expected, start, 48);
+                std::vector<int> run;
+                for (Uint32 i = 0; i < count; ++i)
+                    run.push_back(UMemory::GetBit(start, src + i));
+                for (Uint32 i = 0; i < count; ++i)
+                    UMemory::SetBit(expected, dst + i, run[i]);
+                UMemory::MoveBits(bits, dst, src, count);
+                ASSERT_EQ(std::memcmp(bits, expected, 48), 0) << "count " << count << " from " << src << " to " << dst;
+            }
+}
+
+TEST(UMemory, FindBitsAcrossWords)
+{
+    Uint8 bits[40] = {};
+    Uint32 at = 0;
+    EXPECT_FALSE(UMemory::FindFirstBit(bits, 320, at));
+    for (Uint32 i : {0u, 7u, 63u, 64u, 129u, 255u, 319u}) {
+        std::memset(bits, 0, sizeof bits);
+        UMemory::SetBit(bits, i, 1);
+        ASSERT_TRUE(UMemory::FindFirstBit(bits, 320, at));
+        EXPECT_EQ(at, i);
+        ASSERT_TRUE(UMemory::FindLastBit(bits, 320, at));
+        EXPECT_EQ(at, i);
+        EXPECT_FALSE(UMemory::FindFirstBit(bits, i, at)) << "a bit past the count is not seen";
+        EXPECT_FALSE(UMemory::FindLastBit(bits, i, at));
+    }
+    UMemory::SetBit(bits, 3, 1);
+    ASSERT_TRUE(UMemory::FindFirstBit(bits, 320, at));
+    EXPECT_EQ(at, 3u);
+    ASSERT_TRUE(UMemory::FindLastBit(bits, 320, at));
+    EXPECT_EQ(at, 319u);
 }
 
 TEST(UMemory, TokensSkipDelimiters)

@@ -232,3 +232,44 @@ TEST(CBoolArray, FollowsAPlainVectorOfFlags)
         }
     }
 }
+
+// A selection of a few rows in a long list: rows come and go above and
+// below the set flags, runs longer than a word; flags removed, cleared or
+// moved off the end never come back when the list grows again.
+TEST(CBoolArray, FewFlagsInALongListFollowInsertsAndRemovals)
+{
+    CBoolArray a;
+    a.InsertItems(1, 10000, false);
+    a.SetItem(5000, true);
+    a.SetItem(7001, true);
+    a.RemoveItems(10, 1);
+    a.RemoveItems(9000, 500); // above both: nothing moves
+    EXPECT_EQ(a.GetFirstSet(), 4999u);
+    EXPECT_EQ(a.GetLastSet(), 7000u);
+    a.InsertItems(1, 130, false);
+    EXPECT_EQ(a.GetFirstSet(), 5129u);
+    EXPECT_EQ(a.GetLastSet(), 7130u);
+    a.InsertItems(6000, 3, true);
+    EXPECT_EQ(a.GetLastSet(), 7133u);
+    EXPECT_TRUE(a.GetItem(6002));
+    EXPECT_FALSE(a.GetItem(6003));
+    a.RemoveItems(6000, 3);
+    a.RemoveItems(7000, 200); // takes the last flag
+    EXPECT_EQ(a.GetLastSet(), 5129u);
+    a.SetItem(5129, false);
+    EXPECT_EQ(a.GetFirstSet(), 0u);
+    const Uint32 count = a.GetCount();
+    a.InsertItems(count + 1, 400, false);
+    for (Uint32 i = 1; i <= a.GetCount(); i++)
+        ASSERT_FALSE(a.GetItem(i)) << i;
+
+    CBoolArray full;
+    full.InsertItems(1, 100, true);
+    full.RemoveItems(51, 50); // the block keeps its room
+    full.InsertItems(51, 50, false);
+    EXPECT_EQ(full.GetLastSet(), 50u) << "the flags taken at the end stay gone";
+    full.RemoveItems(1, 10);
+    full.InsertItems(41, 20, false);
+    EXPECT_EQ(full.GetLastSet(), 40u);
+    EXPECT_FALSE(full.GetItem(41));
+}
