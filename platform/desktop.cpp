@@ -161,7 +161,7 @@ bool PlainExtension(const std::string& ext)
 }
 
 // Not waited for: the desktop reads the new cache when it is there, and the
-// program's windows never wait on it.
+// program's windows never wait on it. Once for all the types a start wrote.
 void RefreshMimeDatabase()
 {
     if (shell::HasProgram("update-mime-database"))
@@ -280,17 +280,24 @@ bool IsHandlerRegistered(const std::string& programPath, const std::string& mime
     return false;
 }
 
-bool RegisterDocumentType(const std::string& extension, const std::string& description)
+std::vector<bool> RegisterDocumentTypes(const std::vector<DocumentType>& types)
 {
-    if (!PlainExtension(extension))
-        return false;
-    const std::string path = MimePackagePath(extension), text = MimePackageText(extension, description);
-    if (Holds(path, text))
-        return true;
-    if (!WriteText(path, text))
-        return false;
-    RefreshMimeDatabase();
-    return true;
+    std::vector<bool> registered;
+    bool written = false;
+    for (const DocumentType& type : types) {
+        bool holds = false;
+        if (PlainExtension(type.extension)) {
+            const std::string path = MimePackagePath(type.extension);
+            const std::string text = MimePackageText(type.extension, type.description);
+            holds = Holds(path, text);
+            if (!holds && WriteText(path, text))
+                holds = written = true;
+        }
+        registered.push_back(holds);
+    }
+    if (written)
+        RefreshMimeDatabase();
+    return registered;
 }
 
 bool IsDocumentTypeRegistered(const std::string& extension)

@@ -34,10 +34,16 @@ bool IsHandlerRegistered(const std::string& programPath, const std::string& mime
 // The MIME types the entry lists (empty when there is none).
 std::vector<std::string> ListedMimeTypes();
 
-// Writes the package naming the document type of this extension and starts
-// the desktop's refresh of its MIME database (not waited for); a package
-// that already reads so is left as it is, and nothing is refreshed.
-bool RegisterDocumentType(const std::string& extension, const std::string& description);
+// A document type: its extension (without the '.') and its description in UTF-8.
+struct DocumentType {
+    std::string extension, description;
+};
+// Writes the package naming each document type, then starts one refresh of
+// the desktop's MIME database (not waited for; two at once on the same
+// folder trip over each other's files); a package that already reads so is
+// left as it is, and when all do nothing is refreshed. Answers, type by
+// type, whether its package now reads so.
+std::vector<bool> RegisterDocumentTypes(const std::vector<DocumentType>& types);
 // True when the package exists and names the type with the glob "*.<extension>".
 bool IsDocumentTypeRegistered(const std::string& extension);
 

@@ -43,8 +43,11 @@ void RegisterWithDesktop()
     UTransport::RegisterURLScheme(P("\x07mirolan"));
     // The entry names the icon; the theme folder holds it.
     UIcon::InstallForDesktop(101); // the windows' own icon
-    UOperatingSystem::RegisterFileType(P("\x03mbm"), P("\x10Mirolan Bookmark"));
-    UOperatingSystem::RegisterFileType(P("\x03mpf"), P("\x14Mirolan Partial File"));
+    const UOperatingSystem::SFileType types[] = {
+        {P("\x03mbm"), P("\x10Mirolan Bookmark")},
+        {P("\x03mpf"), P("\x14Mirolan Partial File")},
+    };
+    UOperatingSystem::RegisterFileTypes(types, sizeof types / sizeof types[0]);
 }
 
 SRect FromPrefs(const SMyPrefsRect& r)

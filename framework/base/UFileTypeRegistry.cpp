@@ -4,6 +4,9 @@
 #include "platform/desktop.h"
 #include "platform/files.h"
 
+#include <string>
+#include <vector>
+
 bool UOperatingSystem::IsFileTypeRegistered(CPstr extension)
 {
     if (!extension || extension[0] == 0)
@@ -14,12 +17,18 @@ bool UOperatingSystem::IsFileTypeRegistered(CPstr extension)
                                                   platform::desktop::DocumentMimeType(ext));
 }
 
-void UOperatingSystem::RegisterFileType(CPstr extension, CPstr description)
+void UOperatingSystem::RegisterFileTypes(const SFileType* types, Uint32 count)
 {
-    if (!extension || extension[0] == 0)
-        return;
-    std::string ext = UMacRoman::ToUTF8(extension);
-    std::string text = description ? UMacRoman::ToUTF8(description) : std::string();
-    if (platform::desktop::RegisterDocumentType(ext, text))
-        platform::desktop::RegisterHandler(platform::files::ProgramPath(), platform::desktop::DocumentMimeType(ext));
+    std::vector<platform::desktop::DocumentType> documents;
+    for (Uint32 i = 0; i < count; ++i) {
+        if (!types[i].extension || types[i].extension[0] == 0)
+            continue;
+        documents.push_back({UMacRoman::ToUTF8(types[i].extension),
+                             types[i].description ? UMacRoman::ToUTF8(types[i].description) : std::string()});
+    }
+    const std::vector<bool> registered = platform::desktop::RegisterDocumentTypes(documents);
+    for (std::size_t i = 0; i < documents.size(); ++i)
+        if (registered[i])
+            platform::desktop::RegisterHandler(platform::files::ProgramPath(),
+                                               platform::desktop::DocumentMimeType(documents[i].extension));
 }

@@ -9,7 +9,13 @@ namespace UOperatingSystem {
 // True when the package of the extension's type exists and the program's
 // desktop entry opens that type with this very program file.
 bool IsFileTypeRegistered(CPstr extension);
-// Writes both; failures are quiet, as the caller does not look at them.
-void RegisterFileType(CPstr extension, CPstr description);
+struct SFileType {
+    CPstr extension;
+    CPstr description;
+};
+// Writes both for every type, the packages first, then the entry; the
+// desktop's MIME database is refreshed once for all. Failures are quiet, as
+// the caller does not look at them.
+void RegisterFileTypes(const SFileType* types, Uint32 count);
 
 } // namespace UOperatingSystem

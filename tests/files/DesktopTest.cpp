@@ -6,20 +6,64 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
+// The desktop data in the test's folder; the MIME database's refresh is a
+// program on the PATH that only notes each run, its start and, 200 ms on,
+// its end (a run that overlapped another would show as two starts before
+// the first end).
 class Desktop : public TempFolderTest {
 protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
         setenv("XDG_DATA_HOME", root.c_str(), 1);
+        const char* path = std::getenv("PATH");
+        oldPath = path ? path : "/usr/bin:/bin";
+        fs::create_directory(Path("bin"));
+        WriteFile(Path("bin/update-mime-database"),
+                  "#!/bin/sh\necho \"start $1\" >> '" + Path("refreshes") + "'\nsleep 0.2\necho end >> '" +
+                      Path("refreshes") + "'\n");
+        fs::permissions(Path("bin/update-mime-database"), fs::perms::owner_all);
+        setenv("PATH", (Path("bin") + ":" + oldPath).c_str(), 1);
     }
     void TearDown() override
     {
+        // a refresh still running writes into the folder
+        WaitForRefreshes();
+        setenv("PATH", oldPath.c_str(), 1);
         unsetenv("XDG_DATA_HOME");
         TempFolderTest::TearDown();
     }
+
+    static bool Register(const std::string& extension, const std::string& description)
+    {
+        return platform::desktop::RegisterDocumentTypes({{extension, description}}) == std::vector<bool>{true};
+    }
+
+    // The refreshes' lines once every one started has ended (within 30 s).
+    std::string WaitForRefreshes() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        std::string text;
+        for (;;) {
+            text = ReadFile(Path("refreshes"));
+            const auto count = [&](const std::string& word) {
+                std::size_t n = 0;
+                for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+                    ++n;
+                return n;
+            };
+            if (count("start") == count("end") || std::chrono::steady_clock::now() > deadline)
+                return text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::string oldPath;
 };
 
 TEST_F(Desktop, EntryAndPackagesHaveTheirExactContents)
@@ -29,7 +73,7 @@ TEST_F(Desktop, EntryAndPackagesHaveTheirExactContents)
     EXPECT_EQ(d::MimePackagePath("MBM"), root + "/mime/packages/mirolan-mbm.xml");
 
     ASSERT_TRUE(d::RegisterHandler("/opt/Mirolan Client/mirolan", d::SchemeMimeType("mirolan")));
-    ASSERT_TRUE(d::RegisterDocumentType("mbm", "Mirolan Bookmark & <more>"));
+    ASSERT_TRUE(Register("mbm", "Mirolan Bookmark & <more>"));
     ASSERT_TRUE(d::RegisterHandler("/opt/Mirolan Client/mirolan", d::DocumentMimeType("mbm")));
     EXPECT_EQ(ReadFile(d::EntryPath()),
               "[Desktop Entry]\n"
@@ -59,7 +103,7 @@ TEST_F(Desktop, EntryAndPackagesHaveTheirExactContents)
     // characters with a meaning in Exec are escaped
     EXPECT_NE(d::EntryText("/a\"b$c\\d%e", {}).find("Exec=\"/a\\\\\"b\\\\$c\\\\\\\\d%%e\" %u\n"), std::string::npos);
     EXPECT_EQ(d::EntryText("/a\nb", {}), "");
-    EXPECT_FALSE(d::RegisterDocumentType("../x", "bad"));
+    EXPECT_FALSE(Register("../x", "bad"));
 }
 
 // A start that finds what it would write already there writes nothing (each
@@ -74,17 +118,17 @@ TEST_F(Desktop, RegisteringAgainWritesOnlyWhatDiffers)
     };
     const std::string program = "/opt/m", scheme = d::SchemeMimeType("mirolan");
     ASSERT_TRUE(d::RegisterHandler(program, scheme));
-    ASSERT_TRUE(d::RegisterDocumentType("mbm", "Mirolan Bookmark"));
+    ASSERT_TRUE(Register("mbm", "Mirolan Bookmark"));
     const ino_t entry = inode(d::EntryPath()), package = inode(d::MimePackagePath("mbm"));
     ASSERT_NE(ino_t(0), entry);
     ASSERT_NE(ino_t(0), package);
 
     ASSERT_TRUE(d::RegisterHandler(program, scheme));
-    ASSERT_TRUE(d::RegisterDocumentType("mbm", "Mirolan Bookmark"));
+    ASSERT_TRUE(Register("mbm", "Mirolan Bookmark"));
     EXPECT_EQ(entry, inode(d::EntryPath()));
     EXPECT_EQ(package, inode(d::MimePackagePath("mbm")));
 
-    ASSERT_TRUE(d::RegisterDocumentType("mbm", "Mirolan Bookmark File"));
+    ASSERT_TRUE(Register("mbm", "Mirolan Bookmark File"));
     EXPECT_NE(package, inode(d::MimePackagePath("mbm")));
     EXPECT_EQ(d::MimePackageText("mbm", "Mirolan Bookmark File"), ReadFile(d::MimePackagePath("mbm")));
 
@@ -106,14 +150,39 @@ TEST_F(Desktop, RegisteredIsReadBackForThisProgramOnly)
     EXPECT_TRUE(d::IsHandlerRegistered("/opt/moved", d::SchemeMimeType("mirolan")));
 
     EXPECT_FALSE(UOperatingSystem::IsFileTypeRegistered(P("mbm")));
-    UOperatingSystem::RegisterFileType(P("mbm"), P("Mirolan Bookmark"));
-    UOperatingSystem::RegisterFileType(P("mpf"), P("Mirolan Partial Download"));
+    const P mbm("mbm"), bookmark("Mirolan Bookmark"), mpf("mpf"), partial("Mirolan Partial Download");
+    const UOperatingSystem::SFileType types[] = {{mbm, bookmark}, {mpf, partial}};
+    UOperatingSystem::RegisterFileTypes(types, 2);
     EXPECT_TRUE(UOperatingSystem::IsFileTypeRegistered(P("mbm")));
     EXPECT_TRUE(UOperatingSystem::IsFileTypeRegistered(P("mpf")));
     EXPECT_FALSE(UOperatingSystem::IsFileTypeRegistered(P("txt")));
     EXPECT_TRUE(d::IsHandlerRegistered(platform::files::ProgramPath(), d::DocumentMimeType("mpf")));
     fs::remove(d::MimePackagePath("mbm"));
     EXPECT_FALSE(UOperatingSystem::IsFileTypeRegistered(P("mbm")));
+}
+
+// Every type is written before the one refresh starts: two refreshes at
+// once on the same folder rename each other's files away ("Failed to
+// rename ..." on the terminal). A start that finds every package in place
+// refreshes nothing; a type that cannot be registered leaves the others.
+TEST_F(Desktop, EveryTypeIsWrittenThenTheDatabaseRefreshedOnce)
+{
+    namespace d = platform::desktop;
+    const std::vector<d::DocumentType> types = {{"mbm", "Mirolan Bookmark"}, {"mpf", "Mirolan Partial File"}};
+    EXPECT_EQ(d::RegisterDocumentTypes(types), (std::vector<bool>{true, true}));
+    EXPECT_EQ(WaitForRefreshes(), "start " + root + "/mime\nend\n");
+    EXPECT_TRUE(d::IsDocumentTypeRegistered("mbm"));
+    EXPECT_TRUE(d::IsDocumentTypeRegistered("mpf"));
+
+    fs::remove(Path("refreshes"));
+    EXPECT_EQ(d::RegisterDocumentTypes(types), (std::vector<bool>{true, true}));
+    EXPECT_EQ(d::RegisterDocumentTypes({{"../x", "bad"}, {"mbm", "Mirolan Bookmark"}}),
+              (std::vector<bool>{false, true}));
+    EXPECT_FALSE(fs::exists(Path("refreshes"))) << "nothing written, nothing refreshed";
+
+    EXPECT_EQ(d::RegisterDocumentTypes({{"mbm", "Mirolan Bookmark File"}, {"bad/", ""}, {"mpf", "Partial"}}),
+              (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(WaitForRefreshes(), "start " + root + "/mime\nend\n");
 }
 
 TEST_F(Desktop, MimeTypesByExtensionFromATable)
