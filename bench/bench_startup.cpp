@@ -6,6 +6,12 @@
 // the toolbar mapped at most 6 times the plain window. The times to logged
 // in (the user list asked for) are printed beside. With --openbox the X
 // server runs openbox, which frames and places both windows first.
+// The home is the program's runtime folder and the user's alone, so its
+// socket for links is its own: in a folder others may enter, the program
+// would use the user's shared one, and a start would hand its link to
+// any other client of the user's (another benchmark's) and end unmapped.
+// A start that ends before its window maps is told with its status and
+// output, at once.
 //   bench_startup [PROGRAM_FOLDER] [--openbox]
 #include "BenchOpenbox.h"
 #include "BenchRounds.h"
@@ -21,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -38,6 +46,7 @@ constexpr std::uint16_t kGetUserList = 300;
 struct Start {
     double mappedMs = 0, loggedInMs = 0;
     bool ok = false;
+    int ended = -1; // the exit status of a start that ended before its window mapped
 };
 
 bool Named(Display* x, Window w, const char* name, int depth)
@@ -85,12 +94,17 @@ public:
     bool Open() const { return mX != nullptr; }
 
     Start Wait(const char* title, std::chrono::steady_clock::time_point t0, peer::MirolanServer& server,
-               std::size_t asksBefore)
+               std::size_t asksBefore, pid_t pid)
     {
         Start s;
         auto ms = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
         bool mapped = false, logged = false;
         while (!(mapped && logged) && ms() < kLimitMs) {
+            int status = 0;
+            if (!mapped && ::waitpid(pid, &status, WNOHANG) == pid) {
+                s.ended = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                return s;
+            }
             while (!mapped && XPending(mX)) {
                 XEvent e;
                 XNextEvent(mX, &e);
@@ -119,7 +133,8 @@ private:
     Display* mX;
 };
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env)
+// Output and errors to the log.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& log)
 {
     std::vector<std::string> a = args, e = env;
     std::vector<char*> argv, envp;
@@ -131,8 +146,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
         pid = 0;
@@ -193,32 +208,49 @@ int main(int argc, char** argv)
     const fs::path folder = fs::path(temp.Path()) / "program", home = fs::path(temp.Path()) / "home";
     fs::create_directories(folder / "Data");
     fs::create_directories(home);
+    fs::permissions(home, fs::perms::owner_all); // the runtime folder: the user's alone
     fs::copy_file(program / "mirolan", folder / "mirolan");
     fs::copy_file(program / "Data" / "mlc19.dat", folder / "Data" / "mlc19.dat");
     const std::vector<std::string> env = Environment(x.Name(), home);
 
+    const fs::path log = fs::path(temp.Path()) / "start.log";
+    auto said = [&] {
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
     bool failed = false;
     auto startProgram = [&]() {
         const std::size_t before = server.RequestsOfType(kGetUserList).size();
         const auto t0 = std::chrono::steady_clock::now();
-        const pid_t pid = Spawn({(folder / "mirolan").string(), url}, env);
-        Start s = pid ? watch.Wait("Mirolan Connect", t0, server, before) : Start{};
-        if (pid) {
+        const pid_t pid = Spawn({(folder / "mirolan").string(), url}, env, log);
+        Start s = pid ? watch.Wait("Mirolan Connect", t0, server, before, pid) : Start{};
+        // the start listens for links in its own runtime folder
+        const bool ownSocket = s.ok && fs::exists(home / "mirolan.sock");
+        if (pid && s.ended < 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
-        if (!s.ok && !failed)
-            std::printf("bench_startup: the program %s within 20 s\n", s.mappedMs ? "did not log in" : "mapped no toolbar");
-        failed |= !s.ok;
+        if (!failed) {
+            if (s.ended >= 0)
+                std::printf("bench_startup: the program ended with status %d before it mapped its toolbar; it said:\n%s\n",
+                            s.ended, said().c_str());
+            else if (!s.ok)
+                std::printf("bench_startup: the program %s within 20 s; it said:\n%s\n",
+                            s.mappedMs ? "did not log in" : "mapped no toolbar", said().c_str());
+            else if (!ownSocket)
+                std::printf("bench_startup: the program listens for links outside its runtime folder %s\n",
+                            home.c_str());
+        }
+        failed |= !ownSocket;
         return s;
     };
     auto startPlain = [&]() {
         const std::size_t before = server.RequestsOfType(kGetUserList).size();
         const auto t0 = std::chrono::steady_clock::now();
-        const pid_t pid = Spawn({plain.string(), std::to_string(port)}, env);
-        Start s = pid ? watch.Wait("Plain Connect", t0, server, before) : Start{};
+        const pid_t pid = Spawn({plain.string(), std::to_string(port)}, env, log);
+        Start s = pid ? watch.Wait("Plain Connect", t0, server, before, pid) : Start{};
         int status = 0;
-        if (pid) {
+        if (pid && s.ended < 0) {
             kill(pid, SIGTERM);
             waitpid(pid, &status, 0);
         }
