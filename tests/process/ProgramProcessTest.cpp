@@ -132,6 +132,46 @@ TEST_F(ProgramTest, StartsWithAUrlLogsInAndSavesItsStateOnSigterm)
     EXPECT_EQ(0, prefs[1]);
 }
 
+// The first start on a fresh home registers its document types and
+// refreshes the desktop's MIME database once (two refreshes at once on one
+// folder print "Failed to rename ..."); nothing but the program's own lines
+// reaches the terminal, and on this start it has none to say. The refresh
+// is the installed one, noted by a wrapper ahead of it on the PATH.
+TEST_F(ProgramTest, TheFirstStartRefreshesTheMimeDatabaseOnceAndPrintsNothing)
+{
+    std::string real;
+    if (Tool("command -v update-mime-database", real) != 0 || real.empty())
+        GTEST_SKIP() << "no update-mime-database";
+    real.erase(real.find_last_not_of('\n') + 1);
+    const fs::path tools = top / "tools", notes = top / "refreshes";
+    fs::create_directories(tools);
+    {
+        std::ofstream wrapper(tools / "update-mime-database");
+        wrapper << "#!/bin/sh\necho start >> '" << notes.string() << "'\n'" << real << "' \"$@\"\nstatus=$?\necho end >> '"
+                << notes.string() << "'\nexit $status\n";
+    }
+    fs::permissions(tools / "update-mime-database", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    pid_t pid = Start({Url()}, "client.log", "run", {"PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin")});
+    ASSERT_TRUE(server.WaitForRequest(300, 20000ms)) << Log("client.log");
+    auto count = [&](const std::string& word) {
+        std::ifstream in(notes);
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line))
+            n += line == word;
+        return n;
+    };
+    EXPECT_TRUE(ProgramRun::WaitUntil([&] { return count("end") > 0; }, 60000ms)) << "refreshed at all";
+    ASSERT_EQ(0, ::kill(pid, SIGTERM));
+    EXPECT_EQ(0, WaitExit(pid, 20000ms)) << Log("client.log");
+    EXPECT_TRUE(ProgramRun::WaitUntil([&] { return count("end") == count("start"); }, 60000ms));
+    EXPECT_EQ(1, count("start"));
+    EXPECT_EQ("", Log("client.log"));
+    EXPECT_TRUE(fs::exists(top / "home" / "data" / "mime" / "application" / "x-mirolan-mbm.xml"));
+    EXPECT_TRUE(fs::exists(top / "home" / "data" / "mime" / "application" / "x-mirolan-mpf.xml"));
+}
+
 TEST_F(ProgramTest, SecondStartHandsItsUrlToTheRunningClient)
 {
     pid_t first = Start({}, "first.log");
