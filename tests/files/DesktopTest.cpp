@@ -44,8 +44,9 @@ protected:
         return platform::desktop::RegisterDocumentTypes({{extension, description}}) == std::vector<bool>{true};
     }
 
-    // The refreshes' lines once every one started has ended (within 30 s).
-    std::string WaitForRefreshes() const
+    // The refreshes' lines once every one started has ended (within 30 s);
+    // with some, once at least one has started too.
+    std::string WaitForRefreshes(bool some = false) const
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         std::string text;
@@ -57,7 +58,8 @@ protected:
                     ++n;
                 return n;
             };
-            if (count("start") == count("end") || std::chrono::steady_clock::now() > deadline)
+            if ((count("start") == count("end") && (!some || !text.empty())) ||
+                std::chrono::steady_clock::now() > deadline)
                 return text;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -170,7 +172,7 @@ TEST_F(Desktop, EveryTypeIsWrittenThenTheDatabaseRefreshedOnce)
     namespace d = platform::desktop;
     const std::vector<d::DocumentType> types = {{"mbm", "Mirolan Bookmark"}, {"mpf", "Mirolan Partial File"}};
     EXPECT_EQ(d::RegisterDocumentTypes(types), (std::vector<bool>{true, true}));
-    EXPECT_EQ(WaitForRefreshes(), "start " + root + "/mime\nend\n");
+    EXPECT_EQ(WaitForRefreshes(true), "start " + root + "/mime\nend\n");
     EXPECT_TRUE(d::IsDocumentTypeRegistered("mbm"));
     EXPECT_TRUE(d::IsDocumentTypeRegistered("mpf"));
 
@@ -182,7 +184,7 @@ TEST_F(Desktop, EveryTypeIsWrittenThenTheDatabaseRefreshedOnce)
 
     EXPECT_EQ(d::RegisterDocumentTypes({{"mbm", "Mirolan Bookmark File"}, {"bad/", ""}, {"mpf", "Partial"}}),
               (std::vector<bool>{true, false, true}));
-    EXPECT_EQ(WaitForRefreshes(), "start " + root + "/mime\nend\n");
+    EXPECT_EQ(WaitForRefreshes(true), "start " + root + "/mime\nend\n");
 }
 
 TEST_F(Desktop, MimeTypesByExtensionFromATable)
