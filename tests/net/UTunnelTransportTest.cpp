@@ -374,6 +374,19 @@ TEST_F(TunnelTest, GivenUpConnectionsAreSweptOrFinishedAtQuit)
     }
 }
 
+TEST_F(TunnelTest, AnAbortResetsBothConnectionsAndLeavesNoneClosing)
+{
+    TTransport t = Connect();
+    ASSERT_TRUE(WaitFor(kMsgTransportConnected));
+    ASSERT_TRUE(mTunnel.WaitForTunnels(1));
+    const std::size_t framesBefore = mTunnel.Frames().size();
+    UTransport::Abort(t);
+    mTransport = nullptr;
+    EXPECT_EQ(UTunnelTransport::CountClosingConnections(), 0u) << "no end frame waits to be sent";
+    UTunnelTransport::QuitProc();
+    EXPECT_EQ(mTunnel.Frames().size(), framesBefore);
+}
+
 TEST_F(TunnelTest, MessagesCutAcrossFramesArriveWhole)
 {
     // The server end frames what the server writes as it comes: a reply
