@@ -1,9 +1,11 @@
 // The administrator window's account list: a reply of 10,000 accounts read
 // with SetAccountList, every tenth account renamed through the window (its
 // row selected, ModifySelectedAccount) and the change list built, against
-// the plain way to the same work on the same bytes: the reply walked with
-// UFieldData alone into plain records, the same renames, and the change
-// list written with UFieldData. Target: at most 5 times the plain time.
+// the plain way to the same work on the same bytes, written apart from the
+// project's field code: the reply's bytes walked where they lie into plain
+// records, the same renames, and the change list written as its bytes; both
+// change lists must be equal byte for byte. Target: at most 5 times the
+// plain time.
 //
 //   bench_accounts [--accounts N] [--rounds N]
 #include "bench/BenchRounds.h"
@@ -17,6 +19,7 @@
 #include "framework/ui/UWindow.h"
 #include "platform/display_offscreen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,14 +78,39 @@ UFieldData* ListOf(const std::vector<Uint8>& bytes)
     return list;
 }
 
-Uint32 SizeOf(UFieldData* list)
+using Bytes = std::vector<Uint8>;
+
+Uint32 Be16(const Uint8* p)
 {
-    return UMemory::GetHandleSize(UFieldData::GetHandle(list));
+    return Uint32(p[0] << 8 | p[1]);
+}
+
+void Put16(Bytes& b, Uint32 v)
+{
+    b.push_back(Uint8(v >> 8));
+    b.push_back(Uint8(v));
+}
+
+// f(id, data, size) for every field of a list's bytes that lies wholly inside them.
+template <class F>
+void ForEachField(const Uint8* b, size_t size, F f)
+{
+    if (size < 2)
+        return;
+    const Uint32 count = Be16(b);
+    size_t at = 2;
+    for (Uint32 i = 0; i < count && at + 4 <= size; ++i) {
+        const Uint32 id = Be16(b + at), n = Be16(b + at + 2);
+        if (n > size - at - 4)
+            return;
+        f(id, b + at + 4, n);
+        at += 4 + n;
+    }
 }
 
 struct Plain {
-    Uint8 name[64], login[32], password[32], access[8];
-    Uint32 nameLength, loginLength, passwordLength;
+    Uint8 name[64], login[33], password[1], access[8] = {};
+    Uint32 nameLength = 0, loginLength = 0, passwordLength = 0;
     std::string savedLogin;
     bool changed = false;
 };
@@ -112,28 +140,40 @@ int main(int argc, char** argv)
     gApp = app;
     std::fill(std::begin(app->accessBits), std::end(app->accessBits), 0xFF);
 
-    Uint32 plainSize = 0, oursSize = 0;
+    Bytes plainChanges, oursChanges;
     bench::Rounds r = bench::Alternate(
         rounds,
         [&](int) {
-            UFieldData* reply = ListOf(bytes);
             bench::Sample s = bench::Measure([&] {
-                std::vector<Plain> rows(UFieldData::GetFieldCount(reply));
-                Uint8 buffer[512];
-                UFieldData* entry = UFieldData::New();
-                for (Uint32 i = 1; i <= rows.size(); i++) {
-                    const Uint32 n = UFieldData::ReadFieldByIndex(reply, i, buffer, sizeof buffer);
-                    UFieldData::SetHandle(entry, UMemory::NewHandleCopy(buffer, Int32(n)), 0);
-                    Plain& p = rows[i - 1];
-                    p.nameLength = UFieldData::GetField(entry, 102, p.name, 64);
-                    p.loginLength = UFieldData::GetField(entry, 105, p.login, 32);
-                    for (Uint32 k = 0; k < p.loginLength; k++)
-                        p.login[k] = Uint8(~p.login[k]);
-                    p.passwordLength = UFieldData::GetField(entry, 106, p.password, 1) ? 1 : 0;
-                    p.password[0] = 0;
-                    UFieldData::GetField(entry, 110, p.access, 8);
-                    p.savedLogin.assign(reinterpret_cast<char*>(p.login), p.loginLength);
-                }
+                // the reply's bytes walked where they lie into plain records
+                std::vector<Plain> rows;
+                rows.reserve(Be16(bytes.data()));
+                ForEachField(bytes.data(), bytes.size(), [&](Uint32 id, const Uint8* entry, Uint32 size) {
+                    if (id != 300)
+                        return;
+                    Plain& p = rows.emplace_back();
+                    ForEachField(entry, size, [&](Uint32 field, const Uint8* d, Uint32 n) {
+                        switch (field) {
+                        case 102:
+                            p.nameLength = std::min<Uint32>(n, sizeof p.name);
+                            std::memcpy(p.name, d, p.nameLength);
+                            break;
+                        case 105:
+                            p.loginLength = std::min<Uint32>(n, sizeof p.login - 1);
+                            for (Uint32 k = 0; k < p.loginLength; k++)
+                                p.login[k] = Uint8(~d[k]);
+                            p.savedLogin.assign(reinterpret_cast<char*>(p.login), p.loginLength);
+                            break;
+                        case 106:
+                            p.passwordLength = n ? 1 : 0; // kept as set, its text not read
+                            p.password[0] = 0;
+                            break;
+                        case 110:
+                            std::memcpy(p.access, d, std::min<Uint32>(n, sizeof p.access));
+                            break;
+                        }
+                    });
+                });
                 for (size_t i = 0; i < rows.size(); i += 10) {
                     Plain& p = rows[i];
                     // a fresh login: "x" before the old one
@@ -142,30 +182,41 @@ int main(int argc, char** argv)
                     p.loginLength++;
                     p.changed = true;
                 }
-                UFieldData* changes = UFieldData::New();
-                for (Plain& p : rows) {
+                // the change list written as its bytes: per changed account
+                // field 101 holding the old login, the new one, the
+                // password kept, the name and the access
+                Bytes& changes = plainChanges;
+                changes.clear();
+                Put16(changes, 0);
+                Uint32 count = 0;
+                auto put = [&](Uint16 id, const Uint8* d, Uint32 n, bool complement) {
+                    if (!n)
+                        return;
+                    Put16(changes, id);
+                    Put16(changes, n);
+                    for (Uint32 k = 0; k < n; k++)
+                        changes.push_back(complement ? Uint8(~d[k]) : d[k]);
+                };
+                for (const Plain& p : rows) {
                     if (!p.changed)
                         continue;
-                    UFieldData::Clear(entry);
-                    Uint8 compl32[32];
-                    for (size_t k = 0; k < p.savedLogin.size(); k++)
-                        compl32[k] = Uint8(~p.savedLogin[k]);
-                    UFieldData::AddField(entry, 101, compl32, Uint32(p.savedLogin.size()));
-                    for (Uint32 k = 0; k < p.loginLength; k++)
-                        compl32[k] = Uint8(~p.login[k]);
-                    UFieldData::AddField(entry, 105, compl32, p.loginLength);
-                    UFieldData::AddField(entry, 106, p.password, p.passwordLength);
-                    UFieldData::AddField(entry, 102, p.name, p.nameLength);
-                    UFieldData::AddField(entry, 110, p.access, 8);
-                    SHandle h = UFieldData::GetHandle(entry);
-                    UFieldData::AddField(changes, 101, UMemory::Lock(h), UMemory::GetHandleSize(h));
-                    UMemory::Unlock(h);
+                    Put16(changes, 101);
+                    const size_t sizeAt = changes.size();
+                    Put16(changes, 0);
+                    Put16(changes, p.passwordLength ? 5 : 4);
+                    put(101, reinterpret_cast<const Uint8*>(p.savedLogin.data()), Uint32(p.savedLogin.size()), true);
+                    put(105, p.login, p.loginLength, true);
+                    put(106, p.password, p.passwordLength, false);
+                    put(102, p.name, p.nameLength, false);
+                    put(110, p.access, 8, false);
+                    const size_t n = changes.size() - sizeAt - 2;
+                    changes[sizeAt] = Uint8(n >> 8);
+                    changes[sizeAt + 1] = Uint8(n);
+                    count++;
                 }
-                plainSize = SizeOf(changes);
-                UFieldData::Dispose(changes);
-                UFieldData::Dispose(entry);
+                changes[0] = Uint8(count >> 8);
+                changes[1] = Uint8(count);
             });
-            UFieldData::Dispose(reply);
             return s;
         },
         [&](int) {
@@ -186,7 +237,10 @@ int main(int argc, char** argv)
                     w->ModifySelectedAccount(name, login, unchanged);
                 }
                 UFieldData* changes = w->BuildChanges();
-                oursSize = SizeOf(changes);
+                SHandle h = UFieldData::GetHandle(changes);
+                const Uint8* p = UMemory::Lock(h);
+                oursChanges.assign(p, p + UMemory::GetHandleSize(h));
+                UMemory::Unlock(h);
                 UFieldData::Dispose(changes);
             });
             UFieldData::Dispose(reply);
@@ -194,11 +248,13 @@ int main(int argc, char** argv)
         });
 
     std::printf("bench_accounts: %d accounts, every tenth renamed, %d rounds\n", accounts, rounds);
-    bench::PrintSide("UFieldData alone", r.base);
+    bench::PrintSide("plain walk of the bytes", r.base);
     bench::PrintSide("administrator window", r.ours);
-    std::printf("  change lists: %u bytes plain, %u bytes through the window\n", plainSize, oursSize);
+    const bool same = plainChanges == oursChanges;
+    std::printf("  change lists: %zu bytes plain, %zu bytes through the window%s\n", plainChanges.size(),
+                oursChanges.size(), same ? ", equal" : "  [THEY DIFFER]");
     const bool met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 5.0);
     delete app;
     UWindow::SetDisplay(nullptr);
-    return bench::Verdict(met && plainSize == oursSize);
+    return bench::Verdict(met && same);
 }
