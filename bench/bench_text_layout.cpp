@@ -6,6 +6,10 @@
 //  - appending 100,000 lines one by one at the end against appending them to
 //    a plain byte vector and breaking only the appended bytes; and the time
 //    per line of the last 10,000 appends against the first 10,000;
+//    both baselines are plain code of their own: a table of the font's 256
+//    advances (read once, before the rounds) summed byte by byte, and the
+//    same breaking rule (a CR alone ends its line, else after the last space
+//    that fits, a word wider than the line cut where it stops fitting);
 //  - 65,535 CRs or bytes without width as a chat line appended, a board post
 //    on top and an article laid out whole, against as many letters.
 #include "BenchRounds.h"
@@ -41,6 +45,49 @@ std::string ChatLine(std::mt19937& rng, Uint32 minLength, Uint32 maxLength)
     return s;
 }
 
+// The plain measure: the font's advance of each byte, read once.
+struct Widths {
+    Int32 advance[256];
+
+    explicit Widths(SGraphicsContext* ctx)
+    {
+        for (Uint32 b = 0; b < 256; b++)
+            advance[b] = UGraphics::GetCharWidth(ctx, Uint16(b));
+    }
+
+    Int64 Of(const Uint8* t, Uint32 n) const
+    {
+        Int64 w = 0;
+        for (Uint32 i = 0; i < n; i++)
+            w += advance[t[i]];
+        return w;
+    }
+
+    // The bytes of the line that starts at t.
+    Uint32 Break(const Uint8* t, Uint32 n, Int64 width) const
+    {
+        if (t[0] == '\r')
+            return 1;
+        Int64 w = 0;
+        Uint32 fit = 0;
+        while (fit < n) {
+            w += advance[t[fit]];
+            if (w > width)
+                break;
+            if (t[fit++] == '\r')
+                return fit;
+        }
+        if (fit == 0)
+            return 1;
+        if (fit >= n)
+            return n;
+        for (Uint32 i = fit; i-- > 0;)
+            if (t[i] == ' ')
+                return i + 1;
+        return fit;
+    }
+};
+
 std::vector<Uint32> Entries(SHandle table, Uint32 count)
 {
     std::vector<Uint32> v(count + 1);
@@ -63,18 +110,20 @@ bool FullLayout(SGraphicsContext* ctx)
     std::printf("full lay-out of %.1f MB, %u lines (%zu CR-ended):\n", text.size() / 1e6, count,
                 std::count(text.begin(), text.end(), '\r'));
     volatile Int64 sink = 0;
+    const Widths widths(ctx);
+    const Uint8* bytes = reinterpret_cast<const Uint8*>(text.data());
     const bench::Rounds r = bench::Alternate(
         7,
         [&](int) {
             return bench::Measure([&] {
                 Int64 w = 0;
                 for (Uint32 i = 0; i < count; i++)
-                    w += UGraphics::GetTextWidth(ctx, text.data() + lines[i], lines[i + 1] - lines[i]);
+                    w += widths.Of(bytes + lines[i], lines[i + 1] - lines[i]);
                 sink = sink + w;
             });
         },
         [&](int) { return bench::Measure([&] { UEditText::LowLayout(ctx, h, table, kWidth, &count); }); });
-    bench::PrintSide("measure each line", r.base, double(text.size()));
+    bench::PrintSide("plain: measure each line", r.base, double(text.size()));
     bench::PrintSide("LowLayout", r.ours, double(text.size()));
     const bool met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 2);
     UMemory::DisposeHandle(h);
@@ -92,6 +141,7 @@ bool Append(SGraphicsContext* ctx)
 
     std::vector<Uint32> plainStarts;
     std::vector<double> firstChunk, lastChunk;
+    const Widths widths(ctx);
     std::vector<Uint32> ourEntries;
     const bench::Rounds r = bench::Alternate(
         5,
@@ -104,7 +154,7 @@ bool Append(SGraphicsContext* ctx)
                     text.insert(text.end(), l.begin(), l.end());
                     const Uint32 n = Uint32(text.size());
                     while (p < n) {
-                        p += UGraphics::GetLineBreak(ctx, text.data() + p, n - p, kWidth);
+                        p += widths.Break(text.data() + p, n - p, kWidth);
                         starts.push_back(p);
                     }
                 }
@@ -138,7 +188,7 @@ bool Append(SGraphicsContext* ctx)
     // the plain side has no entry for the empty line after the final CR
     ourEntries.pop_back();
     std::printf("appending %d lines one by one (%s tables):\n", kLines, ourEntries == plainStarts ? "equal" : "DIFFERENT");
-    bench::PrintSide("plain vector, break new", r.base);
+    bench::PrintSide("plain: vector, break new", r.base);
     bench::PrintSide("LowInsert at the end", r.ours);
     bool met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 3);
     std::vector<double> perLine;
