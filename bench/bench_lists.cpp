@@ -2,8 +2,9 @@
 //  - A listing of 100,000 entries (two replies of 50,000: a field list counts
 //    at most 65,535 fields) into the file list, sorted after each reply as
 //    the view is, plus drawing its first screen; against walking the same
-//    bytes into plain records and std::sort by the same name order after
-//    each reply (target: at most 3x).
+//    bytes into plain rows, each name and its sort key (lowered once) in one
+//    block of text, and after each reply sorting only the new rows' indices
+//    and merging them into the order before (target: at most 3x).
 //  - SetUsers of 10,000 users against walking the same bytes into plain
 //    records (target: at most 3x).
 #include "bench/BenchListings.h"
@@ -15,6 +16,7 @@
 #include "framework/ui/UGraphics.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -44,27 +46,48 @@ Bytes UserReply(std::mt19937& rng)
     return b;
 }
 
+// A plain file row: its header fields and where its name and its sort key
+// (the name with A-Z lowered) lie in the rows' one block of text.
 struct PlainFile {
     Uint32 type, creator, size;
-    std::string name;
+    Uint32 name, key, length;
 };
 
-bool PlainLess(const PlainFile& a, const PlainFile& b)
-{
-    return MyFileItems::CompareNames(reinterpret_cast<const Uint8*>(a.name.data()), Uint32(a.name.size()),
-                                     reinterpret_cast<const Uint8*>(b.name.data()), Uint32(b.name.size())) < 0;
-}
+struct PlainFiles {
+    std::vector<PlainFile> rows;
+    std::vector<char> text;
+    std::vector<Uint32> order; // rows by key: the list's order is the bytes' order of the keys
 
-// The plain walk: every field 200 with its header into a record.
-void PlainFiles(const Bytes& b, std::vector<PlainFile>& out)
-{
-    ForEachField(b, [&](Uint32 id, const Uint8* d, Uint32 size) {
-        if (id != 200 || size < 20)
-            return;
-        const Uint32 length = std::min({Be16(d + 18), 255u, size - 20});
-        out.push_back({Be32(d), Be32(d + 4), Be32(d + 8), std::string(reinterpret_cast<const char*>(d + 20), length)});
-    });
-}
+    bool Less(Uint32 a, Uint32 b) const
+    {
+        const PlainFile &x = rows[a], &y = rows[b];
+        const int c = std::memcmp(&text[x.key], &text[y.key], std::min(x.length, y.length));
+        return c < 0 || (c == 0 && x.length < y.length);
+    }
+
+    // One reply: every field 200 with its header into a row; the new rows
+    // sorted and merged into the order of those before.
+    void Add(const Bytes& b)
+    {
+        const Uint32 before = Uint32(rows.size());
+        ForEachField(b, [&](Uint32 id, const Uint8* d, Uint32 size) {
+            if (id != 200 || size < 20)
+                return;
+            const Uint32 length = std::min({Be16(d + 18), 255u, size - 20});
+            const char* name = reinterpret_cast<const char*>(d + 20);
+            const Uint32 at = Uint32(text.size());
+            text.insert(text.end(), name, name + length);
+            for (Uint32 i = 0; i < length; ++i)
+                text.push_back(name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] + 32) : name[i]);
+            rows.push_back({Be32(d), Be32(d + 4), Be32(d + 8), at, at + length, length});
+        });
+        for (Uint32 i = before; i < rows.size(); ++i)
+            order.push_back(i);
+        auto less = [this](Uint32 a, Uint32 b) { return Less(a, b); };
+        std::sort(order.begin() + before, order.end(), less);
+        std::inplace_merge(order.begin(), order.begin() + before, order.end(), less);
+    }
+};
 
 struct PlainUser {
     Uint16 id, icon, flags;
@@ -97,14 +120,12 @@ bool FileListBench()
     bench::Rounds r = bench::Alternate(
         kRounds,
         [&](int round) {
-            std::vector<PlainFile> rows;
+            PlainFiles files;
             bench::Sample s = bench::Measure([&] {
-                for (const Bytes& b : replies[round]) {
-                    PlainFiles(b, rows);
-                    std::sort(rows.begin(), rows.end(), PlainLess);
-                }
+                for (const Bytes& b : replies[round])
+                    files.Add(b);
             });
-            checksum += rows.size();
+            checksum += files.order.size();
             return s;
         },
         [&](int round) {
@@ -126,7 +147,7 @@ bool FileListBench()
             return s;
         });
     UGraphics::DisposeImage(screen);
-    bench::PrintSide("plain read + std::sort", r.base);
+    bench::PrintSide("plain read, sort new, merge", r.base);
     bench::PrintSide("SetListing + first screen", r.ours);
     const bool met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 3);
     if (checksum != size_t(kRounds) * 2 * kReplies * kPerReply) {
