@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Checks the layers' includes, builds everything under AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test, then replays each fuzz target over its seed corpus.
+# Checks the layers' includes, builds the program as scripts/run.sh does and
+# fails on any warning, builds everything under AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs every test, then replays each fuzz target
+# over its seed corpus.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 bash scripts/check-layers.sh
 bash scripts/ensure-packages.sh
 jobs=$(nproc)
+
+# The build scripts/run.sh makes (RelWithDebInfo, optimised across modules
+# at link time) without a warning: any warning, the link's too, fails it.
+cmake -S . -B build/release-check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DCMAKE_EXE_LINKER_FLAGS=-Werror
+cmake --build build/release-check -j "$jobs" --target mirolan mirolan-peer
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -33,8 +33,11 @@ std::vector<std::uint8_t> TempNameOf(const Orvix::SDataRefHandle& dataRef)
     Orvix::SDataRef ref;
     if (!Orvix::ParseDataRef(text, ref) || ref.tempFile.empty() || ref.tempFile.size() > 255)
         return {};
-    std::vector<std::uint8_t> name{std::uint8_t(ref.tempFile.size())};
-    name.insert(name.end(), ref.tempFile.begin(), ref.tempFile.end());
+    // sized once: growing a one-byte vector by insert drew a false overread
+    // warning from the optimiser across modules
+    std::vector<std::uint8_t> name(ref.tempFile.size() + 1);
+    name[0] = std::uint8_t(ref.tempFile.size());
+    std::copy(ref.tempFile.begin(), ref.tempFile.end(), name.begin() + 1);
     return name;
 }
 
