@@ -56,13 +56,14 @@ void OffscreenDisplay::Queue(const Event& event)
     if (mLost)
         return;
     mQueue.push_back(event);
-    // A delivery posted to a loop that has since been replaced never runs.
-    if (mDeliveryPosted && mDeliveryLoop == &MainLoop())
+    // A delivery posted to a loop that has since been destroyed never runs;
+    // the loop's address tells nothing, as a new loop may take it over.
+    if (!mDelivery.expired())
         return;
-    mDeliveryPosted = true;
-    mDeliveryLoop = &MainLoop();
+    auto delivery = std::make_shared<bool>(true);
+    mDelivery = delivery;
     std::weak_ptr<bool> alive = mAlive;
-    MainLoop().Post([this, alive] {
+    MainLoop().Post([this, alive, delivery] {
         if (alive.lock())
             Deliver();
     });
@@ -70,7 +71,7 @@ void OffscreenDisplay::Queue(const Event& event)
 
 void OffscreenDisplay::Deliver()
 {
-    mDeliveryPosted = false;
+    mDelivery.reset();
     // Exposes of one window that wait together arrive as one, as a server's
     // run of exposures would be drawn in one pass.
     std::deque<Event> events;

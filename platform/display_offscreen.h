@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace platform {
@@ -210,8 +211,10 @@ private:
     std::uint32_t mDoubleClickTime = 0, mCaretBlinkTime = 0;
     std::uint32_t mTime = 1000;
     std::int32_t mPointerX = 0, mPointerY = 0;
-    bool mAltDown = false, mButton1Down = false, mDeliveryPosted = false, mLost = false;
-    const platform::EventLoop* mDeliveryLoop = nullptr;
+    bool mAltDown = false, mButton1Down = false, mLost = false;
+    // Lives as long as the posted delivery does: expired once it ran, or
+    // once the loop it waited in went without running it.
+    std::weak_ptr<bool> mDelivery;
     int mBells = 0, mPresents = 0;
     struct Owned {
         bool ours = false;
