@@ -11,6 +11,7 @@
 #include "bench/BenchOpenbox.h"
 #include "bench/BenchRounds.h"
 #include "framework/base/UApplication.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UWindow.h"
 #include "platform/event_loop.h"
@@ -171,7 +172,7 @@ int main(int argc, char** argv)
     UWindow::InitFrame();
     SWindowRecord* w = UWindow::New({1, 1, 1 + kWidth, 1 + kHeight}, kLayerDocument, 0, 0, nullptr);
     UWindow::SetMessageProc(w, &WindowProc, nullptr);
-    UWindow::SetTitle(w, reinterpret_cast<const Uint8*>("\x05" "Bench"));
+    UWindow::SetTitle(w, "Bench"_pstr);
     UWindow::SetVisible(w, 1);
     PumpUntilDrawn(1);
     display->Sync();

@@ -6,6 +6,7 @@
 #include "framework/base/UApplication.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/base/UTimer.h"
 #include "framework/ui/UGraphics.h"
@@ -81,7 +82,7 @@ int main()
     UWindow::SetDisplay(&display);
     UWindow::InitFrame();
     UGraphics::Init();
-    static const Uint8 kDataFile[] = "\x0F" "Data//mlc19.dat";
+    static constexpr CPstr kDataFile = "Data//mlc19.dat"_pstr;
     SRezFile* data = URez::OpenFromPath(kDataFile);
 
     bench::TempFolder folder("dialog");

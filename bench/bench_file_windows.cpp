@@ -11,6 +11,7 @@
 #include "client/views/CMyFileListView.h"
 #include "client/windows/files/CMyFileListWin.h"
 #include "framework/base/UApplication.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/UGraphics.h"
@@ -38,7 +39,7 @@ int main()
     platform::display::OffscreenDisplay display;
     display.SetWorkArea({0, 0, 1920, 1080});
     UWindow::SetDisplay(&display);
-    static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+    static constexpr CPstr name = "Data//mlc19.dat"_pstr;
     SRezFile* file = URez::OpenFromPath(name);
     if (!file)
         std::printf("(no data file: rows without icons)\n");

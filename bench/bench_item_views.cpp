@@ -14,6 +14,7 @@
 #include "bench/BenchFonts.h"
 #include "bench/BenchRounds.h"
 #include "client/views/CTreeView.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTabbedListView.h"
@@ -43,8 +44,8 @@ public:
             mRows[i].name[0] = Uint8(std::snprintf(reinterpret_cast<char*>(mRows[i].name + 1), 31, "File %u.txt", i));
             mRows[i].size[0] = Uint8(std::snprintf(reinterpret_cast<char*>(mRows[i].size + 1), 15, "%uK", i % 977));
         }
-        AddTab(reinterpret_cast<const Uint8*>("\x04Name"), 400, 40, kAlignLeft);
-        AddTab(reinterpret_cast<const Uint8*>("\x04Size"), 100, 40, kAlignCenterH);
+        AddTab("Name"_pstr, 400, 40, kAlignLeft);
+        AddTab("Size"_pstr, 100, 40, kAlignCenterH);
         SetVisible(true);
         SetState(kViewActive);
         ItemsInserted(1, n);

@@ -11,6 +11,7 @@
 #include "bench/BenchRounds.h"
 #include "client/views/CMyFileListView.h"
 #include "client/views/CMyUserListView.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/UGraphics.h"
@@ -198,7 +199,7 @@ bool UserListBench()
 int main()
 {
     UGraphics::Init();
-    static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+    static constexpr CPstr name = "Data//mlc19.dat"_pstr;
     SRezFile* file = URez::OpenFromPath(name);
     if (!file)
         std::printf("(no data file: rows without icons)\n");

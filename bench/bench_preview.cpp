@@ -7,6 +7,7 @@
 #include "bench/BenchRounds.h"
 #include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UWindow.h"
 #include "platform/display_offscreen.h"
@@ -75,7 +76,7 @@ int main()
             const long before = ResidentKiB();
             bench::Sample s = bench::Measure([&] {
                 auto* w = new CMyViewFileWin(nullptr);
-                w->BeginView(nullptr, nullptr, 0, reinterpret_cast<CPstr>("\x08" "long.txt"), FourCC("TEXT"),
+                w->BeginView(nullptr, nullptr, 0, "long.txt"_pstr, FourCC("TEXT"),
                              FourCC("ttxt"), Uint32(kSize), Uint32(kSize), 1, true);
                 for (std::size_t at = 0; at < kSize; at += kBlock)
                     w->AddTextData(text.data() + at, Uint32(kBlock));

@@ -11,6 +11,7 @@
 #include "client/windows/servers/CMyServerTreeView.h"
 #include "client/windows/servers/CMyServerWindow.h"
 #include "client/windows/servers/MyServerSearch.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CScrollerView.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv)
     UGraphics::Init();
     UWindow::SetDisplay(&display);
     auto* list = new CMyServerList(nullptr);
-    const Uint8 name[] = "\x05" "Bench";
+    constexpr CPstr name = "Bench"_pstr;
     const Uint8 empty[] = "";
     const Uint16 id = list->NewTrackerID();
     list->AddTracker(name, empty, empty, empty, empty, 0, id);

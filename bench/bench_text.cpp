@@ -6,6 +6,7 @@
 // record), item look-up against std::lower_bound over the same ids.
 // Rounds alternate; target: at most 2 x the plain way for each.
 #include "bench/BenchRounds.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/base/UText.h"
 
@@ -51,7 +52,7 @@ bool Compare(const char* what, P plain, O ours, double target = 2)
 int main()
 {
     char buffer[256];
-    const Uint8 name[] = {12, 'S', 'o', 'm', 'e', ' ', 'F', 'o', 'l', 'd', 'e', 'r', '!'};
+    constexpr CPstr name = "Some Folder!"_pstr;
     volatile Uint32 sink = 0;
     bool met = Compare(
         "Format \"%#s\" and two numbers",

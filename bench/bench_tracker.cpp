@@ -13,6 +13,7 @@
 #include "client/app/CMyApplication.h"
 #include "client/tasks/CMyGetTrackServListTask.h"
 #include "client/windows/servers/CMyServerList.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UWindow.h"
 #include "platform/display_offscreen.h"
@@ -143,7 +144,7 @@ int main(int argc, char** argv)
     UGraphics::Init();
     UWindow::SetDisplay(&display);
     auto* servers = new CMyServerList(nullptr);
-    const Uint8 trackerName[] = "\x05" "Bench";
+    constexpr CPstr trackerName = "Bench"_pstr;
     const Uint8 empty[] = "";
     for (int l = 0; l < listings; l++)
         servers->AddTracker(trackerName, empty, empty, empty, empty, 0, Uint16(l + 1));
@@ -152,7 +153,7 @@ int main(int argc, char** argv)
     const std::string addressText = "127.0.0.1:" + std::to_string(port);
     std::string address(1, char(addressText.size()));
     address += addressText;
-    const Uint8 name[] = "\x05" "Bench";
+    constexpr CPstr name = "Bench"_pstr;
     const Uint8 none[] = "";
 
     bool ok = true;

@@ -14,6 +14,7 @@
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
 #include "framework/base/UApplication.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
@@ -146,7 +147,7 @@ int main()
     UGraphics::Init();
     UWindow::SetDisplay(&display);
     UTransport::Init();
-    static const Uint8 file[] = "\x0F" "Data//mlc19.dat";
+    static constexpr CPstr file = "Data//mlc19.dat"_pstr;
     SRezFile* rez = URez::OpenFromPath(file);
     if (!rez)
         std::printf("(no data file: rows without icons)\n");

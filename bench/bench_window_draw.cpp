@@ -11,6 +11,7 @@
 // difference.
 #include "bench/BenchRounds.h"
 #include "framework/base/UApplication.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/base/UTimer.h"
 #include "framework/ui/CWindow.h"
@@ -236,7 +237,7 @@ int main()
     UWindow::SetDisplay(&display);
     UWindow::InitFrame();
     UGraphics::Init();
-    static const Uint8 kDataFile[] = "\x0F" "Data//mlc19.dat";
+    static constexpr CPstr kDataFile = "Data//mlc19.dat"_pstr;
     SRezFile* data = URez::OpenFromPath(kDataFile);
 
     const std::vector<Control> scene = Scene();

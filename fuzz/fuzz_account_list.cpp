@@ -16,6 +16,7 @@
 #include "client/windows/admin/CMyAdminWin.h"
 #include "client/windows/admin/MyAccessTable.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UFieldData.h"
 #include "fuzz/FuzzReached.h"
 #include "fuzz/FuzzTempPath.h"
@@ -98,7 +99,7 @@ void Step(CMyAdminWin& w, Uint8 op)
     const Uint8 login[] = {3, 'n', 'e', Uint8('a' + op % 26)};
     switch (op % 7) {
     case 0:
-        w.AddAccount(reinterpret_cast<CPstr>("\x03New"), login, reinterpret_cast<CPstr>("\x02pw"));
+        w.AddAccount("New"_pstr, login, "pw"_pstr);
         break;
     case 1:
         tree->DeselectAll();
@@ -108,7 +109,7 @@ void Step(CMyAdminWin& w, Uint8 op)
         tree->SelectItem(rows ? 1 + (op / 7) % rows : 0, true);
         break;
     case 3:
-        w.ModifySelectedAccount(reinterpret_cast<CPstr>("\x04Name"), login, (op & 0x80) ? nullptr : login);
+        w.ModifySelectedAccount("Name"_pstr, login, (op & 0x80) ? nullptr : login);
         break;
     case 4:
         w.DeleteSelectedAccounts();

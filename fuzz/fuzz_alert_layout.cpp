@@ -3,6 +3,7 @@
 // client reads them when it shows the alert as text. Byte 0 picks the
 // message's measured height; the layout starts at byte 1.
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/ui/UAlert.h"
 #include "client/app/MyAlertLayout.h"
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Uint32 layoutSize = Uint32(size - 1);
     // The words alone, as the client shows an alert without its window.
     Uint8 title[256], words[256];
-    MyAlertLayout::ParseText(layout, layoutSize, reinterpret_cast<CPstr>("\x05" "guest"), title, words);
+    MyAlertLayout::ParseText(layout, layoutSize, "guest"_pstr, title, words);
     SAlertRecord record;
     if (!UAlert::ReadLayout(layout, layoutSize, record))
         return 0;
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char format[256] = {};
     for (Uint32 i = 0; record.message && i < record.messageLength; ++i)
         format[i] = static_cast<const char*>(record.message)[i];
-    static const Uint8 kArgument[] = "\x05" "guest";
+    static constexpr CPstr kArgument = "guest"_pstr;
     Uint8 message[256];
     message[0] = Uint8(UText::Format(message + 1, 255, format, kArgument));
     record.message = message + 1;

@@ -6,6 +6,7 @@
 
 #include "client/windows/agreement/CMyAgreementWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "tests/support/OffscreenScreen.h"
 
 #include <cstdint>
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Uint32 kinds[] = {FourCC("JPEG"), FourCC("GIFf"), FourCC("PICT"), FourCC("BMP "), FourCC("MooV")};
     const Uint32 kind = kinds[data[0] % 5];
     SHandle banner = UMemory::NewHandleCopy(data + 1, Int32(size - 1));
-    static const Uint8 url[] = "\x0Ehttp://a.test/", comment[] = "\x02hi";
+    static constexpr CPstr url = "http://a.test/"_pstr, comment = "hi"_pstr;
     {
         CMyAgreementWin window;
         const bool shown = window.SetBanner(banner, kind, url, comment);

@@ -9,6 +9,7 @@
 #include "client/windows/chat/CMyPrivMsgWin.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
+#include "framework/base/UPString.h"
 #include "framework/views/CTextView.h"
 #include "fuzz/FuzzClientWorld.h"
 #include "fuzz/FuzzReached.h"
@@ -56,7 +57,7 @@ struct World : FuzzClientWorld {
         board.GetBoardText()->SetText("", 0);
         for (CMyPrivateChatWin* chat : {&chat1, &chat42}) {
             chat->GetChatText()->SetText("", 0);
-            chat->SetSubject(reinterpret_cast<CPstr>(""));
+            chat->SetSubject(""_pstr);
         }
         for (CMyUserListView* list : {userList.GetUserList(), chat1.GetUserList(), chat42.GetUserList()})
             if (list->GetItemCount() > 64)

@@ -4,6 +4,7 @@
 // The top level holds one folder "d" for the paths to reach.
 #include "client/views/CMyFileTreeView.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UFieldData.h"
 #include "fuzz/FuzzReached.h"
 
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
                 std::abort();
             UMemory::Dispose(back);
         }
-        tree.FindItem(reinterpret_cast<const Uint8*>("\x01" "d"), path, Uint32(pathLength), true);
+        tree.FindItem("d"_pstr, path, Uint32(pathLength), true);
         tree.RemoveChildren(path, Uint32(pathLength));
         if (found && folder != 0 && tree.GetChildCount(folder) != 0)
             std::abort();

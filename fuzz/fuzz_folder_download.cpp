@@ -10,6 +10,7 @@
 #include "framework/base/UError.h"
 #include "framework/base/UErrorText.h"
 #include "framework/base/UFileSys.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UTransport.h"
 #include "fuzz/FuzzReached.h"
 #include "fuzz/FuzzTempPath.h"
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static World world;
     if (size < 2 || size > 1 << 20)
         return 0;
-    static const Uint8 kName[] = {8, 'd', 'o', 'w', 'n', 'l', 'o', 'a', 'd'};
+    static constexpr CPstr kName = "download"_pstr;
     StFileRef target(UFileSys::NewRefFromPath(world.target.data(), Uint32(world.target.size())));
     CMyDownloadFldrTask* task = nullptr;
     try {

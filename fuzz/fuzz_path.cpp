@@ -1,5 +1,6 @@
 // Protocol folder paths: from text, and every reader over received bytes.
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UPathData.h"
 #include "fuzz/FuzzReached.h"
 
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
         if (parent && parentSize > pathSize)
             std::abort();
         UMemory::Dispose(parent);
-        const Uint8 x[] = {1, 'x'};
+        constexpr CPstr x = "x"_pstr;
         Uint32 longerSize = 0;
         UMemory::Dispose(UPathData::AppendName(path, pathSize, x, longerSize));
     }

@@ -9,6 +9,7 @@
 #include "client/app/CMyApplication.h"
 #include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/media/CImageView.h"
 #include "framework/net/UTransport.h"
 #include "framework/views/CTextView.h"
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t block = (std::size_t(data[5]) + 1) * 16;
     const Uint8* bytes = data + 6;
     const std::size_t count = size - 6;
-    static const Uint8 name[] = "\x08" "file.bin", key[] = {0, 1, 0, 0, 4, 'd', 'o', 'c', 's'};
+    static constexpr CPstr name = "file.bin"_pstr;
+    static const Uint8 key[] = {0, 1, 0, 0, 4, 'd', 'o', 'c', 's'};
     auto* window = new CMyViewFileWin(nullptr);
     try {
         window->BeginView(nullptr, key, sizeof key, name, kind, FourCC("ttxt"), expected, expected, 1, true);

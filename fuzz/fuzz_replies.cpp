@@ -44,6 +44,7 @@
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/STransactHeader.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactSession.h"
@@ -65,11 +66,6 @@ template <class W>
 using Tracked = FuzzTracked<W>;
 
 // What the reply fills, read as the windows read it.
-
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
 
 // A path list of one level.
 const Uint8 kPath[] = {0, 1, 0, 0, 4, 'd', 'o', 'c', 's'};
@@ -113,8 +109,8 @@ struct World : FuzzClientWorld {
     {
         static const Uint32 kUsers[] = {7, 8};
         switch (kind % 21) {
-        case 0: return new CMyLoginTask(P("\x03" "ann"), P("\x02" "pw"));
-        case 1: return new CMyGetOnlineUsersTask(P("\x05" "Users"));
+        case 0: return new CMyLoginTask("ann"_pstr, "pw"_pstr);
+        case 1: return new CMyGetOnlineUsersTask("Users"_pstr);
         case 2: return new CMyGetFileListTask(kPath, sizeof kPath, true);
         case 3:
             CMyItemsWin::New(kItemsNewsCategories, app->options.newsLayout, app->mainWindow, PathCopy(),
@@ -127,19 +123,19 @@ struct World : FuzzClientWorld {
             return new CMyGetNewsArtListTask(kPath, sizeof kPath);
         case 5: {
             StFileRef target(Ref("file.bin"));
-            return new CMyDownloadFileTask(kPath, sizeof kPath, P("\x08" "file.bin"), P("\x08" "file.bin"),
+            return new CMyDownloadFileTask(kPath, sizeof kPath, "file.bin"_pstr, "file.bin"_pstr,
                                            target.Get(), false, false, true, false);
         }
         case 6: {
             StFileRef target(Ref("down"));
-            return new CMyDownloadFldrTask(kPath, sizeof kPath, P("\x04" "down"), target.Get(), false, false);
+            return new CMyDownloadFldrTask(kPath, sizeof kPath, "down"_pstr, target.Get(), false, false);
         }
         case 7: return new CMyDownloadBannerTask(0, nullptr);
         case 8:
             new CMyNewsArticTextWin(app->mainWindow, &readList, false, kArticle, PathCopy(), sizeof kPath, 0, 0);
             if (app->options.newsLayout == kLayoutExplorer)
                 CMyItemsWin::New(kItemsNewsCategories, kLayoutExplorer, app->mainWindow, nullptr, 0, 0, nullptr);
-            return new CMyGetNewsArticleDataTask(kPath, sizeof kPath, kArticle, P("\x05" "Title"), "text/plain", 0);
+            return new CMyGetNewsArticleDataTask(kPath, sizeof kPath, kArticle, "Title"_pstr, "text/plain", 0);
         case 9: return new CMyInviteNewChatTask(kUsers, 2);
         case 10:
             // the window that asked to join
@@ -151,20 +147,20 @@ struct World : FuzzClientWorld {
             return new CMyUploadFileTask(kPath, sizeof kPath, file.Get(), false, false);
         }
         case 12:
-            return new CMyViewFileTask(kPath, sizeof kPath, P("\x07" "pic.gif"), P("\x07" "pic.gif"), 'GIFf',
+            return new CMyViewFileTask(kPath, sizeof kPath, "pic.gif"_pstr, "pic.gif"_pstr, 'GIFf',
                                        'ogle', false, true);
         case 13: return new CMyGetOldNewsTask();
         case 14: return new CMyOpenUserListTask();
-        case 15: return new CMyOpenUserTask(P("\x03" "bob"));
-        case 16: return new CMyGetFileInfoTask(kPath, sizeof kPath, P("\x04" "a.gz"));
-        case 17: return new CMyGetClientInfoTask(7, P("\x03" "Eve"));
-        case 18: return new CMyStartupGetFileListTask(kPath, sizeof kPath, P("\x06" "report"));
+        case 15: return new CMyOpenUserTask("bob"_pstr);
+        case 16: return new CMyGetFileInfoTask(kPath, sizeof kPath, "a.gz"_pstr);
+        case 17: return new CMyGetClientInfoTask(7, "Eve"_pstr);
+        case 18: return new CMyStartupGetFileListTask(kPath, sizeof kPath, "report"_pstr);
         case 20: {
             // the server's copy is partial: its reply holds the resume record
             StFileRef file(Ref("upload.txt"));
             return new CMyUploadFileTask(kPath, sizeof kPath, file.Get(), true, false);
         }
-        default: return new CMyStartupGetNewsCatListTask(kPath, sizeof kPath, P("\x04" "News"));
+        default: return new CMyStartupGetNewsCatListTask(kPath, sizeof kPath, "News"_pstr);
         }
     }
     void Reset()

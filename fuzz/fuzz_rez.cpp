@@ -3,6 +3,7 @@
 // readers of the items the program loads from it: every 'CURS' cursor as a
 // cursor is set, every 'MSGB' alert's words.
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "client/app/MyAlertLayout.h"
 #include "framework/ui/UAlert.h"
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     UCursor::Set(0); // the next input sets its cursor again
                 } else if (t.type == kAlertLayoutType) {
                     Uint8 title[256], message[256];
-                    MyAlertLayout::GetText(Int16(item.id), reinterpret_cast<CPstr>("\x05" "guest"), title, message);
+                    MyAlertLayout::GetText(Int16(item.id), "guest"_pstr, title, message);
                 }
             } catch (const SError&) {
             }

@@ -17,6 +17,7 @@
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
+#include "framework/base/UPString.h"
 #include "framework/net/STransactHeader.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
@@ -39,11 +40,6 @@
 #include <vector>
 
 namespace {
-
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
 
 const Uint8 kPath[] = {0, 1, 0, 0, 4, 'd', 'o', 'c', 's'};
 
@@ -81,25 +77,25 @@ struct World : FuzzClientWorld {
         switch (kind % 5) {
         case 4: {
             const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/banner.html";
-            return new CMyGetBannerTask(P("\x06" "Banner"), url.data(), Uint32(url.size()), 0);
+            return new CMyGetBannerTask("Banner"_pstr, url.data(), Uint32(url.size()), 0);
         }
         case 3: {
             Uint8 address[32];
             const std::string text = "127.0.0.1:" + std::to_string(port);
             address[0] = Uint8(text.size());
             std::copy(text.begin(), text.end(), address + 1);
-            return new CMyGetTrackServListTask(address, P("\x07" "Tracker"), 1, P("\0"), P("\0"));
+            return new CMyGetTrackServListTask(address, "Tracker"_pstr, 1, ""_pstr, ""_pstr);
         }
         case 0: {
             const std::string path = folder + "/file.bin";
             StFileRef target(UFileSys::NewRefFromPath(path.data(), Uint32(path.size())));
-            return new CMyDownloadFileTask(kPath, sizeof kPath, P("\x08" "file.bin"), P("\x08" "file.bin"),
+            return new CMyDownloadFileTask(kPath, sizeof kPath, "file.bin"_pstr, "file.bin"_pstr,
                                            target.Get(), false, false, true, false);
         }
         case 1: return new CMyDownloadBannerTask(0, nullptr);
         case 2:
         default:
-            return new CMyViewFileTask(kPath, sizeof kPath, P("\x08" "note.txt"), P("\x08" "note.txt"), 'TEXT',
+            return new CMyViewFileTask(kPath, sizeof kPath, "note.txt"_pstr, "note.txt"_pstr, 'TEXT',
                                        'ttxt', false, true);
         }
     }

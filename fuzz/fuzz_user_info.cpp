@@ -5,6 +5,7 @@
 #include "client/app/CMyApplication.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/UGraphics.h"
@@ -66,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
         FuzzReached();
     {
         CMyUserInfoWin info(nullptr);
-        info.SetInfo(7, reinterpret_cast<CPstr>("\x03" "Ann"), nullptr);
-        info.SetInfo(7, reinterpret_cast<CPstr>("\x03" "Ann"), reply);
+        info.SetInfo(7, "Ann"_pstr, nullptr);
+        info.SetInfo(7, "Ann"_pstr, reply);
         SRect r;
         info.GetBounds(r);
         if (TitleLength(info) > 63 || r.right - r.left != 260 || r.bottom - r.top > 320)

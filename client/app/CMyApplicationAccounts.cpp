@@ -4,6 +4,7 @@
 #include "client/windows/admin/CMyAdminWin.h"
 #include "client/windows/admin/CMyEditUserWin.h"
 #include "client/windows/toolbar/CMyBannerToolbarWin.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 #include "framework/ui/UAlert.h"
@@ -35,8 +36,8 @@ void CMyApplication::ShowAccountList(UFieldData* reply)
     }
     if (!read) {
         delete win;
-        ShowAlert(reinterpret_cast<CPstr>("\x0E" "Server Message"),
-                  reinterpret_cast<CPstr>("\x19" "Cannot read account list."), kAlertIconCaution, kAlertSoundBeep);
+        ShowAlert("Server Message"_pstr,
+                  "Cannot read account list."_pstr, kAlertIconCaution, kAlertSoundBeep);
         return;
     }
     adminWindow = win;

@@ -194,8 +194,8 @@ void CMyApplication::HandleServerMessage(UFieldData* fields)
 
 void CMyApplication::HandleChatText(UFieldData* fields)
 {
-    static const Uint8 kPrivChat[] = "\x08PrivChat";
-    static const Uint8 kChat[] = "\x04" "Chat";
+    static constexpr CPstr kPrivChat = "PrivChat"_pstr;
+    static constexpr CPstr kChat = "Chat"_pstr;
     Uint32 chatID = UFieldData::GetInteger(fields, kFieldChatId);
     if (chatID != 0) {
         CMyPrivateChatWin* win = FindPrivateChatWin(chatID);
@@ -277,7 +277,7 @@ bool CMyApplication::HandleAgreementNow(UFieldData* fields)
     if (kind == FourCC("URL ")) {
         std::vector<Uint8> url = ReadWhole(fields, kFieldBannerUrl);
         if (!url.empty()) {
-            static const Uint8 kRow[] = "\x14" "Loading Agreement...";
+            static constexpr CPstr kRow = "Loading Agreement..."_pstr;
             new CMyGetBannerTask(kRow, url.data(), Uint32(url.size()), kMsgShowAgreement);
             return true; // the banner task posts kMsgShowAgreement when it is done
         }
@@ -400,7 +400,7 @@ void CMyApplication::HandleServerBanner(UFieldData* fields)
         kind = (Uint32(raw[0]) << 24) | (Uint32(raw[1]) << 16) | (Uint32(raw[2]) << 8) | raw[3];
     if (kind == FourCC("URL ")) {
         std::vector<Uint8> url = ReadWhole(fields, kFieldBannerUrl);
-        static const Uint8 kRow[] = "\x18" "Loading Server Banner...";
+        static constexpr CPstr kRow = "Loading Server Banner..."_pstr;
         if (!url.empty())
             new CMyGetBannerTask(kRow, url.data(), Uint32(url.size()), kMsgBannerDone);
         return;
@@ -501,6 +501,6 @@ void CMyApplication::SetUserAccess(UFieldData* fields)
 
 void CMyApplication::HandleAdminMessage(UFieldData* fields)
 {
-    static const Uint8 kTitle[] = "\x15" "Administrator Message";
+    static constexpr CPstr kTitle = "Administrator Message"_pstr;
     PostServerText(fields, kTitle, 1);
 }

@@ -18,6 +18,7 @@
 #include "framework/base/SFileRef.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UPathData.h"
@@ -64,7 +65,7 @@ void CMyApplication::FileListRefused(const void* path, Uint32 size, UFieldData* 
     Uint8 text[256];
     UFieldData::GetPString(reply, kFieldErrorText, text, sizeof(text));
     if (text[0] == 0)
-        UMemory::Copy(text, "\x1D" "This folder cannot be listed.", 30);
+        UMemory::Copy(text, "This folder cannot be listed."_pstr, 30);
     win->SetListStatusText(text);
 }
 
@@ -135,15 +136,6 @@ void CMyApplication::MoveArticleSelection(const void* path, Uint32 size, Uint32 
         });
 }
 
-namespace {
-
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
-
-} // namespace
-
 void CMyApplication::ShowStartupListing(bool news, const void* path, Uint32 size, CPstr itemName,
                                         UFieldData* listing)
 {
@@ -172,7 +164,7 @@ void CMyApplication::ShowStartupListing(bool news, const void* path, Uint32 size
     if (!itemName || itemName[0] == 0)
         return;
     if (!files->SelectItemByName(itemName)) {
-        ShowAlert(P("\x0E" "Server Message"), P("\x26" "The specified file could not be found."), kAlertIconCaution,
+        ShowAlert("Server Message"_pstr, "The specified file could not be found."_pstr, kAlertIconCaution,
                   kAlertSoundBeep);
         return;
     }

@@ -446,7 +446,7 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         }
         break;
     case kMsgServerError: {
-        static const Uint8 kTitle[] = "\x0E" "Server Message";
+        static constexpr CPstr kTitle = "Server Message"_pstr;
         ShowTextAlert(kTitle, data, AlertTextSize(dataSize), kAlertIconCaution, kAlertSoundBeep, 0);
         break;
     }
@@ -455,7 +455,7 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         RunAlertResource(kAlertConnectionLost, nullptr);
         break;
     case kMsgAdminMessage: {
-        static const Uint8 kTitle[] = "\x15" "Administrator Message";
+        static constexpr CPstr kTitle = "Administrator Message"_pstr;
         ShowTextAlert(kTitle, data, AlertTextSize(dataSize), kAlertIconNote, kSoundPrivateMessage, 1);
         break;
     }
@@ -503,8 +503,8 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
         break;
     case kMsgAutoConnect:
         if (CAlertServices* alerts = CAlertServices::Get()) {
-            static const Uint8 kConnect[] = "\x07" "Connect";
-            static const Uint8 kCancel[] = "\x06" "Cancel";
+            static constexpr CPstr kConnect = "Connect"_pstr;
+            static constexpr CPstr kCancel = "Cancel"_pstr;
             SAlertRecord record;
             char prompt[256];
             Uint32 n = UText::Format(prompt, sizeof(prompt) - 1, "Do you want to connect to the %#s Mirolan Server?",

@@ -163,7 +163,7 @@ void CMyApplication::ResetSession()
     if (toolbarWindow)
         if (CMyConnectedInfoView* info = toolbarWindow->GetConnectedInfo()) {
             // Without a line break before it: the line is one text line high.
-            static const Uint8 kNotConnected[] = "\x0DNot Connected";
+            static constexpr CPstr kNotConnected = "Not Connected"_pstr;
             info->SetConnectionText(kNotConnected);
         }
     serverName[0] = 0;

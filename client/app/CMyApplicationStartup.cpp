@@ -18,6 +18,7 @@
 #include "framework/base/UFileSys.h"
 #include "framework/base/UFileTypeRegistry.h"
 #include "framework/base/UMacRoman.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UProtocolObject.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/CWindow.h"
@@ -31,21 +32,16 @@
 
 namespace {
 
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
-
 // The scheme, the icon and the document types; each is written only where
 // what is installed differs from what this program would install.
 void RegisterWithDesktop()
 {
-    UTransport::RegisterURLScheme(P("\x07mirolan"));
+    UTransport::RegisterURLScheme("mirolan"_pstr);
     // The entry names the icon; the theme folder holds it.
     UIcon::InstallForDesktop(101); // the windows' own icon
     const UOperatingSystem::SFileType types[] = {
-        {P("\x03mbm"), P("\x10Mirolan Bookmark")},
-        {P("\x03mpf"), P("\x14Mirolan Partial File")},
+        {"mbm"_pstr, "Mirolan Bookmark"_pstr},
+        {"mpf"_pstr, "Mirolan Partial File"_pstr},
     };
     UOperatingSystem::RegisterFileTypes(types, sizeof types / sizeof types[0]);
 }

@@ -1,6 +1,7 @@
 #include "client/tasks/CMyStartupGetFileListTask.h"
 
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 
 CMyStartupGetFileListTask::CMyStartupGetFileListTask(const void* path, Uint32 pathSize, CPstr item)
     : CMyGetFileListTask(path, pathSize, true)
@@ -12,7 +13,7 @@ CMyStartupGetFileListTask::CMyStartupGetFileListTask(const void* path, Uint32 pa
 void CMyStartupGetFileListTask::Process()
 {
     ProcessStartup(false, itemName,
-                   reinterpret_cast<CPstr>("\x28" "The specified folder could not be found."),
+                   "The specified folder could not be found."_pstr,
                    [](const void* parent, Uint32 parentSize, CPstr item) {
                        new CMyStartupGetFileListTask(parent, parentSize, item);
                    });

@@ -1,6 +1,7 @@
 #include "client/tasks/CMyStartupGetNewsCatListTask.h"
 
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 
 CMyStartupGetNewsCatListTask::CMyStartupGetNewsCatListTask(const void* path, Uint32 pathSize, CPstr item)
     : CMyGetNewsCatListTask(path, pathSize, true)
@@ -12,7 +13,7 @@ CMyStartupGetNewsCatListTask::CMyStartupGetNewsCatListTask(const void* path, Uin
 void CMyStartupGetNewsCatListTask::Process()
 {
     ProcessStartup(true, itemName,
-                   reinterpret_cast<CPstr>("\x28" "The specified bundle could not be found."),
+                   "The specified bundle could not be found."_pstr,
                    [](const void* parent, Uint32 parentSize, CPstr item) {
                        new CMyStartupGetNewsCatListTask(parent, parentSize, item);
                    });

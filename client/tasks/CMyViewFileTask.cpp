@@ -5,6 +5,7 @@
 #include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
@@ -128,7 +129,7 @@ void CMyViewFileTask::Process()
             Finish();
             Uint8 message[256];
             UText::FormatPString(message, sizeof message, "%#s is empty.", serverName);
-            gApp->ShowAlert(reinterpret_cast<CPstr>("\x04View"), message, kAlertIconStop, kAlertSoundNone);
+            gApp->ShowAlert("View"_pstr, message, kAlertIconStop, kAlertSoundNone);
             return;
         }
         fileSize = UFieldData::GetInteger(fields, kFieldFileSize);
@@ -199,7 +200,7 @@ bool CMyViewFileTask::StartMovie()
             Uint8 message[256];
             UText::FormatPString(message, sizeof message,
                                  "Couldn't open %#s because it is not a file that QuickTime understands.", serverName);
-            gApp->ShowAlert(reinterpret_cast<CPstr>("\x04View"), message, kAlertIconStop, kAlertSoundNone);
+            gApp->ShowAlert("View"_pstr, message, kAlertIconStop, kAlertSoundNone);
         }
         return false;
     }

@@ -3,6 +3,7 @@
 #include "client/app/CMyApplication.h"
 #include "client/tasks/MyListingPaths.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UPathData.h"
 #include "framework/ui/UAlert.h"
 
@@ -29,7 +30,7 @@ void MyStartupListing::Refused(const Uint8* path, Uint32 size, const Uint8* item
                                void (*relist)(const void* parent, Uint32 parentSize, CPstr item))
 {
     if (size == 0 || itemName[0] != 0) {
-        gApp->ShowAlert(reinterpret_cast<CPstr>("\x0E" "Server Message"), notFound, kAlertIconCaution, kAlertSoundBeep);
+        gApp->ShowAlert("Server Message"_pstr, notFound, kAlertIconCaution, kAlertSoundBeep);
         return;
     }
     Uint8* parent = nullptr;

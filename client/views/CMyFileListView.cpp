@@ -2,6 +2,7 @@
 
 #include "client/views/MyRowNames.h"
 #include "client/views/CMyFileViewHost.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/CDragAndDropHandler.h"
 #include "framework/ui/UAppearance.h"
@@ -17,8 +18,8 @@ constexpr Int32 kNameLeft = kIconLeft + 26;
 CMyFileListView::CMyFileListView(CViewHandler* owner, const SRect& bounds) : CMyListStatusView(owner, bounds)
 {
     const Int32 width = bounds.right - bounds.left - 40;
-    AddTab(reinterpret_cast<const Uint8*>("\x04Name"), Uint16(width), 60, 1);
-    AddTab(reinterpret_cast<const Uint8*>("\x04Size"), 1, 1, 32);
+    AddTab("Name"_pstr, Uint16(width), 60, 1);
+    AddTab("Size"_pstr, 1, 1, 32);
 }
 
 CMyFileListView::~CMyFileListView()

@@ -5,6 +5,7 @@
 #include "client/views/CMyFileExplHost.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/net/UTransactIDs.h"
 #include "framework/ui/CDragAndDropHandler.h"
@@ -40,8 +41,8 @@ CMyFileTreeView::CMyFileTreeView(CViewHandler* owner, const SRect& bounds, const
     : Base(owner, bounds), mBasePath(basePath), mBaseLength(basePathLength), mShowFiles(showFiles)
 {
     const Int32 width = bounds.right - bounds.left - 40;
-    AddTab(reinterpret_cast<const Uint8*>("\x04Name"), Uint16(width), 80, 1);
-    AddTab(reinterpret_cast<const Uint8*>("\x04Size"), 1, 1, 32);
+    AddTab("Name"_pstr, Uint16(width), 80, 1);
+    AddTab("Size"_pstr, 1, 1, 32);
 }
 
 CMyFileTreeView::~CMyFileTreeView() { RemoveAllItems(); }

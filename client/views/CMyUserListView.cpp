@@ -1,6 +1,7 @@
 #include "client/views/CMyUserListView.h"
 
 #include "client/views/CMyUserListHost.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UServerVersions.h"
 #include "framework/net/UFieldData.h"
 #include "framework/base/UText.h"
@@ -17,9 +18,8 @@ const Int16 kStatusIconIDs[6] = {226, 227, 190, 191, 192, 193};
 // What the name getters give: room of 32 bytes is what their callers keep.
 constexpr Uint32 kNameOutMax = 31;
 
-const Uint8 kNotConnected[] = "\x56You are not connected.\r\rClick the \"Connect\" or \"Servers\" button to connect to a "
-                              "Server";
-static_assert(sizeof kNotConnected - 2 == 0x56);
+constexpr CPstr kNotConnected = "You are not connected.\r\rClick the \"Connect\" or \"Servers\" button to connect to a "
+                              "Server"_pstr;
 
 void CopyName(const SMyUserListItem& row, Pstr out, Uint32 max = kNameOutMax)
 {
@@ -36,8 +36,8 @@ CMyUserListView::CMyUserListView(CViewHandler* owner, const SRect& bounds) : CMy
     for (int i = 0; i < 6; ++i)
         mStatusIcons[i] = UIcon::Load(kStatusIconIDs[i]);
     const Int32 width = bounds.right - bounds.left - 40;
-    AddTab(reinterpret_cast<const Uint8*>("\x04Name"), Uint16(width), 60, 1);
-    AddTab(reinterpret_cast<const Uint8*>("\x06Status"), 1, 1, 1);
+    AddTab("Name"_pstr, Uint16(width), 60, 1);
+    AddTab("Status"_pstr, 1, 1, 1);
     SetStatusText(kNotConnected);
 }
 

@@ -3,6 +3,8 @@
 
 #include "framework/base/UTypes.h"
 
+#include <cstddef>
+
 namespace UPString {
 
 // Copies the length byte and the text; destination holds 256 bytes.
@@ -17,7 +19,30 @@ void Append(Pstr destination, CPstr source);
 int Compare(CPstr a, CPstr b);
 
 // Makes a length-prefixed string of a zero-terminated text (cut at 255 or at
-// capacity - 1 bytes); for literals in code.
+// capacity - 1 bytes); a literal needs no copy: "text"_pstr below.
 void FromCString(Pstr destination, const char* text, Uint32 capacity = 256);
 
+// A literal's bytes behind a length byte the compiler counts (and a NUL after
+// them); made only by the literal suffix below.
+template <std::size_t N>
+struct SLiteral {
+    Uint8 bytes[N + 1] = {};
+
+    consteval SLiteral(const char (&text)[N])
+    {
+        static_assert(N - 1 <= 255, "a length-prefixed string holds at most 255 bytes");
+        bytes[0] = Uint8(N - 1);
+        for (std::size_t i = 0; i + 1 < N; i++)
+            bytes[i + 1] = Uint8(text[i]);
+    }
+};
+
 } // namespace UPString
+
+// "Options"_pstr: a length-prefixed string of static storage, never counted by
+// hand (the text's bytes as written, Mac Roman escapes included).
+template <UPString::SLiteral S>
+consteval CPstr operator""_pstr()
+{
+    return S.bytes;
+}

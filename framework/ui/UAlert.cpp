@@ -3,6 +3,7 @@
 #include "framework/ui/UAlert.h"
 
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UWindow.h"
 #include "platform/display.h"
@@ -25,7 +26,7 @@ constexpr Int32 kDefaultWidth = 90;
 constexpr Int32 kButtonWidth = 84;
 constexpr Int32 kButtonGap = 16;
 
-const Uint8 kOK[] = "\x02OK";
+constexpr CPstr kOK = "OK"_pstr;
 
 Int16 BE16(const Uint8* p) { return Int16(Uint16(p[0] << 8 | p[1])); }
 

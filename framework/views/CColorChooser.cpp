@@ -1,6 +1,7 @@
 #include "framework/views/CColorChooser.h"
 
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UAlert.h"
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UWindow.h"
@@ -166,13 +167,13 @@ private:
     bool mTracking = false;
 };
 
-const Uint8 kTitle[] = "\x05" "Color";
-const Uint8 kOK[] = "\x02" "OK";
-const Uint8 kCancel[] = "\x06" "Cancel";
-const Uint8 kAdd[] = "\x15" "Add to Custom Colors";
-const Uint8 kBasic[] = "\x0D" "Basic colors:";
-const Uint8 kCustom[] = "\x0E" "Custom colors:";
-const Uint8 kChannels[3][8] = {"\004Red:", "\006Green:", "\005Blue:"};
+constexpr CPstr kTitle = "Color"_pstr;
+constexpr CPstr kOK = "OK"_pstr;
+constexpr CPstr kCancel = "Cancel"_pstr;
+constexpr CPstr kAdd = "Add to Custom Colors"_pstr;
+constexpr CPstr kBasic = "Basic colors:"_pstr;
+constexpr CPstr kCustom = "Custom colors:"_pstr;
+constexpr CPstr kChannels[3] = {"Red:"_pstr, "Green:"_pstr, "Blue:"_pstr};
 
 CLabelView* Label(CContainerView* panel, const SRect& r, CPstr text)
 {

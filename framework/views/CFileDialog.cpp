@@ -4,6 +4,7 @@
 #include "framework/base/UErrorText.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMacRoman.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -24,15 +25,15 @@ constexpr Int32 kWidth = 460;
 constexpr Int32 kHeight = 326;
 constexpr Uint32 kMaxExtension = 15;
 
-const Uint8 kOpenTitle[] = "\x04" "Open";
-const Uint8 kSaveTitle[] = "\x07" "Save As";
-const Uint8 kOpenButton[] = "\x04" "Open";
-const Uint8 kSaveButton[] = "\x04" "Save";
-const Uint8 kCancelButton[] = "\x06" "Cancel";
-const Uint8 kParentButton[] = "\x06" "Parent";
-const Uint8 kNameLabel[] = "\x05" "Name:";
-const Uint8 kReplaceButton[] = "\x07" "Replace";
-const Uint8 kReplaceTitle[] = "\x0C" "Replace File";
+constexpr CPstr kOpenTitle = "Open"_pstr;
+constexpr CPstr kSaveTitle = "Save As"_pstr;
+constexpr CPstr kOpenButton = "Open"_pstr;
+constexpr CPstr kSaveButton = "Save"_pstr;
+constexpr CPstr kCancelButton = "Cancel"_pstr;
+constexpr CPstr kParentButton = "Parent"_pstr;
+constexpr CPstr kNameLabel = "Name:"_pstr;
+constexpr CPstr kReplaceButton = "Replace"_pstr;
+constexpr CPstr kReplaceTitle = "Replace File"_pstr;
 
 std::string Parent(const std::string& path)
 {

@@ -1,6 +1,7 @@
 #include "streaming/movie/CMovieSaveMenu.h"
 
 #include "framework/base/UApplication.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/CView.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/UFont.h"
@@ -13,7 +14,7 @@ namespace {
 
 std::atomic<bool> gUp{false};
 constexpr Int32 kWidth = 110, kHeight = 20;
-const Uint8 kItem[] = "\x0aSave As...";
+constexpr CPstr kItem = "Save As..."_pstr;
 
 class CItemView final : public CView {
 public:

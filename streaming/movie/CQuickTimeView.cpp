@@ -2,6 +2,7 @@
 
 #include "framework/base/CTempFile.h"
 #include "framework/base/SFileRef.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/base/UTimer.h"
 #include "framework/ui/CViewHandler.h"
@@ -99,7 +100,7 @@ bool CQuickTimeView::OpenData(const void* data, Uint32 size, Uint32 fileType)
         return false;
     CloseMovie();
     mTempFile = std::make_unique<CTempFile>();
-    mTempFile->Create(reinterpret_cast<CPstr>("\x05Movie"), fileType, kCreator, false);
+    mTempFile->Create("Movie"_pstr, fileType, kCreator, false);
     bool written = false;
     try {
         written = mTempFile->Append(data, size);

@@ -1,5 +1,6 @@
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 
 #include "AppFixture.h"
 #include "platform/system.h"
@@ -235,7 +236,7 @@ TEST(DebugLog, AppendsCRTerminatedLinesBesideTheProgram)
     Uint8 random[4];
     ASSERT_TRUE(platform::system::RandomBytes(random, sizeof(random)));
     Uint32 token = (Uint32(random[0]) << 24) | (Uint32(random[1]) << 16) | (Uint32(random[2]) << 8) | random[3];
-    UApplication::DebugLog("count %lu of %#s", token, "\x03" "abc");
+    UApplication::DebugLog("count %lu of %#s", token, "abc"_pstr);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(nullptr, f);
     std::string content;

@@ -6,8 +6,10 @@
 #include "client/app/CMyPrefsFile.h"
 #include "client/app/MyClientIDs.h"
 #include "framework/base/CUIServices.h"
+#include "framework/base/UPString.h"
 #include "framework/base/USound.h"
 #include "tests/peer/SocksProxy.h"
+#include "tests/support/PStringBytes.h"
 
 #include <cstring>
 #include <fstream>
@@ -99,7 +101,7 @@ TEST_F(PrefsApplyTest, StoredSettingsSwitchTheLogTheSoundAndTheFirewall)
     ASSERT_TRUE(CMyPrefsFile::Read(again, nullptr, nullptr, nullptr));
     EXPECT_EQ(Uint32(kPrefsSoundOn), again.soundBits);
     EXPECT_EQ(kPrefsOptLogMessages, again.options2);
-    EXPECT_EQ(std::string("\x05guest", 6), std::string(reinterpret_cast<char*>(again.userName), 6));
+    EXPECT_EQ(PStringBytes("guest"_pstr), std::string(reinterpret_cast<char*>(again.userName), 6));
 }
 
 TEST_F(PrefsApplyTest, FirewallPortFollowsTheText)
@@ -152,7 +154,7 @@ TEST_F(PrefsApplyTest, UnusableFilePostsTheNoOpAndGivesTheDefaults)
         EXPECT_EQ(64, record[4]); // the main toolbar's left
         EXPECT_EQ(0, record[600]);
         EXPECT_EQ(MyPickerIcons::kDefaultIcon, app->iconID);
-        EXPECT_EQ(std::string("\x07unnamed", 8), std::string(reinterpret_cast<char*>(app->userName), 8));
+        EXPECT_EQ(PStringBytes("unnamed"_pstr), std::string(reinterpret_cast<char*>(app->userName), 8));
         EXPECT_EQ(0u, app->uploadedBytes);
         EXPECT_EQ(12, app->newsFont.size);
         EXPECT_EQ(kLayoutTree, app->options.fileLayout);

@@ -4,6 +4,7 @@
 
 #include "client/windows/servers/CMyServerList.h"
 #include "client/windows/servers/CMyServerTreeView.h"
+#include "framework/base/UPString.h"
 #include "platform/secrets.h"
 
 #include <string>
@@ -15,9 +16,9 @@ struct ServerListProbe {
 
     explicit ServerListProbe(Uint16 trackerID = 0x1234) : id(trackerID)
     {
-        list.AddTracker(reinterpret_cast<CPstr>("\x04Main"), reinterpret_cast<CPstr>(""),
-                        reinterpret_cast<CPstr>("\x09" "127.0.0.1"), reinterpret_cast<CPstr>(""),
-                        reinterpret_cast<CPstr>(""), 0, id);
+        list.AddTracker("Main"_pstr, ""_pstr,
+                        "127.0.0.1"_pstr, ""_pstr,
+                        ""_pstr, 0, id);
     }
     std::vector<std::string> Rows() const
     {
@@ -42,6 +43,6 @@ struct ServerListProbe {
     void Clear()
     {
         list.RemoveTrackerRows(id, false);
-        list.SetTrackerStatus(id, reinterpret_cast<CPstr>(""));
+        list.SetTrackerStatus(id, ""_pstr);
     }
 };

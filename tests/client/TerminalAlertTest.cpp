@@ -5,6 +5,7 @@
 #include "client/app/MyAlertLayout.h"
 #include "client/app/MyClientIDs.h"
 #include "framework/base/UErrorText.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 
 #include <vector>
@@ -64,18 +65,18 @@ TEST_F(TerminalAlertTest, TheServersFarewellCarriesItsText)
 
 TEST_F(TerminalAlertTest, LayoutsAreFilledWithTheirArgument)
 {
-    struct Case { Int16 id; const char* argument; const char* caption; const char* text; } cases[] = {
-        {kAlertNetworkError, "\x0C" "Host is down", "Network Error", "Host is down"},
-        {kAlertCannotOpen, "\x07" "odd.bin", "Cannot Open",
+    struct Case { Int16 id; CPstr argument; const char* caption; const char* text; } cases[] = {
+        {kAlertNetworkError, "Host is down"_pstr, "Network Error", "Host is down"},
+        {kAlertCannotOpen, "odd.bin"_pstr, "Cannot Open",
          "\xD2odd.bin\xD3 cannot be opened by this program.  Only bookmark files can be opened."},
         {kAlertConnectRefused, nullptr, "Connection Refused",
          "The server refused the connection.  It may not accept this client, or it may be full."},
-        {999, "\x05" "extra", "Alert 999", "extra"}, // no such layout: its number and the argument
+        {999, "extra"_pstr, "Alert 999", "extra"}, // no such layout: its number and the argument
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         ShownAlerts().clear();
-        EXPECT_EQ(1, app->RunAlertResource(c.id, reinterpret_cast<CPstr>(c.argument)));
+        EXPECT_EQ(1, app->RunAlertResource(c.id, c.argument));
         ASSERT_EQ(1u, ShownAlerts().size());
         EXPECT_EQ(c.caption, ShownAlerts()[0].caption);
         EXPECT_EQ(c.text, ShownAlerts()[0].text);
@@ -95,7 +96,7 @@ TEST(AlertLayoutText, DamagedLayoutsGiveWhatLiesInside)
         {"under 12 bytes", std::string(11, '\0'), false, "", ""},
         {"only the fixed part", layout(""), true, "", ""},
     };
-    const Uint8 you[] = "\x03you";
+    constexpr CPstr you = "you"_pstr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Uint8 title[256], message[256];

@@ -1,6 +1,8 @@
 #include "client/app/CMyBuildData.h"
 
 #include "ClientDataFixture.h"
+#include "framework/base/UPString.h"
+#include "tests/support/PStringBytes.h"
 
 #include <vector>
 
@@ -34,9 +36,9 @@ TEST_F(BuildDataTest, RoundTripKeepsEntriesInFileOrder)
     std::string s = Make(3, 3);
     EXPECT_EQ(216u + 4 + 3 * 128, s.size());
     EXPECT_EQ("mrag", s.substr(0, 4));
-    EXPECT_EQ("\x04Gold", s.substr(24, 5));
-    EXPECT_EQ("\x02T1", s.substr(220 + 128, 3));
-    EXPECT_EQ("\x0At1.example", s.substr(220 + 128 + 64, 11));
+    EXPECT_EQ(PStringBytes("Gold"_pstr), s.substr(24, 5));
+    EXPECT_EQ(PStringBytes("T1"_pstr), s.substr(220 + 128, 3));
+    EXPECT_EQ(PStringBytes("t1.example"_pstr), s.substr(220 + 128 + 64, 11));
     WriteData("Build Data", s);
 
     CMyBuildData data;

@@ -1,6 +1,7 @@
 #include "client/app/CMyCacheList.h"
 #include "client/app/CMyPathData.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UFieldData.h"
 
 #include <gtest/gtest.h>

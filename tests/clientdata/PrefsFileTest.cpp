@@ -2,6 +2,8 @@
 #include "client/app/CMyPrefsFile.h"
 
 #include "ClientDataFixture.h"
+#include "framework/base/UPString.h"
+#include "tests/support/PStringBytes.h"
 
 namespace {
 
@@ -89,8 +91,8 @@ TEST_F(PrefsFileTest, RoundTripWritesTheRecordAndTheBlocksAtTheirOffsets)
     EXPECT_EQ(99u, LE32(s, 204));
     EXPECT_EQ(0x82, Uint8(s[212]));
     EXPECT_EQ(1, Uint8(s[213]));
-    EXPECT_EQ("\x04" "away", s.substr(216, 5));
-    EXPECT_EQ("\x03" "Ada", s.substr(344, 4));
+    EXPECT_EQ(PStringBytes("away"_pstr), s.substr(216, 5));
+    EXPECT_EQ(PStringBytes("Ada"_pstr), s.substr(344, 4));
     EXPECT_EQ(std::string(28, '\0'), s.substr(348, 28));
     EXPECT_EQ(200u, LE32(s, 377));
     EXPECT_EQ(40, Uint8(s[393]));
@@ -99,8 +101,8 @@ TEST_F(PrefsFileTest, RoundTripWritesTheRecordAndTheBlocksAtTheirOffsets)
     EXPECT_EQ(0xFFFF, LE16(s, 505 + 6));
     EXPECT_EQ(0x1111, LE16(s, 533));
     EXPECT_EQ(18, LE16(s, 533 + 12));
-    EXPECT_EQ("\x0F" "fw.example:1081", s.substr(561, 16));
-    EXPECT_EQ("\x02r1", s.substr(689, 3));
+    EXPECT_EQ(PStringBytes("fw.example:1081"_pstr), s.substr(561, 16));
+    EXPECT_EQ(PStringBytes("r1"_pstr), s.substr(689, 3));
     EXPECT_EQ(0x06, Uint8(s[753]));
     EXPECT_EQ(2, Uint8(s[754]));
     EXPECT_EQ(1, Uint8(s[755]));

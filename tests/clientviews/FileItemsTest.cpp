@@ -3,6 +3,7 @@
 #include "FieldFixtures.h"
 
 #include "client/views/SMyFileItem.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ struct DataFile : ::testing::Test {
     SRezFile* file = nullptr;
     void SetUp() override
     {
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
     }
     void TearDown() override { URez::Close(file); }

@@ -7,6 +7,7 @@
 #include "client/views/CMyFileListView.h"
 #include "client/views/CMyFileViewHost.h"
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/ui/UGraphics.h"
 
@@ -39,7 +40,7 @@ struct FileListFixture : ::testing::Test {
     std::unique_ptr<CMyFileListView> list;
     void SetUp() override
     {
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
         list = std::make_unique<CMyFileListView>(nullptr, SRect{0, 0, 240, 200});
         list->SetHost(&host);

@@ -7,6 +7,7 @@
 #include "client/views/CMyFileTreeView.h"
 #include "client/views/CMyFileExplHost.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/CDragAndDropHandler.h"
 
 #include <gtest/gtest.h>
@@ -262,19 +263,19 @@ TEST_F(TreeFixture, SelectedPaths)
     Uint8 name[256];
     EXPECT_FALSE(tree->GetSelectedItemInfo(name, nullptr, nullptr, nullptr));
     EXPECT_EQ(name[0], 1);
-    EXPECT_TRUE(tree->FindItem(reinterpret_cast<const Uint8*>("\x01" "B"), PathOf({"pub", "A"}).data(),
+    EXPECT_TRUE(tree->FindItem("B"_pstr, PathOf({"pub", "A"}).data(),
                                Uint32(PathOf({"pub", "A"}).size()), true));
-    EXPECT_FALSE(tree->FindItem(reinterpret_cast<const Uint8*>("\x01" "B"), PathOf({"pub"}).data(),
+    EXPECT_FALSE(tree->FindItem("B"_pstr, PathOf({"pub"}).data(),
                                 Uint32(PathOf({"pub"}).size()), true));
 
     // the selected folder's child by name, case ignored
     tree->DeselectAll();
     ASSERT_TRUE(tree->SelectItem(1, true));
-    EXPECT_EQ(tree->SelectItemInSelectedFolder(reinterpret_cast<const Uint8*>("\x01" "b")), 2u);
+    EXPECT_EQ(tree->SelectItemInSelectedFolder("b"_pstr), 2u);
     EXPECT_TRUE(tree->IsNodeSelected(2));
-    EXPECT_EQ(tree->SelectItemInSelectedFolder(reinterpret_cast<const Uint8*>("\x01" "x")), 0u) << "B is no folder with children";
-    EXPECT_EQ(tree->SelectItemByName(reinterpret_cast<const Uint8*>("\x01" "T")), 3u);
-    EXPECT_EQ(tree->SearchByText(reinterpret_cast<const Uint8*>("\x01" "b")), 2u);
+    EXPECT_EQ(tree->SelectItemInSelectedFolder("x"_pstr), 0u) << "B is no folder with children";
+    EXPECT_EQ(tree->SelectItemByName("T"_pstr), 3u);
+    EXPECT_EQ(tree->SearchByText("b"_pstr), 2u);
 }
 
 TEST_F(TreeFixture, OpeningAndExpandingFoldersAskForTheirListing)

@@ -5,6 +5,7 @@
 
 #include "client/views/CMyIconPickView.h"
 #include "client/views/CMyOptIconTab.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/views/CScrollerView.h"
 
@@ -20,7 +21,7 @@ struct IconTabFixture : ::testing::Test {
     std::unique_ptr<CMyOptIconTab> owned;
     void SetUp() override
     {
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
         owned = std::make_unique<CMyOptIconTab>(SPoint{0, 0});
         owned->SetVisible(true);
@@ -83,7 +84,7 @@ TEST_F(IconTabFixture, SelectIconChoosesAndScrollsItsRowToTheTop)
 
 TEST_F(IconTabFixture, DrawingLoadsOnlyTheShownIcons)
 {
-    owned->SetFieldText(reinterpret_cast<const Uint8*>("\x39" "Choose an icon to appear next to your name in user lists:"));
+    owned->SetFieldText("Choose an icon to appear next to your name in user lists:"_pstr);
     owned->SelectIcon(414);
     pixelart::Image img(320, 220);
     owned->Draw(*img.ctx, owned->GetBounds(), 32);

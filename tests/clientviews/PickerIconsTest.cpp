@@ -3,6 +3,7 @@
 #include "client/views/MyPickerIcons.h"
 #include "tests/ui/PixelArt.h"
 
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/ui/UIcon.h"
 
@@ -28,7 +29,7 @@ std::string Pixels(SIconRef icon, Int32 side)
 
 TEST(PickerIcons, EveryIdIsInTheDataFileAndNoTwoLookAlike)
 {
-    static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+    static constexpr CPstr name = "Data//mlc19.dat"_pstr;
     SRezFile* file = URez::OpenFromPath(name);
     ASSERT_NE(file, nullptr);
     for (Int32 side : {32, 16}) {

@@ -7,6 +7,7 @@
 #include "client/windows/servers/CMyServerTreeView.h"
 #include "client/windows/servers/SMyServerInfo.h"
 #include "framework/base/CPtrList.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "platform/graphics/font.h"
 
@@ -27,13 +28,13 @@ struct ServerRows : ::testing::Test {
 
     void SetUp() override
     {
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
         platform::graphics::SetFontProvider(std::make_shared<platform::graphics::FixedFontProvider>(FixedFont::Metrics{}));
         tree = std::make_unique<CMyServerTreeView>(nullptr, SRect{0, 0, 300, 200}, nullptr);
-        tracker = MyServerRows::New(232, reinterpret_cast<CPstr>("\x02Tr"), reinterpret_cast<CPstr>("\x01" "d"), false);
+        tracker = MyServerRows::New(232, "Tr"_pstr, "d"_pstr, false);
         tracker->trackerID = 7;
-        server = MyServerRows::New(233, reinterpret_cast<CPstr>("\x02Sv"), reinterpret_cast<CPstr>("\x01" "d"), true);
+        server = MyServerRows::New(233, "Sv"_pstr, "d"_pstr, true);
         tree->InsertItem(tree->InsertItem(0, tracker, true), server, false);
         tree->SetDisclosure(1, 2);
     }
@@ -124,10 +125,10 @@ Uint32 StatusCharacters(CMyServerTreeView& tree, Uint32 node, Int32 width)
 // shown and total servers; a server's users; nothing under the Bookmarks root.
 TEST_F(ServerRows, StatusTextsAndCounts)
 {
-    SMyServerInfo* root = MyServerRows::New(401, reinterpret_cast<CPstr>("\x09" "Bookmarks"),
-                                            reinterpret_cast<CPstr>("\x09" "Bookmarks"), false);
-    SMyServerInfo* bookmark = MyServerRows::New(408, reinterpret_cast<CPstr>("\x04Home"),
-                                                reinterpret_cast<CPstr>("\x04Home"), true);
+    SMyServerInfo* root = MyServerRows::New(401, "Bookmarks"_pstr,
+                                            "Bookmarks"_pstr, false);
+    SMyServerInfo* bookmark = MyServerRows::New(408, "Home"_pstr,
+                                                "Home"_pstr, true);
     MyServerRows::SetStatusText(bookmark, "0");
     const Uint32 rootNode = tree->InsertItem(0, root, true);
     const Uint32 bookmarkNode = tree->InsertItem(rootNode, bookmark, false);

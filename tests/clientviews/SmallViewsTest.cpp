@@ -7,6 +7,7 @@
 #include "client/views/CMyConnectedInfoView.h"
 #include "client/views/CMyIconPickView.h"
 #include "client/views/CMySubjectView.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UWindow.h"
@@ -220,7 +221,7 @@ TEST_F(ViewFixture, StatusLineWrapsInsideItsBevel)
 
 TEST_F(ViewFixture, ClickPictureHitsAtEveryRelease)
 {
-    static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+    static constexpr CPstr name = "Data//mlc19.dat"_pstr;
     SRezFile* file = URez::OpenFromPath(name);
     {
         CMyClickPicView pic(&owner, {0, 0, 216, 333}, 130);
@@ -259,7 +260,7 @@ TEST_F(ViewFixture, IconCellsKeepOneChosenInTheirRing)
 
 TEST_F(ViewFixture, IconCellLoadsWhenDrawnAndFramesWhenChosen)
 {
-    static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+    static constexpr CPstr name = "Data//mlc19.dat"_pstr;
     SRezFile* file = URez::OpenFromPath(name);
     {
         CMyIconPickView cell(&owner, {0, 0, 40, 40});

@@ -6,6 +6,7 @@
 
 #include "client/views/CMyUserListView.h"
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/ui/UGraphics.h"
 
@@ -31,7 +32,7 @@ struct UserListFixture : ::testing::Test {
     std::unique_ptr<CMyUserListView> list;
     void SetUp() override
     {
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
         list = std::make_unique<CMyUserListView>(nullptr, SRect{0, 0, 200, 300});
         list->SetVisible(true);

@@ -4,6 +4,7 @@
 
 #include "client/app/commands/MyLocalName.h"
 #include "client/windows/preview/CMyViewFileWin.h"
+#include "framework/base/UPString.h"
 #include "streaming/datahandler/UQuickTime.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(FileCommandTest, AnOpenPreviewOfTheFileComesForward)
 {
     Access(182, {2});
     auto* shown = new CMyViewFileWin(nullptr);
-    ASSERT_TRUE(shown->GetTempFile().Create(reinterpret_cast<CPstr>("\x04Song"), FourCC("TEXT"), 0, true));
+    ASSERT_TRUE(shown->GetTempFile().Create("Song"_pstr, FourCC("TEXT"), 0, true));
     shown->SetVisible(1);
     auto* other = new CWindow({50, 50, 250, 150}, kWindowLayerDocument);
     other->SetVisible(1);

@@ -1,6 +1,7 @@
 // Cursors by framework id, the double-click and caret times.
 #include "DisplayFixture.h"
 
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/ui/UCaret.h"
 #include "framework/ui/UCursor.h"
@@ -37,7 +38,7 @@ TEST_F(CursorTest, SystemShapes)
 
 TEST_F(CursorTest, TheProgramsOwnCursorsFromTheDataFile)
 {
-    static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+    static constexpr CPstr name = "Data//mlc19.dat"_pstr;
     SRezFile* file = URez::OpenFromPath(name);
     SWindowRecord* w = Make(kLayerDocument);
     struct SCase {

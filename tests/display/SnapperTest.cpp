@@ -2,6 +2,7 @@
 // the (simulated) window manager's moves.
 #include "DisplayFixture.h"
 
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/base/USound.h"
 #include "framework/ui/CWindowSnapper.h"
@@ -217,7 +218,7 @@ TEST_F(SnapperTest, SizingSnapsTheEdgeAndLeavesTheGroup)
 
 TEST_F(SnapperTest, OneSoundPerSnapAndPerRelease)
 {
-    static const Uint8 kDataFile[] = "\x0F" "Data//mlc19.dat";
+    static constexpr CPstr kDataFile = "Data//mlc19.dat"_pstr;
     SRezFile* data = URez::OpenFromPath(kDataFile);
     platform::sound::SetBackend(platform::sound::Backend::Discard);
     USound::SetEnabled(true);

@@ -3,6 +3,7 @@
 #include "DisplayFixture.h"
 
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(WindowListTest, ClearOfFloatingWindows)
 TEST_F(WindowListTest, TitlesCrossInUTF8)
 {
     SWindowRecord* w = Make(kLayerDocument);
-    const Uint8 title[] = {6, 'C', 'a', 'f', 0x8E, ' ', 0xA5}; // "Café •" in Mac Roman
+    constexpr CPstr title = "Caf\x8E \xA5"_pstr; // "Café •" in Mac Roman
     UWindow::SetTitle(w, title);
     EXPECT_EQ(display.GetTitle(w->window), "Caf\xC3\xA9 \xE2\x80\xA2");
     Uint8 back[16];

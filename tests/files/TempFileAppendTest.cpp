@@ -2,6 +2,7 @@
 // byte sum as appends that open the file each time, and any other access
 // (a read, Save As, a delete) closing it first.
 #include "framework/base/CTempFile.h"
+#include "framework/base/UPString.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(TempFileAppend, KeptOpenItWritesWhatEachOpeningWould)
 {
     CTempFile streamed, opened;
     for (CTempFile* f : {&streamed, &opened})
-        ASSERT_TRUE(f->Create(reinterpret_cast<CPstr>("\x05" "a.txt"), FourCC("TEXT"), FourCC("ttxt"), true));
+        ASSERT_TRUE(f->Create("a.txt"_pstr, FourCC("TEXT"), FourCC("ttxt"), true));
     ASSERT_TRUE(streamed.BeginAppending());
     std::string sent;
     for (int i = 0; i < 50; ++i) {

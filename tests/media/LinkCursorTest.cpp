@@ -2,6 +2,7 @@
 // off-screen display with the program's data file open.
 #include "tests/display/DisplayFixture.h"
 
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/media/CLaunchUrlView.h"
 #include "framework/ui/UCursor.h"
@@ -12,7 +13,7 @@ struct LinkCursor : DisplayFixture {
     void SetUp() override
     {
         DisplayFixture::SetUp();
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
         window = Make(kLayerDocument);
         UCursor::Set(0);
@@ -29,7 +30,7 @@ struct LinkCursor : DisplayFixture {
     SMouseEvent over;
 };
 
-const Uint8 kUrl[] = "\x12" "http://example.com";
+constexpr CPstr kUrl = "http://example.com"_pstr;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "../ui/PixelArt.h"
 
+#include "framework/base/UPString.h"
 #include "framework/media/CPictureView.h"
 #include "framework/ui/UIcon.h"
 
@@ -21,7 +22,7 @@ std::vector<Uint32> Pixels(const pixelart::Image& img)
 struct PictureView : ::testing::Test {
     void SetUp() override
     {
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
     }
     void TearDown() override { URez::Close(file); }

@@ -7,6 +7,7 @@
 
 #include "framework/base/CTempFile.h"
 #include "framework/base/SFileRef.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/CWindow.h"
 #include "framework/views/CContainerView.h"
 #include "platform/movie.h"
@@ -344,7 +345,7 @@ TEST_F(QuickTimeViewTest, ContainersPlaceTheirMovieAgainWhenResized)
 TEST_F(QuickTimeViewTest, TheBarTakesItsClicksAndTheCustomButtonOffersSaveAs)
 {
     CountingView* view = Make(SRect{0, 0, 200, 200}, 0, 13);
-    view->SetURL(reinterpret_cast<CPstr>("\x12http://example.com"), nullptr);
+    view->SetURL("http://example.com"_pstr, nullptr);
     ASSERT_TRUE(OpenFile(*view, "mpeg4.mov"));
     CMovieController* bar = view->GetController();
     const auto id = window->GetRecord()->window;
@@ -380,7 +381,7 @@ TEST_F(QuickTimeViewTest, TheBarTakesItsClicksAndTheCustomButtonOffersSaveAs)
 TEST_F(QuickTimeViewTest, LinkBelongsToThePictureNotTheBar)
 {
     CountingView* view = Make(SRect{0, 0, 200, 200}, 0, CQuickTimeView::kOptionController);
-    view->SetURL(reinterpret_cast<CPstr>("\x12http://example.com"), nullptr);
+    view->SetURL("http://example.com"_pstr, nullptr);
     ASSERT_TRUE(OpenFile(*view, "mpeg4.mov"));
     SMouseEvent up;
     up.button = kMouseButtonPrimary;

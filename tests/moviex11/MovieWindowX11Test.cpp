@@ -5,6 +5,7 @@
 
 #include "tests/support/MovieClips.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/CWindow.h"
 #include "platform/movie.h"
 #include "platform/sound.h"
@@ -101,7 +102,7 @@ TEST_F(MovieWindowX11Test, PlaysPausesAndOffersSaveAs)
 {
     const SRect content{100, 100, 400, 380};
     window = new CWindow(content, kLayerDocument);
-    UWindow::SetTitle(window->GetRecord(), reinterpret_cast<CPstr>("\x05Movie"));
+    UWindow::SetTitle(window->GetRecord(), "Movie"_pstr);
     view = new SavingView(window, SRect{0, 0, 300, 280}, 0, 13);
     view->SetState(kViewActive);
     view->SetVisible(true);

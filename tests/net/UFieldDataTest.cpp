@@ -1,6 +1,7 @@
 #include "framework/net/UFieldData.h"
 
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UTransactIDs.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST(UFieldData, BuildsWireBytes)
     StFieldData list;
     UFieldData::AddInteger(list, kFieldUserIconId, 65535);
     UFieldData::AddInteger(list, kFieldVersion, 65536);
-    const Uint8 name[] = {3, 'a', 'b', 'c'};
+    constexpr CPstr name = "abc"_pstr;
     UFieldData::AddPString(list, kFieldUserName, name);
     UFieldData::AddCString(list, kFieldData, "xy");
     const std::vector<Uint8> expected = {

@@ -2,6 +2,7 @@
 
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST(UPathData, LongNamesAreCutAndFullBuffersStop)
 
 TEST(UPathData, AppendName)
 {
-    const Uint8 x[] = {1, 'x'}, y[] = {1, 'y'}, empty[] = {0};
+    constexpr CPstr x = "x"_pstr, y = "y"_pstr, empty = ""_pstr;
     Uint32 size = 99;
     Bytes one = Take([&](Uint32& n) { return UPathData::AppendName(nullptr, 0, x, n); });
     EXPECT_EQ(one, (Bytes{0, 1, 0, 0, 1, 'x'}));

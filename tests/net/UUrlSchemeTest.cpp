@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "platform/desktop_scheme.h"
 
+#include "framework/base/UPString.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ protected:
     Saved data, config;
 };
 
-const Uint8 kScheme[] = "\x07mirolan";
+constexpr CPstr kScheme = "mirolan"_pstr;
 const std::string kProgram = "/opt/mirolan client/bin/mirolan";
 
 TEST_F(UrlSchemeTest, RegistersTheDesktopEntryAndTheDefault)
@@ -126,7 +127,7 @@ TEST_F(UrlSchemeTest, LeavesADefaultsFileItCannotReadWhole)
 
 TEST_F(UrlSchemeTest, RefusesSchemesThatAreNotSchemes)
 {
-    for (const char* bad : {"\x00", "\x05" "mi/ro", "\x04" "1abc", "\x04" "a\nb="}) {
+    for (CPstr bad : {""_pstr, "mi/ro"_pstr, "1abc"_pstr, "a\nb="_pstr}) {
         EXPECT_FALSE(UUrlScheme::RegisterScheme(reinterpret_cast<const Uint8*>(bad), kProgram));
     }
     EXPECT_FALSE(UUrlScheme::RegisterScheme(nullptr, kProgram));

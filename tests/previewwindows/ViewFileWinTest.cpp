@@ -7,6 +7,7 @@
 #include "client/views/CMyAnimatedGifView.h"
 #include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/media/CImageView.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CTextView.h"
@@ -255,18 +256,18 @@ TEST_F(ViewFileWinTest, TheSameFileIsKnownByItsFolderAndItsNameInAnyCase)
     struct Case {
         CMyViewFileWin* window;
         const char* key;
-        const char* name;
+        CPstr name;
         bool same;
     } cases[] = {
-        {keyed, "docs", "\x08read.txt", true},     {keyed, "docs", "\x08READ.TXT", true},
-        {keyed, "doc", "\x08read.txt", false},     {keyed, "docz", "\x08read.txt", false},
-        {keyed, nullptr, "\x08read.txt", false},   {keyed, "docs", "\x07read.tx", false},
-        {unkeyed, nullptr, "\x07top.txt", true},   {unkeyed, "docs", "\x07top.txt", false},
+        {keyed, "docs", "read.txt"_pstr, true},     {keyed, "docs", "READ.TXT"_pstr, true},
+        {keyed, "doc", "read.txt"_pstr, false},     {keyed, "docz", "read.txt"_pstr, false},
+        {keyed, nullptr, "read.txt"_pstr, false},   {keyed, "docs", "read.tx"_pstr, false},
+        {unkeyed, nullptr, "top.txt"_pstr, true},   {unkeyed, "docs", "top.txt"_pstr, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name + 1) + (c.key ? c.key : "-"));
+        SCOPED_TRACE(std::string(reinterpret_cast<const char*>(c.name) + 1) + (c.key ? c.key : "-"));
         EXPECT_EQ(c.same, c.window->IsSameFile(c.key, c.key ? Uint32(std::strlen(c.key)) : 0,
-                                               reinterpret_cast<CPstr>(c.name)));
+                                               c.name));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ServerListFixture.h"
 
 #include "client/windows/servers/MyServerSearch.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UTimer.h"
 
 namespace {
@@ -111,18 +112,18 @@ TEST_F(ServerListTest, SearchTimerAndReturn)
 TEST(ServerSearchWords, SplitsAsTheUserTyped)
 {
     MyServerSearch::SWords w;
-    MyServerSearch::Prepare(reinterpret_cast<CPstr>("\x0C  Abc -Def  "), w);
+    MyServerSearch::Prepare("  Abc -Def  "_pstr, w);
     ASSERT_EQ(2, w.count);
     EXPECT_EQ("abc", std::string(reinterpret_cast<const char*>(w.lowered + w.words[0].start), w.words[0].length));
     EXPECT_FALSE(w.words[0].excluded);
     EXPECT_EQ("def", std::string(reinterpret_cast<const char*>(w.lowered + w.words[1].start), w.words[1].length));
     EXPECT_TRUE(w.words[1].excluded);
     // a pasted tab belongs to its word
-    MyServerSearch::Prepare(reinterpret_cast<CPstr>("\x05" "a\tb c"), w);
+    MyServerSearch::Prepare("a\tb c"_pstr, w);
     ASSERT_EQ(2, w.count);
     EXPECT_EQ("a\tb", std::string(reinterpret_cast<const char*>(w.lowered + w.words[0].start), w.words[0].length));
-    EXPECT_FALSE(MyServerSearch::Matches(w, reinterpret_cast<CPstr>("\x05" "a b c"), nullptr));
-    EXPECT_TRUE(MyServerSearch::Matches(w, reinterpret_cast<CPstr>("\x05" "a\tb c"), nullptr));
+    EXPECT_FALSE(MyServerSearch::Matches(w, "a b c"_pstr, nullptr));
+    EXPECT_TRUE(MyServerSearch::Matches(w, "a\tb c"_pstr, nullptr));
     MyServerSearch::Prepare(nullptr, w);
     EXPECT_TRUE(w.all);
 }

@@ -131,7 +131,7 @@ TEST(TrackerBlock, FieldsAndEdges)
     SMyTrackerInfo t;
     std::memset(t.name + 1, 'n', 255);
     t.name[0] = 255;
-    UPString::CopyMax(t.password, reinterpret_cast<CPstr>("\x06" "secret"), 255);
+    UPString::CopyMax(t.password, "secret"_pstr, 255);
     longName.trackers.push_back(t);
     longName.left = -32768;
     longName.bottom = 32767;

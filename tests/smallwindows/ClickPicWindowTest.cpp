@@ -4,6 +4,7 @@
 
 #include "client/views/CMyClickPicView.h"
 #include "client/windows/about/MyClickPicWindow.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CLabelView.h"
@@ -17,7 +18,7 @@ struct ClickPicWindowTest : WindowFixture {
     void SetUp() override
     {
         WindowFixture::SetUp();
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
     }
     void TearDown() override
@@ -51,7 +52,7 @@ TEST_F(ClickPicWindowTest, ThePictureFillsAModalWindowAndAClickIsAHit)
 
 TEST_F(ClickPicWindowTest, ACaptionLiesOverThePicture)
 {
-    CWindow* w = NewClickPicWindow({0, 0, 216, 333}, 130, reinterpret_cast<const Uint8*>("\x05" "Hello"));
+    CWindow* w = NewClickPicWindow({0, 0, 216, 333}, 130, "Hello"_pstr);
     auto* container = dynamic_cast<CContainerView*>(w->GetView());
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->GetBounds(), (SRect{0, 0, 216, 333}));

@@ -23,7 +23,7 @@ struct SmallWindowTest : ::testing::Test, ManualLoop {
 
     void SetUp() override
     {
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         dataFile = URez::OpenFromPath(name);
         UTransport::Init();
         app = new CMyApplication();

@@ -2,7 +2,9 @@
 // mutex, and waits on the interface thread and on another thread.
 #include "DataHandlerTestSupport.h"
 
+#include "framework/base/UPString.h"
 #include "streaming/library/DebugPrint.h"
+#include "tests/support/PStringBytes.h"
 
 #include <atomic>
 #include <cstring>
@@ -277,11 +279,11 @@ TEST_F(DataHandlerEntry, NamesTypesAndComparisonComeFromTheReference)
     c.what = kDataHGetFileNameSelect;
     c.outString = buffer;
     EXPECT_EQ(CallComponent(h.Get(), c), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 10), "\x09ninechars");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 10), PStringBytes("ninechars"_pstr));
     EXPECT_EQ(buffer[10], 0xEE);
     c.what = kDataHGetMIMETypeSelect;
     EXPECT_EQ(CallComponent(h.Get(), c), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 16), "\x0Fvideo/quicktime");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 16), PStringBytes("video/quicktime"_pstr));
     std::uint32_t type = 0;
     c.what = kDataHGetMacOSFileTypeSelect;
     c.outType = &type;

@@ -3,6 +3,7 @@
 // they loaded it).
 #pragma once
 
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ struct DataFileEnvironment : ::testing::Environment {
     SRezFile* file = nullptr;
     void SetUp() override
     {
-        static const Uint8 kName[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr kName = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(kName);
     }
     void TearDown() override { URez::Close(file); }

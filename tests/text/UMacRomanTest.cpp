@@ -1,4 +1,5 @@
 #include "framework/base/UMacRoman.h"
+#include "framework/base/UPString.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(UMacRoman, UnicodeStrings)
     EXPECT_EQ(UMacRoman::FromUTF8("\xC0\xAF"), "??");
     EXPECT_EQ(UMacRoman::FromUTF8("\xED\xA0\x80"), "???");
 
-    const Uint8 pstr[] = {2, 0xA9, '!'};
+    constexpr CPstr pstr = "\xA9!"_pstr;
     EXPECT_EQ(UMacRoman::ToUTF8(pstr), "\u00A9!");
 
     char buffer[4];

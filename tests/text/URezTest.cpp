@@ -1,4 +1,5 @@
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 
 #include "tests/text/RezTestFiles.h"
@@ -319,7 +320,7 @@ namespace {
 
 TEST(URezFile, OpensTheDataFileBesideTheProgram)
 {
-    const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+    constexpr CPstr name = "Data//mlc19.dat"_pstr;
     SRezFile* file = URez::OpenFromPath(name);
     EXPECT_EQ(URez::FindFileWithItem(FourCC("SOUN"), 128), file);
     {
@@ -330,9 +331,9 @@ TEST(URezFile, OpensTheDataFileBesideTheProgram)
     URez::Close(file);
     EXPECT_EQ(URez::FindFileWithItem(FourCC("SOUN"), 128), nullptr);
 
-    const Uint8 missing[] = "\x10" "Data/nothing.dat";
+    constexpr CPstr missing = "Data/nothing.dat"_pstr;
     EXPECT_THROW(URez::OpenFromPath(missing), SError);
-    const Uint8 escape[] = "\x0E" "../Data/x.dat";
+    constexpr CPstr escape = "../Data/x.dat"_pstr;
     try {
         URez::OpenFromPath(escape);
         ADD_FAILURE();

@@ -71,7 +71,7 @@ TEST(UTextFormat, TextDirectives)
     const char unterminated[3] = {'x', 'y', 'z'};
     EXPECT_EQ(F("%.3s", unterminated), "xyz");
     // Curly quotes stay Mac Roman bytes.
-    const Uint8 name[] = {3, 'd', 'i', 'r'};
+    constexpr CPstr name = "dir"_pstr;
     EXPECT_EQ(F("Listing folder \xD2%#s\xD3", name), "Listing folder \xD2" "dir\xD3");
 }
 
@@ -251,6 +251,26 @@ TEST(UTextNumbers, TextToNumbersAndHex)
     EXPECT_EQ(UText::HexToBytes("de ad-b e!ef", 12, out, 8), 5u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 5), "\xDE\xAD\x0B\x0E\xEF");
     EXPECT_EQ(UText::HexToBytes("00112233", 8, out, 2), 2u);
+}
+
+TEST(UPString, LiteralsCarryTheLengthOfTheirBytes)
+{
+    struct Case { CPstr literal; std::string text; } cases[] = {
+        {""_pstr, ""},
+        {"a"_pstr, "a"},
+        {"Add to Custom Colors"_pstr, "Add to Custom Colors"}, // 20, once counted as 21
+        {"Caf\x8E"_pstr, "Caf\x8E"},                         // a Mac Roman byte is one byte
+        {"a\0b"_pstr, std::string("a\0b", 3)},               // an inner NUL is text
+        {"Network " "Error"_pstr, "Network Error"},           // pieces join first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.literal[0], c.text.size());
+        EXPECT_EQ(P(c.literal), c.text);
+        EXPECT_EQ(c.literal[1 + c.text.size()], 0) << "a NUL after the text, as a C literal has";
+    }
+    EXPECT_EQ("same"_pstr, "same"_pstr) << "one object per literal";
+    static_assert("Options"_pstr[0] == 7, "counted while compiling");
 }
 
 TEST(UPString, CopyAppendCompare)

@@ -2,6 +2,7 @@
 #include "../ui/PixelArt.h"
 #include "../views/ItemsFixture.h"
 #include "client/views/CMyTreeStatusView.h"
+#include "framework/base/UPString.h"
 #include "framework/views/CScrollerView.h"
 #include "tests/support/RecordingTree.h"
 
@@ -28,8 +29,8 @@ struct ColumnsTree : CTabbedTreeView<TreeItem> {
     }
 };
 
-const Uint8 kName[] = "\x04Name";
-const Uint8 kSize[] = "\x04Size";
+constexpr CPstr kName = "Name"_pstr;
+constexpr CPstr kSize = "Size"_pstr;
 
 TEST(TabbedTreeTest, TheFirstColumnShrinksByTheIndent)
 {
@@ -140,7 +141,7 @@ TEST(StatusTreeTest, TextsByStatus)
     EXPECT_EQ(StatusPixels(tree, &above), blank);
     tree.SetStatus(kListStatusCustom);
     EXPECT_EQ(StatusPixels(tree, &above), blank);
-    tree.SetStatusText(reinterpret_cast<const Uint8*>("\x0A" "Loading..."));
+    tree.SetStatusText("Loading..."_pstr);
     EXPECT_EQ(StatusPixels(tree, &above), loading);
     tree.SetStatus(kListStatusLoading);
     TreeItem a;

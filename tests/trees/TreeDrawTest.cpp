@@ -4,6 +4,7 @@
 
 #include "../ui/PixelArt.h"
 #include "client/views/CMyTreeStatusView.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct TreeDrawTest : TreeFixture {
     SRezFile* file = nullptr;
     void SetUp() override
     {
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
         TreeFixture::SetUp();
     }

@@ -1,7 +1,9 @@
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UAlert.h"
 #include "framework/ui/UGraphics.h"
 #include "platform/graphics/font.h"
+#include "tests/support/PStringBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,7 @@ TEST(AlertLayoutReader, ReadsFieldsAndStopsAtTheFirstStringPastTheEnd)
     lengthAtEnd.push_back(0); // an empty message, then nothing
     auto badTitle = Layout(0, 0, 0, {});
     badTitle.push_back(200); // a title longer than what follows
-    for (char c : std::string("\x02" "ab"))
+    for (char c : PStringBytes("ab"_pstr))
         badTitle.push_back(Uint8(c));
 
     struct Case {
@@ -71,9 +73,9 @@ TEST(AlertLayoutReader, ReadsFieldsAndStopsAtTheFirstStringPastTheEnd)
     EXPECT_FALSE(UAlert::ReadLayout(nullptr, 40, r));
 }
 
-const Uint8 kDelete[] = "\x06" "Delete";
-const Uint8 kCancel[] = "\x06" "Cancel";
-const Uint8 kThird[] = "\x05" "Third";
+constexpr CPstr kDelete = "Delete"_pstr;
+constexpr CPstr kCancel = "Cancel"_pstr;
+constexpr CPstr kThird = "Third"_pstr;
 const Uint8 kEmpty[] = "";
 
 TEST(AlertLayout, ButtonsAndAreaFollowTheMessage)

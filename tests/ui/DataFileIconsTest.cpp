@@ -1,6 +1,7 @@
 // The icons and pictures drawn into the data file at build time.
 #include "PixelArt.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/UIcon.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class DataFileIcons : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
     }
     void TearDown() override { URez::Close(file); }

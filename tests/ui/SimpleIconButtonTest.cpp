@@ -1,5 +1,6 @@
 #include "PixelArt.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/CSimpleIconButtonView.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UWindow.h"
@@ -28,7 +29,7 @@ std::vector<Uint32> Pixels(const pixelart::Image& img)
 struct SimpleIconButton : ::testing::Test {
     void SetUp() override
     {
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
         button.SetState(kViewInactive);
         button.SetVisible(true);

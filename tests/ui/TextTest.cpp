@@ -2,6 +2,7 @@
 
 #include "framework/base/UError.h"
 #include "framework/base/UMacRoman.h"
+#include "framework/base/UPString.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ TEST(Fonts, DescriptorsAndNames)
     char buf[8];
     EXPECT_EQ(UGraphics::GetFontName(kFontFixed, buf, sizeof buf), 7u);
     EXPECT_STREQ(buf, "Courier");
-    const Uint8 name[] = "\x07Verdana";
+    constexpr CPstr name = "Verdana"_pstr;
     char big[32];
     EXPECT_EQ(UGraphics::GetFontName(name, big, sizeof big), 7u);
     EXPECT_STREQ(big, "Verdana");

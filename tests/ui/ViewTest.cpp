@@ -1,6 +1,8 @@
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/CView.h"
 #include "framework/ui/UWindow.h"
+#include "tests/support/PStringBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -173,11 +175,11 @@ TEST_F(ViewFixture, MouseButtonsSetTheirFlags)
 TEST_F(ViewFixture, EmptyTooltipTextIsNone)
 {
     const Uint8 empty[] = {0};
-    const Uint8 tip[] = {3, 'a', 'b', 'c'};
+    constexpr CPstr tip = "abc"_pstr;
     view.SetTooltipText(empty, tip);
     EXPECT_EQ(view.GetTooltipText(), nullptr);
     ASSERT_NE(view.GetAlternateTooltipText(), nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.GetAlternateTooltipText()), 4), "\3abc");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.GetAlternateTooltipText()), 4), PStringBytes("abc"_pstr));
 }
 
 TEST_F(ViewFixture, VisibleRectIsCutByTheOwner)

@@ -3,6 +3,7 @@
 
 #include "framework/base/UError.h"
 #include "framework/base/UErrorText.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/base/USound.h"
 #include "framework/ui/CWindow.h"
@@ -95,7 +96,7 @@ struct AlertFixture : ::testing::Test {
         platform::sound::SetBackend(platform::sound::Backend::Discard);
         USound::SetEnabled(true);
         UApplication::Init();
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         data = URez::OpenFromPath(name);
     }
     void TearDown() override
@@ -158,7 +159,7 @@ struct AlertFixture : ::testing::Test {
     }
 };
 
-const Uint8 kTitle[] = "\x0E" "Server Message";
+constexpr CPstr kTitle = "Server Message"_pstr;
 const char kOneLine[] = "The connection to the server was lost.";
 
 TEST_F(AlertFixture, IconAndOneLineTakeTheLayoutsNumbers)
@@ -211,7 +212,7 @@ TEST_F(AlertFixture, DeleteAndCancelAnswerByKeyAndClick)
          },
          2},
     };
-    static const Uint8 kLogin[] = "\x05" "guest";
+    static constexpr CPstr kLogin = "guest"_pstr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Answer([this, &c](CWindow* w) {
@@ -232,8 +233,8 @@ TEST_F(AlertFixture, DeleteAndCancelAnswerByKeyAndClick)
 
 TEST_F(AlertFixture, AThirdTitleWithoutASecondShowsOneButton)
 {
-    static const Uint8 kDelete[] = "\x06" "Delete";
-    static const Uint8 kThird[] = "\x05" "Third";
+    static constexpr CPstr kDelete = "Delete"_pstr;
+    static constexpr CPstr kThird = "Third"_pstr;
     SAlertRecord r;
     r.iconID = kAlertIconCaution;
     r.message = kOneLine;
@@ -279,8 +280,8 @@ TEST_F(AlertFixture, TheSoundStartsBeforeTheWindowShows)
 
 TEST_F(AlertFixture, AWaitEndedWithoutAnAnswerTakesTheCancelButton)
 {
-    static const Uint8 kDelete[] = "\x06" "Delete";
-    static const Uint8 kCancel[] = "\x06" "Cancel";
+    static constexpr CPstr kDelete = "Delete"_pstr;
+    static constexpr CPstr kCancel = "Cancel"_pstr;
     struct Case {
         const char* name;
         bool twoButtons;
@@ -389,7 +390,7 @@ TEST_F(AlertFixture, OnceInstalledTheErrorAlertIsAWindow)
     EXPECT_NE(shown, nullptr);
     // the client's alerts too
     Answer([this](CWindow* w) { Key(w, kKeyCodeEscape, 0x1B); });
-    static const Uint8 kLogin[] = "\x05" "guest";
+    static constexpr CPstr kLogin = "guest"_pstr;
     EXPECT_EQ(CAlertServices::Get()->RunResource(144, kLogin), 2);
     UAlert::Remove();
     EXPECT_EQ(CAlertServices::Get(), nullptr);

@@ -1,5 +1,6 @@
 #include "../ui/PixelArt.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/views/CBoxView.h"
 
@@ -24,7 +25,7 @@ struct BoxView : ::testing::Test {
 TEST_F(BoxView, StylesPickTheirFrames)
 {
     using Face = void (*)(SGraphicsContext*, const SRect&);
-    const Uint8 title[] = {5, 'G', 'r', 'o', 'u', 'p'};
+    constexpr CPstr title = "Group"_pstr;
     struct Case {
         Uint16 style;
         bool titled;

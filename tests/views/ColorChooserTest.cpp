@@ -3,9 +3,11 @@
 #include "../support/ManualLoop.h"
 #include "../support/ModalSteps.h"
 #include "../support/OffscreenScreen.h"
+#include "../ui/PixelArt.h"
 
 #include "framework/ui/CWindow.h"
 #include "framework/ui/UGraphics.h"
+#include "framework/views/CButtonView.h"
 #include "framework/views/CColorChooser.h"
 #include "framework/views/CTextView.h"
 #include "platform/graphics/font.h"
@@ -45,17 +47,23 @@ struct ColorChooserTest : ::testing::Test {
             out.push_back({[](CWindow* w) { return Chooser(w) != nullptr; }, std::move(s)});
         driver.Run(std::move(out));
     }
-    // The centre of a view of the chooser's panel.
-    void ClickView(CWindow* w, Uint32 id)
+    static CView* ViewOf(CWindow* w, Uint32 id)
     {
         auto* panel = dynamic_cast<CViewContainer*>(w->GetView());
         CView* v = nullptr;
         for (Uint32 i = 0; panel && panel->GetNextView(v, i);)
-            if (v->GetID() == id) {
-                const SRect r = v->GetBounds();
-                driver.Click(w, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-                return;
-            }
+            if (v->GetID() == id)
+                return v;
+        return nullptr;
+    }
+    // The centre of a view of the chooser's panel.
+    void ClickView(CWindow* w, Uint32 id)
+    {
+        if (CView* v = ViewOf(w, id)) {
+            const SRect r = v->GetBounds();
+            driver.Click(w, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            return;
+        }
         ADD_FAILURE() << "no view " << id;
     }
     void Ok(CWindow* w) { driver.Key(w, kKeyCodeReturn, '\r'); }
@@ -126,6 +134,35 @@ TEST_F(ColorChooserTest, CancelAndASecondChooserAnswerFalseAndKeepTheColour)
     UWindow::Suspend(1); // another program's dialog holds the windows
     EXPECT_FALSE(UGraphics::ChooseColor(color));
     UWindow::Suspend(2);
+}
+
+// The button is drawn as one titled with its 20 letters alone: a length byte
+// one too many once drew the NUL after them.
+TEST_F(ColorChooserTest, TheAddButtonShowsItsTitleAndNothingMore)
+{
+    Steps({[&](CWindow* w) {
+        CView* add = ViewOf(w, CColorChooser::kAddCustomID);
+        ASSERT_NE(add, nullptr);
+        const SRect r = add->GetBounds();
+        const char kTitle[] = "Add to Custom Colors";
+        CButtonView plain(nullptr, r);
+        plain.SetTitle(kTitle, sizeof kTitle - 1);
+        plain.SetState(add->GetState());
+        pixelart::Image drawn(r.right, r.bottom), expected(r.right, r.bottom);
+        add->Draw(*drawn.ctx, r, 32);
+        plain.Draw(*expected.ctx, r, 32);
+        Uint32 differ = 0, ink = 0;
+        for (Int32 y = r.top; y < r.bottom; ++y)
+            for (Int32 x = r.left; x < r.right; ++x) {
+                differ += drawn.At(x, y) != expected.At(x, y);
+                ink += expected.At(x, y) != 0xFFFFFF;
+            }
+        EXPECT_GT(ink, 0u);
+        EXPECT_EQ(differ, 0u);
+        Ok(w);
+    }});
+    SColor color{};
+    UGraphics::ChooseColor(color);
 }
 
 TEST_F(ColorChooserTest, CustomColoursAreSharedByEveryChooser)

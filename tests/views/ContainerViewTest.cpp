@@ -1,6 +1,7 @@
 #include "../support/ManualLoop.h"
 #include "../ui/PixelArt.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
@@ -277,8 +278,8 @@ TEST_F(ContainerFixture, KeyUpGoesToTheChildThatTookTheKey)
 // cancel button.
 TEST_F(ContainerFixture, EscapeOnAFocusedButtonPressesCancel)
 {
-    static const Uint8 kDelete[] = "\x06" "Delete";
-    static const Uint8 kCancel[] = "\x06" "Cancel";
+    static constexpr CPstr kDelete = "Delete"_pstr;
+    static constexpr CPstr kCancel = "Cancel"_pstr;
     CButtonView* del = nullptr;
     CButtonView* cancel = nullptr;
     const CButtonView::SButtonInfo infos[2] = {{1, kDelete, kButtonInfoDefault, &del},
@@ -481,7 +482,7 @@ TEST_F(ContainerFixture, DrawingPaintsChildrenInOrderInsideTheirBounds)
 
 TEST_F(ContainerFixture, CentredButtonsKeepTheirSize)
 {
-    static const Uint8 kOK[] = "\x02OK";
+    static constexpr CPstr kOK = "OK"_pstr;
     struct Case {
         const char* name;
         SRect rect;
@@ -507,8 +508,8 @@ TEST_F(ContainerFixture, CentredButtonsKeepTheirSize)
 
 TEST_F(ContainerFixture, FactoriesRecordDefaultAndCancelButtons)
 {
-    static const Uint8 kSave[] = "\x04Save";
-    static const Uint8 kCancel[] = "\x06" "Cancel";
+    static constexpr CPstr kSave = "Save"_pstr;
+    static constexpr CPstr kCancel = "Cancel"_pstr;
     CButtonView* save = nullptr;
     CButtonView* cancel = nullptr;
     // cancel first: the order of the records does not matter

@@ -6,6 +6,7 @@
 #include "../support/TempFolder.h"
 
 #include "framework/base/UFileSys.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CFileDialog.h"
@@ -101,11 +102,11 @@ struct FileDialogTest : ::testing::Test {
     void Touch(const std::string& rel) { folder.Write(rel, {'x'}); }
 };
 
-const Uint8 kReport[] = "\x10" "report.final.txt";
+constexpr CPstr kReport = "report.final.txt"_pstr;
 
 TEST_F(FileDialogTest, SavingAddsTheDefaultExtensionAndMakesTypedNamesValid)
 {
-    static const Uint8 kPrompt[] = "\x0D" "Save Bookmark";
+    static constexpr CPstr kPrompt = "Save Bookmark"_pstr;
     EXPECT_EQ(PathOf(UFileSys::UserSaveFile(folderRef.Get(), kReport, kPrompt)), "") << "none before Install";
     CFileDialog::Install();
     struct Case {
@@ -275,7 +276,7 @@ TEST_F(FileDialogTest, ANameOverTheHostsLimitIsRefusedAndTheDialogStays)
 
                                  Key(w, kKeyCodeReturn, '\r');
                              }}});
-    static const Uint8 kName[] = "\x05" "a.txt";
+    static constexpr CPstr kName = "a.txt"_pstr;
     EXPECT_EQ(PathOf(CFileDialog::RunSave(folderRef.Get(), kName, nullptr)), folder.At(fits + ".txt"));
 }
 

@@ -1,5 +1,6 @@
 #include "../support/ManualLoop.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CIconButtonView.h"
@@ -24,9 +25,9 @@ struct IconButtonFixture : ::testing::Test {
     void SetUp() override
     {
         UApplication::Init();
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
-        const Uint8 title[] = {4, 'N', 'e', 'w', 's'};
+        constexpr CPstr title = "News"_pstr;
         button = std::make_unique<CIconButtonView>(&owner, SRect{0, 0, 24, 24}, 77, title, 101, 0, nullptr);
         button->SetState(kViewInactive);
     }

@@ -1,5 +1,6 @@
 #include "../ui/PixelArt.h"
 
+#include "framework/base/UPString.h"
 #include "framework/views/CIconView.h"
 #include "framework/views/CLabelView.h"
 
@@ -66,7 +67,7 @@ TEST_F(LabelFixture, FontAttributeAligns)
     for (const Case& c : cases) {
         SFontDesc* font = UFont::New(kFontDefault, 10, 0);
         UFont::SetAttribute(font, c.attribute);
-        const Uint8 text[] = {2, 'a', 'b'};
+        constexpr CPstr text = "ab"_pstr;
         CLabelView label(nullptr, {0, 0, 60, 40}, text, font);
         const SRect ink = Drawn(label);
         EXPECT_GE(ink.left, c.left) << c.attribute;
@@ -76,7 +77,7 @@ TEST_F(LabelFixture, FontAttributeAligns)
 
 TEST_F(LabelFixture, LongTextWrapsAtWords)
 {
-    const Uint8 text[] = {9, 'a', 'a', 'a', 'a', ' ', 'b', 'b', 'b', 'b'};
+    constexpr CPstr text = "aaaa bbbb"_pstr;
     CLabelView narrow(nullptr, {0, 0, 30, 40}, text, nullptr);
     CLabelView wide(nullptr, {0, 0, 60, 40}, text, nullptr);
     const SRect two = Drawn(narrow, 30, 40), one = Drawn(wide);

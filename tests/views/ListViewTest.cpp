@@ -4,6 +4,7 @@
 #include "../ui/PixelArt.h"
 
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 
 #include <gtest/gtest.h>
 
@@ -149,8 +150,8 @@ TEST(ListViewTest, Failures)
 struct TabsTest : ::testing::Test {
     RecordingOwner owner;
     TestList list{&owner, {0, 0, 300, 200}, 5};
-    static constexpr Uint8 kName[] = "\x04Name";
-    static constexpr Uint8 kSize[] = "\x04Size";
+    static constexpr CPstr kName = "Name"_pstr;
+    static constexpr CPstr kSize = "Size"_pstr;
 
     void SetUp() override
     {
@@ -302,9 +303,9 @@ TEST(TabbedListDrawing, TabRowAndColumnLines)
     TestList list(&owner, {0, 0, 12, 10}, 2, true);
     list.SetTabHeight(4); // too low for titles
     list.SetRowHeight(3);
-    list.AddTab(reinterpret_cast<const Uint8*>("\x01" "A"), 4, 1, 0);
-    list.AddTab(reinterpret_cast<const Uint8*>("\x01" "B"), 2, 1, 0);
-    list.AddTab(reinterpret_cast<const Uint8*>("\x01" "C"), 2, 1, 0);
+    list.AddTab("A"_pstr, 4, 1, 0);
+    list.AddTab("B"_pstr, 2, 1, 0);
+    list.AddTab("C"_pstr, 2, 1, 0);
     pixelart::Image image(12, 10);
     list.Draw(*image.ctx, {0, 0, 12, 10}, 0);
     EXPECT_EQ(Art(image), pixelart::Rows({
@@ -348,8 +349,8 @@ TEST(TabbedListDrawing, TheTabRowStaysAtTheTopOfAScrolledList)
     list->SetTabHeight(4);
     list->SetRowHeight(3);
     list->SetItemBehaviour(0x0041);
-    list->AddTab(reinterpret_cast<const Uint8*>("\x01" "A"), 4, 1, 0);
-    list->AddTab(reinterpret_cast<const Uint8*>("\x01" "B"), 5, 1, 0);
+    list->AddTab("A"_pstr, 4, 1, 0);
+    list->AddTab("B"_pstr, 5, 1, 0);
     list->SizeToFullHeight();
     scroller.ScrollTo(0, 7);
     pixelart::Image image(12, 10);

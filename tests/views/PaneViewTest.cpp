@@ -1,6 +1,7 @@
 #include "../support/ManualLoop.h"
 
 #include "framework/base/UError.h"
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/ui/UCursor.h"
 #include "framework/ui/UWindow.h"
@@ -56,7 +57,7 @@ struct PaneFixture : ::testing::Test {
     {
         UApplication::Init();
         UWindow::SetDisplay(&display);
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         data = URez::OpenFromPath(name);
     }
     void TearDown() override

@@ -2,6 +2,7 @@
 #include "../display/DisplayFixture.h"
 #include "ItemsFixture.h"
 
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/ui/UCursor.h"
 
@@ -12,7 +13,7 @@ struct TabCursorTest : DisplayFixture {
     void SetUp() override
     {
         DisplayFixture::SetUp();
-        static const Uint8 name[] = "\x0F" "Data//mlc19.dat";
+        static constexpr CPstr name = "Data//mlc19.dat"_pstr;
         file = URez::OpenFromPath(name);
     }
     void TearDown() override
@@ -30,8 +31,8 @@ TEST_F(TabCursorTest, SeventeenOverASeparatorOnly)
     for (bool columnLines : {false, true}) {
         TestList list(&owner, {0, 0, 300, 200}, 5, columnLines);
         list.SetTabHeight(15);
-        list.AddTab(reinterpret_cast<const Uint8*>("\x04Name"), 100, 60, kAlignLeft);
-        list.AddTab(reinterpret_cast<const Uint8*>("\x04Size"), 50, 20, kAlignCenterH);
+        list.AddTab("Name"_pstr, 100, 60, kAlignLeft);
+        list.AddTab("Size"_pstr, 50, 20, kAlignCenterH);
         struct SCase {
             Int32 x, y;
             Int16 cursor;

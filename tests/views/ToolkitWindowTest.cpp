@@ -3,6 +3,7 @@
 // through the window.
 #include "../ui/WindowFixture.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CCheckBoxView.h"
@@ -38,7 +39,7 @@ struct ToolkitWindowTest : WindowFixture {
         win = new CWindow({100, 100, 500, 400}, kLayerDocument);
         root = new CContainerView(win, {0, 0, 400, 300});
         sound = Box(root, {10, 10, 110, 30}, "Sound");
-        const Uint8 title[] = {2, 'O', 'K'};
+        constexpr CPstr title = "OK"_pstr;
         CButtonView::SButtonInfo info{7, title, kButtonInfoDefault, &ok};
         ASSERT_TRUE(CButtonView::NewCentered(root, {300, 260, 400, 290}, &info));
         tabs = new CTabbedView(root, {10, 40, 390, 160});

@@ -3,6 +3,7 @@
 // which frames, focuses and closes the windows.
 #include "XvfbFixture.h"
 
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 
 #include <unistd.h>
@@ -68,7 +69,7 @@ std::string Name(const ::testing::TestParamInfo<bool>& info)
 
 TEST_P(X11DesktopTest, ThePropertiesADesktopExpects)
 {
-    static const Uint8 kDataFile[] = "\x0F" "Data//mlc19.dat";
+    static constexpr CPstr kDataFile = "Data//mlc19.dat"_pstr;
     SRezFile* data = URez::OpenFromPath(kDataFile);
     SWindowRecord* doc = Shown(kLayerDocument, {100, 100, 300, 250}, "Document");
     SWindowRecord* modal = Shown(kLayerModal, {150, 150, 250, 200}, "Question", doc);
@@ -124,7 +125,7 @@ TEST_P(X11DesktopTest, ADialogMadeBeforeItsOwnerBecomesTransientForIt)
     Window owner = 0;
     ASSERT_TRUE(PumpUntil([&] { return XGetTransientForHint(peer, earlyX, &owner) && owner != 0; }));
     Window mainX = 0;
-    UWindow::SetTitle(main, reinterpret_cast<const Uint8*>("\x04" "Main"));
+    UWindow::SetTitle(main, "Main"_pstr);
     UWindow::SetVisible(main, 2);
     ASSERT_TRUE(PumpUntil([&] { return (mainX = FindByTitle("Main")) != 0; }));
     EXPECT_EQ(owner, mainX);
@@ -141,7 +142,7 @@ TEST_P(X11DesktopTest, AFloatingMainWindowIsInTheTaskBarAndTheSwitcher)
 {
     SWindowRecord* toolbar = Make(kLayerFloating, {100, 100, 300, 130});
     UWindow::SetMainWindow(toolbar);
-    UWindow::SetTitle(toolbar, reinterpret_cast<const Uint8*>("\x07" "Toolbar"));
+    UWindow::SetTitle(toolbar, "Toolbar"_pstr);
     UWindow::SetVisible(toolbar, 1);
     ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(toolbar) == kStateActive; }, 10000));
     SWindowRecord* palette = Shown(kLayerFloating, {100, 200, 200, 300}, "Palette");
@@ -475,7 +476,7 @@ TEST_P(X11DesktopTest, TheForegroundFollowsTheDesktopAndABackgroundShowTakesNoFo
     ASSERT_TRUE(PumpUntil([&] { return display->IsOtherProgramFocused(); }, 10000));
 
     SWindowRecord* later = Make(kLayerDocument, {120, 120, 280, 220});
-    static const Uint8 kTitle[] = "\x05" "Later";
+    static constexpr CPstr kTitle = "Later"_pstr;
     UWindow::SetTitle(later, kTitle);
     UWindow::SetVisible(later, 1);
     Window laterX = 0;
@@ -525,7 +526,7 @@ TEST_P(X11DesktopTest, AShowBeforeTheProgramWasInFrontLeavesAnotherProgramsFocus
     ASSERT_TRUE(UWindow::IsInBackground());
 
     SWindowRecord* quiet = Make(kLayerDocument, {120, 120, 280, 220});
-    static const Uint8 kQuiet[] = "\x05" "Quiet";
+    static constexpr CPstr kQuiet = "Quiet"_pstr;
     UWindow::SetTitle(quiet, kQuiet);
     UWindow::SetVisible(quiet, 1);
     Window quietX = 0;
@@ -547,7 +548,7 @@ TEST_P(X11DesktopTest, AShowBeforeTheProgramWasInFrontLeavesAnotherProgramsFocus
     XSync(other, False);
     ASSERT_TRUE(PumpUntil([&] { return !display->IsOtherProgramFocused(); }, 10000));
     SWindowRecord* taken = Make(kLayerDocument, {320, 120, 480, 220});
-    static const Uint8 kTaken[] = "\x05" "Taken";
+    static constexpr CPstr kTaken = "Taken"_pstr;
     UWindow::SetTitle(taken, kTaken);
     UWindow::SetVisible(taken, 1);
     ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(taken) == kStateActive && !UWindow::IsInBackground(); },

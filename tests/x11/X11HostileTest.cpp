@@ -4,6 +4,7 @@
 // own). The window keeps its size and memory and answers.
 #include "XvfbFixture.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/UClipboard.h"
 #include "framework/ui/UMouse.h"
 #include "tests/x11/PeerClipboard.h"
@@ -62,7 +63,7 @@ struct X11HostileTest : XvfbFixture {
 TEST_F(X11HostileTest, ASyntheticConfigureNeverSizesTheWindow)
 {
     SWindowRecord* w = Make(kLayerDocument, {100, 100, 300, 250});
-    const Uint8 title[] = {6, 'T', 'a', 'r', 'g', 'e', 't'};
+    constexpr CPstr title = "Target"_pstr;
     UWindow::SetTitle(w, title);
     UWindow::SetVisible(w, 1);
     ASSERT_TRUE(PumpUntil([&] { return Count(w, kMsgDraw) > 0; }));
@@ -85,7 +86,7 @@ TEST_F(X11HostileTest, ASyntheticConfigureNeverSizesTheWindow)
         }
         XSync(peer, False);
         // The last of them has been handled once a property change after it has.
-        const Uint8 marker[] = {6, 'M', 'a', 'r', 'k', 'e', 'd'};
+        constexpr CPstr marker = "Marked"_pstr;
         UWindow::SetTitle(w, marker);
         UWindow::SetTitle(w, title);
         ASSERT_TRUE(PumpUntil([&] {
@@ -105,7 +106,7 @@ TEST_F(X11HostileTest, ASyntheticConfigureNeverSizesTheWindow)
 TEST_F(X11HostileTest, SentKeysOfKeyCodeZeroAreNoKeys)
 {
     SWindowRecord* w = Make(kLayerDocument, {100, 100, 300, 250});
-    const Uint8 title[] = {4, 'K', 'e', 'y', 's'};
+    constexpr CPstr title = "Keys"_pstr;
     UWindow::SetTitle(w, title);
     UWindow::SetVisible(w, 1);
     ASSERT_TRUE(PumpUntil([&] { return Count(w, kMsgDraw) > 0; }));

@@ -3,6 +3,7 @@
 #include "XvfbFixture.h"
 #include "tests/x11/PeerClipboard.h"
 
+#include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 #include "framework/ui/UCaret.h"
 #include "framework/ui/UClipboard.h"
@@ -21,13 +22,13 @@ struct X11WindowTest : XvfbFixture {};
 
 TEST_F(X11WindowTest, ADocumentAndAModal)
 {
-    static const Uint8 kDataFile[] = "\x0F" "Data//mlc19.dat";
+    static constexpr CPstr kDataFile = "Data//mlc19.dat"_pstr;
     SRezFile* data = URez::OpenFromPath(kDataFile);
     SWindowRecord* doc = Make(kLayerDocument, {100, 100, 300, 250});
-    const Uint8 docTitle[] = {4, 'C', 'a', 'f', 0x8E};
+    constexpr CPstr docTitle = "Caf\x8E"_pstr;
     UWindow::SetTitle(doc, docTitle);
     SWindowRecord* modal = Make(kLayerModal, {150, 150, 250, 200}, doc);
-    const Uint8 modalTitle[] = {5, 'M', 'o', 'd', 'a', 'l'};
+    constexpr CPstr modalTitle = "Modal"_pstr;
     UWindow::SetTitle(modal, modalTitle);
     UWindow::SetVisible(doc, 1);
     UWindow::SetVisible(modal, 1);
@@ -103,7 +104,7 @@ TEST_F(X11WindowTest, ADrawingReadsBackPixelForPixel)
 {
     constexpr Int32 kW = 120, kH = 90;
     SWindowRecord* doc = Make(kLayerDocument, {40, 40, 40 + kW, 40 + kH});
-    const Uint8 title[] = {4, 'D', 'r', 'a', 'w'};
+    constexpr CPstr title = "Draw"_pstr;
     UWindow::SetTitle(doc, title);
     UWindow::SetVisible(doc, 1);
     ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > 0; }));
@@ -373,7 +374,7 @@ struct X11DeepTest : XvfbFixture {
 TEST_F(X11DeepTest, AThirtyBitServerGetsATrueColourWindow)
 {
     SWindowRecord* doc = Make(kLayerDocument, {40, 40, 140, 120});
-    const Uint8 title[] = {4, 'D', 'e', 'e', 'p'};
+    constexpr CPstr title = "Deep"_pstr;
     UWindow::SetTitle(doc, title);
     UWindow::SetVisible(doc, 1);
     ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > 0; }));

@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr Uint8 kNoCreate[] = "\x2B" "You are not allowed to create new accounts.";
-constexpr Uint8 kNoRead[] = "\x2F" "You are not allowed to get account information.";
-constexpr Uint8 kNoDelete[] = "\x27" "You are not allowed to delete accounts.";
-constexpr Uint8 kUnnamed[] = "\x07" "unnamed";
-constexpr Uint8 kTitleNewAccount[] = "\x0B" "New Account";
+constexpr CPstr kNoCreate = "You are not allowed to create new accounts."_pstr;
+constexpr CPstr kNoRead = "You are not allowed to get account information."_pstr;
+constexpr CPstr kNoDelete = "You are not allowed to delete accounts."_pstr;
+constexpr CPstr kUnnamed = "unnamed"_pstr;
+constexpr CPstr kTitleNewAccount = "New Account"_pstr;
 // The unchanged-password marker: one zero byte.
 constexpr Uint8 kPasswordUnchanged[] = {1, 0};
 constexpr Uint32 kNewPasswordLength = 20;

@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr Uint8 kNoAdminister[] = "\x2B" "You are not allowed to administer accounts.";
-constexpr Uint8 kNoCreate[] = "\x2B" "You are not allowed to create new accounts.";
-constexpr Uint8 kNoRead[] = "\x2F" "You are not allowed to get account information.";
-constexpr Uint8 kNoModify[] = "\x32" "You are not allowed to modify account information.";
-constexpr Uint8 kUnnamed[] = "\x07" "unnamed";
+constexpr CPstr kNoAdminister = "You are not allowed to administer accounts."_pstr;
+constexpr CPstr kNoCreate = "You are not allowed to create new accounts."_pstr;
+constexpr CPstr kNoRead = "You are not allowed to get account information."_pstr;
+constexpr CPstr kNoModify = "You are not allowed to modify account information."_pstr;
+constexpr CPstr kUnnamed = "unnamed"_pstr;
 constexpr Uint8 kPasswordUnchanged[] = {1, 0};
 constexpr Uint32 kNewPasswordLength = 20;
 

@@ -10,6 +10,7 @@
 #include "client/tasks/CMyPostNewsTextArticle.h"
 #include "client/windows/news/CMyNewsArticTextWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/ui/SHitRecord.h"
 #include "framework/ui/UAlert.h"
@@ -19,8 +20,8 @@ namespace {
 
 constexpr Int16 kAlertEmptyArticle = 162;
 constexpr Uint32 kMaxTitle = 31;
-constexpr Uint8 kNoReadArticles[] = "\x25" "You are not allowed to read articles.";
-constexpr Uint8 kNoPostArticles[] = "\x25" "You are not allowed to post articles.";
+constexpr CPstr kNoReadArticles = "You are not allowed to read articles."_pstr;
+constexpr CPstr kNoPostArticles = "You are not allowed to post articles."_pstr;
 
 // A reader or composer of the category, built hidden; it owns the path
 // from here on, also when building fails.

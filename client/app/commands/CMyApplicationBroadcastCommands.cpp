@@ -9,14 +9,15 @@
 #include "client/windows/chat/CMyBroadcastWin.h"
 #include "client/windows/chat/CMyEnterMsgWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
 
 namespace {
 
-constexpr Uint8 kNoBroadcast[] = "\x21" "You are not allowed to broadcast.";
-constexpr Uint8 kNoPost[] = "\x21" "You are not allowed to post news.";
+constexpr CPstr kNoBroadcast = "You are not allowed to broadcast."_pstr;
+constexpr CPstr kNoPost = "You are not allowed to post news."_pstr;
 // One field holds at most this much.
 constexpr Uint32 kMaxFieldSize = 65535;
 

@@ -6,6 +6,7 @@
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr Uint32 kMaxChatLine = 2048;
-constexpr Uint8 kNotAllowed[] = "\x2B" "You are not allowed to participate in chat.";
+constexpr CPstr kNotAllowed = "You are not allowed to participate in chat."_pstr;
 
 // Keeps printable ASCII and the white-space controls (tab to CR); every
 // other byte goes to the server as a space.

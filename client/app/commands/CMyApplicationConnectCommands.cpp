@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr Uint8 kUntitled[] = "\x08" "Untitled";
+constexpr CPstr kUntitled = "Untitled"_pstr;
 
 bool ParseAddress(const CMyApplication& app, CPstr address, SMyConnectAddress& out)
 {
@@ -51,7 +51,7 @@ bool FieldsFit(CMyApplication& app, CMyLoginWin& window)
     const Uint32 field = window.FocusOverlongField();
     if (field == 0)
         return true;
-    static const Uint8 kTitle[] = "\x07" "Connect";
+    static constexpr CPstr kTitle = "Connect"_pstr;
     const char* text = kTexts[field];
     app.ShowTextAlert(kTitle, text, Uint16(std::strlen(text)), kAlertIconCaution, kAlertSoundBeep, 0);
     return false;

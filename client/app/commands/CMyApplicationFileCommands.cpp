@@ -12,6 +12,7 @@
 #include "client/tasks/MyPartialFile.h"
 #include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UFileSys.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/net/UMimeType.h"
 #include "framework/ui/UWindow.h"
@@ -102,7 +103,7 @@ void CMyApplication::DoViewFile(CPstr name, const void* path, Uint32 pathSize, U
 {
     if (!IsLoggedIn() || !name || name[0] == 0)
         return;
-    static const Uint8 kRefused[] = "\x22" "You are not allowed to view files.";
+    static constexpr CPstr kRefused = "You are not allowed to view files."_pstr;
     if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessDownloadFiles, kRefused))
         return;
     if (!path)
@@ -143,17 +144,17 @@ void CMyApplication::DoDownload(CPstr name, const void* path, Uint32 pathSize, U
     const bool queued = IsQueued(*this, modifiers);
     const bool newer = GetServerVersion() >= kServerVersionAccessChecks;
     if (!HasAccess(kAccessDownloadFiles) && !(newer && HasAccess(kAccessDownloadFolders))) {
-        static const Uint8 kRefused[] = "\x20" "You are not allowed to download.";
+        static constexpr CPstr kRefused = "You are not allowed to download."_pstr;
         MyCommandGates::Refuse(*this, kRefused);
         return;
     }
     if (isFolder && newer && !HasAccess(kAccessDownloadFolders)) {
-        static const Uint8 kRefused[] = "\x28" "You are not allowed to download folders.";
+        static constexpr CPstr kRefused = "You are not allowed to download folders."_pstr;
         MyCommandGates::Refuse(*this, kRefused);
         return;
     }
     if (!isFolder && !HasAccess(kAccessDownloadFiles)) {
-        static const Uint8 kRefused[] = "\x26" "You are not allowed to download files.";
+        static constexpr CPstr kRefused = "You are not allowed to download files."_pstr;
         MyCommandGates::Refuse(*this, kRefused);
         return;
     }
@@ -179,8 +180,8 @@ void CMyApplication::DoDownload(CPstr name, const void* path, Uint32 pathSize, U
             target.Reset(nullptr); // a complete file of that name: ask where
     }
     if (!target.Get()) {
-        static const Uint8 kFileTitle[] = "\x0D" "Save File As:";
-        static const Uint8 kFolderTitle[] = "\x0F" "Save Folder As:";
+        static constexpr CPstr kFileTitle = "Save File As:"_pstr;
+        static constexpr CPstr kFolderTitle = "Save Folder As:"_pstr;
         target.Reset(UFileSys::UserSaveFile(folder.Get(), localName, isFolder ? kFolderTitle : kFileTitle));
         if (!target.Get())
             return;

@@ -9,6 +9,7 @@
 #include "client/tasks/CMyMakeFileAliasTask.h"
 #include "client/tasks/CMyMoveFileTask.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/net/UPathData.h"
 #include "framework/ui/UWindow.h"
@@ -56,7 +57,7 @@ void CMyApplication::DoMoveOrAliasFile(CWindow* window, Uint16 modifiers, CPstr 
         return;
     const bool alias = (modifiers & kModifierAlt) && (modifiers & (kModifierControl | 0x10));
     if (alias) {
-        static const Uint8 kRefused[] = "\x24" "You are not allowed to make aliases.";
+        static constexpr CPstr kRefused = "You are not allowed to make aliases."_pstr;
         if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessMakeAliases, kRefused))
             return;
         new CMyMakeFileAliasTask(name, path, pathSize, destPath, destPathSize);
@@ -72,8 +73,8 @@ void CMyApplication::DoDeleteFile(CPstr name, const void* path, Uint32 pathSize,
         return;
     if (!path)
         pathSize = 0;
-    static const Uint8 kNoFolders[] = "\x26" "You are not allowed to delete folders.";
-    static const Uint8 kNoFiles[] = "\x24" "You are not allowed to delete files.";
+    static constexpr CPstr kNoFolders = "You are not allowed to delete folders."_pstr;
+    static constexpr CPstr kNoFiles = "You are not allowed to delete files."_pstr;
     if (!MyCommandGates::HasAccessOrRefuse(*this, isFolder ? kAccessDeleteFolders : kAccessDeleteFiles, isFolder ? kNoFolders : kNoFiles))
         return;
     if (RunAlertResource(isFolder ? kAlertDeleteFolder : kAlertDeleteFile, name) != 1)

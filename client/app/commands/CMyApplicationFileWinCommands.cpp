@@ -14,6 +14,7 @@
 #include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/files/CMyNewFolderWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/net/UPathData.h"
 #include "framework/ui/UAlert.h"
@@ -94,7 +95,7 @@ void CMyApplication::DoOpenParentFolderWin(CMyItemsWin* window, Uint16 modifiers
         root->BringToFront(true);
         return;
     }
-    static const Uint8 kTitle[] = "\x05" "Files";
+    static constexpr CPstr kTitle = "Files"_pstr;
     window->SetPath(nullptr, 0, 0);
     window->SetTitle(kTitle);
     window->LoadContents();
@@ -106,11 +107,11 @@ void CMyApplication::DoNewFolder(CWindow* window, const void* path, Uint32 pathS
         return;
     if (!path)
         pathSize = 0;
-    static const Uint8 kRefused[] = "\x26" "You are not allowed to create folders.";
+    static constexpr CPstr kRefused = "You are not allowed to create folders."_pstr;
     if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessCreateFolders, kRefused))
         return;
-    static const Uint8 kPrompt[] = "\x20" "Enter a name for the new folder:";
-    static const Uint8 kTitle[] = "\x0D" "Create Folder";
+    static constexpr CPstr kPrompt = "Enter a name for the new folder:"_pstr;
+    static constexpr CPstr kTitle = "Create Folder"_pstr;
     Uint8 name[256];
     if (RunNameDialog(new CMyNewFolderWin(kPrompt), kTitle, name))
         new CMyNewFolderTask(path, pathSize, name);
@@ -127,8 +128,8 @@ void CMyApplication::DoSaveFileInfo(CMyFileInfoWin* window)
 {
     if (!IsLoggedIn() || !window)
         return;
-    static const Uint8 kNoFolders[] = "\x2D" "You are not allowed set comments for folders.";
-    static const Uint8 kNoFiles[] = "\x2B" "You are not allowed set comments for files.";
+    static constexpr CPstr kNoFolders = "You are not allowed set comments for folders."_pstr;
+    static constexpr CPstr kNoFiles = "You are not allowed set comments for files."_pstr;
     if (!MyCommandGates::HasAccessOrRefuse(*this, window->IsFolder() ? kAccessCommentFolders : kAccessCommentFiles,
                                            window->IsFolder() ? kNoFolders : kNoFiles))
         return;

@@ -12,13 +12,12 @@
 #include "client/windows/news/CMyNewsCategoryExplWin.h"
 #include "client/windows/news/CMyNewsCategoryWin.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/net/UPathData.h"
 #include "framework/ui/UAlert.h"
 
 namespace {
-
-CPstr P(const char* literal) { return reinterpret_cast<CPstr>(literal); }
 
 Uint8* CopyPath(const Uint8* path, Uint32 size)
 {
@@ -32,7 +31,7 @@ void TitleOf(const Uint8* path, Uint32 size, Uint8 (&out)[256])
     if (path && size)
         out[0] = Uint8(UPathData::GetLastName(path, size, out + 1, 255));
     if (out[0] == 0)
-        UMemory::Copy(out, "\x04News", 5);
+        UMemory::Copy(out, "News"_pstr, 5);
 }
 
 } // namespace
@@ -40,7 +39,7 @@ void TitleOf(const Uint8* path, Uint32 size, Uint8 (&out)[256])
 void CMyApplication::DoDeleteArticle(CWindow* from, const Uint8* path, Uint32 size, Uint32 articleID, CPstr title)
 {
     constexpr Int16 kAlertDeleteArticle = 163;
-    constexpr Uint8 kNoDeleteArticles[] = "\x27" "You are not allowed to delete articles.";
+    constexpr CPstr kNoDeleteArticles = "You are not allowed to delete articles."_pstr;
     if (!IsLoggedIn() || !from || articleID == 0)
         return;
     // the question waits while the connection may end: the path goes as a copy
@@ -90,7 +89,7 @@ void CMyApplication::ShowStartupNews(const void* path, Uint32 size, CPstr itemNa
     if (win->SelectItemByName(itemName))
         win->DoOpenItem(0);
     else
-        ShowAlert(P("\x0E" "Server Message"), P("\x2A" "The specified category could not be found."),
+        ShowAlert("Server Message"_pstr, "The specified category could not be found."_pstr,
                   kAlertIconCaution, kAlertSoundBeep);
 }
 

@@ -12,6 +12,7 @@
 #include "client/windows/news/CMyNewNewsCatWin.h"
 #include "client/windows/news/SNewsCatItm.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 
 namespace {
@@ -51,14 +52,14 @@ void CMyApplication::DoDeleteNewsItem(CWindow* window, CPstr name, const void* p
         return;
     // A bundle of the older listing needs its own right and that of
     // categories; every other item that of categories alone.
-    static const Uint8 kNoBundles[] = "\x2B" "You are not allowed to delete news bundles.";
-    static const Uint8 kNoCategories[] = "\x2E" "You are not allowed to delete news categories.";
+    static constexpr CPstr kNoBundles = "You are not allowed to delete news bundles."_pstr;
+    static constexpr CPstr kNoCategories = "You are not allowed to delete news categories."_pstr;
     if (type == kNewsKindOldBundle && !MyCommandGates::HasAccessOrRefuse(*this, kAccessDeleteNewsBundles, kNoBundles))
         return;
     if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessDeleteCategories, kNoCategories))
         return;
-    static const Uint8 kBundleWord[] = "\x0B" "news bundle";
-    static const Uint8 kItemWord[] = "\x09" "news item";
+    static constexpr CPstr kBundleWord = "news bundle"_pstr;
+    static constexpr CPstr kItemWord = "news item"_pstr;
     const StPathCopy copy(path, pathSize);
     // Only the older listing's bundle is named a bundle.
     if (RunAlertResource(kAlertDeleteNewsItem, type == kNewsKindOldBundle ? kBundleWord : kItemWord, name) == 2)
@@ -72,7 +73,7 @@ void CMyApplication::DoNewNewsCategory(CWindow* window, const void* path, Uint32
 {
     if (!IsLoggedIn() || !window)
         return;
-    static const Uint8 kRefused[] = "\x2E" "You are not allowed to create news categories.";
+    static constexpr CPstr kRefused = "You are not allowed to create news categories."_pstr;
     if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessCreateCategories, kRefused))
         return;
     const StPathCopy copy(path, pathSize);
@@ -85,11 +86,11 @@ void CMyApplication::DoNewNewsBundle(CWindow* window, const void* path, Uint32 p
 {
     if (!IsLoggedIn() || !window)
         return;
-    static const Uint8 kRefused[] = "\x2B" "You are not allowed to create news bundles.";
+    static constexpr CPstr kRefused = "You are not allowed to create news bundles."_pstr;
     if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessCreateNewsBundles, kRefused))
         return;
-    static const Uint8 kPrompt[] = "\x25" "Enter a name for the new news bundle:";
-    static const Uint8 kTitle[] = "\x12" "Create News Folder";
+    static constexpr CPstr kPrompt = "Enter a name for the new news bundle:"_pstr;
+    static constexpr CPstr kTitle = "Create News Folder"_pstr;
     const StPathCopy copy(path, pathSize);
     Uint8 name[256];
     if (RunNameDialog(new CMyNewFolderWin(kPrompt), kTitle, name))

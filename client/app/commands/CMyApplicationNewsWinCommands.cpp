@@ -13,6 +13,7 @@
 #include "client/windows/news/CMyNewsArticTextWin.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UPathData.h"
 #include "framework/ui/UWindow.h"
 
@@ -135,7 +136,7 @@ void CMyApplication::DoOpenParentNewsWin(CMyItemsWin* window, Uint16 modifiers)
         root->BringToFront(true);
         return;
     }
-    static const Uint8 kTitle[] = "\x04" "News";
+    static constexpr CPstr kTitle = "News"_pstr;
     window->SetPath(nullptr, 0, 0);
     window->SetTitle(kTitle);
     window->LoadContents();

@@ -12,6 +12,7 @@
 #include "client/windows/toolbar/CMyBannerToolbarWin.h"
 #include "framework/base/CUIServices.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/base/USound.h"
 #include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
@@ -78,9 +79,8 @@ bool CMyApplication::DoOptions()
         }
         // Longer would change at the next start, where the preferences cut it.
         if (firewall[0] > kMaxFirewallText) {
-            static const Uint8 kTitle[] = "\x07" "Options";
-            static const Uint8 kTooLong[] =
-                "\x3E" "The SOCKS firewall address can be at most 127 characters long.";
+            static constexpr CPstr kTitle = "Options"_pstr;
+            static constexpr CPstr kTooLong = "The SOCKS firewall address can be at most 127 characters long."_pstr;
             ShowAlert(kTitle, kTooLong, kAlertIconCaution, kAlertSoundBeep);
             continue;
         }

@@ -25,8 +25,8 @@
 namespace {
 
 constexpr Uint32 kMaxFieldSize = 65535;
-constexpr Uint8 kNotAllowed[] = "\x2D" "You are not allowed to send private messages.";
-constexpr Uint8 kPrivMsg[] = "\x07" "PrivMsg";
+constexpr CPstr kNotAllowed = "You are not allowed to send private messages."_pstr;
+constexpr CPstr kPrivMsg = "PrivMsg"_pstr;
 
 bool IsOnline(const CMyApplication& app, Uint16 userID)
 {
@@ -127,8 +127,8 @@ void CMyApplication::DoReplyPrivateMessage(CMyPrivMsgWin* received)
     if (!received)
         return;
     if (!IsLoggedIn()) {
-        static const Uint8 kTitle[] = "\x11" "Connection Closed";
-        static const Uint8 kGone[] = "\x2A" "You are no longer connected to the Server.";
+        static constexpr CPstr kTitle = "Connection Closed"_pstr;
+        static constexpr CPstr kGone = "You are no longer connected to the Server."_pstr;
         ShowAlert(kTitle, kGone, kAlertIconStop, kAlertSoundBeep);
         return;
     }

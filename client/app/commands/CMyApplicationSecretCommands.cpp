@@ -7,6 +7,7 @@
 #include "client/windows/secret/CMySecretWin.h"
 #include "framework/base/UDateTime.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
@@ -61,8 +62,8 @@ void PostStatistics(CMyApplication& app)
     up[0] = Uint8(UText::SizeToText(app.uploadedBytes, up + 1, 0, kSizeBelowOneK));
     chat[0] = Uint8(UText::SizeToText(app.chatBytes, chat + 1, 0, kSizeTenths));
     online[0] = Uint8(UText::SecondsToText(app.connectedSeconds, online + 1, 31));
-    static const Uint8 kLeeched[] = "\x07" "leeched";
-    static const Uint8 kDownloaded[] = "\x0A" "downloaded";
+    static constexpr CPstr kLeeched = "leeched"_pstr;
+    static constexpr CPstr kDownloaded = "downloaded"_pstr;
     char line[256];
     const Uint32 n = UText::Format(line, sizeof(line) - 1, "%#s %#s, %#s uploaded, %#s chat, %#s online", down,
                                    (app.state & kStateOldDownloadsName) ? kLeeched : kDownloaded, up, chat, online);

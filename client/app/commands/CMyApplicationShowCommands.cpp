@@ -10,6 +10,7 @@
 #include "client/windows/chat/CMyUserListWin.h"
 #include "client/windows/files/CMyItemsWin.h"
 #include "client/windows/tasks/CMyTasksWin.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CTextView.h"
 
@@ -81,6 +82,6 @@ void CMyApplication::DoShowFiles()
 
 void CMyApplication::DoShowNews()
 {
-    static const Uint8 kTitle[] = "\x04" "News";
+    static constexpr CPstr kTitle = "News"_pstr;
     ShowRootItemsWin(*this, kItemsNewsCategories, options.newsLayout, kTitle);
 }

@@ -12,6 +12,7 @@
 #include "client/views/CMyFileDrops.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UFileSys.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 
 #include <vector>
@@ -59,7 +60,7 @@ void CMyApplication::DoUploadFile(CWindow* window, const void* path, Uint32 path
     const std::vector<Uint8> folderCopy = CopyPath(path, pathSize);
     path = folderCopy.empty() ? nullptr : folderCopy.data();
     pathSize = Uint32(folderCopy.size());
-    static const Uint8 kRefused[] = "\x24" "You are not allowed to upload files.";
+    static constexpr CPstr kRefused = "You are not allowed to upload files."_pstr;
     if (!MyCommandGates::HasAccessOrRefuse(*this, kAccessUploadFiles, kRefused))
         return;
     const bool queued = (options.opt & kOptQueueTransfers) != 0 || (modifiers & kModifierShift) != 0;
@@ -92,7 +93,7 @@ void CMyApplication::DoUploadItems(CWindow* window, CMyFileDrops* drops, const v
     pathSize = Uint32(folderCopy.size());
     const bool newer = GetServerVersion() >= kServerVersionAccessChecks;
     if (!HasAccess(kAccessUploadFiles) && !(newer && HasAccess(kAccessUploadFolders))) {
-        static const Uint8 kRefused[] = "\x1E" "You are not allowed to upload.";
+        static constexpr CPstr kRefused = "You are not allowed to upload."_pstr;
         MyCommandGates::Refuse(*this, kRefused);
         drops->ClearDroppedRefs();
         return;
@@ -107,14 +108,14 @@ void CMyApplication::DoUploadItems(CWindow* window, CMyFileDrops* drops, const v
             if (!UFileSys::Exists(item.Get(), &isFolder))
                 continue;
             if (isFolder && newer && !HasAccess(kAccessUploadFolders)) {
-                static const Uint8 kNoFolders[] = "\x26" "You are not allowed to upload folders.";
+                static constexpr CPstr kNoFolders = "You are not allowed to upload folders."_pstr;
                 if (warn)
                     MyCommandGates::Refuse(*this, kNoFolders);
                 warn = false;
                 continue;
             }
             if (!isFolder && !HasAccess(kAccessUploadFiles)) {
-                static const Uint8 kNoFiles[] = "\x24" "You are not allowed to upload files.";
+                static constexpr CPstr kNoFiles = "You are not allowed to upload files."_pstr;
                 if (warn)
                     MyCommandGates::Refuse(*this, kNoFiles);
                 warn = false;

@@ -10,13 +10,14 @@
 #include "client/views/CMyUserListView.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/ui/UWindow.h"
 
 namespace {
 
-constexpr Uint8 kNoDisconnect[] = "\x28" "You are not allowed to disconnect users.";
-constexpr Uint8 kNoClientInfo[] = "\x2E" "You are not allowed to get client information.";
+constexpr CPstr kNoDisconnect = "You are not allowed to disconnect users."_pstr;
+constexpr CPstr kNoClientInfo = "You are not allowed to get client information."_pstr;
 
 // Alt (with or without Control) asks 149 and sends 1; Control alone asks
 // 151 and sends 2; neither sends 0 at once. Answers whether to go on.

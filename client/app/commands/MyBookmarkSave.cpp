@@ -3,11 +3,12 @@
 #include "client/app/UMyDataFolder.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 
 namespace {
 
 constexpr Uint8 kExtension[] = ".mbm";
-constexpr Uint8 kPrompt[] = "\x11" "Save Bookmark As:";
+constexpr CPstr kPrompt = "Save Bookmark As:"_pstr;
 
 } // namespace
 

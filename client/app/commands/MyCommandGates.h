@@ -5,6 +5,7 @@
 #pragma once
 
 #include "client/app/MyWindowFinders.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UTypes.h"
 
 class CMyApplication;
@@ -21,7 +22,7 @@ enum class EMyLinkTest : Uint8 {
 
 namespace MyCommandGates {
 
-inline constexpr Uint8 kRefusalTitle[] = "\x0E" "Server Message";
+inline constexpr CPstr kRefusalTitle = "Server Message"_pstr;
 
 // Whether the link holds now.
 bool LinkHolds(const CMyApplication& app, EMyLinkTest test);

@@ -2,6 +2,7 @@
 
 #include "client/app/CMyApplication.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UAlert.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CPasswordTextView.h"
@@ -94,8 +95,8 @@ bool CMyAccountFields::GetFields(Pstr outName, Pstr outLogin, Pstr outPassword)
             mClear->SetText(nullptr, 0);
         mRoot->SetFocusView(mPasswordScroller);
         if (gApp)
-            gApp->ShowAlert(reinterpret_cast<CPstr>("\x11Password too long"),
-                            reinterpret_cast<CPstr>("\x3EPlease select a password that is no longer than 31 characters."),
+            gApp->ShowAlert("Password too long"_pstr,
+                            "Please select a password that is no longer than 31 characters."_pstr,
                             kAlertIconStop, kAlertSoundBeep);
         return false;
     }

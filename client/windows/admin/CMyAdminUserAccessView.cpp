@@ -33,7 +33,7 @@ CMyAdminUserAccessView::CMyAdminUserAccessView(CViewHandler* handler, const SRec
     for (Uint32 i = 0; i < kAccessRowCount; i++) {
         const SMyAccessRow& row = kAccessTable[i];
         const Int32 y = layout.top[i];
-        const CPstr label = reinterpret_cast<CPstr>(row.label);
+        const CPstr label = row.label;
         if (row.kind == kAccessRowHeading) {
             auto* band = new CBoxView(mContainer, {4, y, w - 6, y + 18});
             band->SetStyle(1);

@@ -6,6 +6,7 @@
 #include "client/app/CMyApplication.h"
 #include "client/windows/admin/CMyAdminWin.h"
 #include "client/windows/admin/MyAccessTable.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UAlert.h"
 
 #include <cstring>
@@ -20,8 +21,8 @@ bool UserMayModify()
 void RefuseModify()
 {
     if (gApp)
-        gApp->ShowAlert(reinterpret_cast<CPstr>("\x0EServer Message"),
-                        reinterpret_cast<CPstr>("\x32You are not allowed to modify account information."),
+        gApp->ShowAlert("Server Message"_pstr,
+                        "You are not allowed to modify account information."_pstr,
                         kAlertIconCaution, kAlertSoundBeep);
 }
 

@@ -24,15 +24,10 @@ constexpr Uint16 kRevealOptions = 0x180;
 // The rights a new account gets, each only when its creator holds it.
 constexpr Uint32 kDefaultRights[] = {2, 39, 1, 38, 40, 11, 9, 10, 20, 21, 26};
 
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
-
-void Refuse(const char* title, const char* message, Int16 kind)
+void Refuse(CPstr title, CPstr message, Int16 kind)
 {
     if (gApp)
-        gApp->ShowAlert(P(title), P(message), kind, kAlertSoundBeep);
+        gApp->ShowAlert(title, message, kind, kAlertSoundBeep);
 }
 
 bool UserHas(Uint32 bit)
@@ -73,8 +68,8 @@ CMyAdminUserTreeView::CMyAdminUserTreeView(CViewHandler* handler, const SRect& b
     for (Uint32 i = 0; i < 9; i++)
         mIcons[i] = UIcon::Load(kIconIDs[i]);
     SetTabHeight(18);
-    AddTab(P("\x05Login"), 100, 100, kAlignLeft);
-    AddTab(P("\x04Name"), 1, 1, kAlignLeft);
+    AddTab("Login"_pstr, 100, 100, kAlignLeft);
+    AddTab("Name"_pstr, 1, 1, kAlignLeft);
     SetColumnPercents(60, 40);
 }
 
@@ -185,7 +180,7 @@ bool CMyAdminUserTreeView::AddAccount(CPstr name, CPstr login, CPstr password)
     if (!name || !login || name[0] == 0 || login[0] == 0)
         return false;
     if (!UserHas(kAccessCreateAccounts)) {
-        Refuse("\x0EServer Message", "\x2BYou are not allowed to create new accounts.", kAlertIconCaution);
+        Refuse("Server Message"_pstr, "You are not allowed to create new accounts."_pstr, kAlertIconCaution);
         return false;
     }
     if (Uint32 taken = FindAccount(login)) {
@@ -226,7 +221,7 @@ bool CMyAdminUserTreeView::ModifySelectedAccount(CPstr name, CPstr login, CPstr 
         return false;
     SMyAdminUserInfo* info = GetItem(first);
     if (!info->IsNew() && !UserHas(kAccessModifyAccounts)) {
-        Refuse("\x0EServer Message", "\x32You are not allowed to modify account information.", kAlertIconCaution);
+        Refuse("Server Message"_pstr, "You are not allowed to modify account information."_pstr, kAlertIconCaution);
         return false;
     }
     // The first row of the login decides: of two accounts the server lists
@@ -258,7 +253,7 @@ bool CMyAdminUserTreeView::DeleteSelectedAccounts()
         bool known = false;
         ForSelected(first, last, [&](Uint32, SMyAdminUserInfo& info) { known = known || !info.IsNew(); });
         if (known) {
-            Refuse("\x0EServer Message", "\x27You are not allowed to delete accounts.", kAlertIconCaution);
+            Refuse("Server Message"_pstr, "You are not allowed to delete accounts."_pstr, kAlertIconCaution);
             return false;
         }
     }
@@ -275,12 +270,12 @@ bool CMyAdminUserTreeView::DeleteSelectedAccounts()
         SAlertRecord record;
         record.iconID = kAlertIconCaution;
         record.sound = kAlertSoundBeep;
-        record.title = P("\x0F" "Delete Accounts");
+        record.title = "Delete Accounts"_pstr;
         static const char kText[] = "Delete selected accounts and all associated files?";
         record.message = reinterpret_cast<const Uint8*>(kText);
         record.messageLength = sizeof(kText) - 1;
-        record.buttons[0] = P("\x06" "Delete");
-        record.buttons[1] = P("\x06" "Cancel");
+        record.buttons[0] = "Delete"_pstr;
+        record.buttons[1] = "Cancel"_pstr;
         answer = alerts->RunRecord(record);
     }
     if ((host && !CWindow::IsLive(host, serial)) || answer != 1)

@@ -3,6 +3,7 @@
 #include "client/app/MyClientIDs.h"
 #include "client/windows/admin/CMyAdminUserAccessView.h"
 #include "client/windows/admin/CMyAdminUserTreeView.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CButtonView.h"
@@ -17,26 +18,21 @@ constexpr Uint8 kCorner = kSizeLeftFollowsRight | kSizeTopFollowsBottom | kSizeR
                           kSizeBottomFollowsBottom;
 constexpr Uint8 kFill = kSizeRightFollowsRight | kSizeBottomFollowsBottom;
 
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
-
-CIconButtonView* NewIconButton(CContainerView* parent, const SRect& r, Uint32 id, Int32 icon, const char* tip)
+CIconButtonView* NewIconButton(CContainerView* parent, const SRect& r, Uint32 id, Int32 icon, CPstr tip)
 {
     auto* b = new CIconButtonView(parent, r, id, nullptr, icon, 0, nullptr);
     b->SetID(id);
-    b->SetTooltipText(P(tip), nullptr);
+    b->SetTooltipText(tip, nullptr);
     b->SetVisible(true);
     return b;
 }
 
-CButtonView* NewButton(CContainerView* parent, const SRect& r, Uint32 id, const char* title, const char* tip)
+CButtonView* NewButton(CContainerView* parent, const SRect& r, Uint32 id, CPstr title, CPstr tip)
 {
     auto* b = new CButtonView(parent, r);
-    b->SetTitle(P(title) + 1, P(title)[0]);
+    b->SetTitle(title + 1, title[0]);
     b->SetID(id);
-    b->SetTooltipText(P(tip), nullptr);
+    b->SetTooltipText(tip, nullptr);
     b->SetSizing(kCorner);
     b->SetVisible(true);
     return b;
@@ -47,7 +43,7 @@ CButtonView* NewButton(CContainerView* parent, const SRect& r, Uint32 id, const 
 CMyAdminWin::CMyAdminWin(CWindow* parent) : CWindow({0, 0, kWidth, kHeight}, kWindowLayerDocument, 7, 0, parent)
 {
     SetIcon(210);
-    SetTitle(P("\x15Mirolan Administrator"));
+    SetTitle("Mirolan Administrator"_pstr);
     UWindow::SetSizeLimits(GetRecord(), 400, 250, 32767, 32767);
     SetAutoBounds(kPlaceCentre, 0);
 
@@ -58,20 +54,20 @@ CMyAdminWin::CMyAdminWin(CWindow* parent) : CWindow({0, 0, kWidth, kHeight}, kWi
     band->SetVisible(true);
     mPane = new CPaneView(root, {0, 0, kWidth, 380});
     mPane->SetSizing(kFill);
-    mNew = NewIconButton(root, {3, 3, 27, 27}, kCmdAdminNewAccount, 234, "\x0BNew Account");
-    mOpen = NewIconButton(root, {30, 3, 54, 27}, kCmdAdminOpenAccount, 418, "\x0COpen Account");
-    mSave = NewButton(root, {260, 388, 350, 414}, kCmdAdminSave, "\x04Save", "\x10Save all changes");
+    mNew = NewIconButton(root, {3, 3, 27, 27}, kCmdAdminNewAccount, 234, "New Account"_pstr);
+    mOpen = NewIconButton(root, {30, 3, 54, 27}, kCmdAdminOpenAccount, 418, "Open Account"_pstr);
+    mSave = NewButton(root, {260, 388, 350, 414}, kCmdAdminSave, "Save"_pstr, "Save all changes"_pstr);
     mSave->SetEnabled(false);
     root->SetDefaultButton(mSave);
-    mRevert = NewButton(root, {370, 388, 460, 414}, kCmdAdminRevert, "\x06Revert", "\x12Revert all changes");
+    mRevert = NewButton(root, {370, 388, 460, 414}, kCmdAdminRevert, "Revert"_pstr, "Revert all changes"_pstr);
     mRevert->SetEnabled(false);
-    mClose = NewButton(root, {480, 388, 570, 414}, kCmdAdminClose, "\x05" "Close", "\x05" "Close");
+    mClose = NewButton(root, {480, 388, 570, 414}, kCmdAdminClose, "Close"_pstr, "Close"_pstr);
     root->SetCancelButton(mClose);
 
     auto* left = new CContainerView(mPane, {0, 0, 280, 380});
     left->SetSizing(kFill);
     mPane->SetPaneLimits(left, 150, 0);
-    mDelete = NewIconButton(left, {256, 3, 280, 27}, kCmdAdminDeleteAccounts, 212, "\x0F" "Delete Accounts");
+    mDelete = NewIconButton(left, {256, 3, 280, 27}, kCmdAdminDeleteAccounts, 212, "Delete Accounts"_pstr);
     mDelete->SetSizing(kSizeLeftFollowsRight | kSizeRightFollowsRight);
     auto* scroller = new CScrollerView(left, {-1, 30, 280, 380},
                                        kScrollerVerticalBar | kScrollerPlainFrame | kScrollerNoFocusRing, 0);

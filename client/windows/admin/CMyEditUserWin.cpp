@@ -3,6 +3,7 @@
 #include "client/app/CMyApplication.h"
 #include "client/app/MyClientIDs.h"
 #include "client/views/CMyAccessCheckBoxView.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CButtonView.h"
@@ -18,21 +19,16 @@ namespace {
 
 constexpr Int32 kWidth = 310, kHeight = 386;
 
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
-
 void NewLabel(CContainerView* root, const SRect& r, CPstr text)
 {
     auto* label = new CLabelView(root, r, text, nullptr);
     label->SetVisible(true);
 }
 
-CButtonView* NewButton(CContainerView* root, const SRect& r, Uint32 id, const char* title)
+CButtonView* NewButton(CContainerView* root, const SRect& r, Uint32 id, CPstr title)
 {
     auto* b = new CButtonView(root, r);
-    b->SetTitle(P(title) + 1, P(title)[0]);
+    b->SetTitle(title + 1, title[0]);
     b->SetID(id);
     b->SetVisible(true);
     return b;
@@ -44,16 +40,16 @@ CMyEditUserWin::CMyEditUserWin(CWindow* parent, bool isNew)
     : CWindow({0, 0, kWidth, kHeight}, kWindowLayerDocument, 0, 0, parent), mNewAccount(isNew)
 {
     SetIcon(414);
-    SetTitle(P("\x0C" "Edit Account"));
+    SetTitle("Edit Account"_pstr);
     SetAutoBounds(kPlaceCentre, 0);
     auto* root = new CContainerView(this, {0, 0, kWidth, kHeight});
     auto* frame = new CBoxView(root, {10, 10, 300, 341});
     frame->SetStyle(1);
     frame->SetVisible(true);
-    NewLabel(root, {20, 25, 95, 41}, P("\x05Name:"));
-    NewLabel(root, {20, 55, 95, 71}, P("\x06Login:"));
-    NewLabel(root, {20, 85, 95, 101}, P("\x09Password:"));
-    NewLabel(root, {20, 120, 95, 136}, P("\x07" "Access:"));
+    NewLabel(root, {20, 25, 95, 41}, "Name:"_pstr);
+    NewLabel(root, {20, 55, 95, 71}, "Login:"_pstr);
+    NewLabel(root, {20, 85, 95, 101}, "Password:"_pstr);
+    NewLabel(root, {20, 120, 95, 136}, "Access:"_pstr);
     mFields.Build(root, !isNew);
 
     auto* scroller = new CScrollerView(root, {20, 140, 290, 330},
@@ -68,7 +64,7 @@ CMyEditUserWin::CMyEditUserWin(CWindow* parent, bool isNew)
     for (Uint32 i = 0; i < kAccessRowCount; i++) {
         const SMyAccessRow& row = kAccessTable[i];
         const Int32 y = layout.top[i];
-        const CPstr label = P(row.label);
+        const CPstr label = row.label;
         if (row.kind == kAccessRowHeading) {
             auto* band = new CBoxView(mAccessContainer, {4, y, w - 4, y + 18});
             band->SetStyle(1);
@@ -88,12 +84,12 @@ CMyEditUserWin::CMyEditUserWin(CWindow* parent, bool isNew)
     mAccessContainer->SetVisible(true);
     scroller->SetVisible(true);
 
-    CButtonView* save = NewButton(root, {224, 350, 300, 376}, kCmdSaveAccount, "\x04Save");
+    CButtonView* save = NewButton(root, {224, 350, 300, 376}, kCmdSaveAccount, "Save"_pstr);
     save->SetDefault(true);
     root->SetDefaultButton(save);
-    CButtonView* cancel = NewButton(root, {140, 353, 210, 373}, kCmdCancelAccount, "\x06" "Cancel");
+    CButtonView* cancel = NewButton(root, {140, 353, 210, 373}, kCmdCancelAccount, "Cancel"_pstr);
     root->SetCancelButton(cancel);
-    mDelete = NewButton(root, {10, 353, 80, 373}, kCmdDeleteAccount, "\x06" "Delete");
+    mDelete = NewButton(root, {10, 353, 80, 373}, kCmdDeleteAccount, "Delete"_pstr);
     root->SetFocusView(mFields.NameScroller());
     root->SetVisible(true);
 }

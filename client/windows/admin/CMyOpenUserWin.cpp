@@ -1,5 +1,6 @@
 #include "client/windows/admin/CMyOpenUserWin.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/UAlert.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CButtonView.h"
@@ -14,22 +15,17 @@ namespace {
 
 constexpr Int32 kWidth = 280, kHeight = 146;
 
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
-
 } // namespace
 
 CMyOpenUserWin::CMyOpenUserWin() : CWindow({0, 0, kWidth, kHeight}, kWindowLayerModal, 0, 0, nullptr)
 {
-    SetTitle(P("\x0COpen Account"));
+    SetTitle("Open Account"_pstr);
     SetAutoBounds(kPlaceCentre, 0);
     auto* root = new CContainerView(this, {0, 0, kWidth, kHeight});
     auto* icon = new CIconView(root, {10, 10, 42, 42});
     icon->SetIconID(kAlertIconNote);
     icon->SetVisible(true);
-    auto* prompt = new CLabelView(root, {50, 10, 265, 44}, P("\x24" "Enter the login name of the account:"), nullptr);
+    auto* prompt = new CLabelView(root, {50, 10, 265, 44}, "Enter the login name of the account:"_pstr, nullptr);
     prompt->SetVisible(true);
     auto* frame = new CBoxView(root, {10, 50, 270, 100});
     frame->SetStyle(1);

@@ -14,7 +14,7 @@ enum : Uint16 {
 struct SMyAccessRow {
     Uint16 kind;
     Uint16 bit;      // 0 in a heading
-    const char* label; // length-prefixed
+    CPstr label; // length-prefixed
 };
 
 constexpr Uint32 kAccessRowCount = 43;

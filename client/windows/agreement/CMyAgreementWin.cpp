@@ -1,5 +1,6 @@
 #include "client/windows/agreement/CMyAgreementWin.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/UAlert.h"
 #include "framework/ui/UFont.h"
 #include "framework/views/CButtonView.h"
@@ -32,7 +33,7 @@ CButtonView* NewButton(CViewHandler* owner, const SRect& r, const char* title, U
 
 CMyAgreementWin::CMyAgreementWin() : CMyBannerWin({0, 0, 430, 10}, kWindowLayerModal, 0, 0)
 {
-    SetTitle(reinterpret_cast<CPstr>("\x09" "Agreement"));
+    SetTitle("Agreement"_pstr);
     mRoot = new CContainerView(this, {0, 0, 430, 10});
     mRoot->SetVisible(true);
 }

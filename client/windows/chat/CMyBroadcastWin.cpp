@@ -2,6 +2,7 @@
 
 #include "client/windows/chat/MyMessageDialogs.h"
 #include "client/windows/chat/MyMessageFields.h"
+#include "framework/base/UPString.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CScrollerView.h"
 
@@ -9,7 +10,7 @@ using namespace MyMessageFields;
 
 CMyBroadcastWin::CMyBroadcastWin() : CWindow({0, 0, 340, 264}, kWindowLayerModal, 0, 0, nullptr)
 {
-    SetTitle(reinterpret_cast<CPstr>("\x09" "Broadcast"));
+    SetTitle("Broadcast"_pstr);
     SetAutoBounds(kPlaceCentre, 0);
     CContainerView* root = MyMessageDialogs::NewRoot(
         this, 340, 264, {50, 10, 290, 44},

@@ -1,5 +1,6 @@
 #include "client/windows/chat/CMyChatSubjectWin.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CButtonView.h"
@@ -14,29 +15,24 @@ namespace {
 
 constexpr Int32 kWidth = 320, kHeight = 136;
 
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
-
 } // namespace
 
 CMyChatSubjectWin::CMyChatSubjectWin() : CWindow({0, 0, kWidth, kHeight}, kWindowLayerModal, 0, 0, nullptr)
 {
-    SetTitle(P("\x0C" "Chat Subject"));
+    SetTitle("Chat Subject"_pstr);
     auto* root = new CContainerView(this, {0, 0, kWidth, kHeight});
     root->SetVisible(true);
     auto* icon = new CIconView(root, {10, 10, 42, 42});
     icon->SetIconID(kAlertIconNote);
     icon->SetVisible(true);
-    (new CLabelView(root, {50, 17, 245, 33}, P("\x1E" "Enter a subject for this chat:"), nullptr))->SetVisible(true);
+    (new CLabelView(root, {50, 17, 245, 33}, "Enter a subject for this chat:"_pstr, nullptr))->SetVisible(true);
     CScrollerView* scroller = CTextView::NewScrolling(root, {10, 50, 310, 92}, kScrollerBevelFrame, &mEntry);
     mEntry->SetKeyActions(kTextKeyIgnore, kTextKeyIgnore);
     scroller->SetVisible(true);
     root->SetFocusView(scroller);
     const CButtonView::SButtonInfo pair[2] = {
-        {kHitOK, P("\x03" "Set"), kButtonInfoDefault, nullptr},
-        {kHitCancel, P("\x06" "Cancel"), kButtonInfoCancel, nullptr},
+        {kHitOK, "Set"_pstr, kButtonInfoDefault, nullptr},
+        {kHitCancel, "Cancel"_pstr, kButtonInfoCancel, nullptr},
     };
     CButtonView::NewPair(root, {130, 100, 310, 126}, pair);
     SetAutoBounds(kPlaceCentre, 0);

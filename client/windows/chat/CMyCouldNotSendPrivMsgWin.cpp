@@ -1,6 +1,7 @@
 #include "client/windows/chat/CMyCouldNotSendPrivMsgWin.h"
 
 #include "client/windows/chat/MyMessageFields.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/base/UTimer.h"
 #include "framework/views/CButtonView.h"
@@ -14,7 +15,7 @@ CMyCouldNotSendPrivMsgWin::CMyCouldNotSendPrivMsgWin(CPstr name, SHandle text)
     : CWindow({0, 0, 340, 240}, kWindowLayerModal, 0, 0, nullptr)
 {
     StHandle owner(text);
-    SetTitle(reinterpret_cast<CPstr>("\x15" "User has Disconnected"));
+    SetTitle("User has Disconnected"_pstr);
     SetAutoBounds(kPlaceCentre, 0);
     auto* root = new CContainerView(this, {0, 0, 340, 240});
     root->SetVisible(true);
@@ -29,7 +30,7 @@ CMyCouldNotSendPrivMsgWin::CMyCouldNotSendPrivMsgWin(CPstr name, SHandle text)
     NewField(root, {10, 96, 330, 196}, kFieldReadOnly | kFieldGrey | kFieldNoSelectAll, &mText);
     mText->SetTextHandle(owner.Release());
     mText->SizeToFullHeight();
-    const CButtonView::SButtonInfo ok = {1, reinterpret_cast<CPstr>("\x02" "Ok"), kButtonInfoDefault, &mOk};
+    const CButtonView::SButtonInfo ok = {1, "Ok"_pstr, kButtonInfoDefault, &mOk};
     CButtonView::NewCentered(root, {247, 206, 327, 230}, &ok);
     mOk->SetEnabled(false);
     mEnableTimer = UTimer::StartNew(CWindow::TimerProc, this, 500, false);

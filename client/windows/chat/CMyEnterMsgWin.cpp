@@ -2,6 +2,7 @@
 
 #include "client/windows/chat/MyMessageDialogs.h"
 #include "client/windows/chat/MyMessageFields.h"
+#include "framework/base/UPString.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CScrollerView.h"
 
@@ -9,7 +10,7 @@ using namespace MyMessageFields;
 
 CMyEnterMsgWin::CMyEnterMsgWin() : CWindow({0, 0, 420, 256}, kWindowLayerModal, 0, 0, nullptr)
 {
-    SetTitle(reinterpret_cast<CPstr>("\x0C" "Post Message"));
+    SetTitle("Post Message"_pstr);
     SetAutoBounds(kPlaceCentre, 0);
     // The quotes around Send are Mac Roman's curly ones.
     CContainerView* root = MyMessageDialogs::NewRoot(

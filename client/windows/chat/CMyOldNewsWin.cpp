@@ -2,6 +2,7 @@
 
 #include "client/app/MyClientIDs.h"
 #include "client/app/SMyFontInfo.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UFont.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CContainerView.h"
@@ -28,7 +29,7 @@ CMyOldNewsWin::CMyOldNewsWin(CWindow* parent) : CWindow({0, 0, kWidth, kHeight},
     auto* post = new CIconButtonView(root, {3, 3, 27, 27});
     post->SetIconID(223);
     post->SetID(kCmdPostMessage);
-    post->SetTooltipText(reinterpret_cast<CPstr>("\x0E" "Post a Message"), nullptr);
+    post->SetTooltipText("Post a Message"_pstr, nullptr);
     post->SetVisible(true);
     mScroller = CTextView::NewScrolling(root, {-2, 28, kWidth + 2, kHeight + 2},
                                         kScrollerVerticalBar | kScrollerPlainFrame, &mText);

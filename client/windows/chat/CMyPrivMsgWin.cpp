@@ -4,6 +4,7 @@
 #include "client/app/MyClientIDs.h"
 #include "client/windows/chat/MyMessageFields.h"
 #include "framework/base/UDateTime.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/base/UTimer.h"
 #include "framework/net/UAccessBits.h"
@@ -71,12 +72,12 @@ CMyPrivMsgWin::CMyPrivMsgWin(CWindow* parent, bool noReply)
     mInfo = NewIconButton(root, {37, 128, 61, 152}, 215, kCmdGetInfo, "Get Client Info", "Ctrl-I");
     if (!noReply) {
         const CButtonView::SButtonInfo reply = {Int32(kCmdReplyPrivateMessage),
-                                                reinterpret_cast<CPstr>("\x08" "Reply..."), kButtonInfoPlain,
+                                                "Reply..."_pstr, kButtonInfoPlain,
                                                 &mReply};
         CButtonView::NewCentered(root, {124, 128, 194, 154}, &reply);
         mReply->SetSizing(kFollowAll);
     }
-    const CButtonView::SButtonInfo dismiss = {Int32(kCmdDismiss), reinterpret_cast<CPstr>("\x07" "Dismiss"),
+    const CButtonView::SButtonInfo dismiss = {Int32(kCmdDismiss), "Dismiss"_pstr,
                                               kButtonInfoDefault, &mDismiss};
     CButtonView::NewCentered(root, {216, 128, 302, 154}, &dismiss);
     mDismiss->SetSizing(kFollowAll);

@@ -25,11 +25,6 @@ namespace {
 constexpr Int32 kWidth = 565, kHeight = 208;
 constexpr Uint32 kTitleMax = 64;
 
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
-
 } // namespace
 
 CMyPrivateChatWin::CMyPrivateChatWin(CWindow* parent)
@@ -38,7 +33,7 @@ CMyPrivateChatWin::CMyPrivateChatWin(CWindow* parent)
     mLink.window = this;
     mLink.next = nullptr;
     SetIcon(415);
-    SetTitle(P("\x0C" "Private Chat"));
+    SetTitle("Private Chat"_pstr);
     UWindow::SetSizeLimits(GetRecord(), 300, 150, 32767, 32767);
     auto* root = new CContainerView(this, {0, 0, kWidth, kHeight});
     root->SetVisible(true);
@@ -68,17 +63,17 @@ CMyPrivateChatWin::CMyPrivateChatWin(CWindow* parent)
         SRect bounds;
         Int32 icon;
         Uint32 id;
-        const char* tip;
+        CPstr tip;
     } buttons[3] = {
-        {{0, 3, 24, 27}, 415, kCmdPrivateChat, "\x0C" "Private Chat"},
-        {{27, 3, 51, 27}, 206, kCmdPrivateMessage, "\x0F" "Private Message"},
-        {{54, 3, 78, 27}, 215, kCmdGetInfo, "\x0F" "Get Client Info"},
+        {{0, 3, 24, 27}, 415, kCmdPrivateChat, "Private Chat"_pstr},
+        {{27, 3, 51, 27}, 206, kCmdPrivateMessage, "Private Message"_pstr},
+        {{54, 3, 78, 27}, 215, kCmdGetInfo, "Get Client Info"_pstr},
     };
     for (Uint32 i = 0; i < 3; i++) {
         auto* b = new CIconButtonView(column, buttons[i].bounds);
         b->SetIconID(buttons[i].icon);
         b->SetID(buttons[i].id);
-        b->SetTooltipText(P(buttons[i].tip), nullptr);
+        b->SetTooltipText(buttons[i].tip, nullptr);
         b->SetVisible(true);
         mButtons[i] = b;
     }
@@ -98,7 +93,7 @@ CMyPrivateChatWin::CMyPrivateChatWin(CWindow* parent)
     mSubject = new CMySubjectView(root, {-1, 193, 566, 209});
     mSubject->SetID(kCmdSetChatSubject);
     mSubject->SetSizing(kSizeTopFollowsBottom | kSizeRightFollowsRight | kSizeBottomFollowsBottom);
-    mSubject->SetTooltipText(P("\x0B" "Set Subject"), nullptr);
+    mSubject->SetTooltipText("Set Subject"_pstr, nullptr);
     mSubject->SetVisible(true);
 
     gPrivateChatList.PushFront(&mLink);
@@ -126,9 +121,9 @@ void CMyPrivateChatWin::SetSubject(CPstr subject)
     const Uint8 length = subject ? subject[0] : 0;
     Uint8 title[256];
     if (length == 0) {
-        UPString::Copy(title, P("\x0C" "Private Chat"));
+        UPString::Copy(title, "Private Chat"_pstr);
     } else {
-        UPString::Copy(title, P("\x0F" "Private Chat:  "));
+        UPString::Copy(title, "Private Chat:  "_pstr);
         const Uint32 room = 255 - title[0];
         const Uint32 n = std::min<Uint32>(length, room);
         UMemory::Copy(title + 1 + title[0], subject + 1, n);

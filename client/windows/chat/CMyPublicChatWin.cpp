@@ -3,6 +3,7 @@
 #include "client/app/MyClientIDs.h"
 #include "client/app/SMyFontInfo.h"
 #include "client/windows/chat/MyChatParts.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UFont.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/ui/UWindow.h"
@@ -21,7 +22,7 @@ CMyPublicChatWin::CMyPublicChatWin(CWindow* parent)
     : CWindow({0, 0, kWidth, kHeight}, kWindowLayerDocument, 0x04, 0, parent)
 {
     SetIcon(415);
-    SetTitle(reinterpret_cast<CPstr>("\x0B" "Public Chat"));
+    SetTitle("Public Chat"_pstr);
     UWindow::SetSizeLimits(GetRecord(), 300, 130, 32767, 32767);
     auto* root = new CContainerView(this, {0, 0, kWidth, kHeight});
     root->SetVisible(true);

@@ -2,6 +2,7 @@
 
 #include "client/windows/chat/MyMessageDialogs.h"
 #include "client/windows/chat/MyMessageFields.h"
+#include "framework/base/UPString.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CLabelView.h"
 #include "framework/views/CScrollerView.h"
@@ -18,7 +19,7 @@ constexpr char kPrompt[] = "Type a message and click the 'Send' button to send i
 
 CMySendPrivMsgWin::CMySendPrivMsgWin() : CWindow({0, 0, 340, 264}, kWindowLayerModal, 0, 0, nullptr)
 {
-    SetTitle(reinterpret_cast<CPstr>("\x0C" "Send Message"));
+    SetTitle("Send Message"_pstr);
     SetAutoBounds(kPlaceCentre, 0);
     CContainerView* root = MyMessageDialogs::NewRoot(this, 340, 264, {50, 10, 294, 44}, kPrompt);
     mRecipient = NewLabel(root, {50, 47, 320, 63}, nullptr);

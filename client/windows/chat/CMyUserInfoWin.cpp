@@ -3,6 +3,7 @@
 #include "client/app/CMyApplication.h"
 #include "client/app/MyClientIDs.h"
 #include "client/windows/chat/MyUserAccess.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 #include "framework/ui/UFont.h"
@@ -20,11 +21,6 @@ namespace {
 
 constexpr Int32 kWidth = 260, kHeight = 280;
 constexpr Int32 kMaxFirstTextHeight = 280, kStripAndFrame = 40;
-
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
 
 } // namespace
 
@@ -46,21 +42,21 @@ CMyUserInfoWin::CMyUserInfoWin(CWindow* parent)
         SRect bounds;
         Int32 icon;
         Uint32 id;
-        const char* tip;
+        CPstr tip;
         Uint8 sizing;
     } buttons[5] = {
-        {{3, 3, 27, 27}, 415, kCmdPrivateChat, "\x0C" "Private Chat", 0},
-        {{30, 3, 54, 27}, 206, kCmdPrivateMessage, "\x0F" "Private Message", 0},
-        {{57, 3, 81, 27}, 205, kCmdRefresh, "\x07" "Refresh", 0},
-        {{r - 54, 3, r - 30, 27}, 418, kCmdUserOpenAccount, "\x0C" "Open Account",
+        {{3, 3, 27, 27}, 415, kCmdPrivateChat, "Private Chat"_pstr, 0},
+        {{30, 3, 54, 27}, 206, kCmdPrivateMessage, "Private Message"_pstr, 0},
+        {{57, 3, 81, 27}, 205, kCmdRefresh, "Refresh"_pstr, 0},
+        {{r - 54, 3, r - 30, 27}, 418, kCmdUserOpenAccount, "Open Account"_pstr,
          kSizeLeftFollowsRight | kSizeRightFollowsRight},
-        {{r - 27, 3, r - 3, 27}, 412, kCmdDelete, "\x0A" "Disconnect", kSizeLeftFollowsRight | kSizeRightFollowsRight},
+        {{r - 27, 3, r - 3, 27}, 412, kCmdDelete, "Disconnect"_pstr, kSizeLeftFollowsRight | kSizeRightFollowsRight},
     };
     for (Uint32 i = 0; i < 5; i++) {
         auto* b = new CIconButtonView(root, buttons[i].bounds);
         b->SetIconID(buttons[i].icon);
         b->SetID(buttons[i].id);
-        b->SetTooltipText(P(buttons[i].tip), nullptr);
+        b->SetTooltipText(buttons[i].tip, nullptr);
         b->SetSizing(buttons[i].sizing);
         b->SetVisible(true);
         mButtons[i] = b;
@@ -85,7 +81,7 @@ void CMyUserInfoWin::SetInfo(Uint16 userID, CPstr userName, UFieldData* reply)
     Uint8 title[64] = {};
     if (reply)
         UFieldData::GetPString(reply, kFieldUserName, title, sizeof(title));
-    SetTitle(title[0] ? title : P("\x0C" "Unnamed User"));
+    SetTitle(title[0] ? title : "Unnamed User"_pstr);
     if (!reply)
         return;
     const bool first = mText->GetTextLength() == 0;

@@ -7,6 +7,7 @@
 #include "client/windows/chat/MyUserAccess.h"
 #include "client/windows/chat/MyUserDrag.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UTimer.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/ui/UWindow.h"
@@ -23,17 +24,12 @@ namespace {
 constexpr Int32 kWidth = 200, kHeight = 220;
 constexpr Uint32 kSearchDelayMs = 1000;
 
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
-
 struct SButtonRow {
     SRect bounds;
     Int32 icon;
     Uint32 id;
-    const char* tip;
-    const char* key;
+    CPstr tip;
+    CPstr key;
     Uint8 sizing;
 };
 
@@ -43,7 +39,7 @@ CMyUserListWin::CMyUserListWin(CWindow* parent)
     : CWindow({0, 0, kWidth, kHeight}, kWindowLayerDocument, 0x07, 0, parent)
 {
     SetIcon(237);
-    SetTitle(P("\x0C" "Online Users"));
+    SetTitle("Online Users"_pstr);
     UWindow::SetSizeLimits(GetRecord(), 160, 150, 32767, 32767);
     SRect content;
     GetBounds(content);
@@ -55,17 +51,17 @@ CMyUserListWin::CMyUserListWin(CWindow* parent)
     mBar->SetSizing(kSizeRightFollowsRight);
     mBar->SetVisible(true);
     const SButtonRow rows[4] = {
-        {{3, 3, 27, 27}, 415, kCmdPrivateChat, "\x0C" "Private Chat", "\x07" "Ctrl-F4", 0},
-        {{30, 3, 54, 27}, 206, kCmdPrivateMessage, "\x0F" "Private Message", "\x07" "Ctrl-F9", 0},
-        {{57, 3, 81, 27}, 215, kCmdGetInfo, "\x0F" "Get Client Info", "\x06" "Ctrl-I", 0},
-        {{r - 27, 3, r - 3, 27}, 412, kCmdDelete, "\x0A" "Disconnect", "\x08" "Ctrl-Del",
+        {{3, 3, 27, 27}, 415, kCmdPrivateChat, "Private Chat"_pstr, "Ctrl-F4"_pstr, 0},
+        {{30, 3, 54, 27}, 206, kCmdPrivateMessage, "Private Message"_pstr, "Ctrl-F9"_pstr, 0},
+        {{57, 3, 81, 27}, 215, kCmdGetInfo, "Get Client Info"_pstr, "Ctrl-I"_pstr, 0},
+        {{r - 27, 3, r - 3, 27}, 412, kCmdDelete, "Disconnect"_pstr, "Ctrl-Del"_pstr,
          kSizeLeftFollowsRight | kSizeRightFollowsRight},
     };
     for (Uint32 i = 0; i < 4; i++) {
         auto* b = new CIconButtonView(root, rows[i].bounds);
         b->SetIconID(rows[i].icon);
         b->SetID(rows[i].id);
-        b->SetTooltipText(P(rows[i].tip), P(rows[i].key));
+        b->SetTooltipText(rows[i].tip, rows[i].key);
         b->SetSizing(rows[i].sizing);
         b->SetVisible(true);
         mButtons[i] = b;

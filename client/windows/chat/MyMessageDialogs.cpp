@@ -1,6 +1,7 @@
 #include "client/windows/chat/MyMessageDialogs.h"
 
 #include "client/windows/chat/MyMessageFields.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/UAlert.h"
 #include "framework/views/CButtonView.h"
@@ -25,8 +26,8 @@ void AddSendCancel(CContainerView* root, const SRect& rect, Uint8 sizing)
     CButtonView* send = nullptr;
     CButtonView* cancel = nullptr;
     const CButtonView::SButtonInfo infos[2] = {
-        {1, reinterpret_cast<CPstr>("\x04" "Send"), kButtonInfoDefault, &send},
-        {2, reinterpret_cast<CPstr>("\x06" "Cancel"), kButtonInfoCancel, &cancel},
+        {1, "Send"_pstr, kButtonInfoDefault, &send},
+        {2, "Cancel"_pstr, kButtonInfoCancel, &cancel},
     };
     CButtonView::NewPair(root, rect, infos);
     if (send)

@@ -3,6 +3,7 @@
 #include "client/app/MyAppFonts.h"
 #include "client/app/MyClientIDs.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/views/CButtonView.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconView.h"
@@ -47,7 +48,7 @@ CMyFileInfoWin::CMyFileInfoWin(CWindow* owner, bool isFolder)
     // Six pixels wider on the left than the classic layout: "Comments:" in
     // this bold face is wider than 65 pixels and would wrap away.
     auto* labels = new CLabelView(root, {4, 40, 75, 130},
-                                  reinterpret_cast<CPstr>("\x32" "Type:\rCreator:\rSize:\rCreated:\rModified:\r\rComments:"),
+                                  "Type:\rCreator:\rSize:\rCreated:\rModified:\r\rComments:"_pstr,
                                   gAppFont4);
     labels->SetVisible(true);
     mInfo = new CLabelView(root, {80, 40, 270, 130}, nullptr, gAppFont1);

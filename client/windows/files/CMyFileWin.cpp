@@ -6,6 +6,7 @@
 #include "client/windows/files/CMyItemsWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/ui/UDragAndDrop.h"
 #include "framework/views/CContainerView.h"
@@ -36,19 +37,19 @@ struct SToolbarButton {
     Uint32 command;
     Int32 icon;
     Int32 left; // from the right edge when negative
-    const char* tooltip;
+    CPstr tooltip;
 };
 
 const SToolbarButton kButtons[] = {
-    {kCmdGoBack, CMyFileWin::kIconGoBack, 3, "\x07" "Go Back"},
-    {kCmdDownload, CMyFileWin::kIconDownload, 30, "\x08" "Download"},
-    {kCmdUpload, CMyFileWin::kIconUpload, 57, "\x06" "Upload"},
-    {kCmdViewFile, CMyFileWin::kIconView, 84, "\x04" "View"},
-    {kCmdGetInfo, CMyFileWin::kIconGetInfo, 111, "\x08" "Get Info"},
-    {kCmdOpenDownloadFolder, CMyFileWin::kIconDownloadFolder, 165, "\x14" "Open Download Folder"},
-    {kCmdNewFolder, CMyFileWin::kIconNewFolder, 192, "\x0A" "New Folder"},
-    {kCmdRefresh, CMyFileWin::kIconRefresh, 219, "\x07" "Refresh"},
-    {kCmdDelete, CMyFileWin::kIconDelete, -27, "\x06" "Delete"},
+    {kCmdGoBack, CMyFileWin::kIconGoBack, 3, "Go Back"_pstr},
+    {kCmdDownload, CMyFileWin::kIconDownload, 30, "Download"_pstr},
+    {kCmdUpload, CMyFileWin::kIconUpload, 57, "Upload"_pstr},
+    {kCmdViewFile, CMyFileWin::kIconView, 84, "View"_pstr},
+    {kCmdGetInfo, CMyFileWin::kIconGetInfo, 111, "Get Info"_pstr},
+    {kCmdOpenDownloadFolder, CMyFileWin::kIconDownloadFolder, 165, "Open Download Folder"_pstr},
+    {kCmdNewFolder, CMyFileWin::kIconNewFolder, 192, "New Folder"_pstr},
+    {kCmdRefresh, CMyFileWin::kIconRefresh, 219, "Refresh"_pstr},
+    {kCmdDelete, CMyFileWin::kIconDelete, -27, "Delete"_pstr},
 };
 
 // The selected item (with press, only when pressed on its name) and the
@@ -129,7 +130,7 @@ CMyFileWin::CMyFileWin(CContainerView* container, const SRect& bounds)
         auto* button = new CIconButtonView(container, {left, 3, left + 24, 27});
         button->SetIconID(b.icon);
         button->SetID(b.command);
-        button->SetTooltipText(reinterpret_cast<CPstr>(b.tooltip), nullptr);
+        button->SetTooltipText(b.tooltip, nullptr);
         if (b.left < 0)
             button->SetSizing(kSizeLeftFollowsRight | kSizeRightFollowsRight);
         button->SetVisible(true);
@@ -160,7 +161,7 @@ void CMyFileWin::JoinFileWindows(CMyItemsWin& window, Int32 minWidth, Int32 minH
         gApp->SaveFileWinLayout();
         gApp->fileWinList.AddItem(&window);
     }
-    window.SetTitle(reinterpret_cast<CPstr>("\x05" "Files"));
+    window.SetTitle("Files"_pstr);
     UWindow::SetSizeLimits(window.GetRecord(), minWidth, minHeight, 32767, 32767);
 }
 
@@ -402,13 +403,13 @@ void CMyFileWin::SendPromisedFile(SDragRecord* record, Uint32, Uint32, void* con
         Fail(kErrorClassFile, kAccessDenied);
     const bool newServer = app->GetServerVersion() >= kServerVersionAccessChecks;
     if (!app->HasAccess(kAccessDownloadFiles) && !(newServer && app->HasAccess(kAccessDownloadFolders)))
-        FailDenied(reinterpret_cast<CPstr>("\x20" "You are not allowed to download."));
+        FailDenied("You are not allowed to download."_pstr);
     Uint8 isFolder = 0;
     UDragAndDrop::GetFlavorData(record, 1, kFolderFlavor, &isFolder, 1, 0);
     if (isFolder && newServer && !app->HasAccess(kAccessDownloadFolders))
-        FailDenied(reinterpret_cast<CPstr>("\x28" "You are not allowed to download folders."));
+        FailDenied("You are not allowed to download folders."_pstr);
     if (!isFolder && !app->HasAccess(kAccessDownloadFiles))
-        FailDenied(reinterpret_cast<CPstr>("\x26" "You are not allowed to download files."));
+        FailDenied("You are not allowed to download files."_pstr);
     Uint8 name[256];
     name[0] = Uint8(UDragAndDrop::GetFlavorData(record, 1, kNameFlavor, name + 1, 255, 0));
     std::vector<Uint8> path(2048);

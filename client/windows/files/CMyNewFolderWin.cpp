@@ -1,5 +1,6 @@
 #include "client/windows/files/CMyNewFolderWin.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/UAlert.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CButtonView.h"
@@ -30,8 +31,8 @@ CMyNewFolderWin::CMyNewFolderWin(CPstr prompt) : CWindow({0, 0, 300, 146}, kWind
     mName->SetVisible(true);
     root->SetFocusView(scroller);
     const CButtonView::SButtonInfo buttons[2] = {
-        {Int32(kHitCreate), reinterpret_cast<CPstr>("\x06" "Create"), kButtonInfoDefault, &mCreate},
-        {Int32(kHitCancel), reinterpret_cast<CPstr>("\x06" "Cancel"), kButtonInfoCancel, nullptr},
+        {Int32(kHitCreate), "Create"_pstr, kButtonInfoDefault, &mCreate},
+        {Int32(kHitCancel), "Cancel"_pstr, kButtonInfoCancel, nullptr},
     };
     CButtonView::NewPair(root, {110, 110, 290, 136}, buttons);
     mCreate->SetEnabled(false);

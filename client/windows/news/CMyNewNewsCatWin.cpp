@@ -1,5 +1,6 @@
 #include "client/windows/news/CMyNewNewsCatWin.h"
 
+#include "framework/base/UPString.h"
 #include "framework/ui/UAlert.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CButtonView.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr Int32 kWidth = 300, kHeight = 146;
 constexpr Uint16 kSunkenBox = 1;
 
-CPstr P(const char* literal) { return reinterpret_cast<CPstr>(literal); }
-
 CButtonView* NewButton(CContainerView* panel, const SRect& bounds, CPstr title, Uint32 id)
 {
     auto* button = new CButtonView(panel, bounds);
@@ -30,14 +29,14 @@ CButtonView* NewButton(CContainerView* panel, const SRect& bounds, CPstr title, 
 
 CMyNewNewsCatWin::CMyNewNewsCatWin() : CWindow({0, 0, kWidth, kHeight}, kWindowLayerModal, 0, 0, nullptr)
 {
-    SetTitle(P("\x14" "Create News Category"));
+    SetTitle("Create News Category"_pstr);
     SetAutoBounds(kPlaceCentre, 0);
 
     auto* panel = new CContainerView(this, {0, 0, kWidth, kHeight});
     auto* icon = new CIconView(panel, {10, 10, 42, 42});
     icon->SetIconID(kAlertIconNote);
     icon->SetVisible(true);
-    auto* prompt = new CLabelView(panel, {50, 17, 290, 33}, P("\x22" "Enter a name for the new category:"), nullptr);
+    auto* prompt = new CLabelView(panel, {50, 17, 290, 33}, "Enter a name for the new category:"_pstr, nullptr);
     prompt->SetVisible(true);
     auto* box = new CBoxView(panel, {10, 50, 290, 100}, kSunkenBox, nullptr, nullptr);
     box->SetVisible(true);
@@ -49,10 +48,10 @@ CMyNewNewsCatWin::CMyNewNewsCatWin() : CWindow({0, 0, kWidth, kHeight}, kWindowL
     scroller->SetCanFocus(true);
     scroller->SetVisible(true);
 
-    mCreate = NewButton(panel, {214, 110, 290, 136}, P("\x06" "Create"), kHitCreate);
+    mCreate = NewButton(panel, {214, 110, 290, 136}, "Create"_pstr, kHitCreate);
     mCreate->SetDefault(true);
     mCreate->SetEnabled(false);
-    CButtonView* cancel = NewButton(panel, {124, 113, 194, 133}, P("\x06" "Cancel"), kHitCancel);
+    CButtonView* cancel = NewButton(panel, {124, 113, 194, 133}, "Cancel"_pstr, kHitCancel);
     panel->SetDefaultButton(mCreate);
     panel->SetCancelButton(cancel);
     panel->SetVisible(true);

@@ -6,6 +6,7 @@
 #include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
@@ -51,11 +52,11 @@ CMyNewsArticleTreeView::CMyNewsArticleTreeView(CViewHandler* owner, const SRect&
     : Base(owner, bounds), mReadList(readList)
 {
     ArticleIcon();
-    AddTab(reinterpret_cast<const Uint8*>("\x05Title"), 80, 80, 1);
-    AddTab(reinterpret_cast<const Uint8*>("\x04Size"), 1, 1, 32);
-    AddTab(reinterpret_cast<const Uint8*>("\x06Poster"), 1, 1, 1);
-    AddTab(reinterpret_cast<const Uint8*>("\x04" "Date"), 1, 1, 32);
-    AddTab(reinterpret_cast<const Uint8*>("\x04Time"), 1, 1, 32);
+    AddTab("Title"_pstr, 80, 80, 1);
+    AddTab("Size"_pstr, 1, 1, 32);
+    AddTab("Poster"_pstr, 1, 1, 1);
+    AddTab("Date"_pstr, 1, 1, 32);
+    AddTab("Time"_pstr, 1, 1, 32);
     SetTabPercents(40, 5, 25, 15, 15);
 }
 

@@ -7,6 +7,7 @@
 #include "client/windows/news/CMyNewsArticleTreeView.h"
 #include "client/windows/news/MyNewsWindowParts.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/UWindow.h"
@@ -24,7 +25,7 @@ CMyNewsArticleTreeWin::CMyNewsArticleTreeWin(CWindow* owner, CNZReadList* readLi
     : CMyItemsTreeWin(owner, kContent, path, size, sum)
 {
     SetIcon(413);
-    SetTitle(reinterpret_cast<CPstr>("\x08" "Articles"));
+    SetTitle("Articles"_pstr);
     UWindow::SetSizeLimits(GetRecord(), 420, 150, 32767, 32767);
     CContainerView* container = GetContainer();
     mSearchLabel = new CLabelView(container, {60, 10, 466, 24}, nullptr, nullptr);

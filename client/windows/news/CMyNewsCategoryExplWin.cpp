@@ -14,6 +14,7 @@
 #include "client/windows/news/MyNewsWindowParts.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UTimer.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/net/UFieldData.h"
@@ -43,7 +44,7 @@ CMyNewsCategoryExplWin::CMyNewsCategoryExplWin(CWindow* owner, void* path, Uint3
     CContainerView* root = GetContainer();
     MakeSearchLabel(root, kSearchLabel, 0);
     SetIcon(413);
-    SetTitle(reinterpret_cast<CPstr>("\x04News"));
+    SetTitle("News"_pstr);
     UWindow::SetSizeLimits(GetRecord(), 500, 200, 32767, 32767);
 
     mSplitH = new CPaneView(root, kBounds);

@@ -4,6 +4,7 @@
 #include "client/views/MyRowNames.h"
 #include "client/windows/news/CMyNewsCategoryHost.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UFieldData.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UGraphics.h"
@@ -14,8 +15,8 @@ CMyNewsCategoryListView::CMyNewsCategoryListView(CViewHandler* owner, const SRec
     : CMyListStatusView(owner, bounds)
 {
     const Int32 width = bounds.right - bounds.left - 40;
-    AddTab(reinterpret_cast<const Uint8*>("\x04Name"), Uint16(width > 0 ? width : 0), nameMinimum, 1);
-    AddTab(reinterpret_cast<const Uint8*>("\x04Size"), 1, 1, 32);
+    AddTab("Name"_pstr, Uint16(width > 0 ? width : 0), nameMinimum, 1);
+    AddTab("Size"_pstr, 1, 1, 32);
 }
 
 CMyNewsCategoryListView::~CMyNewsCategoryListView()

@@ -6,6 +6,7 @@
 #include "client/windows/news/CMyNewsCategoryHost.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UPathData.h"
 #include "framework/ui/UAppearance.h"
@@ -29,8 +30,8 @@ CMyNewsCategoryTreeView::CMyNewsCategoryTreeView(CViewHandler* owner, const SRec
 {
     SetIndent(10);
     const Int32 width = bounds.right - bounds.left - 40;
-    AddTab(reinterpret_cast<const Uint8*>("\x04Name"), Uint16(width > 0 ? width : 0), 80, 1);
-    AddTab(reinterpret_cast<const Uint8*>("\x04Size"), 1, 1, 32);
+    AddTab("Name"_pstr, Uint16(width > 0 ? width : 0), 80, 1);
+    AddTab("Size"_pstr, 1, 1, 32);
 }
 
 CMyNewsCategoryTreeView::~CMyNewsCategoryTreeView() { RemoveAllItems(); }

@@ -5,6 +5,7 @@
 #include "client/windows/files/CMyItemsWin.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 #include "framework/ui/UWindow.h"
@@ -21,7 +22,7 @@ namespace MyNewsWindowParts {
 CContainerView* MakeFrame(CMyItemsWin& window)
 {
     window.SetIcon(231);
-    window.SetTitle(reinterpret_cast<CPstr>("\x04News"));
+    window.SetTitle("News"_pstr);
     UWindow::SetSizeLimits(window.GetRecord(), 230, 150, 32767, 32767);
     return window.GetContainer();
 }

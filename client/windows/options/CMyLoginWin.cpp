@@ -1,6 +1,7 @@
 #include "client/windows/options/CMyLoginWin.h"
 
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
 #include "framework/views/CBoxView.h"
@@ -19,14 +20,9 @@ namespace {
 
 constexpr Int32 kWidth = 340, kHeight = 226;
 
-CPstr P(const char* literal)
+void NewLabel(CContainerView* root, const SRect& r, CPstr text)
 {
-    return reinterpret_cast<CPstr>(literal);
-}
-
-void NewLabel(CContainerView* root, const SRect& r, const char* text)
-{
-    (new CLabelView(root, r, P(text), nullptr))->SetVisible(true);
+    (new CLabelView(root, r, text, nullptr))->SetVisible(true);
 }
 
 void CopyOut(Pstr out, const void* data, Uint32 length, Uint32 max)
@@ -39,7 +35,7 @@ void CopyOut(Pstr out, const void* data, Uint32 length, Uint32 max)
 
 CMyLoginWin::CMyLoginWin() : CWindow({0, 0, kWidth, kHeight}, kWindowLayerModal, 0, 0, nullptr)
 {
-    SetTitle(P("\x07" "Connect"));
+    SetTitle("Connect"_pstr);
     SetAutoBounds(kPlaceCentre, 0);
     mRoot = new CContainerView(this, {0, 0, kWidth, kHeight});
     mRoot->SetVisible(true);
@@ -50,11 +46,11 @@ CMyLoginWin::CMyLoginWin() : CWindow({0, 0, kWidth, kHeight}, kWindowLayerModal,
     box->SetStyle(1);
     box->SetVisible(true);
     NewLabel(mRoot, {50, 10, 335, 60},
-             "\x7B" "Enter the Server address, and if you have an account, your login and password.  "
-             "If not, leave the login and password blank.");
-    NewLabel(mRoot, {20, 85, 96, 101}, "\x07" "Server:");
-    NewLabel(mRoot, {20, 115, 96, 131}, "\x06" "Login:");
-    NewLabel(mRoot, {20, 145, 96, 161}, "\x09" "Password:");
+             "Enter the Server address, and if you have an account, your login and password.  "
+             "If not, leave the login and password blank."_pstr);
+    NewLabel(mRoot, {20, 85, 96, 101}, "Server:"_pstr);
+    NewLabel(mRoot, {20, 115, 96, 131}, "Login:"_pstr);
+    NewLabel(mRoot, {20, 145, 96, 161}, "Password:"_pstr);
 
     mServerScroller = CTextView::NewScrolling(mRoot, {100, 80, 320, 106}, kScrollerBevelFrame, &mServer);
     mServer->SetID(kHitEdited);
@@ -66,11 +62,11 @@ CMyLoginWin::CMyLoginWin() : CWindow({0, 0, kWidth, kHeight}, kWindowLayerModal,
     mPasswordScroller = CPasswordTextView::NewScrolling(mRoot, {100, 140, 320, 166}, kScrollerBevelFrame, &mPassword);
     mPasswordScroller->SetVisible(true);
 
-    const CButtonView::SButtonInfo save = {kHitSave, P("\x07" "Save..."), kButtonInfoPlain, &mSave};
+    const CButtonView::SButtonInfo save = {kHitSave, "Save..."_pstr, kButtonInfoPlain, &mSave};
     CButtonView::NewCentered(mRoot, {10, 190, 80, 216}, &save);
     const CButtonView::SButtonInfo pair[2] = {
-        {kHitConnect, P("\x07" "Connect"), kButtonInfoDefault, &mConnect},
-        {kHitCancel, P("\x06" "Cancel"), kButtonInfoCancel, nullptr},
+        {kHitConnect, "Connect"_pstr, kButtonInfoDefault, &mConnect},
+        {kHitCancel, "Cancel"_pstr, kButtonInfoCancel, nullptr},
     };
     CButtonView::NewPair(mRoot, {150, 190, 330, 216}, pair);
     mSave->SetEnabled(false);

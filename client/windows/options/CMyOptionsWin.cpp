@@ -2,6 +2,7 @@
 
 #include "client/app/MyAppFonts.h"
 #include "client/views/CMyOptIconTab.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/UFont.h"
@@ -21,8 +22,6 @@
 #include <memory>
 
 namespace {
-
-CPstr P(const char* s) { return reinterpret_cast<CPstr>(s); }
 
 CCheckBoxView* NewBox(CContainerView* page, const SRect& r, const char* title, Uint8 style = kCheckBoxStyle,
                       Uint32 id = 0)
@@ -134,16 +133,16 @@ SMyFontInfo& RowFont(CMyOptionsWin::SFonts& f, Uint32 row)
 
 CMyOptionsWin::CMyOptionsWin() : CWindow({0, 0, 420, 336}, kWindowLayerModal, 0, 0, nullptr)
 {
-    SetTitle(P("\x07" "Options"));
+    SetTitle("Options"_pstr);
     SetAutoBounds(kPlaceCentre, 0);
     auto* root = new CContainerView(this, {0, 0, 420, 334});
     root->SetVisible(true);
     mTabs = new CTabbedView(root, {10, 10, 410, 290});
     mTabs->SetFont(gAppFont1);
     mIconTab = new CMyOptIconTab({40, 16});
-    mIconTab->SetFieldText(P("\x39" "Choose an icon to appear next to your name in user lists:"));
-    for (const char* t : {"\x07" "General", "\x04" "Icon", "\x07" "Display", "\x05" "Sound", "\x08" "Advanced"})
-        mTabs->AddTab(P(t));
+    mIconTab->SetFieldText("Choose an icon to appear next to your name in user lists:"_pstr);
+    for (CPstr t : {"General"_pstr, "Icon"_pstr, "Display"_pstr, "Sound"_pstr, "Advanced"_pstr})
+        mTabs->AddTab(t);
     mTabs->SetTabView(1, BuildGeneralTab());
     mTabs->SetTabView(2, mIconTab);
     mTabs->SetTabView(3, BuildDisplayTab());
@@ -152,8 +151,8 @@ CMyOptionsWin::CMyOptionsWin() : CWindow({0, 0, 420, 336}, kWindowLayerModal, 0,
     mTabs->SelectTab(1);
     mTabs->SetVisible(true);
     const CButtonView::SButtonInfo buttons[2] = {
-        {kHitSave, P("\x04" "Save"), kButtonInfoDefault, nullptr},
-        {kHitCancel, P("\x06" "Cancel"), kButtonInfoCancel, nullptr},
+        {kHitSave, "Save"_pstr, kButtonInfoDefault, nullptr},
+        {kHitCancel, "Cancel"_pstr, kButtonInfoCancel, nullptr},
     };
     CButtonView::NewPair(root, {210, 300, 390, 326}, buttons);
 }

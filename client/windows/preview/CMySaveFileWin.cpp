@@ -4,6 +4,7 @@
 #include "client/tasks/CMyLaunchUrlTask.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UAlert.h"
 #include "framework/ui/UWindow.h"
 
@@ -63,8 +64,8 @@ bool CMySaveFileWin::SaveAs()
         return true;
     } catch (...) {
         if (gApp)
-            gApp->ShowAlert(reinterpret_cast<CPstr>("\x07" "Save As"),
-                            reinterpret_cast<CPstr>("\x2E" "The file cannot be saved because it is in use."),
+            gApp->ShowAlert("Save As"_pstr,
+                            "The file cannot be saved because it is in use."_pstr,
                             kAlertIconStop, kAlertSoundBeep);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "client/windows/quit/CMyConfirmDisconnectWin.h"
 
 #include "client/windows/quit/MyQuitWindowParts.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 
 using namespace MyQuitWindowParts;
@@ -14,7 +15,7 @@ CMyConfirmDisconnectWin::CMyConfirmDisconnectWin(CPstr serverName, Uint32 transf
                                    "Disconnecting will cancel your transfer task%#s.  Are you sure you want to "
                                    "disconnect from this Server?",
                                    serverName, transfers, Plural(transfers), Plural(transfers));
-    Build(this, reinterpret_cast<CPstr>("\x12" "Confirm Disconnect"), 390, 116, {50, 10, 380, 74}, text, n);
+    Build(this, "Confirm Disconnect"_pstr, 390, 116, {50, 10, 380, 74}, text, n);
     const SButton buttons[] = {
         {"Cancel", {10, 83, 94, 103}, 2},
         {"Disconnect when Complete", {104, 83, 284, 103}, 3},

@@ -1,6 +1,7 @@
 #include "client/windows/quit/CMyConfirmQuitWin.h"
 
 #include "client/windows/quit/MyQuitWindowParts.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 
 using namespace MyQuitWindowParts;
@@ -20,7 +21,7 @@ CMyConfirmQuitWin::CMyConfirmQuitWin(CPstr serverName, Uint32 serverTasks)
                           "You are currently connected to \"%#s\".  Are you sure you want to quit and disconnect "
                           "from this Server?",
                           serverName);
-    Build(this, reinterpret_cast<CPstr>("\x0C" "Confirm Quit"), 350, 116, {50, 10, 340, 74}, text, n);
+    Build(this, "Confirm Quit"_pstr, 350, 116, {50, 10, 340, 74}, text, n);
     if (serverTasks > 0) {
         const SButton buttons[] = {
             {"Cancel", {10, 83, 94, 103}, 2},

@@ -2,6 +2,7 @@
 
 #include "client/app/CMyApplication.h"
 #include "client/windows/quit/MyQuitWindowParts.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/base/UTimer.h"
 #include "framework/views/CLabelView.h"
@@ -29,7 +30,7 @@ const CMyWaitWin::SKind CMyWaitWin::kQuit = {
 CMyWaitWin::CMyWaitWin(const SKind& kind)
     : CWindow({0, 0, 350, 106}, kWindowLayerModal, 0, 0, nullptr), mKind(kind)
 {
-    mLabel = Build(this, reinterpret_cast<CPstr>("\x1D" "Waiting for Tasks to Complete"), 350, 106,
+    mLabel = Build(this, "Waiting for Tasks to Complete"_pstr, 350, 106,
                    {50, 10, 340, 64}, nullptr, 0);
     const SButton buttons[] = {
         {"Cancel", kind.cancel, 2},

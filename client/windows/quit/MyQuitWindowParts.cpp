@@ -1,6 +1,7 @@
 #include "client/windows/quit/MyQuitWindowParts.h"
 
 #include "client/views/CMyEscapeButton.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/ui/CWindow.h"
 #include "framework/ui/UAlert.h"
@@ -57,7 +58,7 @@ void AddButtons(CWindow* window, const SButton* buttons, Uint32 count)
 
 CPstr Plural(Uint32 count)
 {
-    return reinterpret_cast<CPstr>(count > 1 ? "\x01s" : "\x00");
+    return count > 1 ? "s"_pstr : ""_pstr;
 }
 
 } // namespace MyQuitWindowParts

@@ -1,6 +1,7 @@
 #include "client/windows/secret/CMySecretWin.h"
 
 #include "client/views/CMyEscapeButton.h"
+#include "framework/base/UPString.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CScrollerView.h"
 #include "framework/views/CTextView.h"
@@ -31,7 +32,7 @@ void ReadField(CTextView* field, Pstr out)
 
 CMySecretWin::CMySecretWin() : CWindow({0, 0, 180, 116}, kWindowLayerModal, 0, 0, nullptr)
 {
-    SetTitle(reinterpret_cast<CPstr>("\x06" "Secret"));
+    SetTitle("Secret"_pstr);
     SetAutoBounds(kPlaceCentre, 0);
     auto* root = new CContainerView(this, {0, 0, 180, 116});
     root->SetVisible(true);

@@ -21,11 +21,6 @@
 
 namespace {
 
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
-
 void CopyText(Uint8* out, CPstr text)
 {
     const Uint8 n = text ? text[0] : 0;
@@ -50,7 +45,7 @@ CMyServerList::CMyServerList(CWindow* parent)
         mTree = mWindow->GetTree();
         mSearchTimer = UTimer::New(&CMyServerList::SearchTimerProc, this);
 
-        SMyServerInfo* root = MyServerRows::New(401, P("\x09" "Bookmarks"), P("\x09" "Bookmarks"), false);
+        SMyServerInfo* root = MyServerRows::New(401, "Bookmarks"_pstr, "Bookmarks"_pstr, false);
         if (!mRows.Insert(0, root)) {
             MyServerRows::Dispose(root);
             Fail(kErrorClassMemory, kErrorOutOfMemory);
@@ -197,7 +192,7 @@ void CMyServerList::SaveTracker(CMyTrackServWindow* window)
     window->GetTexts(name, address, login, password);
     if (address[0] == 0) {
         if (gApp)
-            gApp->ShowAlert(P("\x0CNeed Address"), P("\x29Please enter the address of this tracker."), kAlertIconStop, kAlertSoundBeep);
+            gApp->ShowAlert("Need Address"_pstr, "Please enter the address of this tracker."_pstr, kAlertIconStop, kAlertSoundBeep);
         return;
     }
     const Uint16 flag = window->IsAccount() ? 1 : 0;

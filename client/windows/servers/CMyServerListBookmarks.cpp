@@ -8,16 +8,12 @@
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 
 #include <cstring>
 
 namespace {
-
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
 
 bool IsFolder(const SFileRef* ref)
 {
@@ -45,7 +41,7 @@ SFileRef* BookmarksFolder()
         return folder.Release();
     StFileRef older(UMyDataFolder::NewProgramItemRef("Servers"));
     if (IsFolder(older.Get())) {
-        UFileSys::SetName(older.Get(), P("\x09" "Bookmarks"));
+        UFileSys::SetName(older.Get(), "Bookmarks"_pstr);
         return older.Release();
     }
     return nullptr;

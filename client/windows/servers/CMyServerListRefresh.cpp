@@ -7,6 +7,7 @@
 #include "client/windows/servers/CMyServerTreeView.h"
 #include "client/windows/servers/CMyServerWindow.h"
 #include "client/windows/servers/SMyTrackerServerEntry.h"
+#include "framework/base/UPString.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void CMyServerList::StartListing(SMyTrackerInfo* tracker)
         password = tracker->password;
     }
     new CMyGetTrackServListTask(tracker->address, tracker->name, tracker->trackerID, login, password);
-    SetTrackerStatus(tracker->trackerID, reinterpret_cast<CPstr>("\x0D" "Connecting..."));
+    SetTrackerStatus(tracker->trackerID, "Connecting..."_pstr);
 }
 
 void CMyServerList::ExpandTopRow(Uint16 trackerID)

@@ -3,6 +3,7 @@
 #include "client/app/MyClientIDs.h"
 #include "client/windows/servers/CMyServerWindow.h"
 #include "framework/base/UApplication.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/ui/UAppearance.h"
 #include "framework/ui/UFont.h"
@@ -13,23 +14,13 @@
 
 #include <cstring>
 
-namespace {
-
-
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
-
-} // namespace
-
 CMyServerTreeView::CMyServerTreeView(CViewHandler* owner, const SRect& bounds, CMyServerWindow* window)
     : Base(owner, bounds, kTreeCollapsedIcon, kTreeExpandedIcon, false), mWindow(window)
 {
     SetTabHeight(18);
-    AddTab(P("\x04Name"), 80, 80, kAlignLeft);
-    AddTab(P("\x06Status"), 1, 1, kAlignCenterH);
-    AddTab(P("\x0B" "Description"), 1, 1, kAlignLeft);
+    AddTab("Name"_pstr, 80, 80, kAlignLeft);
+    AddTab("Status"_pstr, 1, 1, kAlignCenterH);
+    AddTab("Description"_pstr, 1, 1, kAlignLeft);
     Uint8 shares[3] = {70, 17, 13};
     CPtrList percents;
     for (Uint8& s : shares)

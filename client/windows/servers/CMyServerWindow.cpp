@@ -6,6 +6,7 @@
 #include "client/windows/servers/MyServerTags.h"
 #include "client/windows/servers/CMyServerTreeView.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/UFont.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
@@ -16,11 +17,6 @@
 #include "framework/views/UEditText.h"
 
 namespace {
-
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
 
 constexpr Int32 kWidth = 330;
 constexpr Int32 kHeight = 334;
@@ -36,16 +32,16 @@ CMyServerWindow::CMyServerWindow(CWindow* owner)
     : CWindow(CentredContent(), kWindowLayerDocument, 7, 0, owner)
 {
     SetIcon(233);
-    SetTitle(P("\x07Servers"));
+    SetTitle("Servers"_pstr);
     UWindow::SetSizeLimits(GetRecord(), 300, 150, 32767, 32767);
     SetAutoBounds(kPlaceCentre, 0);
 
     auto* panel = new CContainerView(this, {0, 0, kWidth, kHeight});
     SFontDesc* font = UFont::New(SFontFace(kFontSystem), 9, 0);
 
-    auto* label = new CLabelView(panel, {88, 8, 135, 24}, P("\x07Search:"), UFont::Clone(font));
+    auto* label = new CLabelView(panel, {88, 8, 135, 24}, "Search:"_pstr, UFont::Clone(font));
     label->SetVisible(true);
-    mCounter = new CLabelView(panel, {222, 8, 275, 24}, P("\x03" "0/0"), UFont::Clone(font));
+    mCounter = new CLabelView(panel, {222, 8, 275, 24}, "0/0"_pstr, UFont::Clone(font));
     mCounter->SetSizing(kSizeLeftFollowsRight | kSizeRightFollowsRight);
     mCounter->SetVisible(true);
 

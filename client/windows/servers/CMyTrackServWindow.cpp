@@ -3,6 +3,7 @@
 #include "client/app/MyClientIDs.h"
 #include "client/windows/servers/MyServerTags.h"
 #include "framework/base/UMemory.h"
+#include "framework/base/UPString.h"
 #include "framework/ui/CSimpleIconButtonView.h"
 #include "framework/ui/UFont.h"
 #include "framework/views/CBoxView.h"
@@ -17,11 +18,6 @@
 
 namespace {
 
-CPstr P(const char* literal)
-{
-    return reinterpret_cast<CPstr>(literal);
-}
-
 CScrollerView* NewField(CContainerView* panel, const SRect& bounds, CTextView** out)
 {
     CScrollerView* scroller = CTextView::NewScrolling(panel, bounds, kScrollerBevelFrame, out);
@@ -31,16 +27,16 @@ CScrollerView* NewField(CContainerView* panel, const SRect& bounds, CTextView** 
     return scroller;
 }
 
-void NewLabel(CContainerView* panel, const SRect& bounds, const char* text)
+void NewLabel(CContainerView* panel, const SRect& bounds, CPstr text)
 {
-    auto* label = new CLabelView(panel, bounds, P(text), nullptr);
+    auto* label = new CLabelView(panel, bounds, text, nullptr);
     label->SetVisible(true);
 }
 
-CCheckBoxView* NewRadio(CContainerView* panel, const SRect& bounds, const char* title, Uint32 tag, bool marked)
+CCheckBoxView* NewRadio(CContainerView* panel, const SRect& bounds, CPstr title, Uint32 tag, bool marked)
 {
     auto* radio = new CCheckBoxView(panel, bounds);
-    radio->SetTitle(P(title) + 1, P(title)[0]);
+    radio->SetTitle(title + 1, title[0]);
     radio->SetStyle(kRadioButtonStyle);
     radio->SetMark(marked ? kMarkOn : kMarkClear);
     radio->SetTag(tag);
@@ -61,13 +57,13 @@ CMyTrackServWindow::CMyTrackServWindow(CWindow* owner, Uint16 trackerID)
     : CWindow({0, 0, kWidth, kExpandedHeight}, kWindowLayerDocument, 0, 0, owner), mTrackerID(trackerID)
 {
     SetIcon(232);
-    SetTitle(P("\x0BNew Account"));
+    SetTitle("New Account"_pstr);
     SetAutoBounds(kPlaceCentre, 0);
 
     auto* panel = new CContainerView(this, {0, 0, kWidth, kExpandedHeight});
-    auto* info = new CBoxView(panel, {4, 5, 273, 82}, 0, P("\x0CTracker Info"), nullptr);
+    auto* info = new CBoxView(panel, {4, 5, 273, 82}, 0, "Tracker Info"_pstr, nullptr);
     info->SetVisible(true);
-    auto* connection = new CBoxView(panel, {4, 115, 273, 253}, 0, P("\x0A" "Connection"), nullptr);
+    auto* connection = new CBoxView(panel, {4, 115, 273, 253}, 0, "Connection"_pstr, nullptr);
     connection->SetVisible(true);
     auto* inner = new CBoxView(panel, {12, 177, 266, 246}, 1, nullptr, nullptr);
     inner->SetVisible(true);
@@ -85,14 +81,14 @@ CMyTrackServWindow::CMyTrackServWindow(CWindow* owner, Uint16 trackerID)
     mExpand->SetTag(kTagTrackerExpand);
     mExpand->SetVisible(true);
 
-    mGuest = NewRadio(panel, {22, 133, 80, 148}, "\x05Guest", kTagTrackerGuest, true);
-    mAccount = NewRadio(panel, {22, 157, 95, 171}, "\x07" "Account", kTagTrackerAccount, false);
+    mGuest = NewRadio(panel, {22, 133, 80, 148}, "Guest"_pstr, kTagTrackerGuest, true);
+    mAccount = NewRadio(panel, {22, 157, 95, 171}, "Account"_pstr, kTagTrackerAccount, false);
     mGuest->SetNextInGroup(mAccount);
     mAccount->SetNextInGroup(mGuest);
 
     const CButtonView::SButtonInfo buttons[2] = {
-        {kTagTrackerSave, P("\x04Save"), kButtonInfoTag | kButtonInfoDefault, nullptr},
-        {kTagTrackerCancel, P("\x06" "Cancel"), kButtonInfoTag | kButtonInfoCancel, nullptr},
+        {kTagTrackerSave, "Save"_pstr, kButtonInfoTag | kButtonInfoDefault, nullptr},
+        {kTagTrackerCancel, "Cancel"_pstr, kButtonInfoTag | kButtonInfoCancel, nullptr},
     };
     CButtonView* made[2] = {};
     CButtonView::SButtonInfo infos[2] = {buttons[0], buttons[1]};
@@ -104,10 +100,10 @@ CMyTrackServWindow::CMyTrackServWindow(CWindow* owner, Uint16 trackerID)
             b->SetSizing(kSizeLeftFollowsRight | kSizeTopFollowsBottom | kSizeRightFollowsRight |
                          kSizeBottomFollowsBottom);
 
-    NewLabel(panel, {38, 27, 79, 43}, "\x05Name:");
-    NewLabel(panel, {26, 55, 83, 70}, "\x08" "Address:");
-    NewLabel(panel, {46, 187, 85, 202}, "\x06Login:");
-    NewLabel(panel, {24, 217, 91, 233}, "\x09Password:");
+    NewLabel(panel, {38, 27, 79, 43}, "Name:"_pstr);
+    NewLabel(panel, {26, 55, 83, 70}, "Address:"_pstr);
+    NewLabel(panel, {46, 187, 85, 202}, "Login:"_pstr);
+    NewLabel(panel, {24, 217, 91, 233}, "Password:"_pstr);
 
     SetAccountEnabled(false);
     panel->SetVisible(true);

@@ -7,6 +7,7 @@
 #include "client/tasks/CMyTask.h"
 #include "client/tasks/MyTaskKinds.h"
 #include "client/views/CMyTaskListView.h"
+#include "framework/base/UPString.h"
 #include "framework/views/CBoxView.h"
 #include "framework/views/CContainerView.h"
 #include "framework/views/CIconButtonView.h"
@@ -45,7 +46,7 @@ bool KillOnly(CMyTask* task)
 CMyTasksWin::CMyTasksWin(CWindow* parent) : CWindow({0, 0, kWidth, kHeight}, kWindowLayerDocument, 7, 0, parent)
 {
     SetIcon(416);
-    SetTitle(reinterpret_cast<CPstr>("\x05" "Tasks"));
+    SetTitle("Tasks"_pstr);
     UWindow::SetSizeLimits(GetRecord(), 270, 100, 32767, 32767);
     auto* root = new CContainerView(this, {0, 0, kWidth, kHeight});
     root->SetVisible(true);
@@ -53,8 +54,8 @@ CMyTasksWin::CMyTasksWin(CWindow* parent) : CWindow({0, 0, kWidth, kHeight}, kWi
     mBar->SetStyle(2);
     mBar->SetSizing(kSizeRightFollowsRight);
     mBar->SetVisible(true);
-    mKill = NewButton(root, {3, 3, 27, 27}, 412, kCmdKillTask, reinterpret_cast<CPstr>("\x09" "Kill Task"));
-    mBegin = NewButton(root, {30, 3, 54, 27}, 216, kCmdBeginTask, reinterpret_cast<CPstr>("\x0A" "Begin Task"));
+    mKill = NewButton(root, {3, 3, 27, 27}, 412, kCmdKillTask, "Kill Task"_pstr);
+    mBegin = NewButton(root, {30, 3, 54, 27}, 216, kCmdBeginTask, "Begin Task"_pstr);
     mScroller = new CScrollerView(root, {-1, kBarHeight, kWidth + 1, kHeight + 1},
                                   kScrollerVerticalBar | 0x04 | kScrollerPlainFrame | kScrollerNoFocusRing |
                                       kScrollerNoBackground,

@@ -7,6 +7,7 @@
 #include "client/views/CMyConnectedInfoView.h"
 #include "client/views/CMyUserListView.h"
 #include "client/windows/chat/CMyUserListWin.h"
+#include "framework/base/UPString.h"
 #include "framework/base/UText.h"
 #include "framework/net/UAccessBits.h"
 #include "framework/views/CContainerView.h"
@@ -66,7 +67,7 @@ bool ButtonsOnTop()
 CMyBannerToolbarWin::CMyBannerToolbarWin() : CWindow({0, 0, kWidth, kHeight}, kWindowLayerFloating, 1, 1, nullptr)
 {
     SetIcon(210);
-    SetTitle(reinterpret_cast<CPstr>("\x0F" "Mirolan Connect"));
+    SetTitle("Mirolan Connect"_pstr);
     mRoot = new CContainerView(this, {0, 0, kWidth, kHeight});
     mRoot->SetVisible(true);
     for (Uint32 i = 0; i < kTableButtons; ++i) {
@@ -93,7 +94,7 @@ CMyBannerToolbarWin::CMyBannerToolbarWin() : CWindow({0, 0, kWidth, kHeight}, kW
     mIsp->SetVisible(true);
     mQuillory->SetVisible(true);
     mStatus = new CMyConnectedInfoView(mRoot, {0, 31, kWidth, kHeight},
-                                       reinterpret_cast<CPstr>("\x0D" "Not Connected"), gAppFont1);
+                                       "Not Connected"_pstr, gAppFont1);
     mStatus->SetID(kCmdStatusLine);
     mStatus->SetVisible(true);
 }
