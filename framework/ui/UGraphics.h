@@ -10,6 +10,7 @@
 #include "framework/ui/UFont.h"
 #include "platform/graphics/canvas.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,10 @@ struct SGraphicsContext {
 
     // The selected font.
     std::shared_ptr<platform::graphics::Font> font;
+    // The advance of each byte in the font held here (-1: not asked yet):
+    // measuring a line asks the table, not the font's glyph map, per byte.
+    std::shared_ptr<platform::graphics::Font> advancesFont;
+    std::array<Int32, 256> advances{};
     std::string fontFace;
     Int32 fontWeight = 0;
     Uint32 textAlign = 0; // for DrawTextLines: 0 left, 1 right, 2 centre

@@ -46,6 +46,37 @@ void Select(SGraphicsContext* ctx, const char* face, Int32 size, Int32 weight, b
     ctx->fontWeight = weight;
 }
 
+// The context's font's advances by byte, each asked of the font once.
+class Advances {
+public:
+    explicit Advances(SGraphicsContext* ctx) : mFont(FontOf(ctx)), mTable(ctx->advances.data())
+    {
+        if (ctx->advancesFont != ctx->font) {
+            ctx->advancesFont = ctx->font;
+            ctx->advances.fill(-1);
+        }
+    }
+    Int32 operator()(Uint8 b)
+    {
+        Int32& a = mTable[b];
+        if (a < 0)
+            a = std::max(0, mFont.Advance(UMacRoman::ToUnicode(b)));
+        return a;
+    }
+
+private:
+    Font& mFont;
+    Int32* mTable;
+};
+
+Int32 Width(Advances& advance, const Uint8* t, Uint32 n)
+{
+    Int32 w = 0;
+    for (Uint32 i = 0; i < n; ++i)
+        w += advance(t[i]);
+    return w;
+}
+
 Int32 Width(Font& f, const Uint8* t, Uint32 n)
 {
     Int32 w = 0;
@@ -101,14 +132,14 @@ Uint32 Fitting(Font& f, const Uint8* t, Uint32 length, Uint32 width)
 // measured from the line's start and stopping after the first CR that fits.
 // A line thus costs the bytes it holds, whatever their widths: a run of CRs,
 // or of bytes without width, is not measured again for every line it makes.
-Uint32 LineFitting(Font& f, const Uint8* t, Uint32 length, Uint32 width, bool& endsAtCR)
+Uint32 LineFitting(Advances& advance, const Uint8* t, Uint32 length, Uint32 width, bool& endsAtCR)
 {
     if (!width)
         return 0;
     Int64 w = 0;
     Uint32 n = 0;
     while (n < length) {
-        w += f.Advance(UMacRoman::ToUnicode(t[n]));
+        w += advance(t[n]);
         if (w > Int64(width))
             break;
         if (t[n++] == '\r') {
@@ -282,7 +313,8 @@ Int32 GetTextWidth(SGraphicsContext* ctx, const void* text, Uint32 length, Uint3
 {
     if (!text || !length)
         return 0;
-    return Width(FontOf(ctx), Bytes(text), length);
+    Advances advance(ctx);
+    return Width(advance, Bytes(text), length);
 }
 
 Uint32 GetLineBreak(SGraphicsContext* ctx, const void* text, Uint32 length, Uint32 width)
@@ -293,7 +325,8 @@ Uint32 GetLineBreak(SGraphicsContext* ctx, const void* text, Uint32 length, Uint
     if (t[0] == '\r')
         return 1; // alone on its line, whether it fits or not
     bool endsAtCR = false;
-    const Uint32 f = LineFitting(FontOf(ctx), t, length, width, endsAtCR);
+    Advances advance(ctx);
+    const Uint32 f = LineFitting(advance, t, length, width, endsAtCR);
     if (f == 0)
         return 1;
     if (endsAtCR)

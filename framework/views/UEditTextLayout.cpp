@@ -49,6 +49,8 @@ private:
 // still shows its text.
 Uint32 NextBreak(SGraphicsContext* ctx, const Uint8* t, Uint32 n, Int32 width)
 {
+    if (t[0] == '\r')
+        return 1; // alone on its line at any width: a run of CRs is one step a line
     if (width <= 0) {
         const void* cr = std::memchr(t, '\r', n);
         return cr ? Uint32(static_cast<const Uint8*>(cr) - t) + 1 : n;
@@ -142,6 +144,7 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     // indexes moved by the lines the edit added or removed. So an edit that
     // adds lines (a post at the top of a long text) re-lays out only its own.
     std::vector<Uint32> fresh;
+    fresh.reserve(inserted + 2); // at most a line a byte, and the lines around it
     Uint32 start = 0, i = 0, match = 0;
     {
         StHandleLocker bytes(text);
