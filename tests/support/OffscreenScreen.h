@@ -1,6 +1,8 @@
 // The off-screen display installed for the window layer while it lives, so
 // that real windows can be made without an X server. Declare it before any
-// window it must outlive.
+// window it must outlive. It hands the window layer back to the display it
+// found, so that a test's own screen leaves the program's screen in place
+// for the tests after it.
 #pragma once
 
 #include "framework/ui/UGraphics.h"
@@ -10,6 +12,7 @@
 #include <memory>
 
 struct OffscreenScreen {
+    platform::display::Display* const previous = UWindow::GetDisplay();
     platform::display::OffscreenDisplay display;
 
     OffscreenScreen()
@@ -17,7 +20,7 @@ struct OffscreenScreen {
         UGraphics::Init();
         UWindow::SetDisplay(&display);
     }
-    ~OffscreenScreen() { UWindow::SetDisplay(nullptr); }
+    ~OffscreenScreen() { UWindow::SetDisplay(previous); }
     OffscreenScreen(const OffscreenScreen&) = delete;
     OffscreenScreen& operator=(const OffscreenScreen&) = delete;
 };

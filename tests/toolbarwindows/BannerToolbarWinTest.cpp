@@ -272,11 +272,6 @@ TEST_F(ToolbarTest, UpdateButtonsByAccessAndVersion)
 // On a display of its own: which window is in front decides what minimising does.
 TEST_F(SmallWindowTest, MinimisingHidesTheOwnedWindowsAndRestoringBringsThemBack)
 {
-    platform::display::Display* shared = UWindow::GetDisplay();
-    struct Restore {
-        platform::display::Display* display;
-        ~Restore() { UWindow::SetDisplay(display); }
-    } restore{shared};
     OffscreenScreen screen;
     CWindow main;
     app->mainWindow = &main;

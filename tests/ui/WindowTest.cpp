@@ -249,4 +249,20 @@ TEST_F(WindowTest, ADropIsAcceptedOnlyWhenTheViewTakesIt)
     }
 }
 
+// A test's own screen inside the program's: when it goes, windows are made on
+// the program's screen again, not on no screen at all.
+TEST_F(WindowTest, AScreenOfItsOwnHandsTheWindowLayerBackToTheOneItFound)
+{
+    {
+        OffscreenScreen own;
+        EXPECT_EQ(UWindow::GetDisplay(), &own.display);
+        CWindow* inner = Shown();
+        EXPECT_EQ(own.display.WindowCount(), 1u);
+        delete inner;
+    }
+    ASSERT_EQ(UWindow::GetDisplay(), &screen.display);
+    Shown();
+    EXPECT_EQ(screen.display.WindowCount(), 1u);
+}
+
 } // namespace
