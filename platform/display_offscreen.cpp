@@ -294,16 +294,13 @@ void OffscreenDisplay::SetSettings(std::uint32_t doubleClickMs, std::uint32_t ca
     Queue(e);
 }
 
-void OffscreenDisplay::Restack(const std::vector<WindowId>& frontToBack)
+void OffscreenDisplay::StackBelow(WindowId window, WindowId above)
 {
-    std::vector<WindowId> order;
-    for (WindowId id : frontToBack)
-        if (IsShown(id) && std::find(order.begin(), order.end(), id) == order.end())
-            order.push_back(id);
-    for (WindowId id : mStacking)
-        if (std::find(order.begin(), order.end(), id) == order.end())
-            order.push_back(id);
-    mStacking = order;
+    if (!IsShown(window) || window == above)
+        return;
+    Unstack(window);
+    auto at = IsShown(above) ? std::find(mStacking.begin(), mStacking.end(), above) : mStacking.end();
+    mStacking.insert(at == mStacking.end() ? mStacking.begin() : at + 1, window);
 }
 
 void OffscreenDisplay::Lower(WindowId window)

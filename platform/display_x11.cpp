@@ -656,29 +656,55 @@ void X11Display::Show(WindowId window, bool activate)
         // A window manager takes the states away when a window is withdrawn.
         WriteStates(*w, window == mMain, false);
         XMapWindow(mDpy, w->xwindow);
+        if (activate && w->spec.kind != Kind::Popup)
+            ActivateMapped(*w, window);
+        Flush();
+        return;
     }
     if (activate && w->spec.kind != Kind::Popup)
         Activate(window);
     Flush();
 }
 
+void X11Display::ActivateMapped(Window& w, WindowId window)
+{
+    // Just mapped: without a window manager the window is viewable once the
+    // server has the map, and the focus follows it in the same stream; a
+    // window manager maps it later, and the focus goes with its map.
+    if (mHasWM) {
+        const Window* active = Find(mActive);
+        SendClientMessage(w.xwindow, A("_NET_ACTIVE_WINDOW"), 1, long(mLastTime), active ? long(active->xwindow) : 0,
+                          0);
+        mPendingFocus = window;
+    } else {
+        XRaiseWindow(mDpy, w.xwindow);
+        XSetInputFocus(mDpy, w.xwindow, RevertToParent, CurrentTime);
+        mPendingFocus = 0;
+    }
+}
+
 void X11Display::PlaceOverOwnWindows(Window& w)
 {
-    std::set<::Window> ours;
-    for (auto& [id, other] : mWindows)
-        if (other->shown && other.get() != &w)
-            ours.insert(other->xwindow);
-    const std::vector<::Window> stacking = ScreenStacking(); // bottom to top
-    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
-        if (ours.count(*it)) {
-            XWindowChanges changes{};
-            changes.sibling = *it;
-            changes.stack_mode = Above;
-            Trap trap(mDpy);
-            XConfigureWindow(mDpy, w.xwindow, CWSibling | CWStackMode, &changes);
-            trap.Ok();
-            return;
+    // Without a window manager the root's children are the top-level
+    // windows, bottom to top: one question, whatever the number of windows.
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    ::Window top = None;
+    if (XQueryTree(mDpy, mRoot, &root, &parent, &children, &n))
+        for (unsigned i = n; i-- > 0 && top == None;) {
+            const Window* other = FindX(children[i]);
+            if (other && other->shown && other != &w)
+                top = children[i];
         }
+    if (children)
+        XFree(children);
+    if (top != None) {
+        XWindowChanges changes{};
+        changes.sibling = top;
+        changes.stack_mode = Above;
+        XConfigureWindow(mDpy, w.xwindow, CWSibling | CWStackMode, &changes);
+        return;
+    }
     XLowerWindow(mDpy, w.xwindow);
 }
 
@@ -805,28 +831,31 @@ Insets X11Display::GetFrameInsets(WindowId window) const
     return {w->frame.left + border, w->frame.top + border, w->frame.right + border, w->frame.bottom + border};
 }
 
-void X11Display::Restack(const std::vector<WindowId>& frontToBack)
+void X11Display::StackBelow(WindowId window, WindowId above)
 {
-    if (mLost)
+    const Window* w = Find(window);
+    if (!w || !w->shown || mLost || window == above)
         return;
-    // Each window directly below the one before, through the window manager
-    // when there is one.
-    const Window* previous = nullptr;
-    for (WindowId id : frontToBack) {
-        const Window* w = Find(id);
-        if (!w || !w->shown)
-            continue;
-        if (previous) {
-            XWindowChanges changes{};
-            changes.sibling = previous->xwindow;
-            changes.stack_mode = Below;
-            Trap trap(mDpy);
-            XReconfigureWMWindow(mDpy, w->xwindow, mScreen, CWSibling | CWStackMode, &changes);
-            trap.Ok();
-        } else {
-            XRaiseWindow(mDpy, w->xwindow);
-        }
-        previous = w;
+    const Window* over = Find(above);
+    if (!over || !over->shown) {
+        XRaiseWindow(mDpy, w->xwindow);
+    } else if (mHasWM) {
+        // A framed window has no sibling of ours: the request goes to the
+        // window manager, as XReconfigureWMWindow sends it after its round trip.
+        XEvent ev{};
+        ev.xconfigurerequest.type = ConfigureRequest;
+        ev.xconfigurerequest.display = mDpy;
+        ev.xconfigurerequest.parent = mRoot;
+        ev.xconfigurerequest.window = w->xwindow;
+        ev.xconfigurerequest.above = over->xwindow;
+        ev.xconfigurerequest.detail = Below;
+        ev.xconfigurerequest.value_mask = CWSibling | CWStackMode;
+        XSendEvent(mDpy, mRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    } else {
+        XWindowChanges changes{};
+        changes.sibling = over->xwindow;
+        changes.stack_mode = Below;
+        XConfigureWindow(mDpy, w->xwindow, CWSibling | CWStackMode, &changes);
     }
     Flush();
 }
@@ -898,12 +927,54 @@ bool X11Display::IsAtFront(WindowId window) const
     const Window* w = Find(window);
     if (!w || mLost || !w->shown)
         return false;
-    const std::vector<::Window> stacking = self->ScreenStacking();
+    const ::Window top = self->ScreenTop();
     // The window manager's list names client windows; the root's children are frames.
-    const bool front = !stacking.empty() && (stacking.back() == w->xwindow || stacking.back() == self->TopLevelOf(w->xwindow));
+    const bool front = top != None && (top == w->xwindow || (mHasWM && top == self->TopLevelOf(w->xwindow)));
     // Its round trips may have read other events: the loop must hear of them.
     self->Flush();
     return front;
+}
+
+::Window X11Display::ScreenTop()
+{
+    if (mLost)
+        return None;
+    if (mHasWM) {
+        Atom type;
+        int format;
+        unsigned long items;
+        if (auto bytes = ReadProperty(mRoot, A("_NET_CLIENT_LIST_STACKING"), type, format, items, false)) {
+            PropertyData p{format, items, bytes->data(), bytes->size()};
+            const std::vector<std::uint64_t> list = ReadAtomList(p);
+            if (!list.empty())
+                return ::Window(list.back());
+        }
+    }
+    // From the top down: a window of ours tells at once, only other
+    // programs' windows are asked about.
+    ::Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    ::Window top = None;
+    Trap trap(mDpy);
+    if (XQueryTree(mDpy, mRoot, &root, &parent, &children, &n)) {
+        for (unsigned i = n; i-- > 0 && top == None;) {
+            if (children[i] == mHelper)
+                continue;
+            if (const Window* ours = FindX(children[i])) {
+                if (ours->shown && ours->spec.kind != Kind::Popup)
+                    top = children[i];
+                continue;
+            }
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(mDpy, children[i], &a) && a.map_state == IsViewable && !a.override_redirect &&
+                a.c_class == InputOutput)
+                top = children[i];
+        }
+    }
+    if (children)
+        XFree(children);
+    trap.Ok();
+    return top;
 }
 
 void X11Display::SendProgramBehind()
@@ -995,10 +1066,12 @@ bool X11Display::IsOtherProgramFocused() const
     if (holder != None && holder != PointerRoot && holder != mRoot && holder != mHelper) {
         // The focus may sit in a child of a top-level window: ours or not by that.
         const ::Window top = self->TopLevelOf(holder);
-        other = !self->FindX(holder);
-        for (auto& [id, w] : mWindows)
-            if (w->shown && (w->xwindow == top || self->TopLevelOf(w->xwindow) == top))
-                other = false;
+        other = !self->FindX(holder) && !self->FindX(top);
+        // Only a window manager's frames stand between ours and the root.
+        if (other && mHasWM)
+            for (auto& [id, w] : mWindows)
+                if (w->shown && self->TopLevelOf(w->xwindow) == top)
+                    other = false;
     }
     self->Flush();
     return other;

@@ -51,7 +51,7 @@ public:
                        std::int32_t maxHeight) override;
     Insets GetFrameInsets(WindowId window) const override;
     void SetOwner(WindowId window, WindowId owner) override;
-    void Restack(const std::vector<WindowId>& frontToBack) override;
+    void StackBelow(WindowId window, WindowId above) override;
     void Lower(WindowId window) override;
     bool IsAtFront(WindowId window) const override;
     void SendProgramBehind() override;
@@ -155,9 +155,13 @@ private:
     // Top-level windows of every program, bottom first: the window
     // manager's list, else the root's children that are mapped.
     std::vector<::Window> ScreenStacking();
+    // The top-level window at the top of the screen's stacking, or None.
+    ::Window ScreenTop();
     // A window shown without the focus on a bare server: just above the
     // program's top shown window, else at the bottom.
     void PlaceOverOwnWindows(Window& w);
+    // Activation of a window whose map was just asked for, without a round trip.
+    void ActivateMapped(Window& w, WindowId window);
     // The root's child that holds the window (its frame under a window manager).
     ::Window TopLevelOf(::Window xwindow);
     void SetWMHints(Window& w, bool urgent);

@@ -55,14 +55,18 @@ void LinkAtFront(SWindowRecord* record)
     *p = record;
 }
 
-void Restack()
+void Restack(SWindowRecord* moved)
 {
-    std::vector<platform::display::WindowId> order;
-    for (SWindowRecord* r = State().head; r; r = r->next)
-        if (Display().IsShown(r->window))
-            order.push_back(r->window);
-    if (order.size() > 1)
-        Display().Restack(order);
+    // Only the window that moved: the others keep their places, so a burst
+    // of windows costs the same for each, whatever the number shown.
+    auto& display = Display();
+    if (!display.IsShown(moved->window))
+        return;
+    SWindowRecord* above = nullptr;
+    for (SWindowRecord* r = State().head; r && r != moved; r = r->next)
+        if (display.IsShown(r->window))
+            above = r;
+    display.StackBelow(moved->window, above ? above->window : 0);
 }
 
 void Send(SWindowRecord* record, Uint32 id, const void* data, Uint32 size)
@@ -386,7 +390,7 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
         record->next = *p;
         *p = record;
         display.Show(record->window, false);
-        Restack();
+        Restack(record);
     } else if (s.background && !AwaitingActivation() && display.IsOtherProgramFocused()) {
         // Another program has the user: shown where it stands, without the
         // focus and without coming up over that program. With nobody's
@@ -404,7 +408,7 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
             s.activationAskedAt = UDateTime::GetMilliseconds();
         }
         display.Show(record->window, activate);
-        Restack();
+        Restack(record);
     }
     UpdateStates();
 }
@@ -489,7 +493,7 @@ void UWindow::SetLocation(SWindowRecord* record, const SPoint& topLeft, SWindowR
         Unlink(record);
         record->next = behind->next;
         behind->next = record;
-        Restack();
+        Restack(record);
     }
 }
 
@@ -557,7 +561,7 @@ bool UWindow::BringToFront(SWindowRecord* record, bool activate)
         return false;
     Unlink(record);
     LinkAtFront(record);
-    Restack();
+    Restack(record);
     if (activate)
         display.Activate(record->window);
     return true;
@@ -575,7 +579,7 @@ bool UWindow::SendBehind(SWindowRecord* record, SWindowRecord* behind, bool acti
     } else {
         LinkAtFront(record);
     }
-    Restack();
+    Restack(record);
     if (activate)
         Display().Activate(record->window);
     return true;

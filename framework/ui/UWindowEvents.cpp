@@ -256,7 +256,7 @@ void UWindow::HandleEvent(const Event& e)
             }
             Unlink(active);
             LinkAtFront(active);
-            Restack();
+            Restack(active);
         }
         UpdateStates();
         return;

@@ -45,8 +45,9 @@ void Check(const SWindowRecord* record);
 // The list: unlink, and insert at the front of the record's layer.
 void Unlink(SWindowRecord* record);
 void LinkAtFront(SWindowRecord* record);
-// Tells the display the stacking of the visible windows, in list order.
-void Restack();
+// Tells the display where the visible window that moved stands: below the
+// visible window before it in the list, or at the top.
+void Restack(SWindowRecord* moved);
 // Sends a window message to the record's proc (nothing without one).
 void Send(SWindowRecord* record, Uint32 id, const void* data = nullptr, Uint32 size = 0);
 void ReplaceStateMessage(SWindowRecord* record);

@@ -556,6 +556,78 @@ TEST_P(X11DesktopTest, AShowBeforeTheProgramWasInFrontLeavesAnotherProgramsFocus
     XCloseDisplay(other);
 }
 
+// A burst of windows: showing, raising and hiding one window sends the X
+// server as many requests with 60 windows shown as with one, so that the
+// burst costs the same for each window (only the window that moves is
+// restacked, no round trip waits on the others). The layers still hold: a
+// floating window shown first stays above every document shown after it.
+TEST_P(X11DesktopTest, OneWindowsShowRaiseAndHideCostTheSameWhateverIsShown)
+{
+    struct Costs {
+        unsigned long show = 0, raise = 0, hide = 0;
+    };
+    auto requests = [&](const std::function<void()>& step) {
+        const unsigned long before = XNextRequest(connection);
+        step();
+        return XNextRequest(connection) - before;
+    };
+    std::vector<SWindowRecord*> shown;
+    SWindowRecord* floating = Shown(kLayerFloating, {600, 20, 700, 80}, "Floating");
+    auto costsWith = [&](std::size_t count) {
+        while (shown.size() < count) {
+            SWindowRecord* w = Make(kLayerDocument, {40 + Int32(shown.size() % 20) * 10, 100, 340, 300});
+            UWindow::SetVisible(w, 1);
+            shown.push_back(w);
+        }
+        EXPECT_TRUE(PumpUntil([&] { return UWindow::GetState(shown.back()) == kStateActive; }, 20000)) << count;
+        Costs c;
+        SWindowRecord* next = Make(kLayerDocument, {500, 400, 700, 500});
+        c.show = requests([&] { UWindow::SetVisible(next, 1); });
+        EXPECT_TRUE(PumpUntil([&] { return UWindow::GetState(next) == kStateActive; }, 20000)) << count;
+        c.raise = requests([&] { UWindow::BringToFront(shown.front(), true); });
+        EXPECT_TRUE(PumpUntil([&] { return UWindow::GetState(shown.front()) == kStateActive; }, 20000)) << count;
+        c.hide = requests([&] { UWindow::SetVisible(next, 0); });
+        UWindow::Dispose(next);
+        windows.erase(std::find(windows.begin(), windows.end(), next));
+        return c;
+    };
+    const Costs one = costsWith(1);
+    const Costs many = costsWith(60);
+    // A few more for what the desktop said in between (the focus, a frame).
+    EXPECT_LE(many.show, one.show + 4) << one.show;
+    EXPECT_LE(many.raise, one.raise + 4) << one.raise;
+    EXPECT_LE(many.hide, one.hide + 4) << one.hide;
+
+    // The document raised last stands below the floating window.
+    static const Uint8 kRaised[] = "\x06" "Raised";
+    UWindow::SetTitle(shown.front(), kRaised);
+    XSync(peer, False);
+    auto topLevel = [&](Window w) {
+        for (;;) {
+            Window root, parent = 0, *children = nullptr;
+            unsigned n = 0;
+            XQueryTree(peer, w, &root, &parent, &children, &n);
+            if (children)
+                XFree(children);
+            if (!parent || parent == root)
+                return w;
+            w = parent;
+        }
+    };
+    const Window floatingX = FindByTitle("Floating");
+    ASSERT_TRUE(PumpUntil([&] { return FindByTitle("Raised") != 0; }));
+    const Window raisedX = FindByTitle("Raised");
+    ASSERT_NE(floatingX, 0u);
+    ASSERT_TRUE(PumpUntil([&] {
+        XSync(peer, False);
+        const auto stack = Stacking(); // bottom first
+        const auto f = std::find(stack.begin(), stack.end(), topLevel(floatingX));
+        const auto r = std::find(stack.begin(), stack.end(), topLevel(raisedX));
+        return f != stack.end() && r != stack.end() && r < f;
+    }));
+    EXPECT_EQ(UWindow::GetFrontOfLayer(kLayerFloating), floating);
+}
+
 } // namespace
 
 namespace {

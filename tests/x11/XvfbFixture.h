@@ -13,6 +13,8 @@
 // gtest first: Xlib's macros (None, Status...) would break its headers.
 #include <gtest/gtest.h>
 
+#include "platform/display_x11.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -36,6 +38,7 @@ struct XvfbFixture : ::testing::Test {
     std::unique_ptr<platform::EventLoop> loop = platform::CreatePollEventLoop();
     std::unique_ptr<platform::display::Display> display;
     ::Display* peer = nullptr;
+    ::Display* connection = nullptr; // the window layer's own
     std::vector<SWindowRecord*> windows;
     struct SLogged {
         SWindowRecord* window;
@@ -58,9 +61,14 @@ struct XvfbFixture : ::testing::Test {
         platform::SetMainLoop(loop.get());
         UApplication::Init();
         UApplication::SetMessageHandler(&AppProc, this);
+        // Opened as OpenX11 opens it, with the connection kept: a test can
+        // count the requests the window layer sends.
         std::string error;
-        display = platform::display::OpenX11(server.Name().c_str(), error);
-        ASSERT_TRUE(display) << error;
+        connection = XOpenDisplay(server.Name().c_str());
+        ASSERT_NE(connection, nullptr);
+        auto x11 = std::make_unique<platform::display::X11Display>(connection);
+        ASSERT_TRUE(x11->Start(error)) << error;
+        display = std::move(x11);
         UGraphics::Init();
         UWindow::SetDisplay(display.get());
         UWindow::InitFrame();
