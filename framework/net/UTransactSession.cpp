@@ -1,6 +1,7 @@
 #include "framework/net/UTransactSession.h"
 
 #include "framework/base/UApplication.h"
+#include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
 #include "framework/base/UTimer.h"
 #include "framework/net/UFieldData.h"
@@ -383,10 +384,28 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     FailNil(list);
     SHandle data = nullptr;
     CTransactQueue& queue = Require(session)->mQueue;
+    if (session->mTurnOver)
+        return false;
+    // A turn of requests that open windows may hold hundreds: once its
+    // handlers have run a few milliseconds the loop gets the window system
+    // and the signals, and the turn goes on after them where it stopped.
+    const Uint32 now = UDateTime::GetMilliseconds();
+    if (session->mTurnReading && session->mTurnSize != kUnboundedTurn &&
+        now - session->mTurnStartedAt >= kTurnMilliseconds) {
+        session->mTurnOver = true;
+        UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, TransportMessageProc, session);
+        return false;
+    }
     if (!HandsOutRequests(session) || !queue.ReadRequest(data, outType)) {
         Receive(session);
-        if (!HandsOutRequests(session) || !queue.ReadRequest(data, outType))
+        if (!HandsOutRequests(session) || !queue.ReadRequest(data, outType)) {
+            session->mTurnReading = false;
             return false;
+        }
+    }
+    if (!session->mTurnReading) {
+        session->mTurnReading = true;
+        session->mTurnStartedAt = now;
     }
     GiveTo(queue, list, data);
     return true;
@@ -398,6 +417,8 @@ void UTransactSession::TransportMessageProc(void* object, void* ref, Uint32 id, 
     if (id == kMsgTransportData || id == kMsgTransportClosed) {
         session->mMayHaveData = true;
         session->mTurnTaken = 0;
+        session->mTurnReading = false;
+        session->mTurnOver = false;
         Receive(session);
     }
     if (session->mHandler)

@@ -70,10 +70,14 @@ public:
     // the queue; false, the list as it was, when there is none.
     static bool ReadRequest(UTransactSession* session, UFieldData* list, Uint16& outType);
 
-    // Bytes read from the transport per turn. kUnboundedTurn reads on
-    // whenever the queue runs dry, for as long as bytes keep coming.
+    // Bytes read from the transport per turn. A turn also ends once the
+    // requests read in it have been handled for kTurnMilliseconds; it goes
+    // on after the loop has next handled the window system's events.
+    // kUnboundedTurn reads on whenever the queue runs dry, for as long as
+    // bytes keep coming, and has no time limit.
     static constexpr Uint32 kDefaultTurnSize = 64 * 1024;
     static constexpr Uint32 kUnboundedTurn = 0xFFFFFFFF;
+    static constexpr Uint32 kTurnMilliseconds = 4;
     static Uint32 GetTurnSize(UTransactSession* session);
     static void SetTurnSize(UTransactSession* session, Uint32 bytes);
 
@@ -128,6 +132,9 @@ private:
     bool mMayHaveData = true; // false once a receive found the transport empty
     Uint32 mTurnSize = kDefaultTurnSize;
     Uint32 mTurnTaken = 0; // bytes read since the turn's message 100
+    Uint32 mTurnStartedAt = 0; // when the turn's first request was read
+    bool mTurnReading = false; // a request was read and the queue not yet found empty
+    bool mTurnOver = false; // out of time: nothing more until the turn goes on
     Uint8* mStage = nullptr; // received bytes on their way into the queue
     // A server sends requests by the thousand, each taken, read and disposed
     // at once: their transactions' blocks serve the next ones.

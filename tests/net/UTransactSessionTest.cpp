@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -620,6 +621,88 @@ TEST_F(SessionTest, AFloodIsTakenInBoundedTurnsWithTheLoopRunBetween)
             EXPECT_LE(owner.largestStep, c.mostPerStep) << c.what;
             EXPECT_GE(owner.steps, kCount / c.mostPerStep) << c.what;
             EXPECT_LT(takenWhenEventRan, kCount / 2) << c.what << ": the event waited for the flood";
+        }
+        UTransactSession::Disconnect(session);
+    }
+}
+
+namespace {
+
+// Handlers that each take a while, as one that opens a window does: read
+// until the session says the turn is over.
+struct SlowOwner {
+    UTransactSession* session = nullptr;
+    std::vector<Uint32> chatIds;
+    std::size_t largestStep = 0;
+
+    static void Proc(void* object, void*, Uint32 id, const void*, Uint32)
+    {
+        auto* self = static_cast<SlowOwner*>(object);
+        if (id != kMsgTransportData)
+            return;
+        std::size_t taken = 0;
+        StFieldData list;
+        Uint16 type = 0;
+        while (UTransactSession::ReadRequest(self->session, list, type)) {
+            self->chatIds.push_back(UFieldData::GetInteger(list, kFieldChatId));
+            std::this_thread::sleep_for(2ms);
+            taken++;
+        }
+        self->largestStep = std::max(self->largestStep, taken);
+    }
+};
+
+} // namespace
+
+// 300 requests in one read, far below a turn's bytes, each handled in 2 ms
+// or more: the turn ends after a few milliseconds, a window-system event
+// runs between turns, and the turn goes on by itself (no more bytes come)
+// with nothing lost or out of order. Without a time limit, none.
+TEST_F(SessionTest, ATurnOfSlowHandlersEndsAfterAFewMillisecondsAndGoesOnAfterTheEvents)
+{
+    constexpr Uint32 kCount = 300;
+    Bytes burst;
+    for (Uint32 i = 0; i < kCount; i++) {
+        const Bytes fields = FieldList().AddInteger(kFieldChatId, i + 1).Encode();
+        const Bytes part = Part(0, kTranChatMessage, 0x20000 + i, Uint32(fields.size()), fields);
+        burst.insert(burst.end(), part.begin(), part.end());
+    }
+    ASSERT_LT(burst.size(), UTransactSession::kDefaultTurnSize);
+    struct Case {
+        const char* what;
+        Uint32 turnSize;
+        bool timed;
+    };
+    const Case cases[] = {{"the default turn", UTransactSession::kDefaultTurnSize, true},
+                          {"unbounded", UTransactSession::kUnboundedTurn, false}};
+    for (const Case& c : cases) {
+        UTransactSession::Dispose(session);
+        session = UTransactSession::New(1, true, 0);
+        UTransactSession::SetProtocol(session, kMIRO, 2);
+        UTransactSession::SetMessageHandler(session, OwnerProc, this);
+        UTransactSession::SetTurnSize(session, c.turnSize);
+        Establish();
+        SlowOwner owner;
+        owner.session = session;
+        UTransactSession::SetMessageHandler(session, SlowOwner::Proc, &owner);
+
+        std::size_t takenWhenEventRan = 0;
+        bool eventRan = false;
+        server.SendRaw(server.ConnectionCount() - 1, burst);
+        ASSERT_TRUE(PumpUntil([&] { return !owner.chatIds.empty(); })) << c.what;
+        platform::MainLoop().Post([&] {
+            eventRan = true;
+            takenWhenEventRan = owner.chatIds.size();
+        });
+        ASSERT_TRUE(PumpUntil([&] { return owner.chatIds.size() >= kCount; }, 60000ms)) << c.what;
+        ASSERT_EQ(owner.chatIds.size(), kCount) << c.what;
+        for (Uint32 i = 0; i < kCount; i++)
+            ASSERT_EQ(owner.chatIds[i], i + 1) << c.what << ": taken out of order at " << i;
+        EXPECT_TRUE(eventRan) << c.what;
+        if (c.timed) {
+            // Requests read until the turn's time is used: at 2 ms or more each, at most three.
+            EXPECT_LE(owner.largestStep, 3u) << c.what;
+            EXPECT_LT(takenWhenEventRan, kCount / 2) << c.what << ": the event waited for the turn";
         }
         UTransactSession::Disconnect(session);
     }
