@@ -82,7 +82,7 @@ struct World {
             auto now = state();
             if (now == before) {
                 if (std::get<5>(now) == size) {
-                    clock.Advance(CMyUploadFldrTask::kDefaultStallLimit);
+                    clock.Advance(CMyUploadFldrTask::kStallLimit);
                     if (!step())
                         return;
                 } else {

@@ -17,7 +17,6 @@
 namespace {
 
 CMyDownloadTask::TSecondsProc gSecondsProc = nullptr;
-Uint32 gStallLimit = CMyDownloadTask::kDefaultStallLimit;
 
 void CopyPString(Uint8* into, CPstr from)
 {
@@ -31,11 +30,6 @@ void CopyPString(Uint8* into, CPstr from)
 void CMyDownloadTask::SetSecondsProc(TSecondsProc proc)
 {
     gSecondsProc = proc;
-}
-
-void CMyDownloadTask::SetStallLimit(Uint32 milliseconds)
-{
-    gStallLimit = milliseconds ? milliseconds : kDefaultStallLimit;
 }
 
 Uint32 CMyDownloadTask::Now()
@@ -250,7 +244,7 @@ void CMyDownloadTask::ArmStallGuard()
     mStalled = false;
     if (!mStallTimer)
         mStallTimer = UTimer::New(&CMyDownloadTask::StallTimerProc, this);
-    UTimer::Start(mStallTimer, gStallLimit, false);
+    UTimer::Start(mStallTimer, kStallLimit, false);
 }
 
 void CMyDownloadTask::StopStallGuard()

@@ -35,12 +35,11 @@ public:
     static void QueueTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size);
     static void StallTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size);
 
-    // Tests: the seconds the rate is measured in (null: UDateTime::GetSeconds),
-    // and how long a transfer may go without data before it fails.
+    // Tests: the seconds the rate is measured in (null: UDateTime::GetSeconds).
     using TSecondsProc = Uint32 (*)();
     static void SetSecondsProc(TSecondsProc proc);
-    static void SetStallLimit(Uint32 milliseconds);
-    static constexpr Uint32 kDefaultStallLimit = 120000;
+    // How long a transfer may go without data before it fails.
+    static constexpr Uint32 kStallLimit = 120000;
 
     TTransport transfer = nullptr;
     Uint32 startTime = 0;

@@ -19,8 +19,6 @@
 
 namespace {
 
-Uint32 gStallLimit = CMyUploadFldrTask::kDefaultStallLimit;
-
 void Put16(Uint8* p, Uint32 v)
 {
     p[0] = Uint8(v >> 8);
@@ -28,11 +26,6 @@ void Put16(Uint8* p, Uint32 v)
 }
 
 } // namespace
-
-void CMyUploadFldrTask::SetStallLimit(Uint32 milliseconds)
-{
-    gStallLimit = milliseconds ? milliseconds : kDefaultStallLimit;
-}
 
 CMyUploadFldrTask::CMyUploadFldrTask(const void* path, Uint32 pathSize, const SFileRef* folder, bool resume,
                                      bool isQueued)
@@ -100,7 +93,7 @@ void CMyUploadFldrTask::ArmStall()
     if (!mStallTimer)
         mStallTimer = UTimer::New(&CMyUploadFldrTask::StallTimerProc, this);
     mStalled = false;
-    UTimer::Start(mStallTimer, gStallLimit, false);
+    UTimer::Start(mStallTimer, kStallLimit, false);
 }
 
 void CMyUploadFldrTask::StopStall()

@@ -28,7 +28,7 @@ public:
     static constexpr Uint32 kFirstWindow = 102400;
     static constexpr Uint32 kWindowStep = 102400;
     static constexpr Uint32 kPathBuffer = 1024;
-    static constexpr Uint32 kDefaultStallLimit = 120000;
+    static constexpr Uint32 kStallLimit = 120000; // how long the server may owe a word
 
     CMyUploadFldrTask(const void* path, Uint32 pathSize, const SFileRef* folder, bool resume, bool queued);
     ~CMyUploadFldrTask() override;
@@ -36,8 +36,6 @@ public:
     void Process() override;
     Uint32 GetDescription(char* buffer, Uint32 max) override;
 
-    // Tests: how long the server may owe a word (0: the default).
-    static void SetStallLimit(Uint32 milliseconds);
     static void StallTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size);
 
     CMyFolderWalker* walker = nullptr;

@@ -336,36 +336,6 @@ void CTransactQueue::Break()
     mBuffer = nullptr;
 }
 
-Uint8* CTransactQueue::ReceiveSpace(Uint32& outRoom)
-{
-    if (mBroken) {
-        outRoom = 0;
-        return nullptr;
-    }
-    if (!mInPart) {
-        outRoom = kTransactHeaderSize - mHeaderHave;
-        return mHeaderBytes + mHeaderHave;
-    }
-    outRoom = mRemaining;
-    return UMemory::Lock(mBuffer) + mOffset; // the buffer is never resized while a part is read
-}
-
-void CTransactQueue::Commit(Uint32 count)
-{
-    if (mBroken)
-        return;
-    if (!mInPart) {
-        mHeaderHave += std::min(count, kTransactHeaderSize - mHeaderHave);
-        if (mHeaderHave == kTransactHeaderSize) {
-            mHeaderHave = 0;
-            StartPart(mHeaderBytes);
-        }
-        return;
-    }
-    UMemory::Unlock(mBuffer);
-    Advance(count);
-}
-
 void CTransactQueue::Advance(Uint32 count)
 {
     if (count == 0)
@@ -554,10 +524,15 @@ Uint32 CTransactQueue::Feed(const void* data, Uint32 count)
             else
                 StartPart(header);
         } else {
+            // A header split across reads is gathered first.
             const Uint32 n = std::min(kTransactHeaderSize - mHeaderHave, left);
             std::memcpy(mHeaderBytes + mHeaderHave, in + taken, n);
             taken += n;
-            Commit(n);
+            mHeaderHave += n;
+            if (mHeaderHave == kTransactHeaderSize) {
+                mHeaderHave = 0;
+                StartPart(mHeaderBytes);
+            }
         }
     }
     return taken;

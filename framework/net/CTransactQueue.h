@@ -95,12 +95,9 @@ public:
     void RecycleBuffer(SHandle handle);
     void SetReplyCompleteProc(TReplyCompleteProc proc) { mCompleteProc = proc; }
 
-    // Receiving: write up to room bytes at the space, then Commit them.
-    // Room is 0 once broken. Commit lets 3/101 pass when memory runs out,
-    // after breaking the queue.
-    Uint8* ReceiveSpace(Uint32& outRoom);
-    void Commit(Uint32 count);
-    // Feeds bytes through ReceiveSpace and Commit; returns those taken.
+    // Receiving: takes the bytes as they arrived and returns those taken,
+    // none once broken. Lets 3/101 pass when memory runs out, after breaking
+    // the queue.
     Uint32 Feed(const void* data, Uint32 count);
 
     bool IsBroken() const { return mBroken; }

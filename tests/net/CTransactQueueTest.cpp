@@ -229,9 +229,8 @@ TEST(CTransactQueue, HostileHeadersBreakTheQueue)
         q.Feed(stream.data(), Uint32(stream.size()));
         EXPECT_TRUE(q.IsBroken()) << c.what;
         EXPECT_EQ(q.FindRequest(9, true), nullptr) << c.what;
-        Uint32 room = 1;
-        EXPECT_EQ(q.ReceiveSpace(room), nullptr) << c.what;
-        EXPECT_EQ(room, 0u) << c.what;
+        EXPECT_EQ(q.Feed(after.data(), Uint32(after.size())), 0u) << c.what << ": nothing more is taken";
+        EXPECT_EQ(q.FindRequest(9, true), nullptr) << c.what;
     }
 
     CTransactQueue q;

@@ -263,7 +263,7 @@ TEST_F(DownloadFileTest, AStalledTransferEndsWithAnError)
     FileDownload d;
     Start(d, "s.bin");
     ASSERT_TRUE(PumpUntil([&] { return d.task->received >= 3000; }));
-    Advance(CMyDownloadTask::kDefaultStallLimit - 1);
+    Advance(CMyDownloadTask::kStallLimit - 1);
     PumpFor(20ms);
     EXPECT_FALSE(d.gone);
     Advance(1);
@@ -350,7 +350,7 @@ TEST_F(DownloadFileTest, ThroughASocksFirewall)
             ASSERT_TRUE(PumpUntil([&] { return proxy.Requests().size() == 3; }));
             PumpFor(20ms);
             EXPECT_FALSE(d.gone);
-            Advance(CMyDownloadTask::kDefaultStallLimit); // no answer ever: the task ends
+            Advance(CMyDownloadTask::kStallLimit); // no answer ever: the task ends
         }
         ASSERT_TRUE(Run(d));
         if (answer == Answer::Grant) {

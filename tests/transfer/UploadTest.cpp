@@ -429,7 +429,7 @@ TEST_F(UploadFolderTest, AWordOutOfTurnOrASilentServerEndsTheTask)
         return all.size() == 2 && all[1].itemHeaders.size() == 2 && task->itemsDone == 2;
     }));
     PumpFor(30ms);
-    Advance(CMyUploadFldrTask::kDefaultStallLimit - 1);
+    Advance(CMyUploadFldrTask::kStallLimit - 1);
     PumpFor(20ms);
     EXPECT_TRUE(Listed(task));
     Advance(1);
