@@ -15,6 +15,7 @@
 //   bench_startup [PROGRAM_FOLDER] [--openbox]
 #include "BenchOpenbox.h"
 #include "BenchRounds.h"
+#include "framework/net/UProtocolObject.h"
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/x11/XvfbServer.h"
@@ -225,7 +226,7 @@ int main(int argc, char** argv)
         const pid_t pid = Spawn({(folder / "mirolan").string(), url}, env, log);
         Start s = pid ? watch.Wait("Mirolan Connect", t0, server, before, pid) : Start{};
         // the start listens for links in its own runtime folder
-        const bool ownSocket = s.ok && fs::exists(home / "mirolan.sock");
+        const bool ownSocket = s.ok && fs::exists(home / UProtocolObject::SocketName(x.Name()));
         if (pid && s.ended < 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);

@@ -112,6 +112,11 @@ bool ClaimTheStart()
 
 void RunClient()
 {
+    // Links go to a client on this start's display only.
+    if (!OffScreen()) {
+        const char* display = std::getenv("DISPLAY");
+        UProtocolObject::SetDisplay(display ? display : "");
+    }
     if (!ClaimTheStart())
         return;
     struct StUnlock {

@@ -23,6 +23,7 @@ constexpr int kHandOffTimeoutMs = 10000;
 
 std::unique_ptr<platform::local_socket::Listener> gListener;
 std::string gSocketPath;
+std::string gDisplay;
 
 void PutText(Bytes& out, const void* text, Uint32 length)
 {
@@ -137,9 +138,35 @@ std::vector<Uint8> UProtocolObject::HandlePacket(const void* data, Uint32 size)
     return HandleRequest(static_cast<const Uint8*>(data), size, StoreNow);
 }
 
+std::string UProtocolObject::SocketName(const std::string& display)
+{
+    if (display.empty())
+        return "mirolan.sock";
+    // "[host]:number[.screen]": the screen is the same display
+    const std::size_t colon = display.rfind(':');
+    std::string host = colon == std::string::npos ? std::string() : display.substr(0, colon);
+    std::string number = colon == std::string::npos ? display : display.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    if (host == "unix")
+        host.clear();
+    std::string name = host.empty() ? number : host + "-" + number;
+    // a file name of plain bytes, short enough for a socket's address
+    for (char& c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'))
+            c = '_';
+    if (name.size() > 40)
+        name.resize(40);
+    return "mirolan-" + name + ".sock";
+}
+
+void UProtocolObject::SetDisplay(const std::string& display)
+{
+    gDisplay = display;
+}
+
 std::string UProtocolObject::GetSocketPath(std::string* outProblem)
 {
-    return gSocketPath.empty() ? platform::local_socket::RuntimePath("mirolan.sock", "mirolan", outProblem)
+    return gSocketPath.empty() ? platform::local_socket::RuntimePath(SocketName(gDisplay), "mirolan", outProblem)
                                : gSocketPath;
 }
 

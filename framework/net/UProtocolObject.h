@@ -1,7 +1,8 @@
 // The automation object through which links reach a client that already
-// runs. The running client listens on a private socket,
-// "$XDG_RUNTIME_DIR/mirolan.sock", or without a desktop session
-// "/tmp/mirolan-<uid>/mirolan.sock" in a folder of the user's alone; a second start with a link connects,
+// runs on the same display. The running client listens on a private socket,
+// "$XDG_RUNTIME_DIR/<name>", or without a desktop session
+// "/tmp/mirolan-<uid>/<name>" in a folder of the user's alone, its name
+// that of its display (SocketName); a second start with a link connects,
 // asks Initialize ("mirolan", url) and then Open (url), and exits when the
 // running one took it. Open stores the link as the command line and posts
 // message 33 (kMsgOpenRequest), as a start with that command line would.
@@ -50,6 +51,14 @@ bool Open(const void* url, Uint32 length);
 // socket sends back (tests and fuzzers drive it without a socket).
 std::vector<Uint8> HandlePacket(const void* data, Uint32 size);
 
+// The X display this client shows its windows on (DISPLAY; empty off
+// screen). Links reach only a client of the same display: one opened on
+// another display would open where its user does not look. The socket's
+// name carries the display: "mirolan-<host>-<number>.sock" ("mirolan-<number>.sock"
+// for a local one), "mirolan.sock" off screen.
+void SetDisplay(const std::string& display);
+// The socket's file name for a display.
+std::string SocketName(const std::string& display);
 // Another socket path from now on (tests); empty returns to the default.
 void SetSocketPath(const std::string& path);
 // Empty, and why in *outProblem, when no private place for it can be had.

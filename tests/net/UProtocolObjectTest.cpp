@@ -129,6 +129,35 @@ TEST_F(ProtocolObjectTest, ASecondStartHandsItsLinkToTheRunningClient)
     EXPECT_EQ(UProtocolObject::kHandOffNone, HandOffFromAnotherStart("mirolan://third.example/"));
 }
 
+// A link goes to the client of the start's own display: a start on another
+// display finds nobody there and goes on (before, it handed the link to a
+// client whose windows are on a display its user does not look at).
+TEST_F(ProtocolObjectTest, LinksReachOnlyTheClientOfTheSameDisplay)
+{
+    struct {
+        const char* display;
+        const char* name;
+    } names[] = {
+        {"", "mirolan.sock"},           {":0", "mirolan-0.sock"},
+        {":0.1", "mirolan-0.sock"},     {"unix:3", "mirolan-3.sock"},
+        {"localhost:10.0", "mirolan-localhost-10.sock"},
+        {"host.example:2", "mirolan-host.example-2.sock"},
+        {"/tmp/launch-x/org.x:0", "mirolan-_tmp_launch-x_org.x-0.sock"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(UProtocolObject::SocketName(n.display), n.name) << n.display;
+
+    UProtocolObject::SetDisplay(":1");
+    ASSERT_TRUE(UProtocolObject::Register());
+    EXPECT_EQ(UProtocolObject::GetSocketPath(), folder + "/mirolan-1.sock");
+    UProtocolObject::SetDisplay(":2");
+    EXPECT_EQ(UProtocolObject::kHandOffNone, HandOffFromAnotherStart("mirolan://other.example/"));
+    UProtocolObject::SetDisplay(":1.0");
+    EXPECT_EQ(UProtocolObject::kHandOffTaken, HandOffFromAnotherStart("mirolan://same.example/"));
+    UProtocolObject::Revoke();
+    UProtocolObject::SetDisplay("");
+}
+
 TEST_F(ProtocolObjectTest, TheCommandLineOfASecondStart)
 {
     ASSERT_TRUE(UProtocolObject::Register());

@@ -54,7 +54,9 @@ TEST_P(ProgramHandOffTest, WithoutASessionFolderTheLinkReachesTheRunningClient)
     const pid_t first = run.StartProgram({}, "first.log", run.DisplayName(), "", env);
     ASSERT_NE(0, first);
     const fs::path folder = tmp / ("mirolan-" + std::to_string(::getuid()));
-    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return fs::exists(folder / "mirolan.sock"); }, 60000ms))
+    // named after the display (":N"), whose client alone takes its links
+    const fs::path socket = folder / ("mirolan-" + run.DisplayName().substr(1) + ".sock");
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return fs::exists(socket); }, 60000ms))
         << run.Log("first.log");
     struct stat st;
     ASSERT_EQ(0, ::lstat(folder.c_str(), &st));
@@ -70,7 +72,7 @@ TEST_P(ProgramHandOffTest, WithoutASessionFolderTheLinkReachesTheRunningClient)
     EXPECT_EQ(-1, ProgramRun::WaitExit(first, 0ms)) << run.Log("first.log");
 
     EXPECT_EQ(0, ProgramRun::EndProgram(first)) << run.Log("first.log");
-    EXPECT_FALSE(fs::exists(folder / "mirolan.sock")) << "the socket goes with its client";
+    EXPECT_FALSE(fs::exists(socket)) << "the socket goes with its client";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ProgramHandOffTest, ::testing::Values(false, true), Name);
