@@ -115,7 +115,11 @@ void CMyApplication::AppendChatText(CTextView* text, CScrollerView* scroller, co
     }
     if (length == 0)
         return;
-    text->InsertText(-1, p, length, 0);
+    // A chat at its limit drops its oldest lines; the user hears of it once.
+    static const char kDropping[] = "\r <<< The chat is full: its oldest lines now make room for new ones (\"Log "
+                                    "Messages\" keeps every line) >>>";
+    if (text->AppendText(p, length))
+        text->AppendText(kDropping, sizeof kDropping - 1);
     if (growToFullHeight)
         text->SizeToFullHeight();
     if (scroller && text->GetState() != kViewStateActive)

@@ -13,6 +13,7 @@ struct SHandleRec {
     Uint8* data;
     Uint32 size;
     Uint32 capacity;
+    Uint32 limit; // the most size may grow to
     Uint32 lockCount;
     bool purgeable;
     bool purged;
@@ -31,24 +32,37 @@ SHandleRec* Rec(SHandle h)
     return h;
 }
 
+constexpr Uint32 kHandleLimit = 0x7FFFFFFFu;
+
 // Grows or shrinks the data block; on failure the handle stays as it was.
+// Growth keeps room ahead, never past the limit; a block that cannot shrink
+// stays as large.
 void Resize(SHandleRec* r, Int32 size)
 {
-    if (size < 0)
+    if (size < 0 || (Uint32(size) > r->limit && Uint32(size) > r->size))
         FailMemory();
     Uint32 want = Uint32(size);
     if (want > r->capacity || want < r->capacity / 4) {
         Uint32 capacity = want;
         if (want > r->capacity && want < 0x40000000u && r->capacity)
-            capacity = std::max(want, r->capacity + r->capacity / 2);
+            capacity = std::min(std::max(want, r->capacity + r->capacity / 2), r->limit);
         void* p = platform::memory::Resize(r->data, capacity);
-        if (!p)
+        if (p) {
+            r->data = static_cast<Uint8*>(p);
+            r->capacity = capacity;
+        } else if (want > r->capacity) {
             FailMemory();
-        r->data = static_cast<Uint8*>(p);
-        r->capacity = capacity;
+        }
     }
     r->size = want;
     r->purged = false;
+}
+
+// Whether count more bytes fit the handle's limit.
+void CheckGrowth(const SHandleRec* r, Uint32 count)
+{
+    if (Uint64(r->size) + count > r->limit)
+        FailMemory();
 }
 
 } // namespace
@@ -111,7 +125,7 @@ SHandle UMemory::NewHandle(Int32 size)
     auto* r = static_cast<SHandleRec*>(platform::memory::Allocate(sizeof(SHandleRec)));
     if (!r)
         FailMemory();
-    *r = SHandleRec{nullptr, 0, 0, 0, false, false};
+    *r = SHandleRec{nullptr, 0, 0, kHandleLimit, 0, false, false};
     r->data = static_cast<Uint8*>(platform::memory::Allocate(Uint32(size)));
     if (!r->data) {
         platform::memory::Free(r);
@@ -154,6 +168,16 @@ void UMemory::DisposeHandle(SHandle h)
 Uint32 UMemory::GetHandleSize(SHandle h)
 {
     return Rec(h)->size;
+}
+
+void UMemory::SetHandleLimit(SHandle h, Uint32 limit)
+{
+    Rec(h)->limit = std::min(limit, kHandleLimit);
+}
+
+Uint32 UMemory::GetHandleLimit(SHandle h)
+{
+    return Rec(h)->limit;
 }
 
 void UMemory::SetHandleSize(SHandle h, Int32 size)
@@ -223,8 +247,7 @@ void UMemory::AppendToHandle(SHandle h, const void* data, Uint32 count)
     if (count == 0)
         return;
     Uint32 old = r->size;
-    if (Uint64(old) + count > 0x7FFFFFFFu)
-        FailMemory();
+    CheckGrowth(r, count);
     Resize(r, Int32(old + count));
     if (data)
         std::memmove(r->data + old, data, count);
@@ -238,8 +261,7 @@ Uint32 UMemory::InsertInHandle(SHandle h, Uint32 offset, const void* data, Uint3
     Uint32 old = r->size;
     if (offset > old)
         offset = old;
-    if (Uint64(old) + count > 0x7FFFFFFFu)
-        FailMemory();
+    CheckGrowth(r, count);
     Resize(r, Int32(old + count));
     std::memmove(r->data + offset + count, r->data + offset, old - offset);
     if (data)
@@ -270,8 +292,7 @@ Uint32 UMemory::ReplaceInHandle(SHandle h, Uint32 offset, Uint32 oldCount, const
         oldCount = r->size - offset;
     Uint32 tail = r->size - offset - oldCount;
     if (newCount > oldCount) {
-        if (Uint64(r->size) + (newCount - oldCount) > 0x7FFFFFFFu)
-            FailMemory();
+        CheckGrowth(r, newCount - oldCount);
         Resize(r, Int32(r->size + (newCount - oldCount)));
         std::memmove(r->data + offset + newCount, r->data + offset + oldCount, tail);
     } else if (newCount < oldCount) {

@@ -7,6 +7,9 @@
 #include "framework/ui/UWindow.h"
 #include "framework/views/UEditText.h"
 
+#include <algorithm>
+#include <cstring>
+
 CTextView::CTextView(CViewHandler* owner, const SRect& bounds, Uint16 margin) : CView(owner, bounds)
 {
     mEngine = UEditText::New(bounds, margin);
@@ -297,6 +300,57 @@ void CTextView::DeleteText(Uint32 offset, Uint32 length, bool placeCaret)
 Uint32 CTextView::GetTextLength() const
 {
     return UEditText::GetTextLength(mEngine);
+}
+
+void CTextView::SetTextLimit(Uint32 limit)
+{
+    UEditText::SetTextLimit(mEngine, limit);
+}
+
+Uint32 CTextView::GetTextLimit() const
+{
+    return UEditText::GetTextLimit(mEngine);
+}
+
+bool CTextView::AppendText(const void* text, Uint32 length)
+{
+    const Uint8* p = static_cast<const Uint8*>(text);
+    if (!p || length == 0)
+        return false;
+    const Uint32 limit = UEditText::GetTextLimit(mEngine);
+    const Uint32 have = GetTextLength();
+    bool dropped = false;
+    if (limit && length > limit - std::min(have, limit)) {
+        Uint32 drop = have;
+        if (length >= limit) {
+            // only the newest bytes fit
+            p += length - limit;
+            length = limit;
+        } else {
+            // up to the first CR from the want-th byte on (have > 0 here)
+            const Uint32 want = std::min(have, std::max(have + length - limit, limit / 8));
+            StHandleLocker bytes(UEditText::GetTextHandle(mEngine));
+            if (const void* cr = std::memchr(bytes.Data() + want - 1, '\r', have - (want - 1)))
+                drop = Uint32(static_cast<const Uint8*>(cr) - bytes.Data()) + 1;
+        }
+        if (drop) {
+            Uint32 selStart = 0, selEnd = 0;
+            UEditText::GetSelection(mEngine, selStart, selEnd);
+            UEditText::DeleteText(mEngine, 0, drop, false);
+            UEditText::SetSelection(mEngine, selStart > drop ? selStart - drop : 0, selEnd > drop ? selEnd - drop : 0);
+            dropped = true;
+        }
+    }
+    try {
+        UEditText::InsertText(mEngine, 0xFFFFFFFF, p, length, false);
+    } catch (...) {
+        Grow();
+        throw;
+    }
+    Grow();
+    const bool first = dropped && !mDroppedLines;
+    mDroppedLines = mDroppedLines || dropped;
+    return first;
 }
 
 void CTextView::SetKeyActions(Uint16 returnAction, Uint16 enterAction)

@@ -75,6 +75,16 @@ public:
     void InsertText(Uint32 offset, const void* text, Uint32 length, bool placeCaret);
     void DeleteText(Uint32 offset, Uint32 length, bool placeCaret);
     Uint32 GetTextLength() const;
+    // A text of at most limit bytes (0: as many as a handle holds). Text
+    // appended past it makes room first: the oldest lines go whole (each up
+    // to and with its CR), at least an eighth of the limit at once, so that
+    // room is made seldom. An edit that still does not fit fails and changes
+    // nothing.
+    void SetTextLimit(Uint32 limit);
+    Uint32 GetTextLimit() const;
+    // Appends at the end within the limit; true only the first time it
+    // dropped lines to make room (for telling the user once).
+    bool AppendText(const void* text, Uint32 length);
 
     void SetKeyActions(Uint16 returnAction, Uint16 enterAction);
     void SetTabStop(bool tabStop) { mTabStop = tabStop; }
@@ -97,4 +107,5 @@ private:
     Uint16 mEnterAction = kTextKeyIgnore;
     bool mTabStop = true;
     bool mSelectAllOnFocus = true;
+    bool mDroppedLines = false;
 };

@@ -48,6 +48,7 @@ struct SEditText {
     void* refCon; // the owner (a view)
     SHandle textH; // owned; the bytes, no terminator
     Uint32 textLength;
+    Uint32 textLimit; // the most bytes the text holds; 0: as many as a handle
     Uint32 lineCount; // 0 after a failed lay-out
     // Owned: u32 entries, entry i the first byte of line i, entry lineCount
     // the text length; when the text ends in CR the last line is empty.

@@ -43,6 +43,10 @@ namespace UEditText {
     void DeleteText(SEditText* engine, Uint32 offset, Uint32 length, bool placeCaret);
     // Where the run begins afterwards.
     Uint32 MoveText(SEditText* engine, Uint32 offset, Uint32 length, Uint32 target, bool placeCaret);
+    // The most bytes the text may hold (0: as many as a handle holds); an
+    // edit past it fails with the memory error and changes nothing.
+    void SetTextLimit(SEditText* engine, Uint32 limit);
+    Uint32 GetTextLimit(SEditText* engine);
     bool IsEmpty(SEditText* engine);
     Uint32 GetTextLength(SEditText* engine);
     void SetSelection(SEditText* engine, Uint32 a, Uint32 b);

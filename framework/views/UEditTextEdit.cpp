@@ -25,6 +25,13 @@ Uint32 HandleLength(SEditText* e)
     return e->textH ? UMemory::GetHandleSize(e->textH) : 0;
 }
 
+// The text's limit is its handle's.
+void ApplyLimit(SEditText* e)
+{
+    if (e->textH)
+        UMemory::SetHandleLimit(e->textH, e->textLimit ? e->textLimit : 0xFFFFFFFFu);
+}
+
 enum class Op { Insert, Replace, Delete };
 
 // The shared shape of the three edits: lay out, edit through the layout
@@ -54,12 +61,14 @@ void Edit(SEditText* e, Op op, Uint32 offset, Uint32 length, const void* data, U
             changed = UEditText::LowDelete(ctx, e->textH, e->lineStarts, width, &e->lineCount, offset, length, &first,
                                            &last);
     } catch (...) {
-        // The handle may already hold the change: the next use lays out
-        // again, and the selection never points past the text meanwhile.
-        e->lineCount = 0;
-        TextChanged(e);
-        e->textLength = HandleLength(e);
-        UEditText::ClampSelection(e);
+        // A failed edit leaves the text and its lines as they were; only when
+        // removed bytes could not be put back is the table laid out again,
+        // and the selection never points past the text meanwhile.
+        if (e->lineCount == 0) {
+            TextChanged(e);
+            e->textLength = HandleLength(e);
+            UEditText::ClampSelection(e);
+        }
         throw;
     }
     e->textLength = HandleLength(e);
@@ -107,10 +116,14 @@ void SetText(SEditText* e, const void* data, Uint32 length)
         RefreshAll(e);
         return;
     }
-    if (e->textH)
+    if (e->textLimit && length > e->textLimit)
+        Fail(kErrorClassMemory, kErrorOutOfMemory);
+    if (e->textH) {
         UMemory::SetHandleData(e->textH, data, Int32(length));
-    else
+    } else {
         e->textH = UMemory::NewHandleCopy(data, Int32(length));
+        ApplyLimit(e);
+    }
     e->textLength = length;
     TextChanged(e);
     ClampSelection(e);
@@ -148,6 +161,7 @@ void SetTextHandle(SEditText* e, SHandle text)
         UMemory::DisposeHandle(e->textH);
         e->textH = text;
     }
+    ApplyLimit(e);
     e->textLength = UMemory::GetHandleSize(text);
     TextChanged(e);
     ClampSelection(e);
@@ -167,10 +181,12 @@ SHandle DetachTextHandle(SEditText* e)
     if (!h)
         return nullptr;
     e->textH = UMemory::NewHandle(0);
+    ApplyLimit(e);
     e->textLength = 0;
     e->selStart = e->selEnd = 0;
     TextChanged(e);
     RefreshAll(e);
+    UMemory::SetHandleLimit(h, 0xFFFFFFFFu);
     return h;
 }
 
@@ -215,6 +231,19 @@ Uint32 MoveText(SEditText* e, Uint32 offset, Uint32 length, Uint32 target, bool 
     StHandleLocker bytes(run.Get());
     InsertText(e, target, bytes.Data(), length, placeCaret);
     return target;
+}
+
+void SetTextLimit(SEditText* e, Uint32 limit)
+{
+    FailNil(e);
+    e->textLimit = limit;
+    ApplyLimit(e);
+}
+
+Uint32 GetTextLimit(SEditText* e)
+{
+    FailNil(e);
+    return e->textLimit;
 }
 
 bool IsEmpty(SEditText* e)

@@ -116,6 +116,14 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     }
     const Uint32 line = UEditText::FindLine(table.Entries(), oldCount, offset);
 
+    // A failure leaves the text and the table as they were: the removed bytes
+    // are kept to be put back, and the table changes only once every block
+    // it needs is there.
+    std::vector<Uint8> saved;
+    if (removed) {
+        StHandleLocker bytes(text);
+        saved.assign(bytes.Data() + offset, bytes.Data() + offset + removed);
+    }
     if (kind == Kind::Insert)
         UMemory::InsertInHandle(text, offset, data, inserted);
     else if (kind == Kind::Delete)
@@ -131,8 +139,6 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     Uint32 firstValid = line + 1;
     while (firstValid <= oldCount && table[firstValid] < rangeEnd)
         ++firstValid;
-    for (Uint32 j = firstValid; j <= oldCount; j++)
-        table[j] += delta;
 
     const Uint32 newLength = UMemory::GetHandleSize(text);
     const Uint32 step = kind == Kind::Delete ? 8 : inserted < 256 ? 32 : inserted < 2048 ? 128 : 256;
@@ -146,15 +152,16 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     std::vector<Uint32> fresh;
     fresh.reserve(inserted + 2); // at most a line a byte, and the lines around it
     Uint32 start = 0, i = 0, match = 0;
-    {
+    try {
         StHandleLocker bytes(text);
         const Uint8* t = bytes.Data();
         start = FirstAffectedLine(ctx, t, table.Entries(), line, offset, width);
         Uint32 pos = table[start];
         i = start + 1;
         bool same = true; // the lines before i - 1 ended where they did
-        // the old starts not yet passed: new line ends only grow, so each
-        // old start is passed once however many lines the edit makes
+        // the old starts not yet passed, as they stand in the new text: new
+        // line ends only grow, so each old start is passed once however many
+        // lines the edit makes
         const Uint32* oldNext = table.Entries() + (firstValid < oldCount ? firstValid : oldCount);
         const Uint32* oldEnd = table.Entries() + oldCount;
         while (pos < newLength) {
@@ -166,9 +173,9 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
                     first = i - 1;
                 }
             } else {
-                while (oldNext != oldEnd && *oldNext < e)
+                while (oldNext != oldEnd && Uint32(*oldNext + delta) < e)
                     ++oldNext;
-                if (oldNext != oldEnd && *oldNext == e) {
+                if (oldNext != oldEnd && Uint32(*oldNext + delta) == e) {
                     met = true;
                     match = Uint32(oldNext - table.Entries());
                     last = i - 1;
@@ -181,13 +188,30 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
         }
         if (!met && newLength > 0 && t[newLength - 1] == '\r')
             fresh.push_back(newLength);
+        const Uint32 count = met ? i + (oldCount - match) : start + Uint32(fresh.size());
+        const Uint32 needed = (met ? i + oldCount - match + 1 : count + 1) + 1;
+        if (needed > table.Capacity())
+            table.Resize(needed + step);
+    } catch (...) {
+        try {
+            if (kind == Kind::Insert)
+                UMemory::RemoveFromHandle(text, offset, inserted);
+            else if (kind == Kind::Delete)
+                UMemory::InsertInHandle(text, offset, saved.data(), removed);
+            else
+                UMemory::ReplaceInHandle(text, offset, inserted, saved.data(), removed);
+        } catch (...) {
+            // the bytes could not go back: the table is laid out again
+            *lineCount = 0;
+        }
+        throw;
     }
-    // Lay the new entries in: start + 1 .. i - 1, then the old ones from match on.
+    // Lay the new entries in: start + 1 .. i - 1, then the old ones from match
+    // on, moved by the change of length.
     const Uint32 kept = met ? oldCount - match + 1 : 0; // old entries match .. oldCount
     const Uint32 newCount = met ? i + (oldCount - match) : start + Uint32(fresh.size());
-    const Uint32 needed = (met ? i + kept : newCount + 1) + 1;
-    if (needed > table.Capacity())
-        table.Resize(needed + step);
+    for (Uint32 j = match; j < match + kept; j++)
+        table[j] += delta;
     if (met)
         std::memmove(table.Entries() + i, table.Entries() + match, Uint64(kept) * 4);
     if (!fresh.empty())

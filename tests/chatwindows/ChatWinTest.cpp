@@ -9,6 +9,7 @@
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/chat/CMyUserInfoWin.h"
 #include "client/windows/chat/CMyUserListWin.h"
+#include "client/windows/chat/MyChatParts.h"
 #include "framework/ui/SHitRecord.h"
 #include "framework/ui/UDragAndDrop.h"
 #include "framework/views/CIconButtonView.h"
@@ -112,6 +113,52 @@ TEST_F(ChatWinTest, LinesAndNoticesFollowTheCoreAndEscapeEmptiesTheEntryAnywhere
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(peer::FieldList().AddText(101, "hello there").Encode(), sent[sent.size() - 2].data);
     EXPECT_EQ("", TextOf(chat->GetEntryText()));
+}
+
+// The chat windows give their texts the chat's limit. A chat text at its
+// limit (a small one here) drops its oldest lines for each new line the
+// server sends, says so once in the chat and raises no alert; the newest
+// line is always shown last.
+TEST_F(ChatWinTest, AFullChatDropsItsOldestLinesAndSaysSoOnce)
+{
+    EXPECT_EQ(chat->GetChatText()->GetTextLimit(), MyChatParts::kChatTextLimit);
+    CMyPrivateChatWin priv(nullptr);
+    EXPECT_EQ(priv.GetChatText()->GetTextLimit(), MyChatParts::kChatTextLimit);
+
+    LogInToPeer();
+    chat->SetVisible(1);
+    constexpr Uint32 kLimit = 2000;
+    chat->GetChatText()->SetTextLimit(kLimit);
+    const std::string kNotice = "The chat is full";
+    auto count = [&](const std::string& what) {
+        const std::string text = TextOf(chat->GetChatText());
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    auto send = [&](int from, int to) {
+        for (int i = from; i < to; i++)
+            server.SendUnasked(106, peer::FieldList().AddText(101, "\r guest:  line " + std::to_string(i) +
+                                                                       std::string(Uint32(i % 30), '.')));
+        const std::string last = " guest:  line " + std::to_string(to - 1) + std::string(Uint32((to - 1) % 30), '.');
+        ASSERT_TRUE(PumpUntil([&] {
+            const std::string text = TextOf(chat->GetChatText());
+            return text.size() >= last.size() && text.compare(text.size() - last.size(), last.size(), last) == 0;
+        })) << TextOf(chat->GetChatText()).substr(0, 200);
+    };
+    // just past the limit: the notice once
+    send(0, 80);
+    EXPECT_EQ(count(kNotice), 1u);
+    EXPECT_LE(chat->GetChatText()->GetTextLength(), kLimit);
+    // many limits later: never again, the text still at its limit
+    send(80, 600);
+    EXPECT_EQ(count(kNotice), 0u);
+    EXPECT_LE(chat->GetChatText()->GetTextLength(), kLimit);
+    EXPECT_GT(chat->GetChatText()->GetTextLength(), kLimit * 3 / 4);
+    EXPECT_EQ(TextOf(chat->GetChatText()).compare(0, 14, " guest:  line "), 0) << "a whole line first";
+    EXPECT_TRUE(alerts.shown.empty()) << alerts.shown.front().text;
+    EXPECT_TRUE(chat->GetChatScroller()->IsScrolledToBottom());
 }
 
 TEST_F(ChatWinTest, PublicChatWithAltEmptiesTheChatByButtonAndKeyAndShowsNothing)

@@ -4,6 +4,8 @@
 
 #include "framework/base/UError.h"
 
+#include <vector>
+
 using namespace enginetest;
 
 namespace {
@@ -241,13 +243,14 @@ TEST_F(EditOps, NilEngineFails)
     EXPECT_NO_THROW(UEditText::Dispose(nullptr));
 }
 
-// A font that cannot measure byte 1, so an edit fails inside the layout
-// after the text handle already took the change.
+// A font that cannot measure byte 1 while told so, so an edit fails inside
+// the layout after the text handle already took the change.
+bool gFailOnOne = false;
 struct FailingFont : platform::graphics::FixedFont {
     using FixedFont::FixedFont;
     std::int32_t Advance(char32_t c) override
     {
-        if (c == 1)
+        if (c == 1 && gFailOnOne)
             Fail(kErrorClassGeneral, kErrorNilArgument);
         return FixedFont::Advance(c);
     }
@@ -260,21 +263,75 @@ struct FailingProvider : platform::graphics::FontProvider {
     }
 };
 
-TEST_F(EditOps, FailedEditKeepsLengthAndSelectionInStep)
+std::vector<Uint32> Lines(SEditText* e)
+{
+    StHandleLocker table(e->lineStarts);
+    const Uint32* entries = reinterpret_cast<const Uint32*>(table.Data());
+    return std::vector<Uint32>(entries, entries + e->lineCount + 1);
+}
+
+// An edit that fails in the layout, at the text's limit or when the line
+// table cannot grow leaves the text, its lines and the selection as they
+// were, with no lay-out of the whole text pending; once the cause is gone
+// the same edit gives the lines a full lay-out gives.
+TEST_F(EditOps, FailedEditLeavesTextAndLinesAsTheyWere)
 {
     platform::graphics::SetFontProvider(std::make_shared<FailingProvider>());
-    Make("abcdef");
-    UEditText::SetSelection(engine, 2, 6);
-    EXPECT_THROW(UEditText::ReplaceText(engine, 0, 6, "\x01", 1, false), SError);
-    EXPECT_EQ(UMemory::GetHandleSize(engine->textH), 1u);
-    EXPECT_EQ(engine->textLength, 1u);
-    EXPECT_EQ(Sel(), std::make_pair(1u, 1u));
-    EXPECT_EQ(engine->lineCount, 0u);
-    EXPECT_FALSE(engine->linesValid);
+    const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789\rsecond line of the text\r\x01third";
+    const std::string many(200, '\r');
+    enum class Cause { Font, TextLimit, TableLimit };
+    enum class Op { Insert, Replace, Delete };
+    const struct Case {
+        const char* name;
+        Cause cause;
+        Op op;
+        Uint32 offset, length;
+        std::string data;
+    } cases[] = {
+        {"insert measured", Cause::Font, Op::Insert, 3, 0, "x\x01y"},
+        {"replace measured", Cause::Font, Op::Replace, 0, 20, "\x01"},
+        {"delete measured", Cause::Font, Op::Delete, 58, 3, ""},
+        {"insert past the limit", Cause::TextLimit, Op::Insert, 0xFFFFFFFF, 0, "\rone more line"},
+        {"replace past the limit", Cause::TextLimit, Op::Replace, 5, 2, "longer than two"},
+        {"insert of many lines", Cause::TableLimit, Op::Insert, 10, 0, many},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gFailOnOne = false;
+        Make(text);
+        UEditText::EnsureLayout(engine);
+        UEditText::SetSelection(engine, 4, 9);
+        const std::vector<Uint32> lines = Lines(engine);
+        if (c.cause == Cause::Font)
+            gFailOnOne = true;
+        else if (c.cause == Cause::TextLimit)
+            UEditText::SetTextLimit(engine, Uint32(text.size()) + 4);
+        else
+            UMemory::SetHandleLimit(engine->lineStarts, UMemory::GetHandleSize(engine->lineStarts));
+        auto edit = [&] {
+            if (c.op == Op::Insert)
+                UEditText::InsertText(engine, c.offset, c.data.data(), Uint32(c.data.size()), false);
+            else if (c.op == Op::Replace)
+                UEditText::ReplaceText(engine, c.offset, c.length, c.data.data(), Uint32(c.data.size()), false);
+            else
+                UEditText::DeleteText(engine, c.offset, c.length, false);
+        };
+        EXPECT_THROW(edit(), SError);
+        EXPECT_EQ(Text(), text);
+        EXPECT_EQ(engine->textLength, text.size());
+        EXPECT_EQ(Sel(), std::make_pair(4u, 9u));
+        EXPECT_TRUE(engine->linesValid) << "no lay-out of the whole text pending";
+        EXPECT_EQ(Lines(engine), lines);
 
-    UEditText::SetText(engine, "ok", 2);
-    UEditText::EnsureLayout(engine);
-    EXPECT_EQ(engine->lineCount, 1u);
+        gFailOnOne = false;
+        UEditText::SetTextLimit(engine, 0);
+        UMemory::SetHandleLimit(engine->lineStarts, 0xFFFFFFFF);
+        edit();
+        const std::vector<Uint32> after = Lines(engine);
+        engine->linesValid = false;
+        UEditText::EnsureLayout(engine);
+        EXPECT_EQ(after, Lines(engine)) << "the edit then lays out as a full lay-out does";
+    }
 }
 
 } // namespace

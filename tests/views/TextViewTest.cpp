@@ -3,6 +3,7 @@
 // reaching the owner.
 #include "EngineFixture.h"
 
+#include "framework/base/UError.h"
 #include "framework/ui/UCaret.h"
 #include "framework/ui/UKeyboard.h"
 #include "framework/views/CPasswordTextView.h"
@@ -301,6 +302,83 @@ TEST_F(TextView, NewScrolling)
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->GetHandler(), field.get());
     EXPECT_EQ(password->GetBounds().Width(), field->GetVisibleWidth());
+}
+
+} // namespace
+
+namespace {
+
+std::vector<Uint32> LineStarts(SEditText* e)
+{
+    StHandleLocker table(e->lineStarts);
+    const Uint32* entries = reinterpret_cast<const Uint32*>(table.Data());
+    return std::vector<Uint32>(entries, entries + e->lineCount + 1);
+}
+
+// A text at its limit drops its oldest whole lines, an eighth of the limit
+// or more at once, to take each new one: never past its limit, the newest
+// line last, a line start first, the lines as a full lay-out gives them and
+// the selection on the same bytes; it says so the first time only.
+TEST_F(TextView, AppendedTextPastTheLimitDropsTheOldestLines)
+{
+    constexpr Uint32 kLimit = 400;
+    view->SetTextLimit(kLimit);
+    EXPECT_EQ(view->GetTextLimit(), kLimit);
+    int told = 0;
+    Uint32 drops = 0;
+    std::string last;
+    for (int i = 0; i < 200; ++i) {
+        last = (i ? "\r" : "") + std::string("line ") + std::to_string(i) + std::string(Uint32(i % 23), '.');
+        const Uint32 before = view->GetTextLength();
+        told += view->AppendText(last.data(), Uint32(last.size()));
+        const std::string text = ViewText();
+        ASSERT_LE(text.size(), kLimit);
+        ASSERT_EQ(text.substr(text.size() - last.size()), last);
+        if (text.size() < before + last.size()) {
+            ++drops;
+            EXPECT_GE(before + last.size() - text.size(), kLimit / 8) << "room for more than one line";
+            EXPECT_EQ(text.compare(0, 5, "line "), 0) << "the first line whole: " << text.substr(0, 12);
+        }
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_GT(drops, 3u);
+    SEditText* e = view->GetEngine();
+    const std::vector<Uint32> lines = LineStarts(e);
+    e->linesValid = false;
+    UEditText::EnsureLayout(e);
+    EXPECT_EQ(LineStarts(e), lines);
+
+    // the selection stays on its bytes while lines go
+    const std::string text = ViewText();
+    const Uint32 at = Uint32(text.rfind("\rline"));
+    UEditText::SetSelection(e, at + 1, at + 5);
+    std::string more = "\r" + std::string(60, 'm');
+    while (ViewText().size() + more.size() <= kLimit)
+        view->AppendText(more.data(), Uint32(more.size()));
+    EXPECT_FALSE(view->AppendText(more.data(), Uint32(more.size())));
+    Uint32 s = 0, t = 0;
+    UEditText::GetSelection(e, s, t);
+    EXPECT_EQ(ViewText().substr(s, t - s), "line");
+
+    // a line longer than the limit keeps its newest bytes
+    const std::string huge = "\r" + std::string(kLimit, 'h') + "end";
+    view->AppendText(huge.data(), Uint32(huge.size()));
+    EXPECT_EQ(ViewText(), huge.substr(huge.size() - kLimit));
+
+    // an edit that would still pass the limit fails and keeps the text
+    EXPECT_THROW(view->InsertText(0, "x", 1, false), SError);
+    EXPECT_EQ(ViewText().size(), kLimit);
+}
+
+TEST_F(TextView, WithoutALimitNothingIsDropped)
+{
+    std::string all;
+    for (int i = 0; i < 100; ++i) {
+        const std::string line = "\rline " + std::to_string(i);
+        EXPECT_FALSE(view->AppendText(line.data(), Uint32(line.size())));
+        all += line;
+    }
+    EXPECT_EQ(ViewText(), all);
 }
 
 } // namespace

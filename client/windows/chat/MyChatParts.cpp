@@ -18,6 +18,7 @@ CScrollerView* NewChatText(CViewHandler* owner, const SRect& bounds, CTextView**
     text->SetFontByValues(SFontFace(kFontFixed), 12, 0);
     UEditText::SetEditable(text->GetEngine(), false);
     text->SetSelectAllOnFocus(false);
+    text->SetTextLimit(kChatTextLimit);
     scroller->SetVisible(true);
     return scroller;
 }
