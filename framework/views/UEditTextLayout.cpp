@@ -116,20 +116,28 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     }
     const Uint32 line = UEditText::FindLine(table.Entries(), oldCount, offset);
 
-    // A failure leaves the text and the table as they were: the removed bytes
-    // are kept to be put back, and the table changes only once every block
-    // it needs is there.
+    // A failure leaves the text and the table as they were: the table
+    // changes only once every block it needs is there, and the text is put
+    // back. A delete from a line start on (the oldest lines of a chat
+    // making room) is laid out on the old bytes and made after, with nothing
+    // left to fail; other edits keep the bytes they remove.
+    Uint32 start = 0;
+    {
+        StHandleLocker bytes(text);
+        start = FirstAffectedLine(ctx, bytes.Data(), table.Entries(), line, offset, width);
+    }
+    const bool layOutFirst = kind == Kind::Delete && table[start] >= offset;
     std::vector<Uint8> saved;
-    if (removed) {
+    if (removed && !layOutFirst) {
         StHandleLocker bytes(text);
         saved.assign(bytes.Data() + offset, bytes.Data() + offset + removed);
     }
     if (kind == Kind::Insert)
         UMemory::InsertInHandle(text, offset, data, inserted);
-    else if (kind == Kind::Delete)
-        UMemory::RemoveFromHandle(text, offset, removed);
-    else
+    else if (kind == Kind::Replace)
         UMemory::ReplaceInHandle(text, offset, removed, data, inserted);
+    else if (!layOutFirst)
+        UMemory::RemoveFromHandle(text, offset, removed);
 
     // Old line starts at or after the replaced range still start lines of the
     // new text, moved by the change of length; those inside it never stop the
@@ -140,7 +148,7 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     while (firstValid <= oldCount && table[firstValid] < rangeEnd)
         ++firstValid;
 
-    const Uint32 newLength = UMemory::GetHandleSize(text);
+    const Uint32 newLength = UMemory::GetHandleSize(text) - (layOutFirst ? removed : 0);
     const Uint32 step = kind == Kind::Delete ? 8 : inserted < 256 ? 32 : inserted < 2048 ? 128 : 256;
     Uint32 first = line;
     bool met = false;
@@ -150,12 +158,14 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     // indexes moved by the lines the edit added or removed. So an edit that
     // adds lines (a post at the top of a long text) re-lays out only its own.
     std::vector<Uint32> fresh;
-    fresh.reserve(inserted + 2); // at most a line a byte, and the lines around it
-    Uint32 start = 0, i = 0, match = 0;
+    Uint32 i = 0, match = 0;
     try {
+        fresh.reserve(inserted + 2); // at most a line a byte, and the lines around it
         StHandleLocker bytes(text);
-        const Uint8* t = bytes.Data();
-        start = FirstAffectedLine(ctx, t, table.Entries(), line, offset, width);
+        // t + p is byte p of the new text for every p from table[start] on
+        const Uint8* t = bytes.Data() + (layOutFirst ? removed : 0);
+        const bool endsInCR =
+            newLength > 0 && (layOutFirst && newLength - 1 < offset ? bytes.Data() : t)[newLength - 1] == '\r';
         Uint32 pos = table[start];
         i = start + 1;
         bool same = true; // the lines before i - 1 ended where they did
@@ -186,13 +196,15 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
             pos = e;
             ++i;
         }
-        if (!met && newLength > 0 && t[newLength - 1] == '\r')
+        if (!met && endsInCR)
             fresh.push_back(newLength);
         const Uint32 count = met ? i + (oldCount - match) : start + Uint32(fresh.size());
         const Uint32 needed = (met ? i + oldCount - match + 1 : count + 1) + 1;
         if (needed > table.Capacity())
             table.Resize(needed + step);
     } catch (...) {
+        if (layOutFirst)
+            throw;
         try {
             if (kind == Kind::Insert)
                 UMemory::RemoveFromHandle(text, offset, inserted);
@@ -206,6 +218,8 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
         }
         throw;
     }
+    if (layOutFirst)
+        UMemory::RemoveFromHandle(text, offset, removed); // shrinks: cannot fail
     // Lay the new entries in: start + 1 .. i - 1, then the old ones from match
     // on, moved by the change of length.
     const Uint32 kept = met ? oldCount - match + 1 : 0; // old entries match .. oldCount

@@ -291,6 +291,7 @@ TEST_F(EditOps, FailedEditLeavesTextAndLinesAsTheyWere)
         {"insert measured", Cause::Font, Op::Insert, 3, 0, "x\x01y"},
         {"replace measured", Cause::Font, Op::Replace, 0, 20, "\x01"},
         {"delete measured", Cause::Font, Op::Delete, 58, 3, ""},
+        {"delete of the first lines measured", Cause::Font, Op::Delete, 0, 61, ""},
         {"insert past the limit", Cause::TextLimit, Op::Insert, 0xFFFFFFFF, 0, "\rone more line"},
         {"replace past the limit", Cause::TextLimit, Op::Replace, 5, 2, "longer than two"},
         {"insert of many lines", Cause::TableLimit, Op::Insert, 10, 0, many},
