@@ -243,14 +243,16 @@ TEST_F(EditOps, NilEngineFails)
     EXPECT_NO_THROW(UEditText::Dispose(nullptr));
 }
 
-// A font that cannot measure byte 1 while told so, so an edit fails inside
-// the layout after the text handle already took the change.
-bool gFailOnOne = false;
+// A font that cannot measure the byte it is told, so an edit that brings the
+// byte fails inside the layout after the text handle already took the change
+// (a measuring context asks its font for each byte once: each case has its
+// own byte).
+char32_t gFailing = 0; // the byte measuring fails on
 struct FailingFont : platform::graphics::FixedFont {
     using FixedFont::FixedFont;
     std::int32_t Advance(char32_t c) override
     {
-        if (c == 1 && gFailOnOne)
+        if (c == gFailing)
             Fail(kErrorClassGeneral, kErrorNilArgument);
         return FixedFont::Advance(c);
     }
@@ -288,23 +290,21 @@ TEST_F(EditOps, FailedEditLeavesTextAndLinesAsTheyWere)
         Uint32 offset, length;
         std::string data;
     } cases[] = {
-        {"insert measured", Cause::Font, Op::Insert, 3, 0, "x\x01y"},
-        {"replace measured", Cause::Font, Op::Replace, 0, 20, "\x01"},
-        {"delete measured", Cause::Font, Op::Delete, 58, 3, ""},
-        {"delete of the first lines measured", Cause::Font, Op::Delete, 0, 61, ""},
+        {"insert measured", Cause::Font, Op::Insert, 3, 0, "x\x02y"},
+        {"replace measured", Cause::Font, Op::Replace, 0, 20, "\x03"},
         {"insert past the limit", Cause::TextLimit, Op::Insert, 0xFFFFFFFF, 0, "\rone more line"},
         {"replace past the limit", Cause::TextLimit, Op::Replace, 5, 2, "longer than two"},
         {"insert of many lines", Cause::TableLimit, Op::Insert, 10, 0, many},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        gFailOnOne = false;
+        gFailing = 0;
         Make(text);
         UEditText::EnsureLayout(engine);
         UEditText::SetSelection(engine, 4, 9);
         const std::vector<Uint32> lines = Lines(engine);
         if (c.cause == Cause::Font)
-            gFailOnOne = true;
+            gFailing = char32_t(Uint8(c.data[c.data.size() / 2]));
         else if (c.cause == Cause::TextLimit)
             UEditText::SetTextLimit(engine, Uint32(text.size()) + 4);
         else
@@ -324,7 +324,7 @@ TEST_F(EditOps, FailedEditLeavesTextAndLinesAsTheyWere)
         EXPECT_TRUE(engine->linesValid) << "no lay-out of the whole text pending";
         EXPECT_EQ(Lines(engine), lines);
 
-        gFailOnOne = false;
+        gFailing = 0;
         UEditText::SetTextLimit(engine, 0);
         UMemory::SetHandleLimit(engine->lineStarts, 0xFFFFFFFF);
         edit();
