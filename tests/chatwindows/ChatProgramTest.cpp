@@ -425,6 +425,108 @@ TEST_P(ChatProgramTest, ALineTypedDuringAFloodGoesOutAndAfterItTheChatStillTakes
     EXPECT_TRUE(dimmed) << enabledColour << " coloured pixels before, " << dimmedColour << " after";
 }
 
+// Past the chat's limit (64 MiB of text, 96 MiB sent here in lines of
+// 16,000 bytes) the program keeps taking lines: a line typed once the limit
+// is passed goes out while the flood goes on, no alert holds the window
+// (the typed lines would go to it), and the newest lines are the ones shown
+// at the bottom. With MIROLAN_SLOW_TESTS (ctest -L slow, a Release build
+// run once: chat_past_the_handle_limit) 2.2 GiB go, past the 2 GiB a text
+// once failed at.
+TEST_P(ChatProgramTest, AChatPastItsLimitKeepsTakingLinesAndAnswers)
+{
+    const bool slow = std::getenv("MIROLAN_SLOW_TESTS") != nullptr;
+    const std::uint64_t total = slow ? (std::uint64_t(22) << 30) / 10 : std::uint64_t(96) << 20;
+    constexpr std::uint64_t kPast = std::uint64_t(70) << 20; // past the 64 MiB limit
+    StartLoggedIn();
+    if (HasFatalFailure())
+        return;
+    const auto [w, h] = SizeOf(chat);
+    ClickAt(chat, w / 2, h - 25);
+    ASSERT_TRUE(run.Focus(chat)) << Log();
+    std::string words;
+    while (words.size() < 16000)
+        words += "word" + std::to_string(words.size() % 97) + " ";
+    words.resize(16000);
+    std::uint64_t sent = 0;
+    int lines = 0;
+    const std::size_t connection = server.ConnectionCount() - 1;
+    auto flood = [&](std::uint64_t bytes) {
+        for (const std::uint64_t end = sent + bytes; sent < end; ++lines) {
+            std::string line = "\r Mira:  big " + std::to_string(lines) + " " + words;
+            sent += line.size();
+            server.SendUnasked(106, peer::FieldList().AddText(101, line));
+            if (lines % 256 == 255)
+                ASSERT_TRUE(server.WaitForUnsentBelow(connection, 8u << 20, 300000ms)) << Log();
+        }
+    };
+    flood(kPast);
+    if (HasFatalFailure())
+        return;
+    const auto typed = std::chrono::steady_clock::now();
+    TypeText("past the limit");
+    Key("Return");
+    auto arrived = [&](const char* text) {
+        for (auto& t : server.RequestsOfType(105))
+            if (t.fields.Text(101) == text)
+                return true;
+        return false;
+    };
+    bool inTime = false;
+    while (!(inTime = arrived("past the limit")) && sent < total) {
+        flood(4u << 20);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_TRUE(inTime) << "the typed line waited for the end of the flood\n" << Log();
+    ASSERT_TRUE(WaitForLine("past the limit", 0, 300000ms)) << Log();
+    std::printf("the line typed past the limit reached the peer after %lld ms, %llu MiB sent\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed)
+                        .count()),
+                static_cast<unsigned long long>(sent >> 20));
+    if (sent < total)
+        flood(total - sent);
+    if (HasFatalFailure())
+        return;
+    server.SendUnasked(106, peer::FieldList().AddText(101, "\r Mira:  end"));
+    // Still answering at the end: the echo of "done" is the last row shown,
+    // under the short end and the rows of the long lines.
+    ClickAt(chat, w / 2, h - 25);
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return HoldsInput(chat) || (run.Focus(chat, 1000ms), false); },
+                                      300000ms))
+        << Log();
+    TypeText("done");
+    Key("Return");
+    ASSERT_TRUE(WaitForLine("done", 0, 300000ms)) << Log();
+    const int left = 8, right = w - 24, top = 7, bottom = h - 53;
+    std::vector<int> reach; // the rows of ink from the bottom up, how far right each reaches
+    int lowest = 0;
+    auto shown = [&] {
+        const Shot s = Capture(chat, "chat-past-limit");
+        reach.clear();
+        lowest = 0;
+        for (int y = bottom - 1; y >= top && reach.size() < 3;) {
+            while (y >= top && s.Count(left, y, right, y + 1, Ink) == 0)
+                y--;
+            if (reach.empty())
+                lowest = y;
+            int far = left;
+            const int end = y;
+            for (; y >= top && s.Count(left, y, right, y + 1, Ink) > 0; y--)
+                for (int x = left; x < right; x++)
+                    if (Ink(s.At(x, y)))
+                        far = std::max(far, x);
+            if (end > y)
+                reach.push_back(far - left);
+        }
+        return reach.size() == 3 && bottom - lowest < 24 && reach[0] < 140 && reach[1] < 140 && reach[2] > 200;
+    };
+    EXPECT_TRUE(ProgramRun::WaitUntil(shown, 300000ms))
+        << "rows from the bottom reach " << (reach.size() > 0 ? reach[0] : -1) << ", "
+        << (reach.size() > 1 ? reach[1] : -1) << ", " << (reach.size() > 2 ? reach[2] : -1) << " px; the lowest "
+        << bottom - lowest << " px above the bottom";
+}
+
 TEST_P(ChatProgramTest, LinesOfControlBytesLeaveTheSessionAnswering)
 {
     StartLoggedIn();
