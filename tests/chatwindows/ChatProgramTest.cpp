@@ -10,6 +10,8 @@
 // the bottom of the chat, the selected row filled and the buttons dimmed
 // once the server has gone. After chat lines and a private message of
 // 65,535 CRs or other control bytes a typed line goes out within a second.
+// Past the chat's limit (96 MiB of long lines; 2.2 GiB as a slow test) a
+// typed line goes out during the flood and the newest lines are shown.
 // Alt on the toolbar's Public Chat empties the chat; Control on Disconnect
 // asks and disconnects with a message. The captures are kept as PNG in the
 // build folder.
