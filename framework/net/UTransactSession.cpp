@@ -62,6 +62,7 @@ void UTransactSession::Dispose(UTransactSession* session)
     UTimer::Dispose(session->mHandshakeTimer);
     UTransport::Dispose(session->mTransport);
     UApplication::FlushMessages(TransportMessageProc, session, nullptr);
+    UApplication::FlushMessages(TurnGoesOnProc, session, nullptr);
     UMemory::Dispose(session->mStage);
     while (session->mSpareBlockCount)
         UMemory::Dispose(session->mSpareBlocks[--session->mSpareBlockCount]);
@@ -393,7 +394,7 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     if (session->mTurnReading && session->mTurnSize != kUnboundedTurn &&
         now - session->mTurnStartedAt >= kTurnMilliseconds) {
         session->mTurnOver = true;
-        UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, TransportMessageProc, session);
+        UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, TurnGoesOnProc, session);
         return false;
     }
     if (!HandsOutRequests(session) || !queue.ReadRequest(data, outType)) {
@@ -411,15 +412,30 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     return true;
 }
 
+void UTransactSession::TurnGoesOnProc(void* object, void*, Uint32, const void*, Uint32)
+{
+    // A new turn over what the last one left in the queue; ReadRequest reads
+    // the transport again once the queue runs dry.
+    auto* session = static_cast<UTransactSession*>(object);
+    session->mTurnOver = false;
+    session->mTurnReading = false;
+    session->mTurnTaken = 0;
+    if (session->mHandler)
+        UApplication::PostMessage(kMsgTransportData, nullptr, 0, 0, session->mHandler, session->mHandlerObject, session);
+}
+
 void UTransactSession::TransportMessageProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize)
 {
     auto* session = static_cast<UTransactSession*>(object);
     if (id == kMsgTransportData || id == kMsgTransportClosed) {
         session->mMayHaveData = true;
-        session->mTurnTaken = 0;
-        session->mTurnReading = false;
-        session->mTurnOver = false;
-        Receive(session);
+        // A turn out of time still holds its requests: nothing more is read
+        // until it has gone on, or the queue would grow with every report.
+        if (!session->mTurnOver) {
+            session->mTurnTaken = 0;
+            session->mTurnReading = false;
+            Receive(session);
+        }
     }
     if (session->mHandler)
         UApplication::PostMessage(id, nullptr, 0, 0, session->mHandler, session->mHandlerObject, session);

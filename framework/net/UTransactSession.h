@@ -116,6 +116,7 @@ private:
     static STransactNode* NextRequest(UTransactSession* session, Uint16 type, bool completeOnly);
     static bool HandsOutRequests(UTransactSession* session);
     static void TransportMessageProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
+    static void TurnGoesOnProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
     static void ConnectTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
     static void Break(UTransactSession* session);
 
