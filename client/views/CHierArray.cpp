@@ -201,6 +201,18 @@ void CHierArray::SortChildren(Uint32 parent, CompareProc compare, void* context)
     const Uint32 children = parent ? At(parent).childCount : mTopCount;
     const Uint32 total = end - first;
 
+    // Lists mostly come in order already: a stable sort of children in
+    // order moves nothing, so one compare per neighbour decides it.
+    {
+        Uint32 p = first, next = GetRunEnd(p);
+        while (next < end && compare(At(p).pointer, At(next).pointer, context) <= 0) {
+            p = next;
+            next = GetRunEnd(p);
+        }
+        if (next >= end)
+            return;
+    }
+
     // Every allocation comes before the first entry moves, so a failure
     // leaves the array as it was.
     struct SRun {

@@ -224,7 +224,6 @@ void CTreeViewBase::ShowWalk(Uint32 node, Uint32& cursor)
             r->visible = 1;
             OnNodeVisibility(child, r->item, true);
             mRowCount++;
-            ItemsInserted(cursor, 1);
             cursor++;
             if (r->disclosure == 2)
                 ShowWalk(child, cursor);
@@ -270,18 +269,21 @@ void CTreeViewBase::ShowChildren(Uint32 node, Uint32 row)
     mRowsValid = false;
     Uint32 cursor = row + 1;
     ShowWalk(node, cursor);
+    const Uint32 added = mRowCount - before;
     if (!wasValid || mRowsValid) {
         mRowsValid = false;
-        return;
+    } else {
+        std::copy_backward(mRows + row, mRows + before, mRows + before + added);
+        Uint32 slot = row;
+        const Uint32 end = mNodes.GetRunEnd(node);
+        for (Uint32 n = node + 1; n < end && slot < row + added; n++)
+            if (Record(n)->visible)
+                mRows[slot++] = n;
+        mRowsValid = true;
     }
-    const Uint32 added = mRowCount - before;
-    std::copy_backward(mRows + row, mRows + before, mRows + before + added);
-    Uint32 slot = row;
-    const Uint32 end = mNodes.GetRunEnd(node);
-    for (Uint32 n = node + 1; n < end && slot < row + added; n++)
-        if (Record(n)->visible)
-            mRows[slot++] = n;
-    mRowsValid = true;
+    // the shown rows are one block: told once, not per row
+    if (added)
+        ItemsInserted(row + 1, added);
 }
 
 void CTreeViewBase::HideChildren(Uint32 node, Uint32 row)
@@ -690,6 +692,8 @@ void CTreeViewBase::ExpandAll()
         mRowsValid = false;
         Uint32 cursor = row + 1;
         ShowWalk(n, cursor);
+        if (cursor > row + 1)
+            ItemsInserted(row + 1, cursor - row - 1);
         OnNodeDisclosure(n, r->item, 2);
         RefreshItem(row);
     }

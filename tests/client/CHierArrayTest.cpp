@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -221,6 +222,35 @@ TEST(CHierArray, SortIsStable)
         h.Insert(0, Item(n));
     h.SortChildren(0, [](void* a, void* b, void*) { return int(*(char*)a) - int(*(char*)b); }, nullptr);
     EXPECT_EQ(Shape(h), "a1 a2 a3 b1 b2 c1");
+}
+
+// A list that came in order costs one compare per neighbour, with its
+// subtrees; one child out of place still sorts, stably.
+TEST(CHierArray, SortOfChildrenInOrderComparesEachNeighbourOnce)
+{
+    static char names[600][8];
+    CHierArray h;
+    for (int i = 0; i < 600; i++) {
+        std::snprintf(names[i], sizeof names[i], "n%04d", i);
+        const Uint32 at = h.Insert(0, Item(names[i]));
+        if (i % 7 == 0 || i == 599)
+            h.Insert(at, Item("child"));
+    }
+    const std::string before = Shape(h);
+    int compares = 0;
+    auto counted = [](void* a, void* b, void* n) {
+        ++*static_cast<int*>(n);
+        return ByName(a, b, nullptr);
+    };
+    h.SortChildren(0, counted, &compares);
+    EXPECT_EQ(Shape(h), before);
+    EXPECT_EQ(compares, 599);
+
+    const Uint32 lastTop = h.GetCount() - 1; // "n0599" with its child
+    ASSERT_STREQ(static_cast<const char*>(h.GetItem(lastTop)), "n0599");
+    names[599][0] = 'a'; // "a0599" now belongs first
+    h.SortChildren(0, counted, &compares);
+    EXPECT_EQ(Shape(h), "a0599(child) " + before.substr(0, before.size() - std::string(" n0599(child)").size()));
 }
 
 // Random operations against the plain algorithms.

@@ -75,19 +75,26 @@ struct PlainTree {
     }
     void Log(char what, Uint32 a, Uint32 b) { log.push_back(TreeEvent(what, a, b)); }
 
+    // The rows shown are one block, told once after their nodes.
     void ShowChildren(Uint32 p, Uint32& cursor)
+    {
+        const Uint32 first = cursor;
+        ShowWalk(p, cursor);
+        Rebuild();
+        if (cursor > first)
+            Log('I', first, cursor - first);
+    }
+    void ShowWalk(Uint32 p, Uint32& cursor)
     {
         for (Uint32 c : Children(p)) {
             if (At(c).visible)
                 continue;
             At(c).visible = true;
             Log('V', c, 1);
-            Log('I', cursor, 1);
             cursor++;
             if (At(c).disclosure == 2)
-                ShowChildren(c, cursor);
+                ShowWalk(c, cursor);
         }
-        Rebuild();
     }
     void HideChildren(Uint32 p, Uint32 row)
     {

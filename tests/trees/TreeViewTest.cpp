@@ -32,7 +32,7 @@ TEST_F(TreeTest, InsertUnderACollapsedParentThenExpand)
     EXPECT_EQ(tree.GetItemCount(), 1u);
     EXPECT_TRUE(tree.ExpandItem(1));
     model.ExpandItem(1);
-    EXPECT_EQ(Log(), "V 2 1, I 2 1, V 3 1, I 3 1, D 1 2");
+    EXPECT_EQ(Log(), "V 2 1, V 3 1, I 2 2, D 1 2"); // the shown rows told once
     EXPECT_FALSE(tree.ExpandItem(1));
     EXPECT_FALSE(tree.ExpandItem(3));
     EXPECT_EQ(Insert(2, 4), 3u); // under a collapsed child: no row
@@ -61,7 +61,7 @@ TEST_F(TreeTest, ExpandRestoresAGrandchildInDisplayOrder)
     EXPECT_EQ(tree.GetDisclosure(2), 2);
     tree.SetDisclosure(1, 2);
     model.SetDisclosure(1, 2);
-    EXPECT_EQ(Log(), "V 2 1, I 2 1, V 3 1, I 3 1, V 4 1, I 4 1, D 1 2");
+    EXPECT_EQ(Log(), "V 2 1, V 3 1, V 4 1, I 2 3, D 1 2");
     EXPECT_EQ(Rows(), "1 2 3 4");
 }
 
@@ -95,7 +95,7 @@ TEST_F(TreeTest, LeftRightAndTheirRepeats)
     model.SelectItem(1, true);
     Log();
     Key(kItemKeyRight);
-    EXPECT_EQ(Log(), "V 2 1, I 2 1, V 3 1, I 3 1, D 1 2");
+    EXPECT_EQ(Log(), "V 2 1, V 3 1, I 2 2, D 1 2"); // the shown rows told once
     Key(kItemKeyRight, 0, true); // a repeat moves the selection
     EXPECT_EQ(Log(), "S 1 0, S 2 1");
     Key(kItemKeyRight, 0, true);
@@ -175,7 +175,7 @@ TEST_F(TreeTest, ExpandParentsOpensEveryClosedAncestor)
     EXPECT_EQ(Log(), "");
     EXPECT_TRUE(tree.ExpandParents(4));
     model.ExpandParents(4);
-    EXPECT_EQ(Log(), "V 2 1, I 2 1, V 3 1, I 3 1, V 4 1, I 4 1, D 1 2");
+    EXPECT_EQ(Log(), "V 2 1, V 3 1, V 4 1, I 2 3, D 1 2");
     EXPECT_TRUE(tree.ExpandParents(4));
     EXPECT_FALSE(tree.ExpandParents(0));
     EXPECT_FALSE(tree.ExpandParents(5));
@@ -221,7 +221,7 @@ TEST_F(TreeTest, RemovingANodeWithoutItsChildrenKeepsTheVisibilityRule)
         {2, 2, true, "R 1 1", "2 3 4 5", 2},
         {2, 1, true, "R 1 1, V 3 0, R 2 1, V 4 0, R 2 1", "2", 1},
         {2, 0, false, "R 1 1, D 1 1, V 3 0, R 2 1, V 4 0, R 2 1", "2", 1},
-        {1, 2, true, "V 1 1, V 2 1, I 2 1, V 3 1, I 3 1, V 4 1, I 4 1", "2 3 4 5", 2},
+        {1, 2, true, "V 1 1, V 2 1, V 3 1, V 4 1, I 2 3", "2 3 4 5", 2},
         {1, 1, true, "V 1 1", "2", 1},
         {1, 0, false, "V 1 1, D 1 1", "2", 1},
     };
