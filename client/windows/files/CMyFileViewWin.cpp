@@ -80,7 +80,7 @@ CMyFileViewWin<Base, View>::CMyFileViewWin(CWindow* parent, void* path, Uint32 l
 template <typename Base, typename View>
 CMyFileViewWin<Base, View>::~CMyFileViewWin()
 {
-    UnhookView(*this->mContentView);
+    this->UnhookContentView();
     LeaveFileWindows(*this);
 }
 

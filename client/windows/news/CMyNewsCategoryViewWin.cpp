@@ -50,7 +50,10 @@ CMyNewsCategoryViewWin<Base, View>::CMyNewsCategoryViewWin(CWindow* owner, void*
 }
 
 template <typename Base, typename View>
-CMyNewsCategoryViewWin<Base, View>::~CMyNewsCategoryViewWin() = default;
+CMyNewsCategoryViewWin<Base, View>::~CMyNewsCategoryViewWin()
+{
+    this->UnhookContentView();
+}
 
 template <typename Base, typename View>
 void CMyNewsCategoryViewWin<Base, View>::TakeView(View* view, Uint32 viewID)
