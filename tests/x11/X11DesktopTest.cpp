@@ -599,7 +599,7 @@ TEST_P(X11DesktopTest, OneWindowsShowRaiseAndHideCostTheSameWhateverIsShown)
     EXPECT_LE(many.hide, one.hide + 4) << one.hide;
 
     // The document raised last stands below the floating window.
-    static const Uint8 kRaised[] = "\x06" "Raised";
+    static constexpr CPstr kRaised = "Raised"_pstr;
     UWindow::SetTitle(shown.front(), kRaised);
     XSync(peer, False);
     auto topLevel = [&](Window w) {
