@@ -54,7 +54,10 @@ void ReadAccount(UFieldData* scratch, const Uint8* data, Uint32 size, SMyAdminUs
         return;
     if (size > kMaxEmbedded)
         size = kMaxEmbedded;
-    UFieldData::SetHandle(scratch, UMemory::NewHandleCopy(data, Int32(size)), 0);
+    // One handle serves every account: its bytes replaced, its index dropped.
+    SHandle h = UFieldData::GetHandle(scratch);
+    UMemory::SetHandleData(h, data, Int32(size));
+    UFieldData::SetHandle(scratch, h, 0);
     Uint8 text[SMyAccountRecord::kNameRoom];
     Uint32 n = UFieldData::GetField(scratch, kFieldUserName, text, SMyAccountRecord::kNameRoom);
     out.edited.SetName(text, n);
