@@ -15,6 +15,7 @@
 #include "tests/support/AgreementAnswer.h"
 #include "tests/support/ClientFakes.h"
 #include "tests/support/ManualLoop.h"
+#include "tests/support/ProgramWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,11 @@ struct ClientTest : ::testing::Test, ManualLoop {
     FakePublicChat publicChat;
     FakeUserListWin userList;
     FakeTasksWin tasksWin;
+    ProgramWindows programWindows;
 
     void SetUp() override
     {
+        programWindows.NoteFixtureWindows();
         UTransport::Init();
         // Each test is a program of its own: its window frame starts in the
         // foreground, not where the last test's program left it.
@@ -61,15 +64,9 @@ struct ClientTest : ::testing::Test, ManualLoop {
         app->tasksWindow = nullptr;
         while (CMyPrivateChatWin::GetFirst())
             delete CMyPrivateChatWin::GetFirst();
-        for (CWindow* w = CWindow::GetFirstWindow(); w;) {
-            CWindow* next = w->GetNextWindow();
-            // windows the test's program made for the server's messages
-            if (dynamic_cast<CMyChatInviteWin*>(w) || dynamic_cast<CMyPrivMsgWin*>(w))
-                delete w;
-            w = next;
-        }
         delete app;
         app = nullptr;
+        programWindows.DeleteTheRest();
         Drain();
         CAlertServices::Install(nullptr);
         AgreementAnswer::Uninstall();

@@ -14,6 +14,7 @@
 #include "tests/peer/LoginScript.h"
 #include "tests/support/ClientFakes.h"
 #include "tests/support/ManualLoop.h"
+#include "tests/support/ProgramWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@ class TaskRoadTest : public ::testing::Test, public ManualLoop {
 protected:
     void SetUp() override
     {
+        programWindows.NoteFixtureWindows();
         static bool started = false;
         if (!started) {
             UApplication::Init();
@@ -53,6 +55,7 @@ protected:
     {
         delete app;
         gApp = nullptr;
+        programWindows.DeleteTheRest();
         server.Stop();
         UApplication::ProcessMessages();
         CAlertServices::Install(nullptr);
@@ -115,6 +118,7 @@ protected:
     FakeUserListWin usersWin;
     FakePublicChat chatWin;
     CMyApplication* app = nullptr;
+    ProgramWindows programWindows;
 };
 
 } // namespace taskroad

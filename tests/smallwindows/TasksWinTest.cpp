@@ -62,8 +62,7 @@ struct TasksWindowTest : ClientTest {
     }
     void TearDown() override
     {
-        ClientTest::TearDown(); // the tasks go before their window
-        delete win;
+        ClientTest::TearDown(); // the tasks go before their window, one of the program's
     }
     // Selects the task's row alone; false when it has none.
     bool Select(CMyTask* task)
