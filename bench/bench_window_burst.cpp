@@ -177,7 +177,8 @@ private:
     {
         const std::string text = "typed " + std::to_string(mSeed) + " " + std::to_string(mNext++);
         const auto typed = Clock::now();
-        mRun.Tool({"xdotool", "type", "--delay", "0", text + "\n"});
+        mRun.Tool({"xdotool", "type", "--delay", "0", text});
+        mRun.Tool({"xdotool", "key", "Return"});
         Time(typed, [&] {
             return mServer
                 .WaitForRequestWhere(
