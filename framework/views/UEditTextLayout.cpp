@@ -174,6 +174,10 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
         // lines the edit makes
         const Uint32* oldNext = table.Entries() + (firstValid < oldCount ? firstValid : oldCount);
         const Uint32* oldEnd = table.Entries() + oldCount;
+        // the next of them, moved, kept in a local: the pushes below may
+        // write anywhere, so a read through oldNext would repeat per line
+        bool haveOld = oldNext != oldEnd;
+        Uint32 nextOld = haveOld ? Uint32(*oldNext + delta) : 0;
         while (pos < newLength) {
             const Uint32 e = pos + NextBreak(ctx, t + pos, newLength - pos, width);
             if (i <= line) {
@@ -183,9 +187,12 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
                     first = i - 1;
                 }
             } else {
-                while (oldNext != oldEnd && Uint32(*oldNext + delta) < e)
-                    ++oldNext;
-                if (oldNext != oldEnd && Uint32(*oldNext + delta) == e) {
+                while (haveOld && nextOld < e) {
+                    haveOld = ++oldNext != oldEnd;
+                    if (haveOld)
+                        nextOld = Uint32(*oldNext + delta);
+                }
+                if (haveOld && nextOld == e) {
                     met = true;
                     match = Uint32(oldNext - table.Entries());
                     last = i - 1;
@@ -228,8 +235,11 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
         table[j] += delta;
     if (met)
         std::memmove(table.Entries() + i, table.Entries() + match, Uint64(kept) * 4);
-    if (!fresh.empty())
-        std::memcpy(table.Entries() + start + 1, fresh.data(), fresh.size() * 4);
+    // A plain loop: for the table-sized blocks a run of CRs makes, the
+    // library's block copy measured several times slower here.
+    Uint32* to = table.Entries() + start + 1;
+    for (size_t k = 0; k < fresh.size(); k++)
+        to[k] = fresh[k];
     *lineCount = newCount;
     // Lines that moved to other indexes changed too (they show lower or higher).
     if (!met || i != match)
