@@ -6,6 +6,7 @@
 #include "framework/base/UError.h"
 #include "framework/ui/UGraphics.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -179,6 +180,18 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
         bool haveOld = oldNext != oldEnd;
         Uint32 nextOld = haveOld ? Uint32(*oldNext + delta) : 0;
         while (pos < newLength) {
+            if (i > line && t[pos] == '\r') {
+                // a run of CRs, a line each, short of the next old start
+                const Uint32 limit = !haveOld ? newLength : nextOld == 0 ? pos : std::min(newLength, nextOld - 1);
+                Uint32 p = pos;
+                while (p < limit && t[p] == '\r')
+                    fresh.push_back(++p);
+                if (p > pos) {
+                    i += p - pos;
+                    pos = p;
+                    continue;
+                }
+            }
             const Uint32 e = pos + NextBreak(ctx, t + pos, newLength - pos, width);
             if (i <= line) {
                 // a line before the edited one: unchanged while it ends as before

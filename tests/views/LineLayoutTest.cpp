@@ -126,6 +126,12 @@ TEST_F(LineLayout, Edits)
         {"replace without new bytes deletes", "ab\r", 24, Op::Replace, 2, 1, "", true, {0, 2}, 0, 0},
         {"replace the final CR by a letter", "ab\r", 24, Op::Replace, 2, 1, "c", true, {0, 3}, 0, 0},
         {"width 0 keeps CR lines", "ab cd\ref", 0, Op::Insert, 2, 0, "\r", true, {0, 3, 7, 9}, 0, 2},
+        // runs of CRs, a line each, up to the old line they meet
+        {"CRs on top meet the old first line", "ab\rcd\r", 24, Op::Insert, 0, 0, "\r\r\r", true,
+         {0, 1, 2, 3, 6, 9, 9}, 0, 5},
+        {"CRs before old CRs stop at the first old start", "ab\r\r\rcd", 24, Op::Insert, 3, 0, "\r\r", true,
+         {0, 3, 4, 5, 6, 7, 9}, 1, 5},
+        {"CRs appended to the end", "ab", 24, Op::Insert, 2, 0, "\r\r", true, {0, 3, 4, 4}, 0, 2},
     };
     for (const EditCase& c : cases) {
         Laid l(c.text);
