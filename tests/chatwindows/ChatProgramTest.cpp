@@ -431,9 +431,9 @@ TEST_P(ChatProgramTest, ALineTypedDuringAFloodGoesOutAndAfterItTheChatStillTakes
 // 16,000 bytes) the program keeps taking lines: a line typed once the limit
 // is passed goes out while the flood goes on, no alert holds the window
 // (the typed lines would go to it), and the newest lines are the ones shown
-// at the bottom. With MIROLAN_SLOW_TESTS (ctest -L slow, a Release build
-// run once: chat_past_the_handle_limit) 2.2 GiB go, past the 2 GiB a text
-// once failed at.
+// at the bottom. With MIROLAN_SLOW_TESTS set (MIROLAN_SLOW_TESTS=1 ctest -L
+// slow in a Release build: chat_past_the_handle_limit) 2.2 GiB go, past the
+// 2 GiB a text once failed at.
 TEST_P(ChatProgramTest, AChatPastItsLimitKeepsTakingLinesAndAnswers)
 {
     const bool slow = std::getenv("MIROLAN_SLOW_TESTS") != nullptr;
