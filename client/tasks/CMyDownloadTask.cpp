@@ -4,19 +4,17 @@
 #include "client/app/MyClientIDs.h"
 #include "client/tasks/MyTransferStatus.h"
 #include "framework/base/UApplication.h"
-#include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
 #include "framework/base/UText.h"
 #include "framework/base/UTimer.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
+#include "platform/event_loop.h"
 
 #include <cstring>
 
 namespace {
-
-CMyDownloadTask::TSecondsProc gSecondsProc = nullptr;
 
 void CopyPString(Uint8* into, CPstr from)
 {
@@ -27,14 +25,10 @@ void CopyPString(Uint8* into, CPstr from)
 
 } // namespace
 
-void CMyDownloadTask::SetSecondsProc(TSecondsProc proc)
-{
-    gSecondsProc = proc;
-}
-
+// The loop's clock, which the timers run on too.
 Uint32 CMyDownloadTask::Now()
 {
-    return gSecondsProc ? gSecondsProc() : UDateTime::GetSeconds();
+    return Uint32(platform::MainLoop().GetClock().NowMs() / 1000);
 }
 
 CMyDownloadTask::CMyDownloadTask(const void* pathData, Uint32 pathDataSize, CPstr server, CPstr local, bool isQueued)

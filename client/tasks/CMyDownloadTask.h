@@ -35,9 +35,6 @@ public:
     static void QueueTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size);
     static void StallTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 size);
 
-    // Tests: the seconds the rate is measured in (null: UDateTime::GetSeconds).
-    using TSecondsProc = Uint32 (*)();
-    static void SetSecondsProc(TSecondsProc proc);
     // How long a transfer may go without data before it fails.
     static constexpr Uint32 kStallLimit = 120000;
 

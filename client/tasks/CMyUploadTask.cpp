@@ -4,25 +4,15 @@
 #include "client/app/MyClientIDs.h"
 #include "client/tasks/MyTransferStatus.h"
 #include "framework/base/UApplication.h"
-#include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UText.h"
+#include "platform/event_loop.h"
 
-namespace {
-
-CMyUploadTask::TSecondsProc gSecondsProc = nullptr;
-
-} // namespace
-
-void CMyUploadTask::SetSecondsProc(TSecondsProc proc)
-{
-    gSecondsProc = proc;
-}
-
+// The loop's clock, which the timers run on too.
 Uint32 CMyUploadTask::Now()
 {
-    return gSecondsProc ? gSecondsProc() : UDateTime::GetSeconds();
+    return Uint32(platform::MainLoop().GetClock().NowMs() / 1000);
 }
 
 CMyUploadTask::CMyUploadTask(const SFileRef* ref, bool isQueued) : CMyTransferTask(isQueued)

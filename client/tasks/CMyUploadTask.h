@@ -23,12 +23,6 @@ public:
 
     ~CMyUploadTask() override;
 
-
-    // Tests: the seconds the rate and the window are measured in (null:
-    // UDateTime::GetSeconds).
-    using TSecondsProc = Uint32 (*)();
-    static void SetSecondsProc(TSecondsProc proc);
-
     TTransport transfer = nullptr;
     SFileRef* file = nullptr;
     Uint8 name[256] = {};

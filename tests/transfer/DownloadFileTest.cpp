@@ -366,20 +366,8 @@ TEST_F(DownloadFileTest, ThroughASocksFirewall)
     proxy.Stop();
 }
 
-} // namespace
-
-namespace {
-
-Uint32 gSeconds = 1000;
-Uint32 FakeSeconds()
-{
-    return gSeconds;
-}
-
 TEST_F(DownloadFileTest, RateAndTimeLeftComeFromTheClock)
 {
-    gSeconds = 1000;
-    CMyDownloadTask::SetSecondsProc(&FakeSeconds);
     remote.Write("docs/p.bin", Pattern(100000));
     peer::TransferFaults f;
     f.stallAfter = 40000;
@@ -388,13 +376,12 @@ TEST_F(DownloadFileTest, RateAndTimeLeftComeFromTheClock)
     Start(d, "p.bin");
     ASSERT_TRUE(PumpUntil([&] { return d.task->received == 40000; }));
     EXPECT_EQ(d.task->lastRate, 0u); // no time has passed: only the bar moves
-    gSeconds = 1004;
+    Advance(4000);
     app->PostTasksChanged();
     ASSERT_TRUE(PumpUntil([&] { return d.task->lastRate != 0; }));
     EXPECT_EQ(d.task->lastRate, 10000u);
     EXPECT_EQ(d.task->lastReceived, 40000u);
     EXPECT_EQ(d.task->lastTimeLeft, (peer::FlatSize("p.bin", 100000) - 40000) / 10000);
-    CMyDownloadTask::SetSecondsProc(nullptr);
 }
 
 } // namespace

@@ -292,6 +292,37 @@ TEST_F(UploadTest, ADisconnectResetsTheUploadsConnectionAtOnce)
     files.SetUploadRules({});
 }
 
+// The server holds the stream half way; how much of it the hosts' buffers
+// took is theirs to say, so the rate is checked against what was shown.
+TEST_F(UploadTest, RateAndTimeLeftComeFromTheClock)
+{
+    const std::size_t n = 8u << 20;
+    local.Write("p.bin", Pattern(n, 4));
+    peer::UploadRules rules;
+    rules.pauseAfter = 100000;
+    files.SetUploadRules(rules);
+    auto* task = UploadFile("p.bin", false);
+    ASSERT_TRUE(PumpUntil([&] { return Sessions() == 1 && LastSession().received >= 100000; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        app->PostTasksChanged();
+        return task->sent > 200000; // beyond what the server read
+    }));
+    ASSERT_TRUE(task->file) << "the whole file went out before the pause";
+    EXPECT_EQ(task->shownRate, 0u); // no time has passed: only the bar moves
+    Advance(4000);
+    ASSERT_TRUE(PumpUntil([&] {
+        app->PostTasksChanged();
+        return task->shownRate != 0;
+    }));
+    EXPECT_GE(task->shownAmount, 100000u);
+    EXPECT_EQ(task->shownRate, task->shownAmount / 4);
+    EXPECT_EQ(task->shownLeft, (task->total - task->shownAmount) / task->shownRate);
+    files.Transfers().ResumeReading();
+    EXPECT_TRUE(Run(task));
+    EXPECT_EQ(remote.Read("in/p.bin"), Pattern(n, 4));
+    files.SetUploadRules({});
+}
+
 TEST_F(UploadTest, QueuedBehindARunningTransferUntilItEndsOrBeginTask)
 {
     local.Write("one.bin", Pattern(300000, 1));
