@@ -157,9 +157,10 @@ public:
     // The window a dialog stays above, given or changed after it was made
     // (0: none).
     virtual void SetOwner(WindowId window, WindowId owner) = 0;
-    // The one window that moved, directly below the program's window given,
-    // or to the top of the screen for 0; the others stay where they are.
-    virtual void StackBelow(WindowId window, WindowId above) = 0;
+    // The one window that moved, to the top of the screen but under the
+    // program's windows that stand above it (front to back), which come up
+    // over it in their order; the others stay where they are.
+    virtual void StackBelow(WindowId window, const std::vector<WindowId>& above) = 0;
     // To the bottom of the whole screen's stacking; the focus stays where it is.
     virtual void Lower(WindowId window) = 0;
     // Whether the window is the top of the whole screen's stacking, above

@@ -294,13 +294,15 @@ void OffscreenDisplay::SetSettings(std::uint32_t doubleClickMs, std::uint32_t ca
     Queue(e);
 }
 
-void OffscreenDisplay::StackBelow(WindowId window, WindowId above)
+void OffscreenDisplay::StackBelow(WindowId window, const std::vector<WindowId>& above)
 {
-    if (!IsShown(window) || window == above)
+    // As on X: up, then the ones above it, nearest first.
+    if (!IsShown(window))
         return;
-    Unstack(window);
-    auto at = IsShown(above) ? std::find(mStacking.begin(), mStacking.end(), above) : mStacking.end();
-    mStacking.insert(at == mStacking.end() ? mStacking.begin() : at + 1, window);
+    Raise(window);
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        if (IsShown(*it) && *it != window)
+            Raise(*it);
 }
 
 void OffscreenDisplay::Lower(WindowId window)

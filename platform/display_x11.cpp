@@ -831,32 +831,20 @@ Insets X11Display::GetFrameInsets(WindowId window) const
     return {w->frame.left + border, w->frame.top + border, w->frame.right + border, w->frame.bottom + border};
 }
 
-void X11Display::StackBelow(WindowId window, WindowId above)
+void X11Display::StackBelow(WindowId window, const std::vector<WindowId>& above)
 {
     const Window* w = Find(window);
-    if (!w || !w->shown || mLost || window == above)
+    if (!w || !w->shown || mLost)
         return;
-    const Window* over = Find(above);
-    if (!over || !over->shown) {
-        XRaiseWindow(mDpy, w->xwindow);
-    } else if (mHasWM) {
-        // A framed window has no sibling of ours: the request goes to the
-        // window manager, as XReconfigureWMWindow sends it after its round trip.
-        XEvent ev{};
-        ev.xconfigurerequest.type = ConfigureRequest;
-        ev.xconfigurerequest.display = mDpy;
-        ev.xconfigurerequest.parent = mRoot;
-        ev.xconfigurerequest.window = w->xwindow;
-        ev.xconfigurerequest.above = over->xwindow;
-        ev.xconfigurerequest.detail = Below;
-        ev.xconfigurerequest.value_mask = CWSibling | CWStackMode;
-        XSendEvent(mDpy, mRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-    } else {
-        XWindowChanges changes{};
-        changes.sibling = over->xwindow;
-        changes.stack_mode = Below;
-        XConfigureWindow(mDpy, w->xwindow, CWSibling | CWStackMode, &changes);
-    }
+    // Up, then the windows that stand above it, nearest first. Not below a
+    // sibling: a window manager may take that for a plain lower (openbox
+    // does), and a window raised behind our back (xdotool, a pager) would
+    // stay over it. Only those ahead of it: a few of the upper layers when
+    // it comes to the front of its own.
+    XRaiseWindow(mDpy, w->xwindow);
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        if (const Window* a = Find(*it); a && a->shown && a != w)
+            XRaiseWindow(mDpy, a->xwindow);
     Flush();
 }
 

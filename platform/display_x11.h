@@ -51,7 +51,7 @@ public:
                        std::int32_t maxHeight) override;
     Insets GetFrameInsets(WindowId window) const override;
     void SetOwner(WindowId window, WindowId owner) override;
-    void StackBelow(WindowId window, WindowId above) override;
+    void StackBelow(WindowId window, const std::vector<WindowId>& above) override;
     void Lower(WindowId window) override;
     bool IsAtFront(WindowId window) const override;
     void SendProgramBehind() override;

@@ -57,16 +57,17 @@ void LinkAtFront(SWindowRecord* record)
 
 void Restack(SWindowRecord* moved)
 {
-    // Only the window that moved: the others keep their places, so a burst
-    // of windows costs the same for each, whatever the number shown.
+    // Only the window that moved, and the few before it (upper layers, when
+    // it comes to the front of its own) over it again: a burst of windows
+    // costs the same for each, whatever the number shown.
     auto& display = Display();
     if (!display.IsShown(moved->window))
         return;
-    SWindowRecord* above = nullptr;
+    std::vector<platform::display::WindowId> ahead;
     for (SWindowRecord* r = State().head; r && r != moved; r = r->next)
         if (display.IsShown(r->window))
-            above = r;
-    display.StackBelow(moved->window, above ? above->window : 0);
+            ahead.push_back(r->window);
+    display.StackBelow(moved->window, ahead);
 }
 
 void Send(SWindowRecord* record, Uint32 id, const void* data, Uint32 size)

@@ -46,7 +46,7 @@ void Check(const SWindowRecord* record);
 void Unlink(SWindowRecord* record);
 void LinkAtFront(SWindowRecord* record);
 // Tells the display where the visible window that moved stands: below the
-// visible window before it in the list, or at the top.
+// visible windows before it in the list, or at the top.
 void Restack(SWindowRecord* moved);
 // Sends a window message to the record's proc (nothing without one).
 void Send(SWindowRecord* record, Uint32 id, const void* data = nullptr, Uint32 size = 0);

@@ -602,18 +602,6 @@ TEST_P(X11DesktopTest, OneWindowsShowRaiseAndHideCostTheSameWhateverIsShown)
     static constexpr CPstr kRaised = "Raised"_pstr;
     UWindow::SetTitle(shown.front(), kRaised);
     XSync(peer, False);
-    auto topLevel = [&](Window w) {
-        for (;;) {
-            Window root, parent = 0, *children = nullptr;
-            unsigned n = 0;
-            XQueryTree(peer, w, &root, &parent, &children, &n);
-            if (children)
-                XFree(children);
-            if (!parent || parent == root)
-                return w;
-            w = parent;
-        }
-    };
     const Window floatingX = FindByTitle("Floating");
     ASSERT_TRUE(PumpUntil([&] { return FindByTitle("Raised") != 0; }));
     const Window raisedX = FindByTitle("Raised");
@@ -621,11 +609,45 @@ TEST_P(X11DesktopTest, OneWindowsShowRaiseAndHideCostTheSameWhateverIsShown)
     ASSERT_TRUE(PumpUntil([&] {
         XSync(peer, False);
         const auto stack = Stacking(); // bottom first
-        const auto f = std::find(stack.begin(), stack.end(), topLevel(floatingX));
-        const auto r = std::find(stack.begin(), stack.end(), topLevel(raisedX));
+        const auto f = std::find(stack.begin(), stack.end(), TopLevel(floatingX));
+        const auto r = std::find(stack.begin(), stack.end(), TopLevel(raisedX));
         return f != stack.end() && r != stack.end() && r < f;
     }));
     EXPECT_EQ(UWindow::GetFrontOfLayer(kLayerFloating), floating);
+}
+
+// A document shown comes up over every other document, also one raised
+// behind the program's back over the floating window, and stays under the
+// floating window (a window manager may take a restack below a sibling for
+// a plain lower, as openbox does).
+TEST_P(X11DesktopTest, AShownDocumentComesUpOverTheOthersAndUnderTheFloatingWindow)
+{
+    Shown(kLayerFloating, {600, 20, 700, 80}, "Floating");
+    Shown(kLayerDocument, {40, 100, 340, 300}, "Raised");
+    const Window floatingX = FindByTitle("Floating");
+    const Window raisedX = FindByTitle("Raised");
+    ASSERT_NE(floatingX, 0u);
+    ASSERT_NE(raisedX, 0u);
+    auto at = [&](Window w) {
+        const auto stack = Stacking(); // bottom first
+        return std::find(stack.begin(), stack.end(), TopLevel(w)) - stack.begin();
+    };
+    // As xdotool would on a bare server: the program hears nothing of it. (A
+    // window manager keeps the floating window in a layer above.)
+    if (!withWindowManager) {
+        XRaiseWindow(peer, raisedX);
+        ASSERT_TRUE(PumpUntil([&] {
+            XSync(peer, False);
+            return at(raisedX) > at(floatingX);
+        }));
+    }
+    Shown(kLayerDocument, {80, 140, 380, 340}, "Shown");
+    const Window shownX = FindByTitle("Shown");
+    ASSERT_NE(shownX, 0u);
+    EXPECT_TRUE(PumpUntil([&] {
+        XSync(peer, False);
+        return at(raisedX) < at(shownX) && at(shownX) < at(floatingX);
+    })) << at(raisedX) << " " << at(shownX) << " " << at(floatingX);
 }
 
 } // namespace

@@ -322,6 +322,20 @@ struct XvfbFixture : ::testing::Test {
         return s;
     }
     // The stacking of the root's children, bottom first.
+    // The root's child that holds a window: its frame under a window manager.
+    Window TopLevel(Window w)
+    {
+        for (;;) {
+            Window root, parent = 0, *children = nullptr;
+            unsigned n = 0;
+            XQueryTree(peer, w, &root, &parent, &children, &n);
+            if (children)
+                XFree(children);
+            if (!parent || parent == root)
+                return w;
+            w = parent;
+        }
+    }
     std::vector<Window> Stacking()
     {
         Window root, parent, *children = nullptr;
