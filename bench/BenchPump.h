@@ -1,6 +1,7 @@
 // What the benchmarks that run the application against the test peer share:
 // the framework queue and the loop pumped until a condition holds, a Pascal
-// string made from a std::string, and a big file for the transfers.
+// string made from a std::string, a big file for the transfers, and the
+// paints pumped once as the loop does between events.
 #pragma once
 
 #include "framework/base/UApplication.h"
@@ -48,6 +49,13 @@ inline void WritePatternFile(const std::string& path, std::uint64_t megabytes)
         block[i] = char(i * 131 + 7);
     for (std::uint64_t i = 0; i < megabytes; i++)
         out.write(block.data(), std::streamsize(block.size()));
+}
+
+// What the loop does between events: the posted paints, then the messages.
+inline void PumpPaints()
+{
+    platform::MainLoop().Pump(platform::PumpMode::DontWait);
+    UApplication::ProcessMessages();
 }
 
 } // namespace bench

@@ -11,6 +11,9 @@
 // at most an eighth of the limit. For the record, beside the same lines into
 // the same window while it is far from full (the first 200,000 lines).
 // Rounds: a fresh window each.
+#include "BenchChatLines.h"
+#include "BenchMemory.h"
+#include "BenchPump.h"
 #include "BenchRounds.h"
 
 #include "client/app/CMyApplication.h"
@@ -30,45 +33,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
+using bench::ChatLine;
+using bench::PumpPaints;
+using bench::ResidentKiB;
+
 constexpr int kRounds = 3, kLinesPerRead = 500, kEarly = 200'000;
 constexpr Uint32 kLimit = MyChatParts::kChatTextLimit;
-
-std::string ChatLine(std::mt19937& rng)
-{
-    const Uint32 length = 40 + rng() % 81;
-    std::string s = "\r guest:  ";
-    while (s.size() < length) {
-        const Uint32 word = 1 + rng() % 9;
-        for (Uint32 i = 0; i < word && s.size() < length; i++)
-            s += char('a' + rng() % 26);
-        if (s.size() < length)
-            s += ' ';
-    }
-    return s;
-}
-
-void PumpPaints()
-{
-    platform::MainLoop().Pump(platform::PumpMode::DontWait);
-    UApplication::ProcessMessages();
-}
-
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
 
 double Now()
 {

@@ -6,6 +6,8 @@
 // engine of the same width with 1,000 draws of its visible area. Targets:
 // at most 1.5 x the engine's time, and the last 10,000 lines within 1.5 x
 // the first 10,000 per line.
+#include "BenchChatLines.h"
+#include "BenchPump.h"
 #include "BenchRounds.h"
 
 #include "client/app/CMyApplication.h"
@@ -30,31 +32,13 @@
 
 namespace {
 
+using bench::ChatLine;
+using bench::PumpPaints;
+
 constexpr int kLines = 100'000, kChunk = 10'000, kScrolls = 1'000;
 // Lines that arrive in one read of the session (64 KiB of 80-byte lines
 // with their headers): the loop handles them all, then paints once.
 constexpr int kLinesPerRead = 500;
-
-std::string ChatLine(std::mt19937& rng)
-{
-    const Uint32 length = 40 + rng() % 81;
-    std::string s = "\r guest:  ";
-    while (s.size() < length) {
-        const Uint32 word = 1 + rng() % 9;
-        for (Uint32 i = 0; i < word && s.size() < length; i++)
-            s += char('a' + rng() % 26);
-        if (s.size() < length)
-            s += ' ';
-    }
-    return s;
-}
-
-// What the loop does between events: the posted paints, then the messages.
-void PumpPaints()
-{
-    platform::MainLoop().Pump(platform::PumpMode::DontWait);
-    UApplication::ProcessMessages();
-}
 
 // The page scrolls from the bottom to the top, each visible area drawn.
 template <class Draw>

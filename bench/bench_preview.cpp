@@ -4,6 +4,7 @@
 // written block by block. Alternating rounds; median and range of each side
 // and of the time ratio (target at most 1.5), and the resident memory the
 // preview side grows by (the goal: flat beyond the bytes shown).
+#include "bench/BenchMemory.h"
 #include "bench/BenchRounds.h"
 #include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
@@ -14,7 +15,6 @@
 #include "platform/files.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,18 +22,10 @@ namespace files = platform::files;
 
 namespace {
 
+using bench::ResidentKiB;
+
 constexpr std::size_t kSize = 64u << 20, kBlock = 32u << 10;
 constexpr int kRounds = 9;
-
-long ResidentKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 // users against a list of 1,000: the cost of an event must not grow with
 // the users listed (target: per event at most 1.5 x the time at 1,000, for
 // each kind). Rounds alternate the two sizes; each picks users at random.
+#include "bench/BenchPump.h"
 #include "bench/BenchRounds.h"
 
 #include "client/app/CMyApplication.h"
@@ -31,14 +32,10 @@
 
 namespace {
 
+using bench::PumpPaints;
+
 constexpr int kRounds = 15;
 constexpr Uint32 kEvents = 5000, kBatch = 100;
-
-void PumpPaints()
-{
-    platform::MainLoop().Pump(platform::PumpMode::DontWait);
-    UApplication::ProcessMessages();
-}
 
 UFieldData* UserFields(Uint16 id, Int16 icon, Uint16 flags, const std::string& name)
 {
