@@ -27,6 +27,7 @@
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/peer/WindowBursts.h"
+#include "tests/support/PrefsRecord.h"
 #include "tests/support/ProgramRun.h"
 
 #include <X11/Xlib.h>
@@ -39,7 +40,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <poll.h>
@@ -386,20 +386,14 @@ private:
     // or refused for the user.
     void WritePreferences()
     {
-        std::string record(784, '\0');
-        record[0] = 7;
-        record[2] = 0x01 | 0x08;
-        auto rect = [&](std::size_t at, std::array<std::int32_t, 4> bounds) {
-            for (std::int32_t v : bounds)
-                for (int byte = 0; byte < 4; byte++, at++)
-                    record[at] = char(std::uint32_t(v) >> (8 * byte));
-        };
-        rect(4, {64, 20, 560, 100});
-        rect(52, {20, 600, 516, 720});
+        PrefsRecord record;
+        record.bytes[2] = 0x01 | 0x08;
+        record.Rect(4, {64, 20, 560, 100});
+        record.Rect(52, {20, 600, 516, 720});
         std::uint8_t options = 0x02 | 0x04; // queued transfers, joins shown
         options |= mKind == WindowBurst::RefusedRequests ? 0x20 : 0x01;
-        record[212] = char(options);
-        std::ofstream(mRun.prog / "Data" / "Mirolan Prefs", std::ios::binary | std::ios::trunc) << record;
+        record.bytes[212] = char(options);
+        record.Write(mRun.prog);
     }
 
     bool mOpenbox;

@@ -17,13 +17,13 @@
 // build folder.
 #include "tests/peer/DemoUsers.h"
 #include "tests/peer/LoginScript.h"
+#include "tests/support/PrefsRecord.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/PngPixels.h"
 #include "tests/support/WindowCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -131,18 +131,12 @@ struct ChatProgramTest : ::testing::TestWithParam<bool> {
     // bits and bounds, in the machine's order.
     void WritePreferences() const
     {
-        std::string record(784, '\0');
-        record[0] = 7; // the version
-        record[2] = 0x01 | 0x08 | 0x20;
-        auto rect = [&](std::size_t at, std::array<std::int32_t, 4> bounds) {
-            for (std::int32_t v : bounds)
-                for (int byte = 0; byte < 4; byte++, at++)
-                    record[at] = char(std::uint32_t(v) >> (8 * byte));
-        };
-        rect(4, {64, 20, 560, 100});    // the toolbar
-        rect(52, {20, 400, 516, 520});  // the public chat
-        rect(84, {700, 150, 940, 370}); // Online Users
-        std::ofstream(run.prog / "Data" / "Mirolan Prefs", std::ios::binary) << record;
+        PrefsRecord record;
+        record.bytes[2] = 0x01 | 0x08 | 0x20;
+        record.Rect(4, {64, 20, 560, 100});    // the toolbar
+        record.Rect(52, {20, 400, 516, 520});  // the public chat
+        record.Rect(84, {700, 150, 940, 370}); // Online Users
+        record.Write(run.prog);
     }
 
     // The program logged in, its public chat and Online Users up.

@@ -9,13 +9,12 @@
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/peer/WindowBursts.h"
+#include "tests/support/PrefsRecord.h"
 #include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
-#include <fstream>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -65,18 +64,12 @@ struct WindowBurstProgramTest : ::testing::TestWithParam<bool> {
     // The toolbar and the public chat shown, private messages at the back.
     void WritePreferences() const
     {
-        std::string record(784, '\0');
-        record[0] = 7; // the version
-        record[2] = 0x01 | 0x08;
-        auto rect = [&](std::size_t at, std::array<std::int32_t, 4> bounds) {
-            for (std::int32_t v : bounds)
-                for (int byte = 0; byte < 4; byte++, at++)
-                    record[at] = char(std::uint32_t(v) >> (8 * byte));
-        };
-        rect(4, {64, 20, 560, 100});
-        rect(52, {20, 600, 516, 720});
-        record[212] = char(0x01 | 0x02 | 0x04); // messages at the back, queued transfers, joins shown
-        std::ofstream(run.prog / "Data" / "Mirolan Prefs", std::ios::binary) << record;
+        PrefsRecord record;
+        record.bytes[2] = 0x01 | 0x08;
+        record.Rect(4, {64, 20, 560, 100});
+        record.Rect(52, {20, 600, 516, 720});
+        record.bytes[212] = char(0x01 | 0x02 | 0x04); // messages at the back, queued transfers, joins shown
+        record.Write(run.prog);
     }
 };
 
