@@ -451,8 +451,9 @@ TEST_P(ChatProgramTest, AChatPastItsLimitKeepsTakingLinesAndAnswers)
             std::string line = "\r Mira:  big " + std::to_string(lines) + " " + words;
             sent += line.size();
             server.SendUnasked(106, peer::FieldList().AddText(101, line));
-            if (lines % 256 == 255)
+            if (lines % 256 == 255) {
                 ASSERT_TRUE(server.WaitForUnsentBelow(connection, 8u << 20, 300000ms)) << Log();
+            }
         }
     };
     flood(kPast);
