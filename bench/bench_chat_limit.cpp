@@ -33,13 +33,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-using bench::ChatLine;
 using bench::PumpPaints;
 using bench::ResidentKiB;
 
@@ -137,16 +135,8 @@ int main()
     auto* app = new CMyApplication();
     gApp = app;
 
-    std::mt19937 rng(54);
-    std::vector<std::string> lines;
-    for (int i = 0; i < 100'000; i++)
-        lines.push_back(ChatLine(rng));
-    std::vector<UFieldData*> fields;
-    for (const std::string& l : lines) {
-        UFieldData* f = UFieldData::New();
-        UFieldData::AddField(f, kFieldData, l.data(), Uint32(l.size()));
-        fields.push_back(f);
-    }
+    const std::vector<std::string> lines = bench::ChatLines(54, 100'000);
+    std::vector<UFieldData*> fields = bench::ChatTextFields(lines);
 
     std::printf("bench_chat_limit: chat lines of 40 to 120 bytes into the public chat window past its limit of %u MiB, "
                 "%d rounds\n",

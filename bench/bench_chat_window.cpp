@@ -26,13 +26,11 @@
 
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-using bench::ChatLine;
 using bench::PumpPaints;
 
 constexpr int kLines = 100'000, kChunk = 10'000, kScrolls = 1'000;
@@ -65,16 +63,8 @@ int main()
     auto* app = new CMyApplication();
     gApp = app;
 
-    std::mt19937 rng(7);
-    std::vector<std::string> lines;
-    for (int i = 0; i < kLines; i++)
-        lines.push_back(ChatLine(rng));
-    std::vector<UFieldData*> fields;
-    for (const std::string& l : lines) {
-        UFieldData* f = UFieldData::New();
-        UFieldData::AddField(f, kFieldData, l.data(), Uint32(l.size()));
-        fields.push_back(f);
-    }
+    const std::vector<std::string> lines = bench::ChatLines(7, kLines);
+    std::vector<UFieldData*> fields = bench::ChatTextFields(lines);
 
     std::vector<double> first, last;
     const bench::Rounds r = bench::Alternate(
