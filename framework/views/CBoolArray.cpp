@@ -44,26 +44,25 @@ Uint32 CBoolArray::InsertItems(Uint32 index, Uint32 n, bool value)
         UMemory::MoveBits(bits, at + n, at, mHigh - at);
         mHigh += n;
         if (!value)
-            ClearBits(bits, at, at + n);
+            FillBits(bits, at, at + n, 0);
     }
     if (value) {
-        for (Uint32 i = 0; i < n; i++)
-            UMemory::SetBit(bits, at + i, 1);
+        FillBits(bits, at, at + n, 1);
         mHigh = std::max(mHigh, at + n);
     }
     return index;
 }
 
-void CBoolArray::ClearBits(Uint8* bits, Uint32 from, Uint32 to)
+void CBoolArray::FillBits(Uint8* bits, Uint32 from, Uint32 to, int value)
 {
     for (; from < to && from % 8; ++from)
-        UMemory::SetBit(bits, from, 0);
+        UMemory::SetBit(bits, from, value);
     if (to - from >= 8) {
-        std::memset(bits + from / 8, 0, (to - from) / 8);
+        std::memset(bits + from / 8, value ? 0xFF : 0, (to - from) / 8);
         from += (to - from) / 8 * 8;
     }
     for (; from < to; ++from)
-        UMemory::SetBit(bits, from, 0);
+        UMemory::SetBit(bits, from, value);
 }
 
 void CBoolArray::RemoveItems(Uint32 index, Uint32 n)
@@ -84,10 +83,10 @@ void CBoolArray::RemoveItems(Uint32 index, Uint32 n)
         Uint8* bits = lock.Data();
         if (at + n < mHigh) {
             UMemory::MoveBits(bits, at, at + n, mHigh - (at + n));
-            ClearBits(bits, mHigh - n, mHigh);
+            FillBits(bits, mHigh - n, mHigh, 0);
             mHigh -= n;
         } else {
-            ClearBits(bits, at, mHigh);
+            FillBits(bits, at, mHigh, 0);
             mHigh = at;
         }
     }

@@ -34,7 +34,7 @@ public:
 
 private:
     static Uint32 BytesFor(Uint32 count) { return count / 8 + 1; }
-    static void ClearBits(Uint8* bits, Uint32 from, Uint32 to);
+    static void FillBits(Uint8* bits, Uint32 from, Uint32 to, int value);
 
     SHandle mHandle = nullptr;
     Uint32 mSize = 0;
