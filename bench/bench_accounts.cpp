@@ -85,12 +85,6 @@ Uint32 Be16(const Uint8* p)
     return Uint32(p[0] << 8 | p[1]);
 }
 
-void Put16(Bytes& b, Uint32 v)
-{
-    b.push_back(Uint8(v >> 8));
-    b.push_back(Uint8(v));
-}
-
 // f(id, data, size) for every field of a list's bytes that lies wholly inside them.
 template <class F>
 void ForEachField(const Uint8* b, size_t size, F f)
@@ -187,23 +181,23 @@ int main(int argc, char** argv)
                 // password kept, the name and the access
                 Bytes& changes = plainChanges;
                 changes.clear();
-                Put16(changes, 0);
+                PutWord(changes, 0);
                 Uint32 count = 0;
                 auto put = [&](Uint16 id, const Uint8* d, Uint32 n, bool complement) {
                     if (!n)
                         return;
-                    Put16(changes, id);
-                    Put16(changes, n);
+                    PutWord(changes, id);
+                    PutWord(changes, n);
                     for (Uint32 k = 0; k < n; k++)
                         changes.push_back(complement ? Uint8(~d[k]) : d[k]);
                 };
                 for (const Plain& p : rows) {
                     if (!p.changed)
                         continue;
-                    Put16(changes, 101);
+                    PutWord(changes, 101);
                     const size_t sizeAt = changes.size();
-                    Put16(changes, 0);
-                    Put16(changes, p.passwordLength ? 5 : 4);
+                    PutWord(changes, 0);
+                    PutWord(changes, p.passwordLength ? 5 : 4);
                     put(101, reinterpret_cast<const Uint8*>(p.savedLogin.data()), Uint32(p.savedLogin.size()), true);
                     put(105, p.login, p.loginLength, true);
                     put(106, p.password, p.passwordLength, false);
