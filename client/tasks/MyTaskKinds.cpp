@@ -7,8 +7,6 @@
 #include "client/tasks/CMyDeleteNewsFldrItemTask.h"
 #include "client/tasks/CMyDeleteUserTask.h"
 #include "client/tasks/CMyDisconnectUserTask.h"
-#include "client/tasks/CMyDownloadFileTask.h"
-#include "client/tasks/CMyDownloadFldrTask.h"
 #include "client/tasks/CMyDownloadTask.h"
 #include "client/tasks/CMyDummyTask.h"
 #include "client/tasks/CMyGetFileListTask.h"
@@ -32,9 +30,7 @@
 #include "client/tasks/CMySetFileInfoTask.h"
 #include "client/tasks/CMySetUserListTask.h"
 #include "client/tasks/CMySetUserTask.h"
-#include "client/tasks/CMyUploadFileTask.h"
-#include "client/tasks/CMyUploadFldrTask.h"
-#include "client/tasks/CMyViewFileTask.h"
+#include "client/tasks/CMyTransferTask.h"
 #include "framework/base/CPtrList.h"
 
 namespace MyTaskKinds {
@@ -81,9 +77,7 @@ bool OfferQueuePosition(const CPtrList& tasks, Uint32 refNum, Uint32 position)
 // Downloads, views and uploads of files and folders.
 bool IsTransfer(CMyTask* task)
 {
-    return dynamic_cast<CMyDownloadFileTask*>(task) || dynamic_cast<CMyViewFileTask*>(task)
-           || dynamic_cast<CMyDownloadFldrTask*>(task) || dynamic_cast<CMyUploadFileTask*>(task)
-           || dynamic_cast<CMyUploadFldrTask*>(task);
+    return dynamic_cast<CMyTransferTask*>(task) != nullptr;
 }
 
 // The transfers and the requests that change or send something on the
