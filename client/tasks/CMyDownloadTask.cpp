@@ -10,7 +10,6 @@
 #include "framework/base/UTimer.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
-#include "platform/event_loop.h"
 
 #include <cstring>
 
@@ -24,12 +23,6 @@ void CopyPString(Uint8* into, CPstr from)
 }
 
 } // namespace
-
-// The loop's clock, which the timers run on too.
-Uint32 CMyDownloadTask::Now()
-{
-    return Uint32(platform::MainLoop().GetClock().NowMs() / 1000);
-}
 
 CMyDownloadTask::CMyDownloadTask(const void* pathData, Uint32 pathDataSize, CPstr server, CPstr local, bool isQueued)
     : CMyTransferTask(isQueued)

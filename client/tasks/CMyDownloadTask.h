@@ -55,8 +55,6 @@ public:
 protected:
     CMyDownloadTask(const void* pathData, Uint32 pathDataSize, CPstr serverName, CPstr localName, bool queued);
 
-    static Uint32 Now();
-
     // The request's file name and (when there is one) path fields.
     void AddFileFields();
     // Opens the transfer connection; stage 3.

@@ -23,6 +23,10 @@ public:
 protected:
     explicit CMyTransferTask(bool queued);
 
+    // Seconds on the loop's clock, which the timers run on too: what a
+    // transfer's rate and elapsed time are measured in.
+    static Uint32 Now();
+
     // Stage 0: true once no earlier transfer runs (the task is then in stage 1).
     bool LeaveClientQueue();
 };

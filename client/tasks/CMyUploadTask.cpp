@@ -7,13 +7,6 @@
 #include "framework/base/UError.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UText.h"
-#include "platform/event_loop.h"
-
-// The loop's clock, which the timers run on too.
-Uint32 CMyUploadTask::Now()
-{
-    return Uint32(platform::MainLoop().GetClock().NowMs() / 1000);
-}
 
 CMyUploadTask::CMyUploadTask(const SFileRef* ref, bool isQueued) : CMyTransferTask(isQueued)
 {

@@ -38,8 +38,6 @@ protected:
     // Registers with an empty row; the name is the reference's.
     CMyUploadTask(const SFileRef* ref, bool queued);
 
-    static Uint32 Now();
-
     // The row: format with the name (and up to two numbers) at done of total.
     void SetRow(Uint32 done, Uint32 totalSteps, const char* format);
     // Whether the connection's queue leaves room for another chunk.
