@@ -125,10 +125,7 @@ void UFieldData::AppendField(UFieldData* list, Uint16 id, const void* data, Uint
         Uint8* p = UMemory::Lock(h);
         std::memset(p, 0, start);
         WriteBE16(p + start, 1);
-        WriteBE16(p + start + 2, id);
-        WriteBE16(p + start + 4, Uint16(size));
-        if (data)
-            std::memcpy(p + start + 6, data, size);
+        WriteField(p + start + 2, id, data, size);
         UMemory::Unlock(h);
         list->mHandle = h;
         DropIndex(list);
@@ -155,10 +152,7 @@ void UFieldData::AppendField(UFieldData* list, Uint16 id, const void* data, Uint
     UMemory::SetHandleSize(h, Int32(end + 4 + size));
     Uint8* p = UMemory::Lock(h);
     WriteBE16(p + start, Uint16(count + 1));
-    WriteBE16(p + end, id);
-    WriteBE16(p + end + 2, Uint16(size));
-    if (data)
-        std::memcpy(p + end + 4, data, size);
+    WriteField(p + end, id, data, size);
     UMemory::Unlock(h);
     DropIndex(list);
 }
@@ -209,26 +203,19 @@ void UFieldData::DropIndex(UFieldData* list)
     list->mCachedId = 0;
 }
 
-// Indexes the whole fields that fit, up to the first that does not; returns
-// their number. offsets gets one more entry: where the next field would be.
-// Only the ids are written: positions matter once the ids are sorted.
-Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets,
-                               SFieldIndexEntry* ids)
+// Indexes the fields ForEachField visits; returns their number. offsets
+// gets one more entry: where the next field would be. Only the ids are
+// written: positions matter once the ids are sorted.
+Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32* offsets, SFieldIndexEntry* ids)
 {
-    // offset never passes length: each step checks the whole field fits.
-    Uint32 offset = 2;
-    Uint32 i = 0;
-    while (i < count && length - offset >= 4) {
-        const Uint8* field = bytes + offset;
-        const Uint32 fieldSize = ReadBE16(field + 2);
-        if (fieldSize > length - offset - 4)
-            break;
-        offsets[i] = offset;
-        ids[i].id = ReadBE16(field);
-        offset += 4 + fieldSize;
+    Uint32 i = 0, next = 2;
+    ForEachField(bytes, length, [&](Uint16 id, const Uint8* data, Uint32 size) {
+        offsets[i] = Uint32(data - bytes) - 4;
+        ids[i].id = id;
+        next = Uint32(data - bytes) + size;
         i++;
-    }
-    offsets[i] = offset;
+    });
+    offsets[i] = next;
     return i;
 }
 
@@ -242,7 +229,7 @@ void UFieldData::IndexLongList(UFieldData* list, const Uint8* bytes, Uint32 leng
         UMemory::Dispose(offsets);
         throw;
     }
-    list->mIndexedCount = IndexFields(bytes, length, count, offsets, ids);
+    list->mIndexedCount = IndexFields(bytes, length, offsets, ids);
     list->mOffsets = offsets;
     list->mIds = ids;
 }
@@ -264,7 +251,7 @@ void UFieldData::BuildIndex(UFieldData* list)
         return;
     }
     // Most lists hold a handful of fields; their index lives in the record.
-    list->mIndexedCount = IndexFields(bytes, length, count, list->mInlineOffsets, list->mInlineIds);
+    list->mIndexedCount = IndexFields(bytes, length, list->mInlineOffsets, list->mInlineIds);
     list->mOffsets = list->mInlineOffsets;
     list->mIds = count > 0 ? list->mInlineIds : nullptr;
 }

@@ -16,6 +16,8 @@
 #include "framework/base/UMemory.h"
 #include "framework/base/UTypes.h"
 
+#include <cstring>
+
 class UFieldData {
 public:
     static constexpr Uint32 kMaxFieldSize = 65535;
@@ -44,6 +46,19 @@ public:
     static void AddInteger(UFieldData* list, Uint16 id, Uint32 value);
     static void AddPString(UFieldData* list, Uint16 id, CPstr text);
     static void AddCString(UFieldData* list, Uint16 id, const char* text);
+    // One field's wire form written at to, for a list built in place (its
+    // count is the builder's); returns the bytes written, 4 + size. The
+    // caller has checked the room and size <= kMaxFieldSize.
+    static Uint32 WriteField(Uint8* to, Uint16 id, const void* data, Uint32 size)
+    {
+        to[0] = Uint8(id >> 8);
+        to[1] = Uint8(id);
+        to[2] = Uint8(size >> 8);
+        to[3] = Uint8(size);
+        if (data && size)
+            std::memcpy(to + 4, data, size);
+        return 4 + size;
+    }
 
     // Reading by id: 0 when the list is nil, the id is 0 or absent.
     static bool FindField(UFieldData* list, Uint16 id, Uint32& outOffset);
@@ -61,6 +76,15 @@ public:
     static Uint32 ReadFieldByIndexAt(UFieldData* list, Uint32 position, Uint32 from, void* buffer, Uint32 n);
     static Uint32 ReadFieldByIndex(UFieldData* list, Uint32 position, void* buffer, Uint32 n);
 
+    // Reading in place, without an index: f(id, data, size) for each whole
+    // field in field order, up to the first that does not fit (the fields
+    // GetFieldCount counts); returns their number. A list's handle stays
+    // locked meanwhile; bytes are a list's wire form held elsewhere.
+    template <typename F>
+    static Uint32 ForEachField(UFieldData* list, F&& f);
+    template <typename F>
+    static Uint32 ForEachField(const Uint8* bytes, Uint32 length, F&& f);
+
 private:
     static void AppendField(UFieldData* list, Uint16 id, const void* data, Uint32 size);
     struct SFieldIndexEntry {
@@ -72,8 +96,7 @@ private:
     static void DropIndex(UFieldData* list);
     static void BuildIndex(UFieldData* list);
     static void IndexLongList(UFieldData* list, const Uint8* bytes, Uint32 length, Uint32 count);
-    static Uint32 IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets,
-                              SFieldIndexEntry* ids);
+    static Uint32 IndexFields(const Uint8* bytes, Uint32 length, Uint32* offsets, SFieldIndexEntry* ids);
     static void SortIndex(SFieldIndexEntry* entries, Uint32 n);
     static bool FindIndex(UFieldData* list, Uint16 id, Uint32& outEntry);
     static bool EnsureOffsets(UFieldData* list);
@@ -92,6 +115,36 @@ private:
     Uint32 mInlineOffsets[kInlineFields + 1];
     SFieldIndexEntry mInlineIds[kInlineFields];
 };
+
+template <typename F>
+Uint32 UFieldData::ForEachField(const Uint8* bytes, Uint32 length, F&& f)
+{
+    const Uint32 count = length > 2 ? Uint32(bytes[0] << 8 | bytes[1]) : 0;
+    // offset never passes length: each step checks the whole field fits.
+    Uint32 offset = 2, i = 0;
+    while (i < count && length - offset >= 4) {
+        const Uint8* field = bytes + offset;
+        const Uint32 size = Uint32(field[2] << 8 | field[3]);
+        if (size > length - offset - 4)
+            break;
+        f(Uint16(field[0] << 8 | field[1]), field + 4, size);
+        offset += 4 + size;
+        i++;
+    }
+    return i;
+}
+
+template <typename F>
+Uint32 UFieldData::ForEachField(UFieldData* list, F&& f)
+{
+    if (!list || !list->mHandle)
+        return 0;
+    StHandleLocker lock(list->mHandle);
+    const Uint32 size = UMemory::GetHandleSize(list->mHandle), start = list->mStart;
+    if (start >= size)
+        return 0;
+    return ForEachField(lock.Data() + start, size - start, f);
+}
 
 // Disposes a field list made for one block of code.
 class StFieldData {

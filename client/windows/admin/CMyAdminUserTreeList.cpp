@@ -49,27 +49,26 @@ bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
     }
     root.release();
     if (reply) {
-        const Uint32 n = UFieldData::GetFieldCount(reply);
+        // The reply is read where it lies: counted, then each field in turn.
+        const Uint32 n = UFieldData::ForEachField(reply, [](Uint16, const Uint8*, Uint32) {});
         if (n == 0)
             return false;
         mLogins.Reserve(n);
         ReserveNodes(n);
-        Uint8 bytes[MyAccountList::kMaxEmbedded];
         StFieldData scratch;
-        for (Uint32 i = 1; i <= n; i++) {
-            const Uint32 got = UFieldData::ReadFieldByIndex(reply, i, bytes, sizeof(bytes));
-            if (got == 0)
-                continue;
+        UFieldData::ForEachField(reply, [&](Uint16, const Uint8* data, Uint32 size) {
+            if (size == 0)
+                return;
             try {
                 auto info = std::make_unique<SMyAdminUserInfo>();
-                MyAccountList::ReadAccount(scratch, bytes, got, *info);
+                MyAccountList::ReadAccount(scratch, data, size, *info);
                 info->Commit();
                 if (InsertAccount(info.get()))
                     info.release();
             } catch (...) {
                 // This account is dropped; the others still come.
             }
-        }
+        });
     }
     SortAndSelectRoot();
     return true;
