@@ -6,6 +6,7 @@
 #include "framework/views/UItemsScroll.h"
 
 #include <algorithm>
+#include <new>
 
 CTreeViewBase::CTreeViewBase(CViewHandler* owner, const SRect& bounds, Int32 collapsedIconID, Int32 expandedIconID)
     : CSelectableItemsView(owner, bounds)
@@ -103,7 +104,7 @@ void CTreeViewBase::FreeRecords(Uint32 first, Uint32 end)
         STreeNode* r = Record(node);
         if (r->selected)
             mSelectedCount--;
-        UMemory::Dispose(r);
+        mRecords.Free(r);
     }
 }
 
@@ -258,12 +259,13 @@ void CTreeViewBase::HideWalk(Uint32 node, Uint32 row)
     }
 }
 
-// row is the node's own row. The notifications run with the index marked
-// stale; when nothing rebuilt it meanwhile, the shown rows are spliced in
-// after the node's row.
-void CTreeViewBase::ShowChildren(Uint32 node, Uint32 row)
+// row is the node's own row; toShow is CountToShow(node), which a caller
+// that reserved its room before changing anything need not count again.
+// The notifications run with the index marked stale; when nothing rebuilt
+// it meanwhile, the shown rows are spliced in after the node's row.
+void CTreeViewBase::ShowChildren(Uint32 node, Uint32 row, Uint32 toShow)
 {
-    ReserveRows(CountToShow(node));
+    ReserveRows(toShow);
     const bool wasValid = mRowsValid;
     const Uint32 before = mRowCount;
     mRowsValid = false;
@@ -306,9 +308,10 @@ void CTreeViewBase::Toggle(Uint32 node, Uint32 row)
 {
     STreeNode* r = Record(node);
     if (r->disclosure == 1) {
-        ReserveRows(CountToShow(node));
+        const Uint32 toShow = CountToShow(node);
+        ReserveRows(toShow);
         r->disclosure = 2;
-        ShowChildren(node, row);
+        ShowChildren(node, row, toShow);
     } else {
         r->disclosure = 1;
         HideChildren(node, row);
@@ -332,7 +335,7 @@ Uint32 CTreeViewBase::InsertNode(Uint32 parent, void* item, bool expandable)
         return 0;
     if (visible)
         ReserveRows(1);
-    auto* r = static_cast<STreeNode*>(UMemory::NewClear(sizeof(STreeNode)));
+    auto* r = new (mRecords.Allocate()) STreeNode{};
     r->visible = visible;
     r->disclosure = expandable ? 1 : 0;
     r->item = item;
@@ -340,11 +343,11 @@ Uint32 CTreeViewBase::InsertNode(Uint32 parent, void* item, bool expandable)
     try {
         node = mNodes.Insert(parent, r);
     } catch (...) {
-        UMemory::Dispose(r);
+        mRecords.Free(r);
         throw;
     }
     if (node == 0) {
-        UMemory::Dispose(r);
+        mRecords.Free(r);
         return 0;
     }
     if (mSelectedCount) {
@@ -429,7 +432,7 @@ void CTreeViewBase::ResyncChildren(Uint32 node)
         return;
     const Uint32 row = GetRowOfNode(node);
     if (r->disclosure == 2)
-        ShowChildren(node, row);
+        ShowChildren(node, row, CountToShow(node));
     else
         HideChildren(node, row);
 }
@@ -617,11 +620,11 @@ bool CTreeViewBase::SetDisclosure(Uint32 node, Uint8 state)
         return true;
     }
     const Uint32 row = GetRowOfNode(node);
-    if (state == 2)
-        ReserveRows(CountToShow(node));
+    const Uint32 toShow = state == 2 ? CountToShow(node) : 0;
+    ReserveRows(toShow);
     r->disclosure = state;
     if (state == 2)
-        ShowChildren(node, row);
+        ShowChildren(node, row, toShow);
     else if (old == 2)
         HideChildren(node, row);
     OnNodeDisclosure(node, r->item, state);

@@ -12,10 +12,14 @@
 // The row index is kept in place: a change moves the rows after the place
 // it touched instead of walking the whole node array again. The sweeps over
 // the whole tree (expand all, collapse all) rebuild it once at their end.
+//
+// The nodes' records come from a pool of the tree's own, so a fill of
+// thousands of nodes makes a few allocations.
 #pragma once
 
 #include "client/views/CHierArray.h"
 #include "client/views/STreeNode.h"
+#include "client/views/TRecordPool.h"
 #include "framework/ui/UIcon.h"
 #include "framework/views/CSelectableItemsView.h"
 
@@ -139,7 +143,7 @@ private:
     void FreeRecords(Uint32 first, Uint32 end);
     // Shows or hides the node's subtree with its notifications; the index is
     // spliced at the node's row afterwards.
-    void ShowChildren(Uint32 node, Uint32 row);
+    void ShowChildren(Uint32 node, Uint32 row, Uint32 toShow);
     void HideChildren(Uint32 node, Uint32 row);
     void ShowWalk(Uint32 node, Uint32& cursor);
     void HideWalk(Uint32 node, Uint32 row);
@@ -150,6 +154,7 @@ private:
     void RefreshFromRow(Uint32 row);
     static int CompareRecords(void* a, void* b, void* tree);
 
+    TRecordPool<STreeNode> mRecords; // before mNodes, so it outlives every record
     CHierArray mNodes;
     Uint32 mRowCount = 0;
     Uint32 mRowCapacity = 0;

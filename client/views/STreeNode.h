@@ -1,4 +1,4 @@
-// One node of a tree view, allocated zero-filled by the tree.
+// One node of a tree view, zero-filled from the tree's pool of records.
 #pragma once
 
 #include "framework/base/UTypes.h"

@@ -85,13 +85,12 @@ void CMyAdminUserAccessView::ApplyBox(Uint8* access, Uint32 bit)
 
 void CMyAdminUserAccessView::SetBoxesEnabled(bool enable)
 {
+    // Only a box whose state changes is set.
     for (CMyAdminAccessCheckBoxView* box : mBoxes) {
-        if (!box)
+        if (!box || box->IsEnabled() == enable)
             continue;
-        if (!enable)
-            box->SetEnabled(false);
-        else if (box->GetBit() == kAccessDontShowAgreement || UserHas(box->GetBit()))
-            box->SetEnabled(true);
+        if (!enable || box->GetBit() == kAccessDontShowAgreement || UserHas(box->GetBit()))
+            box->SetEnabled(enable);
     }
 }
 

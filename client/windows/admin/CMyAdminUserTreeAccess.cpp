@@ -34,8 +34,8 @@ public:
     void Add(const Uint8* access)
     {
         for (Uint32 i = 0; i < 8; i++) {
-            mAll[i] = mEmpty ? access[i] : Uint8(mAll[i] & access[i]);
-            mAny[i] = mEmpty ? access[i] : Uint8(mAny[i] | access[i]);
+            mAll[i] &= access[i];
+            mAny[i] |= access[i];
         }
         mEmpty = false;
     }
@@ -43,12 +43,16 @@ public:
     {
         if (mEmpty)
             return;
-        for (Uint32 bit = 0; bit < 64; bit++)
-            states[bit] = !MyAccessSet::Has(mAny, bit) ? 0 : MyAccessSet::Has(mAll, bit) ? 1 : 2;
+        // A bit every account has, any account has too: 2 * any - all is 0, 1 or 2.
+        for (Uint32 i = 0; i < 8; i++) {
+            const Uint32 any = mAny[i], all = mAll[i];
+            for (Uint32 b = 0; b < 8; b++)
+                states[i * 8 + b] = Uint8(2 * ((any >> (7 - b)) & 1) - ((all >> (7 - b)) & 1));
+        }
     }
 
 private:
-    Uint8 mAll[8] = {}, mAny[8] = {};
+    Uint8 mAll[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, mAny[8] = {};
     bool mEmpty = true;
 };
 

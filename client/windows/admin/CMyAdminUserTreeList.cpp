@@ -85,11 +85,15 @@ UFieldData* CMyAdminUserTreeView::BuildChanges()
             SMyAdminUserInfo* info = GetItem(row);
             if (!info)
                 continue;
-            info->hasSent = info->IsChanged();
-            if (info->hasSent) {
-                MyAccountList::AddChange(changes, *info);
-                info->sent = info->edited;
+            if (!info->IsChanged()) {
+                info->sent.reset();
+                continue;
             }
+            MyAccountList::AddChange(changes, *info);
+            if (info->sent)
+                *info->sent = info->edited;
+            else
+                info->sent = std::make_unique<SMyAccountEntry>(info->edited);
         }
     } catch (...) {
         UFieldData::Dispose(changes);
@@ -104,9 +108,9 @@ void CMyAdminUserTreeView::ChangesSaved()
     mDeleted.erase(mDeleted.begin(), mDeleted.begin() + std::min<size_t>(mSentDeletions, mDeleted.size()));
     mSentDeletions = 0;
     for (Uint32 row = 2; row <= GetNodeCount(); row++)
-        if (SMyAdminUserInfo* info = GetItem(row); info && info->hasSent) {
-            info->saved = info->sent;
-            info->hasSent = false;
+        if (SMyAdminUserInfo* info = GetItem(row); info && info->sent) {
+            info->saved = *info->sent;
+            info->sent.reset();
         }
     SortAndSelectRoot();
 }
@@ -125,7 +129,7 @@ void CMyAdminUserTreeView::Revert()
             if (info->IsChanged())
                 mLogins.Move(info, info->saved.Login(), info->saved.LoginLength());
             info->Revert();
-            info->hasSent = false;
+            info->sent.reset();
         }
         row++;
     }

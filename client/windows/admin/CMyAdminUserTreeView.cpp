@@ -171,8 +171,9 @@ void CMyAdminUserTreeView::SortAndSelectRoot()
 {
     SortChildren(
         1, [](SMyAdminUserInfo* a, SMyAdminUserInfo* b, void*) { return CompareAccounts(a, b); }, nullptr);
-    ExpandItem(1);
-    SelectAlone(1);
+    // Opening the root selects it already (NodeDisclosureChanged).
+    if (!ExpandItem(1))
+        SelectAlone(1);
 }
 
 bool CMyAdminUserTreeView::AddAccount(CPstr name, CPstr login, CPstr password)

@@ -130,7 +130,8 @@ void CMyAdminWin::SaveLayout(SMyAdminWinLayout& out)
 bool CMyAdminWin::SetAccountList(UFieldData* reply)
 {
     const bool taken = mTree->SetAccountList(reply);
-    UpdateButtons();
+    // A list just read holds no change to save or revert.
+    SetChangeButtons(false);
     return taken;
 }
 
@@ -236,7 +237,11 @@ void CMyAdminWin::DisableAccountButtons(bool deleteToo)
 
 void CMyAdminWin::UpdateButtons()
 {
-    const bool modified = mTree->IsModified();
+    SetChangeButtons(mTree->IsModified());
+}
+
+void CMyAdminWin::SetChangeButtons(bool modified)
+{
     mRevert->SetEnabled(modified);
     mSave->SetEnabled(modified);
 }

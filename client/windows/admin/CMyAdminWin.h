@@ -67,6 +67,8 @@ public:
     CIconButtonView* GetDeleteButton() const { return mDelete; }
 
 private:
+    void SetChangeButtons(bool modified);
+
     CPaneView* mPane = nullptr;
     CIconButtonView* mNew = nullptr;
     CIconButtonView* mOpen = nullptr;
