@@ -48,6 +48,7 @@ bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
         return false;
     }
     root.release();
+    bool inOrder = true;
     if (reply) {
         // The reply is read where it lies: counted, then each field in turn.
         const Uint32 n = UFieldData::ForEachField(reply, [](Uint16, const Uint8*, Uint32) {});
@@ -55,22 +56,35 @@ bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
             return false;
         mLogins.Reserve(n);
         ReserveNodes(n);
+        const SMyAdminUserInfo* last = nullptr;
+        // Indexed by login after the read, in one pass of its own whose
+        // look-ups into the table overlap, not one among each account's reading.
+        std::vector<SMyAdminUserInfo*> read;
+        read.reserve(n);
         StFieldData scratch;
         UFieldData::ForEachField(reply, [&](Uint16, const Uint8* data, Uint32 size) {
             if (size == 0)
                 return;
             try {
-                auto info = std::make_unique<SMyAdminUserInfo>();
-                MyAccountList::ReadAccount(scratch, data, size, *info);
-                info->Commit();
-                if (InsertAccount(info.get()))
-                    info.release();
+                SMyAccountEntry account;
+                MyAccountList::ReadAccount(scratch, data, size, account);
+                auto info = std::make_unique<SMyAdminUserInfo>(account);
+                if (!InsertItem(1, info.get(), false))
+                    return;
+                SMyAdminUserInfo* row = info.release(); // the tree's now
+                read.push_back(row);                    // room reserved: cannot throw
+                // Its neighbour is at hand now, not in a walk of every row after.
+                if (inOrder && last && CompareAccounts(last, row) > 0)
+                    inOrder = false;
+                last = row;
             } catch (...) {
                 // This account is dropped; the others still come.
             }
         });
+        for (SMyAdminUserInfo* row : read)
+            mLogins.Add(row);
     }
-    SortAndSelectRoot();
+    SortAndSelectRoot(inOrder);
     return true;
 }
 
@@ -140,9 +154,7 @@ void CMyAdminUserTreeView::Revert()
 void CMyAdminUserTreeView::RestoreDeleted()
 {
     for (const SMyAccountRecord& saved : mDeleted) {
-        auto info = std::make_unique<SMyAdminUserInfo>();
-        info->edited = SMyAccountEntry(saved);
-        info->Commit();
+        auto info = std::make_unique<SMyAdminUserInfo>(SMyAccountEntry(saved));
         if (InsertAccount(info.get()))
             info.release();
     }

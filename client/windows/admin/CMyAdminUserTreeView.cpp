@@ -167,10 +167,13 @@ void CMyAdminUserTreeView::SelectAlone(Uint32 row)
     RevealNode(row, kRevealOptions);
 }
 
-void CMyAdminUserTreeView::SortAndSelectRoot()
+void CMyAdminUserTreeView::SortAndSelectRoot(bool inOrder)
 {
-    SortChildren(
-        1, [](SMyAdminUserInfo* a, SMyAdminUserInfo* b, void*) { return CompareAccounts(a, b); }, nullptr);
+    if (inOrder)
+        Refresh(GetBounds()); // as the sort would, which would move nothing
+    else
+        SortChildren(
+            1, [](SMyAdminUserInfo* a, SMyAdminUserInfo* b, void*) { return CompareAccounts(a, b); }, nullptr);
     // Opening the root selects it already (NodeDisclosureChanged).
     if (!ExpandItem(1))
         SelectAlone(1);

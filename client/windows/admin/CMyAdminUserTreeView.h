@@ -68,7 +68,8 @@ public:
 
 private:
     bool IsAccountRow(Uint32 row) const { return row > 1 && GetItem(row); }
-    void SortAndSelectRoot();
+    // inOrder: the rows are known to be in order (a list read in order).
+    void SortAndSelectRoot(bool inOrder = false);
     void SelectAlone(Uint32 row);
     void RestoreDeleted();
     void ClearDeleted();

@@ -17,7 +17,7 @@ void Complement(Uint8* bytes, Uint32 n)
 
 // The read through the list's own lookups, for an embedded list that
 // repeats a field: which of the two counts is the lookups' to say.
-void ReadByLookup(UFieldData* scratch, const Uint8* data, Uint32 size, SMyAdminUserInfo& out)
+void ReadByLookup(UFieldData* scratch, const Uint8* data, Uint32 size, SMyAccountEntry& out)
 {
     // One handle serves every account: its bytes replaced, its index dropped.
     SHandle h = UFieldData::GetHandle(scratch);
@@ -25,13 +25,13 @@ void ReadByLookup(UFieldData* scratch, const Uint8* data, Uint32 size, SMyAdminU
     UFieldData::SetHandle(scratch, h, 0);
     Uint8 text[SMyAccountRecord::kNameRoom];
     Uint32 n = UFieldData::GetField(scratch, kFieldUserName, text, SMyAccountRecord::kNameRoom);
-    out.edited.SetName(text, n);
+    out.SetName(text, n);
     n = UFieldData::GetField(scratch, kFieldUserLogin, text, SMyAccountRecord::kLoginRoom);
     Complement(text, n);
-    out.edited.SetLogin(text, n);
+    out.SetLogin(text, n);
     if (UFieldData::GetField(scratch, kFieldUserPassword, text, 1) > 0)
-        out.edited.SetPasswordUnchanged();
-    UFieldData::GetField(scratch, kFieldUserAccess, out.edited.Access(), 8);
+        out.SetPasswordUnchanged();
+    UFieldData::GetField(scratch, kFieldUserAccess, out.Access(), 8);
 }
 
 // The embedded list of a change, written in place: five fields at most,
@@ -74,7 +74,7 @@ private:
 
 namespace MyAccountList {
 
-void ReadAccount(UFieldData* scratch, const Uint8* data, Uint32 size, SMyAdminUserInfo& out)
+void ReadAccount(UFieldData* scratch, const Uint8* data, Uint32 size, SMyAccountEntry& out)
 {
     if (!scratch || !data || size == 0)
         return;
@@ -102,16 +102,16 @@ void ReadAccount(UFieldData* scratch, const Uint8* data, Uint32 size, SMyAdminUs
         ReadByLookup(scratch, data, size, out);
         return;
     }
-    out.edited.SetName(name.data, std::min(name.size, SMyAccountRecord::kNameRoom));
+    out.SetName(name.data, std::min(name.size, SMyAccountRecord::kNameRoom));
     Uint8 text[SMyAccountRecord::kLoginRoom];
     const Uint32 n = std::min(login.size, SMyAccountRecord::kLoginRoom);
     for (Uint32 i = 0; i < n; i++)
         text[i] = Uint8(~login.data[i]);
-    out.edited.SetLogin(text, n);
+    out.SetLogin(text, n);
     if (password.size > 0)
-        out.edited.SetPasswordUnchanged();
+        out.SetPasswordUnchanged();
     if (access.size > 0)
-        std::memcpy(out.edited.Access(), access.data, std::min(access.size, SMyAccountRecord::kAccessSize));
+        std::memcpy(out.Access(), access.data, std::min(access.size, SMyAccountRecord::kAccessSize));
 }
 
 void AddDeletion(UFieldData* changes, const SMyAccountRecord& saved)

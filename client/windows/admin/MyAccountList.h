@@ -15,7 +15,7 @@ constexpr Uint32 kMaxEmbedded = 512;
 // (complemented back), a non-empty password as the unchanged marker,
 // access 8. Missing fields stay zero; a damaged list reads as no fields.
 // The bytes are read through scratch, one list that serves every account.
-void ReadAccount(UFieldData* scratch, const Uint8* data, Uint32 size, SMyAdminUserInfo& out);
+void ReadAccount(UFieldData* scratch, const Uint8* data, Uint32 size, SMyAccountEntry& out);
 
 // The embedded list that deletes the account of a saved record.
 void AddDeletion(UFieldData* changes, const SMyAccountRecord& saved);

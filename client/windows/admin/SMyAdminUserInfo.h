@@ -18,10 +18,13 @@ struct SMyAdminUserInfo final {
     SMyAccountEntry saved;
     std::unique_ptr<SMyAccountEntry> sent; // nil: nothing out
 
+    SMyAdminUserInfo() = default;
+    // An account as the server has it: edited and saved alike.
+    explicit SMyAdminUserInfo(const SMyAccountEntry& account) : edited(account), saved(account) {}
+
     bool IsNew() const { return saved.LoginLength() == 0; }
     bool IsChanged() const { return !(edited == saved); }
-    // Plain copies: an equal record is left as it was, and comparing first costs as much.
-    void Commit() { saved = edited; }
+    // A plain copy: an equal record is left as it was, and comparing first costs as much.
     void Revert() { edited = saved; }
 
     static void* operator new(std::size_t size);
