@@ -57,11 +57,15 @@ void CMyAccountLoginIndex::Reserve(Uint32 rows)
         Rebuild(capacity);
 }
 
-void CMyAccountLoginIndex::Add(SMyAdminUserInfo* row)
+Uint32 CMyAccountLoginIndex::HashOf(const SMyAdminUserInfo* row)
+{
+    return Hash(row->edited.Login(), Cut(row->edited.LoginLength()));
+}
+
+void CMyAccountLoginIndex::Add(SMyAdminUserInfo* row, Uint32 hash)
 {
     MakeRoom();
-    const Uint32 length = Cut(row->edited.LoginLength());
-    Put(Hash(row->edited.Login(), length), row);
+    Put(hash, row);
 }
 
 void CMyAccountLoginIndex::Remove(const SMyAdminUserInfo* row)

@@ -16,7 +16,11 @@ public:
     void Clear();
     void Reserve(Uint32 rows);
     // Throws only before anything has changed.
-    void Add(SMyAdminUserInfo* row);
+    void Add(SMyAdminUserInfo* row) { Add(row, HashOf(row)); }
+    // The same with the row's HashOf taken before, for a fill that takes
+    // it while the row is at hand and adds the rows in a pass of their own.
+    void Add(SMyAdminUserInfo* row, Uint32 hash);
+    static Uint32 HashOf(const SMyAdminUserInfo* row);
     void Remove(const SMyAdminUserInfo* row);
     void Move(SMyAdminUserInfo* row, const Uint8* login, Uint32 length);
     // Every row whose login is login, in no order; f returns false to stop.

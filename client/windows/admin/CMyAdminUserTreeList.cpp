@@ -58,8 +58,13 @@ bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
         ReserveNodes(n);
         const SMyAdminUserInfo* last = nullptr;
         // Indexed by login after the read, in one pass of its own whose
-        // look-ups into the table overlap, not one among each account's reading.
-        std::vector<SMyAdminUserInfo*> read;
+        // look-ups into the table overlap, not one among each account's
+        // reading; the hashes are taken while the rows are at hand.
+        struct SRead {
+            Uint32 hash;
+            SMyAdminUserInfo* row;
+        };
+        std::vector<SRead> read;
         read.reserve(n);
         StFieldData scratch;
         UFieldData::ForEachField(reply, [&](Uint16, const Uint8* data, Uint32 size) {
@@ -72,7 +77,7 @@ bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
                 if (!InsertItem(1, info.get(), false))
                     return;
                 SMyAdminUserInfo* row = info.release(); // the tree's now
-                read.push_back(row);                    // room reserved: cannot throw
+                read.push_back({CMyAccountLoginIndex::HashOf(row), row}); // room reserved: cannot throw
                 // Its neighbour is at hand now, not in a walk of every row after.
                 if (inOrder && last && CompareAccounts(last, row) > 0)
                     inOrder = false;
@@ -81,8 +86,8 @@ bool CMyAdminUserTreeView::SetAccountList(UFieldData* reply)
                 // This account is dropped; the others still come.
             }
         });
-        for (SMyAdminUserInfo* row : read)
-            mLogins.Add(row);
+        for (const SRead& r : read)
+            mLogins.Add(r.row, r.hash);
     }
     SortAndSelectRoot(inOrder);
     return true;
