@@ -1,9 +1,14 @@
 // Figures for the text view as the chat uses it, on a real font ("MS Sans
 // Serif" 9 pt) in a scroller whose visible area is 600 pixels wide:
 //  - appending 100,000 lines of 40 to 120 bytes one by one (InsertText at
-//    the end, the view growing to its text, ScrollToBottom) against
-//    appending the same lines to a plain byte vector and measuring each
-//    once; and the time per line of the last 10,000 against the first;
+//    the end, the view growing to its text, ScrollToBottom) against plain
+//    code of its own doing the same work: the lines appended to a byte
+//    vector and only the new bytes broken into lines, by a table of the
+//    font's 256 advances (read once, before the rounds) and the view's
+//    rule (a CR alone ends its line, else after the last space that fits, a
+//    word wider than the line cut where it stops fitting), the open last
+//    line's width kept, the height its line count; the two line tables must
+//    be equal. And the time per line of the last 10,000 against the first;
 //  - drawing the visible 600 x 400 area at the end of a 10 KB text against
 //    the same at the end of a 10 MB text (target within 1.2x), printing the
 //    time per frame and the font work per frame (none after the first).
@@ -15,6 +20,7 @@
 #include "framework/views/CTextView.h"
 #include "framework/views/UEditText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -61,6 +67,63 @@ struct Chat {
     }
 };
 
+// The plain lay-out of a text that only grows at its end: the line starts,
+// the last one the open line, whose width is kept for the next bytes.
+struct PlainLines {
+    Int32 advance[256];
+    Int64 width;
+    std::vector<Uint8> text;
+    std::vector<Uint32> starts{0};
+    Int64 openWidth = 0;
+
+    PlainLines(SGraphicsContext* ctx, Int64 w) : width(w)
+    {
+        for (Uint32 b = 0; b < 256; b++)
+            advance[b] = std::max<Int32>(0, UGraphics::GetCharWidth(ctx, Uint16(b)));
+    }
+
+    void Append(const char* p, Uint32 n)
+    {
+        Uint32 pos = Uint32(text.size());
+        text.insert(text.end(), p, p + n);
+        const Uint8* t = text.data();
+        const Uint32 end = Uint32(text.size());
+        Uint32 start = starts.back();
+        Int64 w = openWidth;
+        while (pos < end) {
+            if (pos == start && t[pos] == '\r') {
+                starts.push_back(start = ++pos);
+                continue;
+            }
+            w += advance[t[pos]];
+            if (w > width) {
+                Uint32 cut = pos == start ? pos + 1 : pos;
+                for (Uint32 i = pos; i-- > start;)
+                    if (t[i] == ' ') {
+                        cut = i + 1;
+                        break;
+                    }
+                starts.push_back(start = pos = cut);
+                w = 0;
+                continue;
+            }
+            if (t[pos++] == '\r') {
+                starts.push_back(start = pos);
+                w = 0;
+            }
+        }
+        openWidth = w;
+    }
+};
+
+std::vector<Uint32> Entries(SEditText* engine)
+{
+    std::vector<Uint32> v(engine->lineCount + 1);
+    for (Uint32 i = 0; i <= engine->lineCount; i++)
+        v[i] = UMemory::ReadLongAt(engine->lineStarts, i * 4);
+    return v;
+}
+
 bool Append(SGraphicsContext* ctx, SFontDesc* font)
 {
     constexpr int kLines = 100'000, kChunk = 10'000;
@@ -70,19 +133,22 @@ bool Append(SGraphicsContext* ctx, SFontDesc* font)
         lines.push_back(ChatLine(rng, 40, 120));
 
     std::vector<double> firstChunk, lastChunk;
+    const Int32 lineHeight = UGraphics::GetLineHeight(ctx);
+    Chat probe(font);
+    const PlainLines blank(ctx, probe.text->GetEngine()->textRect.right - probe.text->GetEngine()->textRect.left);
+    std::vector<Uint32> plainStarts, ourEntries;
     volatile Int64 sink = 0;
     Uint32 finalLength = 0, finalHeight = 0;
     const bench::Rounds r = bench::Alternate(
         5,
         [&](int) {
             return bench::Measure([&] {
-                std::vector<Uint8> text;
-                Int64 w = 0;
+                PlainLines plain = blank;
                 for (const std::string& l : lines) {
-                    text.insert(text.end(), l.begin(), l.end());
-                    w += UGraphics::GetTextWidth(ctx, text.data() + text.size() - l.size(), Uint32(l.size()));
+                    plain.Append(l.data(), Uint32(l.size()));
+                    sink = sink + Int64(plain.starts.size()) * lineHeight;
                 }
-                sink = sink + w + Int64(text.size());
+                plainStarts = std::move(plain.starts);
             });
         },
         [&](int) {
@@ -103,10 +169,15 @@ bool Append(SGraphicsContext* ctx, SFontDesc* font)
             });
             finalLength = chat.text->GetTextLength();
             finalHeight = Uint32(chat.text->GetBounds().Height());
+            ourEntries = Entries(chat.text->GetEngine());
             return s;
         });
-    std::printf("appending %d lines as the chat does (%u bytes, view %u px high):\n", kLines, finalLength, finalHeight);
-    bench::PrintSide("plain vector, measure", r.base);
+    // the plain side ends its table at the open line's start, the view's at the text's end
+    plainStarts.push_back(finalLength);
+    const bool equal = ourEntries == plainStarts;
+    std::printf("appending %d lines as the chat does (%u bytes, view %u px high, %s tables):\n", kLines, finalLength,
+                finalHeight, equal ? "equal" : "DIFFERENT");
+    bench::PrintSide("plain: vector, break new", r.base);
     bench::PrintSide("text view", r.ours);
     const bench::Spread total = bench::RatioOf(r, bench::Ratio::Time);
     bench::PrintRatio("time ratio", total, "target at most 3");
@@ -115,7 +186,7 @@ bool Append(SGraphicsContext* ctx, SFontDesc* font)
         perLine.push_back(lastChunk[i] / firstChunk[i]);
     const bench::Spread growth = bench::SpreadOf(perLine);
     bench::PrintRatio("last 10,000 / first", growth, "target at most 1.5");
-    return total.median <= 3 && growth.median <= 1.5;
+    return total.median <= 3 && growth.median <= 1.5 && equal;
 }
 
 void Fill(Chat& chat, size_t bytes)
