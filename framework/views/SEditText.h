@@ -53,5 +53,8 @@ struct SEditText {
     // Owned: u32 entries, entry i the first byte of line i, entry lineCount
     // the text length; when the text ends in CR the last line is empty.
     SHandle lineStarts;
+    // The last line's width while bytes appended would continue it (-1: not
+    // known); true with the table.
+    Int32 openWidth;
     Uint16 margin;
 };

@@ -54,9 +54,10 @@ void EnsureLayout(SEditText* e)
     UGraphics::SetFontDesc(ctx, e->font);
     e->textLength = e->textH ? UMemory::GetHandleSize(e->textH) : 0;
     try {
-        LowLayout(ctx, e->textH, e->lineStarts, e->textRect.right - e->textRect.left, &e->lineCount);
+        LowLayout(ctx, e->textH, e->lineStarts, e->textRect.right - e->textRect.left, &e->lineCount, &e->openWidth);
     } catch (...) {
         e->lineCount = 0;
+        e->openWidth = -1;
         e->linesValid = false;
         throw;
     }

@@ -110,16 +110,22 @@ namespace UEditText {
     // the drag ends (UEditTextDrag.cpp).
     void DragSelection(SEditText* engine, const SPoint& point);
 
-    // A wrap width of 0 or less ends lines only after CR.
-    void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, Uint32* lineCount);
+    // A wrap width of 0 or less ends lines only after CR. openWidth, where
+    // given, is the width of the last line while bytes appended at the end
+    // would continue it (-1: not known, or no wrap width): the lay-out and
+    // every edit write it, and an insert at the end resumes measuring from
+    // it instead of measuring that line again.
+    void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, Uint32* lineCount,
+                   Int32* openWidth = nullptr);
     bool LowInsert(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, Uint32* lineCount,
                    Uint32 offset, const void* data, Uint32 length, Uint32* firstChanged = nullptr,
-                   Uint32* lastChanged = nullptr);
+                   Uint32* lastChanged = nullptr, Int32* openWidth = nullptr);
     bool LowDelete(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, Uint32* lineCount,
-                   Uint32 offset, Uint32 length, Uint32* firstChanged = nullptr, Uint32* lastChanged = nullptr);
+                   Uint32 offset, Uint32 length, Uint32* firstChanged = nullptr, Uint32* lastChanged = nullptr,
+                   Int32* openWidth = nullptr);
     bool LowReplace(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, Uint32* lineCount,
                     Uint32 offset, Uint32 oldLength, const void* data, Uint32 newLength,
-                    Uint32* firstChanged = nullptr, Uint32* lastChanged = nullptr);
+                    Uint32* firstChanged = nullptr, Uint32* lastChanged = nullptr, Int32* openWidth = nullptr);
     // The line of an offset in a table of lineCount lines (binary search).
     Uint32 FindLine(const Uint32* entries, Uint32 lineCount, Uint32 offset);
 }

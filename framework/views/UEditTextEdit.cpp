@@ -53,13 +53,13 @@ void Edit(SEditText* e, Op op, Uint32 offset, Uint32 length, const void* data, U
     try {
         if (op == Op::Insert)
             changed = UEditText::LowInsert(ctx, e->textH, e->lineStarts, width, &e->lineCount, offset, data, newLength,
-                                           &first, &last);
+                                           &first, &last, &e->openWidth);
         else if (op == Op::Replace)
             changed = UEditText::LowReplace(ctx, e->textH, e->lineStarts, width, &e->lineCount, offset, length, data,
-                                            newLength, &first, &last);
+                                            newLength, &first, &last, &e->openWidth);
         else
             changed = UEditText::LowDelete(ctx, e->textH, e->lineStarts, width, &e->lineCount, offset, length, &first,
-                                           &last);
+                                           &last, &e->openWidth);
     } catch (...) {
         // A failed edit leaves the text and its lines as they were; only when
         // removed bytes could not be put back is the table laid out again,

@@ -5,10 +5,13 @@
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/ui/UGraphics.h"
+#include "platform/graphics/font.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -45,10 +48,60 @@ private:
     Uint32* mEntries = nullptr;
 };
 
-// The length of the next line of the n > 0 bytes at t. Without room for
-// any byte a line ends only after a CR, so a view narrower than its margins
-// still shows its text.
-Uint32 NextBreak(SGraphicsContext* ctx, const Uint8* t, Uint32 n, Int32 width)
+// The advance of every byte in the context's font, each as the context
+// measures it (so breaks agree with widths, caret and hit tests), asked once
+// per font: measuring a line is then a table read and a sum a byte. Kept for
+// the fonts used last, each known by its own identity, so a font the
+// context replaces (another size, a new font provider) is asked anew.
+const Int32* ByteAdvances(SGraphicsContext* ctx)
+{
+    struct Kept {
+        std::weak_ptr<platform::graphics::Font> font;
+        std::array<Int32, 256> advance;
+    };
+    static std::array<Kept, 8> kept;
+    static Uint32 last = 0, next = 0;
+    if (!ctx->font) {
+        const Uint8 space = ' ';
+        UGraphics::GetTextWidth(ctx, &space, 1); // selects the default font
+    }
+    const std::shared_ptr<platform::graphics::Font>& font = ctx->font;
+    const auto same = [&](const Kept& k) { return !k.font.owner_before(font) && !font.owner_before(k.font); };
+    if (same(kept[last]))
+        return kept[last].advance.data();
+    for (Uint32 i = 0; i < kept.size(); i++)
+        if (same(kept[i])) {
+            last = i;
+            return kept[i].advance.data();
+        }
+    last = next++ % kept.size();
+    Kept& k = kept[last];
+    for (Uint32 b = 0; b < 256; b++) {
+        const Uint8 byte = Uint8(b);
+        k.advance[b] = UGraphics::GetTextWidth(ctx, &byte, 1);
+    }
+    k.font = font;
+    return k.advance.data();
+}
+
+Int64 Width(const Int32* advance, const Uint8* t, Uint32 n)
+{
+    Int64 w = 0;
+    for (Uint32 i = 0; i < n; i++)
+        w += advance[t[i]];
+    return w;
+}
+
+// The length of the next line of the n > 0 bytes at t: measured from its
+// start up to the first byte that does not fit, or after the first CR; then
+// broken after the last space that fits, a word wider than the line cut
+// where it stops fitting (a byte wider than it alone on its line). Without
+// room for any byte a line ends only after a CR, so a view narrower than its
+// margins still shows its text. The first `known` bytes may be known to fit
+// without a CR, measuring knownWidth (an open last line that grows); when
+// the line takes every byte, its width is written to open.
+Uint32 NextBreak(const Int32* advance, const Uint8* t, Uint32 n, Int32 width, Int64& open, Uint32 known = 0,
+                 Int64 knownWidth = 0)
 {
     if (t[0] == '\r')
         return 1; // alone on its line at any width: a run of CRs is one step a line
@@ -56,7 +109,25 @@ Uint32 NextBreak(SGraphicsContext* ctx, const Uint8* t, Uint32 n, Int32 width)
         const void* cr = std::memchr(t, '\r', n);
         return cr ? Uint32(static_cast<const Uint8*>(cr) - t) + 1 : n;
     }
-    return UGraphics::GetLineBreak(ctx, t, n, Uint32(width));
+    Int64 w = knownWidth;
+    Uint32 fit = known;
+    while (fit < n) {
+        w += advance[t[fit]];
+        if (w > width)
+            break;
+        if (t[fit++] == '\r')
+            return fit;
+    }
+    if (fit >= n) {
+        open = w;
+        return n;
+    }
+    if (fit == 0)
+        return 1;
+    for (Uint32 i = fit; i-- > 0;)
+        if (t[i] == ' ')
+            return i + 1;
+    return fit;
 }
 
 void SetEmpty(Table& table, Uint32* lineCount)
@@ -67,7 +138,8 @@ void SetEmpty(Table& table, Uint32* lineCount)
     *lineCount = 1;
 }
 
-void Set(Uint32* p, Uint32 v)
+template <class T>
+void Set(T* p, T v)
 {
     if (p)
         *p = v;
@@ -76,15 +148,19 @@ void Set(Uint32* p, Uint32 v)
 // The first line whose break an edit at offset on line L can move: line
 // L - 1 and every earlier line not ended by CR whose bytes up to the edit fit
 // the width. A line's break depends on all bytes that fit from its start,
-// and with bytes of unequal widths these can reach past the next line.
-Uint32 FirstAffectedLine(SGraphicsContext* ctx, const Uint8* t, const Uint32* entries, Uint32 line, Uint32 offset,
-                         Int32 width)
+// and with bytes of unequal widths these can reach past the next line. At
+// the end of the text no earlier line qualifies: one whose bytes to the end
+// all fit would have taken them all.
+Uint32 FirstAffectedLine(const Int32* advance, const Uint8* t, const Uint32* entries, Uint32 lineCount, Uint32 line,
+                         Uint32 offset, Int32 width)
 {
     if (line == 0)
         return 0;
     Uint32 s = line - 1;
+    if (offset >= entries[lineCount])
+        return s;
     while (s > 0 && width > 0 && t[entries[s] - 1] != '\r' &&
-           UGraphics::GetTextWidth(ctx, t + entries[s - 1], offset - entries[s - 1]) <= width)
+           Width(advance, t + entries[s - 1], offset - entries[s - 1]) <= width)
         --s;
     return s;
 }
@@ -104,8 +180,9 @@ const char* Name(Kind k)
 // cut: replaces removed bytes at offset by inserted bytes of data.
 void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width, Uint32* lineCount,
           Uint32 offset, Uint32 removed, const void* data, Uint32 inserted, Uint32* firstChanged,
-          Uint32* lastChanged)
+          Uint32* lastChanged, Int32* openWidth)
 {
+    const Int32* advance = ByteAdvances(ctx);
     Table table(tableH);
     const Uint32 oldCount = *lineCount;
     // entry oldCount is read too, so the table must hold oldCount + 1
@@ -125,8 +202,13 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     Uint32 start = 0;
     {
         StHandleLocker bytes(text);
-        start = FirstAffectedLine(ctx, bytes.Data(), table.Entries(), line, offset, width);
+        start = FirstAffectedLine(advance, bytes.Data(), table.Entries(), oldCount, line, offset, width);
     }
+    // Bytes appended to an open last line of known width continue its
+    // measuring where it stopped.
+    const bool resume = kind == Kind::Insert && openWidth && *openWidth >= 0 && width > 0 &&
+                        offset == table[oldCount] && start == oldCount - 1;
+    Int64 open = -1; // the new last line's width, when it is laid out here
     const bool layOutFirst = kind == Kind::Delete && table[start] >= offset;
     std::vector<Uint8> saved;
     if (removed && !layOutFirst) {
@@ -192,7 +274,9 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
                     continue;
                 }
             }
-            const Uint32 e = pos + NextBreak(ctx, t + pos, newLength - pos, width);
+            const Uint32 known = resume && i == start + 1 ? offset - pos : 0;
+            const Uint32 e = pos + NextBreak(advance, t + pos, newLength - pos, width, open, known,
+                                             known ? *openWidth : 0);
             if (i <= line) {
                 // a line before the edited one: unchanged while it ends as before
                 if (same && e != table[i]) {
@@ -216,8 +300,10 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
             pos = e;
             ++i;
         }
-        if (!met && endsInCR)
+        if (!met && endsInCR) {
             fresh.push_back(newLength);
+            open = 0;
+        }
         const Uint32 count = met ? i + (oldCount - match) : start + Uint32(fresh.size());
         const Uint32 needed = (met ? i + oldCount - match + 1 : count + 1) + 1;
         if (needed > table.Capacity())
@@ -257,6 +343,10 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     // Lines that moved to other indexes changed too (they show lower or higher).
     if (!met || i != match)
         last = newCount - 1;
+    // Lines met again kept their bytes, the last one too; lines laid out to
+    // the end give the new last line's width.
+    if (openWidth && !met)
+        *openWidth = width > 0 && open >= 0 && open <= width ? Int32(open) : -1;
     // A removed final CR leaves its empty last line behind.
     if (kind != Kind::Insert && *lineCount > 1 && table[*lineCount - 1] == table[*lineCount]) {
         StHandleLocker bytes(text);
@@ -264,6 +354,8 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
             --*lineCount;
             if (last > *lineCount - 1)
                 last = *lineCount - 1;
+            if (openWidth)
+                *openWidth = -1;
         }
     }
     Set(firstChanged, first);
@@ -299,14 +391,16 @@ Uint32 FindLine(const Uint32* entries, Uint32 lineCount, Uint32 offset)
     return low;
 }
 
-void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width, Uint32* lineCount)
+void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width, Uint32* lineCount, Int32* openWidth)
 {
     if (!text || !tableH || !lineCount)
         Fail(kErrorClassGeneral, kErrorNilArgument);
+    const Int32* advance = ByteAdvances(ctx);
     Table table(tableH);
     const Uint32 length = UMemory::GetHandleSize(text);
     if (length == 0) {
         SetEmpty(table, lineCount);
+        Set(openWidth, width > 0 ? 0 : -1);
         return;
     }
     table.Resize(length / 50 > 64 ? length / 50 : 64);
@@ -314,8 +408,9 @@ void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width,
     const Uint8* t = bytes.Data();
     table[0] = 0;
     Uint32 i = 1;
+    Int64 open = -1;
     for (Uint32 pos = 0; pos < length; ++i) {
-        pos += NextBreak(ctx, t + pos, length - pos, width);
+        pos += NextBreak(advance, t + pos, length - pos, width, open);
         table.Reserve(i, 256);
         table[i] = pos;
     }
@@ -323,14 +418,17 @@ void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width,
         table.Reserve(i, 4);
         table[i] = length;
         ++i;
+        open = 0;
     }
     // i entries used
     table.Resize(i + 16);
     *lineCount = i - 1;
+    if (openWidth)
+        *openWidth = width > 0 && open >= 0 ? Int32(open) : -1;
 }
 
 bool LowInsert(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, Uint32* lineCount, Uint32 offset,
-               const void* data, Uint32 length, Uint32* firstChanged, Uint32* lastChanged)
+               const void* data, Uint32 length, Uint32* firstChanged, Uint32* lastChanged, Int32* openWidth)
 {
     Check(text, table, lineCount);
     if (length == 0)
@@ -338,12 +436,13 @@ bool LowInsert(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, 
     const Uint32 size = UMemory::GetHandleSize(text);
     if (offset > size)
         offset = size;
-    Edit(Kind::Insert, ctx, text, table, width, lineCount, offset, 0, data, length, firstChanged, lastChanged);
+    Edit(Kind::Insert, ctx, text, table, width, lineCount, offset, 0, data, length, firstChanged, lastChanged,
+         openWidth);
     return true;
 }
 
 bool LowDelete(SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width, Uint32* lineCount, Uint32 offset,
-               Uint32 length, Uint32* firstChanged, Uint32* lastChanged)
+               Uint32 length, Uint32* firstChanged, Uint32* lastChanged, Int32* openWidth)
 {
     if (!text || !tableH || !lineCount)
         Fail(kErrorClassGeneral, kErrorNilArgument);
@@ -356,16 +455,19 @@ bool LowDelete(SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width,
         UMemory::SetHandleSize(text, 0);
         Table table(tableH);
         SetEmpty(table, lineCount);
-        Set(firstChanged, 0);
-        Set(lastChanged, 0);
+        Set(firstChanged, 0u);
+        Set(lastChanged, 0u);
+        Set(openWidth, width > 0 ? 0 : -1);
         return true;
     }
-    Edit(Kind::Delete, ctx, text, tableH, width, lineCount, offset, length, nullptr, 0, firstChanged, lastChanged);
+    Edit(Kind::Delete, ctx, text, tableH, width, lineCount, offset, length, nullptr, 0, firstChanged, lastChanged,
+         openWidth);
     return true;
 }
 
 bool LowReplace(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width, Uint32* lineCount, Uint32 offset,
-                Uint32 oldLength, const void* data, Uint32 newLength, Uint32* firstChanged, Uint32* lastChanged)
+                Uint32 oldLength, const void* data, Uint32 newLength, Uint32* firstChanged, Uint32* lastChanged,
+                Int32* openWidth)
 {
     Check(text, table, lineCount);
     const Uint32 size = UMemory::GetHandleSize(text);
@@ -374,11 +476,13 @@ bool LowReplace(SGraphicsContext* ctx, SHandle text, SHandle table, Int32 width,
     if (oldLength > size - offset)
         oldLength = size - offset;
     if (oldLength == 0)
-        return LowInsert(ctx, text, table, width, lineCount, offset, data, newLength, firstChanged, lastChanged);
+        return LowInsert(ctx, text, table, width, lineCount, offset, data, newLength, firstChanged, lastChanged,
+                         openWidth);
     if (newLength == 0)
-        return LowDelete(ctx, text, table, width, lineCount, offset, oldLength, firstChanged, lastChanged);
+        return LowDelete(ctx, text, table, width, lineCount, offset, oldLength, firstChanged, lastChanged,
+                         openWidth);
     Edit(Kind::Replace, ctx, text, table, width, lineCount, offset, oldLength, data, newLength, firstChanged,
-         lastChanged);
+         lastChanged, openWidth);
     return true;
 }
 
