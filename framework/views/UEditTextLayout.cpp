@@ -48,47 +48,64 @@ private:
     Uint32* mEntries = nullptr;
 };
 
-// The advance of every byte in the context's font, each as the context
-// measures it (so breaks agree with widths, caret and hit tests), asked once
-// per font: measuring a line is then a table read and a sum a byte. Kept for
-// the fonts used last, each known by its own identity, so a font the
-// context replaces (another size, a new font provider) is asked anew.
-const Int32* ByteAdvances(SGraphicsContext* ctx)
-{
+// The advances of the context's font by byte, each asked of the context
+// (so breaks agree with its widths, caret and hit tests) the first time it
+// is met, as the context itself does: measuring a line is then a table read
+// and a sum a byte. Tables are kept for the fonts used last, each known by
+// the font's own identity, so a font the context replaces (another size, a
+// new font provider) starts a table of its own.
+class ByteAdvances {
+public:
+    explicit ByteAdvances(SGraphicsContext* ctx) : mContext(ctx)
+    {
+        static std::array<Kept, 8> kept;
+        static Uint32 last = 0, next = 0;
+        if (!ctx->font) {
+            const Uint8 space = ' ';
+            UGraphics::GetTextWidth(ctx, &space, 1); // selects the default font
+        }
+        const std::shared_ptr<platform::graphics::Font>& font = ctx->font;
+        const auto same = [&](const Kept& k) { return !k.font.owner_before(font) && !font.owner_before(k.font); };
+        if (!same(kept[last])) {
+            Uint32 i = 0;
+            while (i < kept.size() && !same(kept[i]))
+                i++;
+            if (i == kept.size()) {
+                i = next++ % kept.size();
+                kept[i].font = font;
+                kept[i].advance.fill(kNotAsked);
+            }
+            last = i;
+        }
+        mTable = kept[last].advance.data();
+    }
+
+    // Entries not asked yet are far below zero, so a sum holding one is
+    // less than the sum before it.
+    static constexpr Int32 kNotAsked = -(1 << 27);
+    const Int32* Table() const { return mTable; }
+    Int32 operator()(Uint8 b) { return mTable[b] >= 0 ? mTable[b] : Ask(b); }
+
+private:
     struct Kept {
         std::weak_ptr<platform::graphics::Font> font;
         std::array<Int32, 256> advance;
     };
-    static std::array<Kept, 8> kept;
-    static Uint32 last = 0, next = 0;
-    if (!ctx->font) {
-        const Uint8 space = ' ';
-        UGraphics::GetTextWidth(ctx, &space, 1); // selects the default font
+    Int32 Ask(Uint8 b)
+    {
+        const Int32 a = UGraphics::GetTextWidth(mContext, &b, 1); // a font that fails leaves it not asked
+        mTable[b] = a;
+        return a;
     }
-    const std::shared_ptr<platform::graphics::Font>& font = ctx->font;
-    const auto same = [&](const Kept& k) { return !k.font.owner_before(font) && !font.owner_before(k.font); };
-    if (same(kept[last]))
-        return kept[last].advance.data();
-    for (Uint32 i = 0; i < kept.size(); i++)
-        if (same(kept[i])) {
-            last = i;
-            return kept[i].advance.data();
-        }
-    last = next++ % kept.size();
-    Kept& k = kept[last];
-    for (Uint32 b = 0; b < 256; b++) {
-        const Uint8 byte = Uint8(b);
-        k.advance[b] = UGraphics::GetTextWidth(ctx, &byte, 1);
-    }
-    k.font = font;
-    return k.advance.data();
-}
+    SGraphicsContext* mContext;
+    Int32* mTable = nullptr;
+};
 
-Int64 Width(const Int32* advance, const Uint8* t, Uint32 n)
+Int64 Width(ByteAdvances& advance, const Uint8* t, Uint32 n)
 {
     Int64 w = 0;
     for (Uint32 i = 0; i < n; i++)
-        w += advance[t[i]];
+        w += advance(t[i]);
     return w;
 }
 
@@ -100,7 +117,7 @@ Int64 Width(const Int32* advance, const Uint8* t, Uint32 n)
 // margins still shows its text. The first `known` bytes may be known to fit
 // without a CR, measuring knownWidth (an open last line that grows); when
 // the line takes every byte, its width is written to open.
-Uint32 NextBreak(const Int32* advance, const Uint8* t, Uint32 n, Int32 width, Int64& open, Uint32 known = 0,
+Uint32 NextBreak(ByteAdvances& advance, const Uint8* t, Uint32 n, Int32 width, Int64& open, Uint32 known = 0,
                  Int64 knownWidth = 0)
 {
     if (t[0] == '\r')
@@ -111,8 +128,25 @@ Uint32 NextBreak(const Int32* advance, const Uint8* t, Uint32 n, Int32 width, In
     }
     Int64 w = knownWidth;
     Uint32 fit = known;
+    // eight bytes at a time while they fit, hold no CR and are all asked,
+    // then byte by byte
+    const Int32* table = advance.Table();
+    while (n - fit >= 8) {
+        Uint64 x;
+        std::memcpy(&x, t + fit, 8);
+        x ^= 0x0D0D0D0D0D0D0D0DULL; // a CR is a zero byte now
+        if ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL)
+            break;
+        const Uint8* b = t + fit;
+        const Int64 next = w + table[b[0]] + table[b[1]] + table[b[2]] + table[b[3]] + table[b[4]] + table[b[5]] +
+                           table[b[6]] + table[b[7]];
+        if (next > width || next < w)
+            break;
+        w = next;
+        fit += 8;
+    }
     while (fit < n) {
-        w += advance[t[fit]];
+        w += advance(t[fit]);
         if (w > width)
             break;
         if (t[fit++] == '\r')
@@ -151,7 +185,7 @@ void Set(T* p, T v)
 // and with bytes of unequal widths these can reach past the next line. At
 // the end of the text no earlier line qualifies: one whose bytes to the end
 // all fit would have taken them all.
-Uint32 FirstAffectedLine(const Int32* advance, const Uint8* t, const Uint32* entries, Uint32 lineCount, Uint32 line,
+Uint32 FirstAffectedLine(ByteAdvances& advance, const Uint8* t, const Uint32* entries, Uint32 lineCount, Uint32 line,
                          Uint32 offset, Int32 width)
 {
     if (line == 0)
@@ -182,7 +216,7 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
           Uint32 offset, Uint32 removed, const void* data, Uint32 inserted, Uint32* firstChanged,
           Uint32* lastChanged, Int32* openWidth)
 {
-    const Int32* advance = ByteAdvances(ctx);
+    ByteAdvances advance(ctx);
     Table table(tableH);
     const Uint32 oldCount = *lineCount;
     // entry oldCount is read too, so the table must hold oldCount + 1
@@ -240,7 +274,17 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     // line start at or after the edit: from there on the old lines hold, at
     // indexes moved by the lines the edit added or removed. So an edit that
     // adds lines (a post at the top of a long text) re-lays out only its own.
-    std::vector<Uint32> fresh;
+    // The new starts gather in a block kept from edit to edit (an appended
+    // chat line is too short to pay for one of its own), a large one let go.
+    static std::vector<Uint32> fresh;
+    fresh.clear();
+    struct Release {
+        ~Release()
+        {
+            if (fresh.capacity() > 4096)
+                std::vector<Uint32>().swap(fresh);
+        }
+    } release;
     Uint32 i = 0, match = 0;
     try {
         fresh.reserve(inserted + 2); // at most a line a byte, and the lines around it
@@ -395,7 +439,7 @@ void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width,
 {
     if (!text || !tableH || !lineCount)
         Fail(kErrorClassGeneral, kErrorNilArgument);
-    const Int32* advance = ByteAdvances(ctx);
+    ByteAdvances advance(ctx);
     Table table(tableH);
     const Uint32 length = UMemory::GetHandleSize(text);
     if (length == 0) {
