@@ -83,18 +83,31 @@ struct EditCase {
 };
 
 bool Apply(SGraphicsContext* ctx, Laid& l, Int32 width, Op op, Uint32 offset, Uint32 removed, const std::string& data,
-           Uint32* first, Uint32* last)
+           Uint32* first, Uint32* last, Int32* openWidth = nullptr)
 {
     switch (op) {
     case Op::Insert:
         return UEditText::LowInsert(ctx, l.text, l.table, width, &l.lineCount, offset, data.data(),
-                                    Uint32(data.size()), first, last);
+                                    Uint32(data.size()), first, last, openWidth);
     case Op::Delete:
-        return UEditText::LowDelete(ctx, l.text, l.table, width, &l.lineCount, offset, removed, first, last);
+        return UEditText::LowDelete(ctx, l.text, l.table, width, &l.lineCount, offset, removed, first, last,
+                                    openWidth);
     default:
         return UEditText::LowReplace(ctx, l.text, l.table, width, &l.lineCount, offset, removed, data.data(),
-                                     Uint32(data.size()), first, last);
+                                     Uint32(data.size()), first, last, openWidth);
     }
+}
+
+// The width of the last line while bytes appended would continue it.
+Int32 OpenWidth(SGraphicsContext* ctx, const std::string& text, const V& entries, Int32 width)
+{
+    if (width <= 0)
+        return -1;
+    if (!text.empty() && text.back() == '\r')
+        return 0;
+    const Uint32 start = entries[entries.size() - 2];
+    const Int32 w = UGraphics::GetTextWidth(ctx, text.data() + start, Uint32(text.size() - start));
+    return w <= width ? w : -1;
 }
 
 TEST_F(LineLayout, Edits)
@@ -288,11 +301,13 @@ TEST_F(LineLayout, EachByteMeasuredBoundedTimes)
 // Seeded random edits on texts of few letters, spaces and CRs, checked after
 // every step against a full lay-out of the result, under fonts where CR
 // measures like any byte, where it measures 0 and where one byte is wider
-// than narrow views.
+// than narrow views; half the runs keep the open last line's width, which
+// appends resume from, and check it.
 TEST_F(LineLayout, RandomEditsMatchFullLayout)
 {
     const std::vector<std::vector<std::pair<char32_t, int>>> fonts = {{}, {{U'\r', 0}}, {{U'W', 20}, {U' ', 3}}};
     const char alphabet[] = "aab W \r\r\t";
+    int resumed = 0; // appends measured on from a known open line
     for (size_t f = 0; f < fonts.size(); f++) {
         ctx = UseFont(fonts[f]);
         std::mt19937 rng(1234 + unsigned(f));
@@ -306,7 +321,9 @@ TEST_F(LineLayout, RandomEditsMatchFullLayout)
         for (int run = 0; run < 40; run++) {
             const Int32 width = Int32(pick(60)) - 4; // some widths 0 or less
             Laid l(randomText(80));
-            UEditText::LowLayout(ctx, l.text, l.table, width, &l.lineCount);
+            Int32 open = -1;
+            Int32* openWidth = run % 2 ? &open : nullptr;
+            UEditText::LowLayout(ctx, l.text, l.table, width, &l.lineCount, openWidth);
             for (int step = 0; step < 60; step++) {
                 const std::string before = l.Text();
                 const V beforeE = l.Entries();
@@ -316,7 +333,9 @@ TEST_F(LineLayout, RandomEditsMatchFullLayout)
                 const Uint32 removed = pick(12) == 0 ? size : pick(8);
                 const std::string data = randomText(pick(4) == 0 ? 40 : 4);
                 Uint32 first = 0xFFFFFFFF, last = 0xFFFFFFFF;
-                const bool changed = Apply(ctx, l, width, op, offset, removed, data, &first, &last);
+                if (openWidth && open != -1 && op == Op::Insert && offset >= size && !data.empty())
+                    ++resumed;
+                const bool changed = Apply(ctx, l, width, op, offset, removed, data, &first, &last, openWidth);
                 const std::string what = "font " + std::to_string(f) + " run " + std::to_string(run) + " step " +
                                          std::to_string(step);
                 const V full = FullLayout(ctx, l.Text(), width);
@@ -324,6 +343,9 @@ TEST_F(LineLayout, RandomEditsMatchFullLayout)
                                              << int(op) << " at " << offset << " of " << removed << " by "
                                              << data.size() << " bytes, width " << width;
                 ASSERT_GE(l.Capacity(), l.lineCount + 1) << what;
+                if (openWidth && open != -1) {
+                    ASSERT_EQ(open, OpenWidth(ctx, l.Text(), full, width)) << what;
+                }
                 if (changed)
                     ExpectUnchangedOutside(before, beforeE, l.Text(), l.Entries(), first, last, what);
                 else
@@ -331,6 +353,7 @@ TEST_F(LineLayout, RandomEditsMatchFullLayout)
             }
         }
     }
+    EXPECT_GT(resumed, 40);
 }
 
 } // namespace
