@@ -139,8 +139,10 @@ bool Append(SGraphicsContext* ctx, SFontDesc* font)
     std::vector<Uint32> plainStarts, ourEntries;
     volatile Int64 sink = 0;
     Uint32 finalLength = 0, finalHeight = 0;
+    // Nine rounds: in the first two the text's last growth lands on fresh
+    // pages, one append of several milliseconds among the last 10,000.
     const bench::Rounds r = bench::Alternate(
-        5,
+        9,
         [&](int) {
             return bench::Measure([&] {
                 PlainLines plain = blank;
