@@ -158,10 +158,35 @@ Uint32 NextBreak(ByteAdvances& advance, const Uint8* t, Uint32 n, Int32 width, I
     }
     if (fit == 0)
         return 1;
-    for (Uint32 i = fit; i-- > 0;)
-        if (t[i] == ' ')
-            return i + 1;
+    // after the last space that fits, eight bytes at a time back to one
+    Uint32 i = fit;
+    while (i >= 8) {
+        Uint64 x;
+        std::memcpy(&x, t + i - 8, 8);
+        x ^= 0x2020202020202020ULL; // a space is a zero byte now
+        if ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL)
+            break;
+        i -= 8;
+    }
+    for (; i > 0; i--)
+        if (t[i - 1] == ' ')
+            return i;
     return fit;
+}
+
+// How many CRs the n > 0 bytes at t begin with.
+Uint32 CRsAt(const Uint8* t, Uint32 n)
+{
+    Uint32 k = 0;
+    for (; n - k >= 8; k += 8) {
+        Uint64 x;
+        std::memcpy(&x, t + k, 8);
+        if (x != 0x0D0D0D0D0D0D0D0DULL)
+            break;
+    }
+    while (k < n && t[k] == '\r')
+        k++;
+    return k;
 }
 
 void SetEmpty(Table& table, Uint32* lineCount)
@@ -309,10 +334,13 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
             if (i > line && t[pos] == '\r') {
                 // a run of CRs, a line each, short of the next old start
                 const Uint32 limit = !haveOld ? newLength : nextOld == 0 ? pos : std::min(newLength, nextOld - 1);
-                Uint32 p = pos;
-                while (p < limit && t[p] == '\r')
-                    fresh.push_back(++p);
+                const Uint32 p = pos < limit ? pos + CRsAt(t + pos, limit - pos) : pos;
                 if (p > pos) {
+                    const size_t at = fresh.size();
+                    fresh.resize(at + (p - pos));
+                    Uint32* f = fresh.data() + at;
+                    for (Uint32 k = 0; k < p - pos; k++)
+                        f[k] = pos + 1 + k;
                     i += p - pos;
                     pos = p;
                     continue;
@@ -453,10 +481,22 @@ void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width,
     table[0] = 0;
     Uint32 i = 1;
     Int64 open = -1;
-    for (Uint32 pos = 0; pos < length; ++i) {
+    for (Uint32 pos = 0; pos < length;) {
+        if (t[pos] == '\r') {
+            // a run of CRs, a line each
+            const Uint32 run = CRsAt(t + pos, length - pos);
+            if (i + run > table.Capacity())
+                table.Resize(std::max(i + run, table.Capacity() + 256));
+            Uint32* to = table.Entries() + i;
+            for (Uint32 k = 0; k < run; k++)
+                to[k] = pos + 1 + k;
+            i += run;
+            pos += run;
+            continue;
+        }
         pos += NextBreak(advance, t + pos, length - pos, width, open);
         table.Reserve(i, 256);
-        table[i] = pos;
+        table[i++] = pos;
     }
     if (t[length - 1] == '\r') {
         table.Reserve(i, 4);
