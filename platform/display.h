@@ -161,6 +161,11 @@ public:
     // program's windows that stand above it (front to back), which come up
     // over it in their order; the others stay where they are.
     virtual void StackBelow(WindowId window, const std::vector<WindowId>& above) = 0;
+    // Shows a window without the focus, directly under another shown window
+    // of the program (a window manager may lower it to the bottom): a few
+    // requests whatever the number shown, stacked before it is mapped where
+    // no manager is, so the server does not place it twice.
+    virtual void ShowUnder(WindowId window, WindowId above) = 0;
     // To the bottom of the whole screen's stacking; the focus stays where it is.
     virtual void Lower(WindowId window) = 0;
     // Whether the window is the top of the whole screen's stacking, above

@@ -305,6 +305,16 @@ void OffscreenDisplay::StackBelow(WindowId window, const std::vector<WindowId>& 
             Raise(*it);
 }
 
+void OffscreenDisplay::ShowUnder(WindowId window, WindowId above)
+{
+    if (IsShown(window) || !IsShown(above))
+        return;
+    Show(window, false);
+    Unstack(window);
+    const auto at = std::find(mStacking.begin(), mStacking.end(), above);
+    mStacking.insert(at == mStacking.end() ? at : at + 1, window);
+}
+
 void OffscreenDisplay::Lower(WindowId window)
 {
     if (!IsShown(window))

@@ -120,20 +120,26 @@ void X11Display::OpenInputMethod()
     mIM = XOpenIM(mDpy, nullptr, nullptr, nullptr);
     if (!mIM)
         return;
-    // Windows made before it get their contexts now; the active one its focus.
-    for (auto& [id, w] : mWindows) {
-        CreateInputContext(*w);
-        if (w->ic && id == mActive)
-            XSetICFocus(w->ic);
-    }
+    // The window that has the focus gets its context now.
+    if (Window* w = Find(mActive); w && CreateInputContext(*w))
+        XSetICFocus(w->ic);
     Flush();
 }
 
-void X11Display::CreateInputContext(Window& w)
+bool X11Display::CreateInputContext(Window& w)
 {
     if (mIM && !w.ic && w.spec.kind != Kind::Popup)
         w.ic = XCreateIC(mIM, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w.xwindow,
                          XNFocusWindow, w.xwindow, nullptr);
+    return w.ic != nullptr;
+}
+
+void X11Display::DestroyInputContext(Window& w)
+{
+    if (!w.ic)
+        return;
+    XDestroyIC(w.ic);
+    w.ic = nullptr;
 }
 
 void X11Display::MarkLost()
@@ -473,7 +479,6 @@ WindowId X11Display::CreateWindow(const WindowSpec& spec)
         XChangeProperty(mDpy, w->xwindow, A("XdndAware"), XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&version), 1);
     }
-    CreateInputContext(*w);
     if (mHasWM && spec.kind != Kind::Popup)
         SendClientMessage(w->xwindow, A("_NET_REQUEST_FRAME_EXTENTS"), 0, 0, 0, 0);
     const WindowId id = mNextId++;
@@ -604,8 +609,7 @@ void X11Display::DestroyWindow(WindowId window)
         return;
     if (!mLost) {
         FreeImage(w->image);
-        if (w->ic)
-            XDestroyIC(w->ic);
+        DestroyInputContext(*w);
         XDestroyWindow(mDpy, w->xwindow);
         Flush();
     }
@@ -845,6 +849,35 @@ void X11Display::StackBelow(WindowId window, const std::vector<WindowId>& above)
     for (auto it = above.rbegin(); it != above.rend(); ++it)
         if (const Window* a = Find(*it); a && a->shown && a != w)
             XRaiseWindow(mDpy, a->xwindow);
+    Flush();
+}
+
+void X11Display::ShowUnder(WindowId window, WindowId above)
+{
+    Window* w = Find(window);
+    const Window* a = Find(above);
+    if (!w || !a || !a->shown || a == w || mLost)
+        return;
+    const bool mapping = !w->shown;
+    if (mapping) {
+        w->shown = true;
+        SetUserTime(*w, 0);
+        WriteStates(*w, window == mMain, false);
+    }
+    if (!mHasWM) {
+        // Stacked while unmapped, the map places it once.
+        XWindowChanges changes{};
+        changes.sibling = a->xwindow;
+        changes.stack_mode = Below;
+        XConfigureWindow(mDpy, w->xwindow, CWSibling | CWStackMode, &changes);
+    }
+    if (mapping)
+        XMapWindow(mDpy, w->xwindow);
+    // The manager stacks frames, and takes an application's restack under a
+    // sibling for a plain lower (openbox does): asked after the map, which it
+    // takes first.
+    if (mHasWM)
+        XLowerWindow(mDpy, w->xwindow);
     Flush();
 }
 
@@ -1716,7 +1749,9 @@ void X11Display::Handle(XEvent& ev)
         // gives it back; changes while grabbed are real ones.
         if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab || ev.xfocus.detail == NotifyPointer)
             break;
-        if (w->ic)
+        // Only the focused window has a context: every context is a filter
+        // each event is looked up in, and thousands of windows may be shown.
+        if (CreateInputContext(*w))
             XSetICFocus(w->ic);
         mActive = id;
         break;
@@ -1727,6 +1762,7 @@ void X11Display::Handle(XEvent& ev)
             break;
         if (w->ic)
             XUnsetICFocus(w->ic);
+        DestroyInputContext(*w);
         if (mActive == id)
             mActive = 0;
         break;

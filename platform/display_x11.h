@@ -52,6 +52,7 @@ public:
     Insets GetFrameInsets(WindowId window) const override;
     void SetOwner(WindowId window, WindowId owner) override;
     void StackBelow(WindowId window, const std::vector<WindowId>& above) override;
+    void ShowUnder(WindowId window, WindowId above) override;
     void Lower(WindowId window) override;
     bool IsAtFront(WindowId window) const override;
     void SendProgramBehind() override;
@@ -131,7 +132,9 @@ private:
     Window* FindX(::Window xwindow);
     void InternStartAtoms();
     void OpenInputMethod();
-    void CreateInputContext(Window& w);
+    // Whether the window has a context after.
+    bool CreateInputContext(Window& w);
+    void DestroyInputContext(Window& w);
     Atom A(const char* name);
     void Drain();
     void ReportFocus();

@@ -390,8 +390,18 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
             p = &(*p)->next;
         record->next = *p;
         *p = record;
-        display.Show(record->window, false);
-        Restack(record);
+        // Under the nearest shown window ahead of it: the window that moves
+        // alone, whatever the number shown ahead.
+        SWindowRecord* ahead = nullptr;
+        for (SWindowRecord* r = s.head; r != record; r = r->next)
+            if (display.IsShown(r->window))
+                ahead = r;
+        if (ahead) {
+            display.ShowUnder(record->window, ahead->window);
+        } else {
+            display.Show(record->window, false);
+            Restack(record);
+        }
     } else if (s.background && !AwaitingActivation() && display.IsOtherProgramFocused()) {
         // Another program has the user: shown where it stands, without the
         // focus and without coming up over that program. With nobody's

@@ -556,15 +556,17 @@ TEST_P(X11DesktopTest, AShowBeforeTheProgramWasInFrontLeavesAnotherProgramsFocus
     XCloseDisplay(other);
 }
 
-// A burst of windows: showing, raising and hiding one window sends the X
-// server as many requests with 60 windows shown as with one, so that the
-// burst costs the same for each window (only the window that moves is
-// restacked, no round trip waits on the others). The layers still hold: a
-// floating window shown first stays above every document shown after it.
+// A burst of windows: showing (in front or at the back), raising and hiding
+// one window sends the X server as many requests with 60 windows shown as
+// with one, so that the burst costs the same for each window (only the
+// window that moves is restacked, no round trip waits on the others). The
+// layers still hold: a floating window shown first stays above every
+// document shown after it, and a document shown at the back stands under
+// the documents shown before it.
 TEST_P(X11DesktopTest, OneWindowsShowRaiseAndHideCostTheSameWhateverIsShown)
 {
     struct Costs {
-        unsigned long show = 0, raise = 0, hide = 0;
+        unsigned long show = 0, back = 0, raise = 0, hide = 0;
     };
     auto requests = [&](const std::function<void()>& step) {
         const unsigned long before = XNextRequest(connection);
@@ -576,6 +578,7 @@ TEST_P(X11DesktopTest, OneWindowsShowRaiseAndHideCostTheSameWhateverIsShown)
     auto costsWith = [&](std::size_t count) {
         while (shown.size() < count) {
             SWindowRecord* w = Make(kLayerDocument, {40 + Int32(shown.size() % 20) * 10, 100, 340, 300});
+            UWindow::SetTitle(w, "Doc"_pstr);
             UWindow::SetVisible(w, 1);
             shown.push_back(w);
         }
@@ -589,12 +592,18 @@ TEST_P(X11DesktopTest, OneWindowsShowRaiseAndHideCostTheSameWhateverIsShown)
         c.hide = requests([&] { UWindow::SetVisible(next, 0); });
         UWindow::Dispose(next);
         windows.erase(std::find(windows.begin(), windows.end(), next));
+        SWindowRecord* back = Make(kLayerDocument, {520, 420, 720, 520});
+        c.back = requests([&] { UWindow::SetVisible(back, 2); });
+        EXPECT_TRUE(PumpUntil([&] { return UWindow::GetState(back) == kStateInactive; }, 20000)) << count;
+        UWindow::Dispose(back);
+        windows.erase(std::find(windows.begin(), windows.end(), back));
         return c;
     };
     const Costs one = costsWith(1);
     const Costs many = costsWith(60);
     // A few more for what the desktop said in between (the focus, a frame).
     EXPECT_LE(many.show, one.show + 4) << one.show;
+    EXPECT_LE(many.back, one.back + 4) << one.back;
     EXPECT_LE(many.raise, one.raise + 4) << one.raise;
     EXPECT_LE(many.hide, one.hide + 4) << one.hide;
 
@@ -614,6 +623,29 @@ TEST_P(X11DesktopTest, OneWindowsShowRaiseAndHideCostTheSameWhateverIsShown)
         return f != stack.end() && r != stack.end() && r < f;
     }));
     EXPECT_EQ(UWindow::GetFrontOfLayer(kLayerFloating), floating);
+
+    // One shown at the back comes up under every document shown before it.
+    SWindowRecord* back = Make(kLayerDocument, {60, 120, 360, 320});
+    UWindow::SetTitle(back, "Behind"_pstr);
+    UWindow::SetVisible(back, 2);
+    XSync(peer, False);
+    ASSERT_TRUE(PumpUntil([&] { return FindByTitle("Behind") != 0; }));
+    const Window backX = TopLevel(FindByTitle("Behind"));
+    auto isDoc = [&](Window top) { return TitleOf(top) == "Doc" || FindByTitle("Doc", top) != 0; };
+    std::size_t docsAbove = 0, docsBelow = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        XSync(peer, False);
+        docsAbove = docsBelow = 0;
+        bool above = false;
+        for (Window top : Stacking()) { // bottom first
+            if (top == backX)
+                above = true;
+            else if (isDoc(top))
+                (above ? docsAbove : docsBelow)++;
+        }
+        return above && docsBelow == 0 && docsAbove + 1 == shown.size(); // one has been renamed "Raised"
+    })) << docsAbove << " above, " << docsBelow << " below";
+    EXPECT_EQ(UWindow::GetState(back), kStateInactive);
 }
 
 // A document shown comes up over every other document, also one raised
