@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <map>
+#include <unordered_map>
 #include <set>
 
 namespace platform::display {
@@ -215,8 +216,9 @@ private:
     TimerId mMoveTimer = 0;
     WindowId mMoving = 0;
     std::function<void(const Event&)> mHandler;
-    std::map<WindowId, std::unique_ptr<Window>> mWindows;
-    std::map<::Window, WindowId> mByX;
+    // Looked up on every event and every window's step: hashed, whatever the number.
+    std::unordered_map<WindowId, std::unique_ptr<Window>> mWindows;
+    std::unordered_map<::Window, WindowId> mByX;
     std::map<std::string, Atom> mAtoms;
     std::map<WindowId, Rect> mExposes;
     std::set<unsigned int> mKeysDown;

@@ -37,22 +37,53 @@ void Check(const SWindowRecord* record)
 
 void Unlink(SWindowRecord* record)
 {
-    for (SWindowRecord** p = &State().head; *p; p = &(*p)->next)
-        if (*p == record) {
-            *p = record->next;
-            record->next = nullptr;
-            return;
-        }
+    SState& s = State();
+    if (record->prev)
+        record->prev->next = record->next;
+    else if (s.head == record)
+        s.head = record->next;
+    else
+        return; // not in the list
+    if (record->next)
+        record->next->prev = record->prev;
+    else
+        s.tail = record->prev;
+    record->next = record->prev = nullptr;
+}
+
+void LinkAfter(SWindowRecord* record, SWindowRecord* before)
+{
+    SState& s = State();
+    SWindowRecord* after = before ? before->next : s.head;
+    record->prev = before;
+    record->next = after;
+    if (before)
+        before->next = record;
+    else
+        s.head = record;
+    if (after)
+        after->prev = record;
+    else
+        s.tail = record;
 }
 
 void LinkAtFront(SWindowRecord* record)
 {
     // In front of the first record of the same or a higher layer number.
-    SWindowRecord** p = &State().head;
-    while (*p && (*p)->layer < record->layer)
-        p = &(*p)->next;
-    record->next = *p;
-    *p = record;
+    SWindowRecord* before = nullptr;
+    for (SWindowRecord* r = State().head; r && r->layer < record->layer; r = r->next)
+        before = r;
+    LinkAfter(record, before);
+}
+
+void LinkAtBack(SWindowRecord* record)
+{
+    // Behind the last record of the same or a lower layer number, found from
+    // the back: only the layers behind it are passed.
+    SWindowRecord* before = State().tail;
+    while (before && before->layer > record->layer)
+        before = before->prev;
+    LinkAfter(record, before);
 }
 
 void Restack(SWindowRecord* moved)
@@ -226,10 +257,9 @@ SWindowRecord* UWindow::FindRecord(platform::display::WindowId window)
 {
     if (window == 0)
         return nullptr;
-    for (SWindowRecord* r = State().head; r; r = r->next)
-        if (r->window == window)
-            return r;
-    return nullptr;
+    const auto& byWindow = State().byWindow;
+    const auto it = byWindow.find(window);
+    return it == byWindow.end() ? nullptr : it->second;
 }
 
 SWindowRecord* UWindow::New(const SRect& content, Uint16 layer, Uint16 options, Int16 style, SWindowRecord* parent)
@@ -253,6 +283,12 @@ SWindowRecord* UWindow::New(const SRect& content, Uint16 layer, Uint16 options, 
         Fail(kErrorClassMemory, 101);
     ReadInsets(record.get());
     record->bounds = content;
+    try {
+        State().byWindow.insert_or_assign(record->window, record.get());
+    } catch (...) {
+        display.DestroyWindow(record->window);
+        throw;
+    }
     SWindowRecord* r = record.release();
     LinkAtFront(r);
     try {
@@ -271,10 +307,13 @@ void UWindow::Dispose(SWindowRecord* record)
     // A shown modal window blocked the others: they are unblocked with it.
     const bool wasBlocking = record->layer == kLayerModal && shown;
     record->state = kStateDisposed;
+    s.restate.erase(std::remove(s.restate.begin(), s.restate.end(), record), s.restate.end());
     AbortDraw(record);
     if (s.display)
         s.display->DestroyWindow(record->window);
     Unlink(record);
+    if (const auto it = s.byWindow.find(record->window); it != s.byWindow.end() && it->second == record)
+        s.byWindow.erase(it);
     // As after hiding: without a window manager nobody else tells the
     // windows a modal blocked that it is gone.
     if (shown && s.stateTimer)
@@ -375,6 +414,11 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
     Check(record);
     auto& display = Display();
     SState& s = State();
+    // Its state is looked at again; a long list is the same as all.
+    if (s.restate.size() < 64)
+        s.restate.push_back(record);
+    else
+        s.restateAll = true;
     if (mode == 0) {
         if (display.IsShown(record->window)) {
             display.Hide(record->window);
@@ -385,17 +429,12 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
     } else if (mode == 2) {
         // At the back of its layer, not activated.
         Unlink(record);
-        SWindowRecord** p = &s.head;
-        while (*p && (*p)->layer <= record->layer)
-            p = &(*p)->next;
-        record->next = *p;
-        *p = record;
+        LinkAtBack(record);
         // Under the nearest shown window ahead of it: the window that moves
         // alone, whatever the number shown ahead.
-        SWindowRecord* ahead = nullptr;
-        for (SWindowRecord* r = s.head; r != record; r = r->next)
-            if (display.IsShown(r->window))
-                ahead = r;
+        SWindowRecord* ahead = record->prev;
+        while (ahead && !display.IsShown(ahead->window))
+            ahead = ahead->prev;
         if (ahead) {
             display.ShowUnder(record->window, ahead->window);
         } else {
@@ -502,8 +541,7 @@ void UWindow::SetLocation(SWindowRecord* record, const SPoint& topLeft, SWindowR
     record->bounds = content;
     if (behind && behind != record && behind->layer == record->layer) {
         Unlink(record);
-        record->next = behind->next;
-        behind->next = record;
+        LinkAfter(record, behind);
         Restack(record);
     }
 }
@@ -585,8 +623,7 @@ bool UWindow::SendBehind(SWindowRecord* record, SWindowRecord* behind, bool acti
         return false;
     Unlink(record);
     if (behind->layer == record->layer) {
-        record->next = behind->next;
-        behind->next = record;
+        LinkAfter(record, behind);
     } else {
         LinkAtFront(record);
     }

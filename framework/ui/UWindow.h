@@ -138,6 +138,7 @@ struct SKeyCommandRecord {
 struct SWindowRecord {
     platform::display::WindowId window = 0;
     SWindowRecord* next = nullptr;
+    SWindowRecord* prev = nullptr;
     void* ref = nullptr;
     TMessageProc messageProc = nullptr;
     void* messageObject = nullptr;

@@ -3,6 +3,8 @@
 
 #include "framework/ui/UWindow.h"
 
+#include <unordered_map>
+
 struct STimer;
 
 namespace UWindowPrivate {
@@ -10,6 +12,9 @@ namespace UWindowPrivate {
 struct SState {
     platform::display::Display* display = nullptr;
     SWindowRecord* head = nullptr;
+    SWindowRecord* tail = nullptr;
+    // Every record by its display window: each event finds its window at once.
+    std::unordered_map<platform::display::WindowId, SWindowRecord*> byWindow;
     SWindowRecord* main = nullptr;
     SWindowRecord* mouseWindow = nullptr;
     SWindowRecord* captureHolder = nullptr;
@@ -26,6 +31,13 @@ struct SState {
     bool activationAsked = false;
     Uint32 activationAskedAt = 0;
     bool suspended = false;
+    // What the states were last worked out from: without a modal window, a
+    // record's state follows its own shown flag and the focus, so only the
+    // records shown or hidden since (restate) and the focus's old and new
+    // windows are looked at again; a modal, before or now, takes them all.
+    std::vector<SWindowRecord*> restate;
+    bool restateAll = true;
+    platform::display::WindowId statedActive = 0;
     bool programmaticMove = false;
     bool framed = false;
     // The display's connection went away; the program is asked to quit.
@@ -45,6 +57,10 @@ void Check(const SWindowRecord* record);
 // The list: unlink, and insert at the front of the record's layer.
 void Unlink(SWindowRecord* record);
 void LinkAtFront(SWindowRecord* record);
+// Behind another record (null: at the head).
+void LinkAfter(SWindowRecord* record, SWindowRecord* before);
+// At the back of the record's layer.
+void LinkAtBack(SWindowRecord* record);
 // Tells the display where the visible window that moved stands: below the
 // visible windows before it in the list, or at the top.
 void Restack(SWindowRecord* moved);

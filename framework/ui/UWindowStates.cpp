@@ -92,6 +92,26 @@ void UWindowPrivate::ApplyStateRules()
         return;
     const auto active = Display().GetActiveWindow();
     SWindowRecord* modal = UWindow::GetFrontModal();
+    const bool all = modal || s.restateAll;
+    const auto before = s.statedActive;
+    s.statedActive = active;
+    s.restateAll = modal != nullptr;
+    if (!all) {
+        // In the order a walk from the front mostly meets them: the window
+        // that took the focus has come to the front.
+        std::vector<SWindowRecord*> changed;
+        changed.swap(s.restate);
+        if (before != active) {
+            if (SWindowRecord* r = UWindow::FindRecord(active))
+                changed.insert(changed.begin(), r);
+            if (SWindowRecord* r = UWindow::FindRecord(before))
+                changed.push_back(r);
+        }
+        for (SWindowRecord* r : changed)
+            ApplyRule(r, active);
+        return;
+    }
+    s.restate.clear();
     SWindowRecord* r = s.head;
     if (modal) {
         // Records in front of the modal (popups, hidden modals) keep the plain rule.
@@ -112,6 +132,7 @@ bool UWindow::Suspend(Int16 mode)
     SState& s = State();
     if (mode == 1) {
         s.suspended = true;
+        s.restateAll = true;
         for (SWindowRecord* r = s.head; r; r = r->next)
             if (r->state == kStateInactive || r->state == kStateActive) {
                 r->state = kStateBlocked;
