@@ -30,6 +30,7 @@
 #include "tests/support/PrefsRecord.h"
 #include "tests/support/ProgramRun.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -252,6 +253,38 @@ private:
     std::size_t mNext = 0;
 };
 
+// A desktop's ticking panel: openbox 3.6 may leave requests it has already
+// read unanswered (a map, a restack) until its connection next wakes, which
+// on a real desktop a clock or a pager does within a moment. A property of
+// the root touched every 20 ms wakes it so.
+class DesktopTick {
+public:
+    explicit DesktopTick(const std::string& display)
+    {
+        mThread = std::thread([this, display] {
+            Display* x = XOpenDisplay(display.c_str());
+            if (!x)
+                return;
+            const Atom tick = XInternAtom(x, "_MIROLAN_BENCH_TICK", False);
+            while (!mStop) {
+                XChangeProperty(x, DefaultRootWindow(x), tick, XA_CARDINAL, 32, PropModeReplace, nullptr, 0);
+                XFlush(x);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            XCloseDisplay(x);
+        });
+    }
+    ~DesktopTick()
+    {
+        mStop = true;
+        mThread.join();
+    }
+
+private:
+    std::atomic<bool> mStop{false};
+    std::thread mThread;
+};
+
 int IgnoreErrors(Display*, XErrorEvent*)
 {
     return 0; // a window gone between its focus and our look at it
@@ -272,6 +305,8 @@ public:
             std::printf("bench_window_burst: no Xvfb%s; nothing measured\n", mOpenbox ? " or openbox" : "");
             return false;
         }
+        if (mOpenbox)
+            mTick = std::make_unique<DesktopTick>(mRun.DisplayName());
         peer::LoginScript script;
         // Servers before 151 leave refusing to the client, which answers each message.
         script.serverVersion = mKind == WindowBurst::RefusedRequests ? 150 : 190;
@@ -397,6 +432,7 @@ private:
     }
 
     bool mOpenbox;
+    std::unique_ptr<DesktopTick> mTick;
     WindowBurst mKind;
     ProgramRun mRun{"mirolan-burst-", {"1280x1024x24"}};
     peer::MirolanServer mServer;
