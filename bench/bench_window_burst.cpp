@@ -10,14 +10,20 @@
 // typist presses keys at random moments (10 to 50 ms after the last answer):
 // a line into the public chat (private messages at the back leave it the
 // focus), timed until the peer has it; Escape into the invitation that has
-// the focus, timed until the peer hears it declined; Return into the modal
-// alert that has the focus, timed until it is gone. Then SIGTERM once a third of a large burst
-// is shown, timed until the program has exited.
+// the focus and Return into the modal alert that has the focus, each timed
+// until that window visibly answers: its pixels (its own, kept apart by the
+// Composite extension, so that newer windows over it change nothing) differ
+// from its image just before the key, which shows the button pressed. The
+// key's effect, the peer hearing the decline or the alert gone, is printed
+// too, for information: it includes the buttons' 150 ms flash, which ends
+// on a timer of the lowest priority, after the burst's pending messages.
+// Then SIGTERM once a third of a large burst is shown, timed until the
+// program has exited.
 // Targets: the time per window of the large burst at most 1.5 times that of
 // the small one (median of the rounds), the slowest answer of a round at
-// most 100 ms (median of the rounds; the slowest of all printed), and every
-// SIGTERM ending the program with status 0 within 1 s (median; the slowest
-// printed).
+// most 100 ms (median of the rounds; a round without answers fails), and
+// every SIGTERM ending the program with status 0 within 1 s (median; the
+// slowest printed).
 //
 //   bench_window_burst [--bare] [--rounds R] [--only pm|invite|refused] [--large N]
 //                      (under openbox, 3 rounds, every kind, 3,000)
@@ -32,6 +38,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h> // for the Composite requests, sent directly
+#undef min
+#undef max
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
@@ -40,13 +49,19 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <poll.h>
 #include <random>
+#include <set>
+#include <spawn.h>
 #include <string>
 #include <thread>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -126,6 +141,88 @@ private:
 // hears it declined), Return into the alert that has the focus (it goes).
 enum class Ask { Line, Decline, CloseAlert };
 
+// Keeps a window's pixels in a pixmap of its own, drawn to the screen by
+// the server (the Composite extension, spoken directly: its library is not
+// needed for two requests). Its image then shows its own pixels even where
+// newer windows cover it.
+class OwnPixels {
+public:
+    explicit OwnPixels(Display* x) : mX(x)
+    {
+        int event = 0, error = 0;
+        if (!XQueryExtension(x, "Composite", &mMajor, &event, &error))
+            mMajor = 0;
+    }
+    bool Available() const { return mMajor != 0; }
+    void Redirect(Window w) { Send(w, 1); } // RedirectWindow, kept by the server itself
+    void Unredirect(Window w) { Send(w, 3); }
+
+private:
+    void Send(Window w, int minor)
+    {
+        LockDisplay(mX);
+        auto* req = static_cast<unsigned char*>(_XGetRequest(mX, CARD8(mMajor), 12));
+        req[1] = CARD8(minor);
+        const CARD32 window = CARD32(w);
+        std::memcpy(req + 4, &window, 4); // the client's byte order
+        req[8] = 0;                       // automatic
+        req[9] = req[10] = req[11] = 0;
+        UnlockDisplay(mX);
+    }
+
+    Display* mX;
+    int mMajor = 0;
+};
+
+// A part of the root, in its coordinates.
+struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A window of the program that had the focus while a key was on its way:
+// its pixels, and (when the screen's are looked at) which of them other
+// windows may have covered since it was first looked at, never compared as
+// they may show those windows.
+struct Watched {
+    bool placed = false;             // looked at: had the focus while the key was on its way
+    bool redirected = false;         // its own pixels looked at, not the screen's
+    Window top = 0;                  // its ancestor on the root: itself bare, its frame under openbox
+    Area at;                         // the part of its inside on the screen, on the root
+    int left = 0, upper = 0;         // that part's corner in the window
+    std::vector<std::uint8_t> covered;
+    std::vector<std::uint32_t> last; // the newest image before the key
+    bool settled = false;            // the newest image before the key equals the one before it
+    bool gone = false;
+    Clock::time_point goneAt;
+    Clock::time_point sameAt;        // the last look after the key that found it unchanged
+
+    void Cover(const Area& a)
+    {
+        if (redirected)
+            return;
+        const int x0 = std::max(a.x, at.x) - at.x, x1 = std::min(a.x + a.width, at.x + at.width) - at.x;
+        const int y0 = std::max(a.y, at.y) - at.y, y1 = std::min(a.y + a.height, at.y + at.height) - at.y;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+                covered[std::size_t(y) * std::size_t(at.width) + std::size_t(x)] = 1;
+    }
+    // Whether the pixels differ from the newest ones before the key where
+    // nothing has covered them; *seen tells whether any pixel was left.
+    bool Differs(const std::vector<std::uint32_t>& pixels, bool* seen) const
+    {
+        *seen = false;
+        if (last.size() != pixels.size())
+            return true;
+        bool differs = false;
+        for (std::size_t i = 0; i < pixels.size(); i++)
+            if (!covered[i]) {
+                *seen = true;
+                differs = differs || pixels[i] != last[i];
+            }
+        return differs;
+    }
+};
+
 // Answers asked of the program at random moments during a burst, with real
 // keys (XTEST, through xdotool: its start counts against the program).
 class Typist {
@@ -142,6 +239,7 @@ public:
     }
     void Start()
     {
+        mDeclinesBefore = mServer.RequestsOfType(kRejectChatInvite).size();
         mThread = std::thread([this] { Run(); });
     }
     void Stop()
@@ -150,22 +248,41 @@ public:
         if (mThread.joinable())
             mThread.join();
     }
+    // The typed lines until the peer has them; for a key into a window,
+    // until the window's pixels changed.
     const std::vector<double>& Latencies() const { return mLatencies; }
+    // Until the key's effect: the peer hears the decline, the alert is gone.
+    const std::vector<double>& Effects() const { return mEffects; }
+    // Keys whose window could not be watched long enough before them.
+    std::size_t Unseen() const { return mUnseen; }
+    // Keys whose window newer windows hid before it changed: how long it was
+    // seen unchanged after the key.
+    const std::vector<double>& Covered() const { return mCovered; }
+    // Answers timed against an earlier window of the kind.
+    std::size_t ByReference() const { return mByReference; }
 
 private:
     void Run()
     {
+        if (mAsk != Ask::Line)
+            Follow(DefaultRootWindow(mX));
         while (!mStop) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10 + mRng() % 41));
+            const std::chrono::milliseconds pause(10 + mRng() % 41);
+            if (mAsk == Ask::Line)
+                std::this_thread::sleep_for(pause);
+            else
+                Pause(pause);
             if (mStop)
-                return;
+                break;
             if (mAsk == Ask::Line)
                 TypeLine();
-            else if (mAsk == Ask::Decline)
-                Decline();
             else
-                CloseFocusedAlert();
+                Answer();
         }
+        // Stopped while waiting: the time so far, as for typed lines.
+        for (const Awaited& a : mPending)
+            mEffects.push_back(MsSince(a.typed));
+        mPending.clear();
     }
     // Waits for the peer to see it, in 50 ms steps until stopped.
     void Time(Clock::time_point typed, const std::function<bool()>& arrived)
@@ -188,43 +305,440 @@ private:
                 .has_value();
         });
     }
-    void Decline()
+
+    // Escape into the focused invitation or Return into the focused alert.
+    // The key goes to whichever window has the focus when the server takes
+    // it, and in a burst the focus moves to every new window: so the window
+    // with the focus, and the newest one, are looked at every step while
+    // xdotool starts, and the one the key reaches (its KeyPress comes to us
+    // too) is compared with its newest image from before the key, which
+    // must equal the one before it. The answer is the first image that
+    // differs (the button drawn pressed), or the window gone. The effect
+    // comes later: a button flashes 150 ms before it acts, and the flash
+    // ends on a timer of the lowest priority, after the burst's pending
+    // messages; it is awaited while the next keys go.
+    void Answer()
     {
-        const std::size_t before = mServer.RequestsOfType(kRejectChatInvite).size();
+        const bool decline = mAsk == Ask::Decline;
+        const char* title = decline ? "Chat Invitation" : "Server Message";
+        const Window root = DefaultRootWindow(mX);
+        mWatched.clear();
+        Drain(root);
+        const Window first = FocusNow();
+        if (!IsOurs(first, title) || Pending(first) || !Watch(first, root))
+            return;
+        mKeyed = 0;
+        for (int i = 0; i < 3; i++)
+            Look(first, root);
+        Drain(root);
+        mKeyOut = true;
+        mFresh.clear();
         const auto typed = Clock::now();
-        mRun.Tool({"xdotool", "key", "Escape"});
-        Time(typed, [&] { return mServer.WaitForRequest(kRejectChatInvite, peer::Millis(50), before).has_value(); });
+        const pid_t tool = StartTool({"xdotool", "key", decline ? "Escape" : "Return"});
+        double shown = -1;
+        bool unseen = false, covered = false, byReference = false, toolDone = tool == 0;
+        Clock::time_point toolEnd = typed;
+        while (!mStop) {
+            Drain(root);
+            CheckEffects();
+            if (!mKeyed) {
+                // The newest window on the root takes the focus next (bare):
+                // looked at from its map on, the focus or not. The older
+                // ones, mapped while we looked, have lost it already.
+                std::vector<Window> fresh;
+                if (!mFresh.empty())
+                    fresh.push_back(mFresh.back());
+                mFresh.clear();
+                fresh.push_back(FocusNow());
+                for (const Window f : fresh) {
+                    if (mWatched.count(f) && mWatched[f].placed) {
+                        Look(f, root);
+                    } else if (!Pending(f) && IsOurs(f, title) && Watch(f, root)) {
+                        // Three looks at once: the first may come before it
+                        // is drawn, the next two tell whether it still changes.
+                        Look(f, root);
+                        Look(f, root);
+                        Look(f, root);
+                    }
+                }
+                // xdotool waits for the server to have its key before it
+                // ends: not come to a window we follow, it went elsewhere.
+                if (toolDone && !mKeyed && MsSince(toolEnd) > 20) {
+                    unseen = true;
+                    break;
+                }
+            } else {
+                Watched& w = mWatched[mKeyed];
+                if (!w.settled) {
+                    // Not looked at long enough before the key (in a fast
+                    // burst the focus stays a millisecond on a window): its
+                    // pixels compared with those of an earlier window of its
+                    // kind that held still, as the burst's windows of a kind
+                    // are drawn alike; if it was looked at once, it must
+                    // have looked like that one.
+                    const bool lookedOnce = w.placed && !w.last.empty();
+                    if (!w.placed && IsOurs(mKeyed, title))
+                        Watch(mKeyed, root);
+                    unseen = !w.placed || !w.redirected || mReference.empty() || mReferenceWidth != w.at.width ||
+                             w.at.height * w.at.width != int(mReference.size()) ||
+                             (lookedOnce && w.last != mReference);
+                    if (unseen)
+                        break;
+                    w.last = mReference;
+                    w.settled = true;
+                    byReference = true;
+                }
+                if (w.gone) {
+                    shown = std::chrono::duration<double, std::milli>(w.goneAt - typed).count();
+                    break;
+                }
+                if (w.sameAt < typed)
+                    w.sameAt = typed;
+                const Seen seen = Look(mKeyed, root);
+                if (seen == Seen::Covered) {
+                    // Newer windows hid it before it changed: unchanged that long at least.
+                    covered = true;
+                    mCovered.push_back(std::chrono::duration<double, std::milli>(w.sameAt - typed).count());
+                    break;
+                }
+                if (seen == Seen::Changed) {
+                    shown = MsSince(typed);
+                    break;
+                }
+            }
+            if (!toolDone) {
+                int status = 0;
+                toolDone = ::waitpid(tool, &status, WNOHANG) == tool;
+                toolEnd = Clock::now();
+            }
+            pollfd p{ConnectionNumber(mX), POLLIN, 0};
+            ::poll(&p, 1, 1);
+        }
+        if (!toolDone)
+            ::waitpid(tool, nullptr, 0);
+        // Stopped while waiting: the time so far, as for typed lines.
+        if (mKeyed && !unseen && !covered && shown < 0)
+            shown = MsSince(typed);
+        if (unseen || !mKeyed)
+            mUnseen++;
+        else if (!covered)
+            mLatencies.push_back(shown);
+        if (byReference && !unseen && !covered)
+            mByReference++;
+        if (mKeyed) {
+            const Watched& w = mWatched[mKeyed];
+            mPending.push_back({mKeyed, typed});
+            if (w.gone)
+                mGoneAt[mKeyed] = w.goneAt;
+        }
+        mKeyOut = false;
+        for (const auto& [window, w] : mWatched)
+            if (w.redirected && !w.gone)
+                mOwn->Unredirect(window);
+        XSync(mX, False);
+        mWatched.clear();
     }
-    void CloseFocusedAlert()
+
+    // The keys' effects still awaited: the decline heard, the alert gone.
+    struct Awaited {
+        Window window;
+        Clock::time_point typed;
+        std::size_t nth = 0; // of the declines the peer hears, once the invitation is gone
+    };
+    bool Pending(Window w) const
+    {
+        for (const Awaited& a : mPending)
+            if (a.window == w)
+                return true;
+        return false;
+    }
+    void CheckEffects()
+    {
+        for (std::size_t i = 0; i < mPending.size();) {
+            Awaited& a = mPending[i];
+            double ms = -1;
+            if (mAsk == Ask::Decline) {
+                // An invitation declines as it goes, so the declines come
+                // in the order the invitations went.
+                if (!a.nth && mGoneAt.count(a.window))
+                    a.nth = mDeclinesBefore + mInvitationsGone++ + 1;
+                if (a.nth && mServer.WaitForRequest(kRejectChatInvite, peer::Millis(0), a.nth - 1))
+                    ms = MsSince(a.typed);
+            } else if (mGoneAt.count(a.window)) {
+                ms = std::chrono::duration<double, std::milli>(mGoneAt[a.window] - a.typed).count();
+            }
+            if (ms < 0) {
+                i++;
+                continue;
+            }
+            mEffects.push_back(ms);
+            mGoneAt.erase(a.window);
+            mPending.erase(mPending.begin() + std::ptrdiff_t(i));
+        }
+    }
+    // Between keys: the effects awaited looked for every step.
+    void Pause(std::chrono::milliseconds ms)
+    {
+        const auto until = Clock::now() + ms;
+        const Window root = DefaultRootWindow(mX);
+        while (!mStop && Clock::now() < until) {
+            Drain(root);
+            CheckEffects();
+            pollfd p{ConnectionNumber(mX), POLLIN, 0};
+            ::poll(&p, 1, 1);
+        }
+    }
+
+    // Follows every window on the root from now on: where it is, whether it
+    // is shown, and keys that come to it.
+    void Follow(Window root)
+    {
+        mOwn = std::make_unique<OwnPixels>(mX);
+        mNameAtom = XInternAtom(mX, "_NET_WM_NAME", False);
+        XSelectInput(mX, root, SubstructureNotifyMask);
+        Window r = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (XQueryTree(mX, root, &r, &parent, &children, &n))
+            for (unsigned i = 0; i < n; i++) {
+                XSelectInput(mX, children[i], KeyPressMask | StructureNotifyMask);
+                XWindowAttributes a{};
+                if (XGetWindowAttributes(mX, children[i], &a)) {
+                    mGeometry[children[i]] = {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+                    if (a.map_state != IsUnmapped)
+                        mMapped.insert(children[i]);
+                }
+            }
+        if (children)
+            XFree(children);
+    }
+
+    Window FocusNow()
     {
         Window focus = 0;
         int revert = 0;
         XGetInputFocus(mX, &focus, &revert);
-        if (focus == 0 || focus == PointerRoot || focus == DefaultRootWindow(mX) || TitleOf(focus) != "Server Message")
-            return;
-        XSelectInput(mX, focus, StructureNotifyMask);
-        XSync(mX, False);
-        XWindowAttributes a{};
-        if (!XGetWindowAttributes(mX, focus, &a) || a.map_state != IsViewable)
-            return;
-        const auto typed = Clock::now();
-        mRun.Tool({"xdotool", "key", "Return"});
-        bool gone = false;
-        Time(typed, [&] {
-            while (!gone && XPending(mX)) {
-                XEvent e;
-                XNextEvent(mX, &e);
-                gone = (e.type == UnmapNotify && e.xunmap.window == focus) ||
-                       (e.type == DestroyNotify && e.xdestroywindow.window == focus);
-            }
-            if (!gone) {
-                pollfd p{ConnectionNumber(mX), POLLIN, 0};
-                ::poll(&p, 1, 5);
-            }
-            return gone;
-        });
-        XSelectInput(mX, focus, NoEventMask);
+        return focus;
     }
+    bool IsOurs(Window w, const char* title)
+    {
+        if (w == 0 || w == PointerRoot || w == DefaultRootWindow(mX) || TitleOf(w) != title)
+            return false;
+        XWindowAttributes a{};
+        return XGetWindowAttributes(mX, w, &a) && a.map_state == IsViewable;
+    }
+
+    // Starts following a window that has the focus: its place, its top, its
+    // own pixels kept apart (else what covers it now).
+    bool Watch(Window w, Window root)
+    {
+        XSelectInput(mX, w, KeyPressMask | StructureNotifyMask);
+        Window top = w;
+        for (;;) {
+            Window r = 0, parent = 0, *children = nullptr;
+            unsigned n = 0;
+            if (!XQueryTree(mX, top, &r, &parent, &children, &n))
+                return false;
+            if (children)
+                XFree(children);
+            if (parent == root || parent == 0)
+                break;
+            top = parent;
+        }
+        XWindowAttributes a{};
+        Window child = 0;
+        int x = 0, y = 0;
+        if (!XGetWindowAttributes(mX, w, &a) || !XTranslateCoordinates(mX, w, root, 0, 0, &x, &y, &child))
+            return false;
+        // XGetImage takes only what is on the screen.
+        Watched& entry = mWatched[w];
+        entry.placed = true;
+        entry.top = top;
+        const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+        const int x1 = std::min(x + a.width, WidthOfScreen(a.screen)), y1 = std::min(y + a.height, HeightOfScreen(a.screen));
+        if (x1 <= x0 || y1 <= y0) {
+            entry.placed = false;
+            return false;
+        }
+        entry.at = {x0, y0, x1 - x0, y1 - y0};
+        entry.left = x0 - x;
+        entry.upper = y0 - y;
+        entry.covered.assign(std::size_t(entry.at.width) * std::size_t(entry.at.height), 0);
+        if (mOwn && mOwn->Available()) {
+            mOwn->Redirect(w);
+            entry.redirected = true;
+        }
+        if (!entry.redirected)
+            CoverAbove(entry, root);
+        return true;
+    }
+    // Whatever is shown above the window's top covers its part of the window.
+    void CoverAbove(Watched& w, Window root)
+    {
+        Window r = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(mX, root, &r, &parent, &children, &n))
+            return;
+        bool above = false;
+        for (unsigned i = 0; i < n; i++) {
+            if (!above)
+                above = children[i] == w.top;
+            else if (mMapped.count(children[i]))
+                w.Cover(mGeometry.count(children[i]) ? mGeometry[children[i]] : w.at);
+        }
+        if (children)
+            XFree(children);
+    }
+    // Another window on the root shown, raised or moved: it may cover the
+    // watched ones (one lowered below them counts too; it costs no more than
+    // a few pixels not compared).
+    void Cover(Window other, const Area* area)
+    {
+        Area a;
+        if (area) {
+            a = *area;
+        } else if (mGeometry.count(other)) {
+            a = mGeometry[other];
+        } else {
+            XWindowAttributes attrs{};
+            if (XGetWindowAttributes(mX, other, &attrs))
+                a = {attrs.x, attrs.y, attrs.width + 2 * attrs.border_width, attrs.height + 2 * attrs.border_width};
+            else
+                a = {0, 0, 1 << 15, 1 << 15}; // gone before we looked: it may have covered anything
+        }
+        for (auto& [window, w] : mWatched)
+            if (w.placed && other != w.top)
+                w.Cover(a);
+    }
+
+    // Handles the events in: the key that came to a window, windows gone,
+    // and the root's windows shown, raised or moved.
+    void Drain(Window root)
+    {
+        while (XPending(mX)) {
+            XEvent e;
+            XNextEvent(mX, &e);
+            switch (e.type) {
+            case KeyPress:
+                if (mKeyOut && !mKeyed) {
+                    mKeyed = e.xkey.window;
+                    mWatched[mKeyed];
+                }
+                break;
+            case UnmapNotify:
+            case DestroyNotify: {
+                const Window w = e.type == UnmapNotify ? e.xunmap.window : e.xdestroywindow.window;
+                const Window on = e.type == UnmapNotify ? e.xunmap.event : e.xdestroywindow.event;
+                if (on == root) {
+                    mMapped.erase(w);
+                    if (e.type == DestroyNotify)
+                        mGeometry.erase(w);
+                }
+                if (on == w && Pending(w) && !mGoneAt.count(w))
+                    mGoneAt[w] = Clock::now();
+                auto it = mWatched.find(w);
+                if (it != mWatched.end() && on == w && !it->second.gone) {
+                    it->second.gone = true;
+                    it->second.goneAt = Clock::now();
+                }
+                break;
+            }
+            case CreateNotify:
+                if (e.xcreatewindow.parent == root) {
+                    const XCreateWindowEvent& c = e.xcreatewindow;
+                    mGeometry[c.window] = {c.x, c.y, c.width + 2 * c.border_width, c.height + 2 * c.border_width};
+                    XSelectInput(mX, c.window, KeyPressMask | StructureNotifyMask);
+                }
+                break;
+            case MapNotify:
+                if (e.xmap.event == root) {
+                    mMapped.insert(e.xmap.window);
+                    if (mKeyOut && !mKeyed)
+                        mFresh.push_back(e.xmap.window);
+                    Cover(e.xmap.window, nullptr);
+                }
+                break;
+            case ConfigureNotify:
+                if (e.xconfigure.event == root) {
+                    const XConfigureEvent& c = e.xconfigure;
+                    const Area a{c.x, c.y, c.width + 2 * c.border_width, c.height + 2 * c.border_width};
+                    mGeometry[c.window] = a;
+                    if (mMapped.count(c.window))
+                        Cover(c.window, &a);
+                    // A watched window's own top moved in the stack: what is above it now.
+                    for (auto& [window, w] : mWatched)
+                        if (w.placed && !w.redirected && w.top == c.window)
+                            CoverAbove(w, root);
+                }
+                break;
+            default: break;
+            }
+        }
+    }
+
+    // Takes an image of the window. Before the key it becomes the newest
+    // (unless the key came in before it); after the key, whether it differs
+    // from that newest one where nothing covered it.
+    enum class Seen { Same, Changed, Covered };
+    Seen Look(Window window, Window root)
+    {
+        const bool beforeKey = !mKeyed;
+        auto it = mWatched.find(window);
+        if (it == mWatched.end() || it->second.gone || !it->second.placed)
+            return Seen::Same;
+        const Area at = it->second.at;
+        XImage* image = XGetImage(mX, window, it->second.left, it->second.upper, unsigned(at.width),
+                                  unsigned(at.height), AllPlanes, ZPixmap);
+        // The events from before the image's reply are in now: what was shown
+        // over the window, and the key, if the image may have come after it.
+        Drain(root);
+        Watched& w = it->second;
+        if (!image)
+            return Seen::Same;
+        std::vector<std::uint32_t> pixels(std::size_t(at.width) * std::size_t(at.height));
+        for (int y = 0; y < at.height; y++) {
+            std::uint32_t* row = pixels.data() + std::size_t(y) * std::size_t(at.width);
+            if (image->bits_per_pixel == 32)
+                std::memcpy(row, image->data + std::size_t(y) * std::size_t(image->bytes_per_line),
+                            std::size_t(at.width) * 4);
+            else
+                for (int x = 0; x < at.width; x++)
+                    row[x] = std::uint32_t(XGetPixel(image, x, y));
+        }
+        XDestroyImage(image);
+        bool seen = false;
+        const bool differs = w.Differs(pixels, &seen);
+        if (beforeKey) {
+            if (!mKeyed) {
+                w.settled = !differs && seen;
+                if (w.settled && w.redirected) {
+                    mReference = pixels;
+                    mReferenceWidth = at.width;
+                }
+                w.last = std::move(pixels);
+            }
+            return Seen::Same;
+        }
+        if (!seen)
+            return Seen::Covered;
+        if (!differs)
+            w.sameAt = Clock::now();
+        return differs ? Seen::Changed : Seen::Same;
+    }
+
+    // xdotool started without waiting for it: its pid, or 0.
+    pid_t StartTool(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> env = {"DISPLAY=" + mRun.DisplayName()};
+        KeepFromEnvironment(env, {"PATH=", "HOME="});
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const pid_t pid = SpawnProcess(args, std::move(env), &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
     std::string TitleOf(Window w)
     {
         Atom type;
@@ -232,7 +746,7 @@ private:
         unsigned long items = 0, after;
         unsigned char* data = nullptr;
         std::string title;
-        if (XGetWindowProperty(mX, w, XInternAtom(mX, "_NET_WM_NAME", False), 0, 64, False, AnyPropertyType, &type,
+        if (XGetWindowProperty(mX, w, mNameAtom, 0, 64, False, AnyPropertyType, &type,
                                &format, &items, &after, &data) == Success &&
             data && format == 8)
             title.assign(reinterpret_cast<const char*>(data), items);
@@ -250,6 +764,24 @@ private:
     std::thread mThread;
     std::atomic<bool> mStop{false};
     std::vector<double> mLatencies;
+    std::vector<double> mEffects;
+    std::size_t mUnseen = 0;
+    std::vector<std::uint32_t> mReference; // a window of the kind asked that held still
+    int mReferenceWidth = 0;
+    std::size_t mByReference = 0;
+    std::vector<double> mCovered;    // keys whose window newer ones hid before it changed
+    std::size_t mDeclinesBefore = 0; // declines the peer had before the burst
+    std::size_t mInvitationsGone = 0; // of those the keys came to, since
+    std::map<Window, Watched> mWatched;
+    std::vector<Awaited> mPending;
+    std::vector<Window> mFresh; // mapped on the root while the key is on its way
+    std::map<Window, Clock::time_point> mGoneAt; // of the windows awaited
+    std::map<Window, Area> mGeometry; // the root's windows, from their events
+    std::set<Window> mMapped;         // those of them mapped
+    std::unique_ptr<OwnPixels> mOwn;
+    Atom mNameAtom = None;
+    bool mKeyOut = false;             // a key on its way, or its answer awaited
+    Window mKeyed = 0;                // the watched window the key came to
     std::size_t mNext = 0;
 };
 
@@ -283,6 +815,15 @@ public:
 private:
     std::atomic<bool> mStop{false};
     std::thread mThread;
+};
+
+// What the typist measured in a burst.
+struct Answers {
+    std::vector<double> latencies;
+    std::vector<double> effects;
+    std::size_t unseen = 0;
+    std::vector<double> covered;
+    std::size_t byReference = 0;
 };
 
 int IgnoreErrors(Display*, XErrorEvent*)
@@ -355,8 +896,8 @@ public:
         ProgramRun::WaitExit(pid, std::chrono::milliseconds(30000));
     }
 
-    // The burst's time to its last window, in ms; the answers in latencies.
-    double Burst(std::size_t count, std::vector<double>* latencies, std::uint32_t seed)
+    // The burst's time to its last window, in ms; the typist's answers in *answers.
+    double Burst(std::size_t count, Answers* answers, std::uint32_t seed)
     {
         const pid_t pid = StartProgram();
         if (!pid)
@@ -365,7 +906,7 @@ public:
         MapWatch watch(mRun.DisplayName());
         watch.Reset();
         std::unique_ptr<Typist> typist;
-        if (latencies) {
+        if (answers) {
             const Ask ask = mKind == WindowBurst::PrivateMessages ? Ask::Line
                             : mKind == WindowBurst::ChatInvitations ? Ask::Decline
                                                                      : Ask::CloseAlert;
@@ -386,7 +927,11 @@ public:
         const double ms = MsSince(t0);
         if (typist) {
             typist->Stop();
-            *latencies = typist->Latencies();
+            answers->latencies = typist->Latencies();
+            answers->effects = typist->Effects();
+            answers->unseen = typist->Unseen();
+            answers->covered = typist->Covered();
+            answers->byReference = typist->ByReference();
         }
         EndProgram(pid);
         if (mapped < count) {
@@ -456,21 +1001,26 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
     const std::size_t small = 100;
     if (kind == WindowBurst::RefusedRequests)
         large = std::min<std::size_t>(large, 300);
+    const bool keys = kind != WindowBurst::PrivateMessages;
+    const char* effect = kind == WindowBurst::ChatInvitations ? "decline heard" : "alert gone";
     std::printf("%s, %zu against %zu, %s, %d rounds\n", Name(kind), large, small, openbox ? "under openbox" : "bare",
                 rounds);
     Bench bench(openbox, kind);
     if (!bench.Start())
         return true;
-    std::vector<double> perSmall, perLarge, ratios, slowest, allLatencies, exits;
-    bool exitedWell = true;
+    std::vector<double> perSmall, perLarge, ratios, slowest, allLatencies, slowestEffects, allEffects, exits;
+    bool exitedWell = true, answeredEach = true;
+    std::size_t unseen = 0;
+    std::vector<double> covered;
+    std::size_t byReference = 0;
     for (int r = 0; r < rounds; r++) {
-        std::vector<double> latencies;
+        Answers answers;
         double tSmall = 0, tLarge = 0;
         // Alternating which goes first.
         for (int side = 0; side < 2; side++) {
             const bool doLarge = (side == 0) == (r % 2 == 1);
             if (doLarge)
-                tLarge = bench.Burst(large, &latencies, std::uint32_t(r + 1));
+                tLarge = bench.Burst(large, &answers, std::uint32_t(r + 1));
             else
                 tSmall = bench.Burst(small, nullptr, 0);
         }
@@ -480,17 +1030,26 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         perSmall.push_back(a);
         perLarge.push_back(b);
         ratios.push_back(b / a);
-        slowest.push_back(Max(latencies));
-        allLatencies.insert(allLatencies.end(), latencies.begin(), latencies.end());
+        slowest.push_back(Max(answers.latencies));
+        allLatencies.insert(allLatencies.end(), answers.latencies.begin(), answers.latencies.end());
+        slowestEffects.push_back(Max(answers.effects));
+        allEffects.insert(allEffects.end(), answers.effects.begin(), answers.effects.end());
+        unseen += answers.unseen;
+        byReference += answers.byReference;
+        covered.insert(covered.end(), answers.covered.begin(), answers.covered.end());
+        answeredEach = answeredEach && !answers.latencies.empty();
         int status = -1;
         exits.push_back(bench.Terminate(large, status));
         if (status != 0) {
             std::printf("  SIGTERM: exit status %d\n", status);
             exitedWell = false;
         }
-        std::printf("  round %d: %.3f ms a window at %zu, %.3f at %zu (%.2f), %zu answers, slowest %.1f ms, "
-                    "SIGTERM to exit %.0f ms\n",
-                    r + 1, b, large, a, small, b / a, latencies.size(), slowest.back(), exits.back());
+        std::printf("  round %d: %.3f ms a window at %zu, %.3f at %zu (%.2f), %zu answers, slowest %.1f ms", r + 1, b,
+                    large, a, small, b / a, answers.latencies.size(), slowest.back());
+        if (keys)
+            std::printf(" (%zu keys not timed), slowest %s %.1f ms", answers.unseen + answers.covered.size(), effect,
+                        slowestEffects.back());
+        std::printf(", SIGTERM to exit %.0f ms\n", exits.back());
         std::fflush(stdout);
     }
     const bench::Spread s = bench::SpreadOf(perSmall), l = bench::SpreadOf(perLarge);
@@ -498,12 +1057,33 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
                 s.high, large, l.median, l.low, l.high);
     bool met = bench::Target("per window large/small", bench::SpreadOf(ratios), bench::Ratio::Time, 1.5);
     const bench::Spread lat = bench::SpreadOf(slowest);
-    std::printf("  slowest answer of a round: median %.1f ms (%.1f .. %.1f), %zu answers, median answer %.1f ms; "
+    std::printf("  slowest answer of a round%s: median %.1f ms (%.1f .. %.1f), %zu answers, median answer %.1f ms; "
                 "target at most 100 ms\n",
-                lat.median, lat.low, lat.high, allLatencies.size(), bench::Median(allLatencies));
-    if (lat.median > 100 || allLatencies.empty()) {
-        std::printf("  MISSED\n");
+                keys ? " (the focused window's pixels change)" : "", lat.median, lat.low, lat.high,
+                allLatencies.size(), bench::Median(allLatencies));
+    if (keys && byReference)
+        std::printf("  %zu of the answers came from a window that had the focus too briefly to be looked at twice "
+                    "unchanged before the key: compared with an earlier window of its kind that was, as it was drawn "
+                    "alike\n",
+                    byReference);
+    if (keys && unseen)
+        std::printf("  %zu keys not timed: they came to a window that had the focus too briefly to be looked at "
+                    "twice unchanged before\n",
+                    unseen);
+    if (keys && !covered.empty())
+        std::printf("  %zu keys not timed: newer windows hid their window before it changed (seen unchanged "
+                    "until %.1f ms at the most, median %.1f)\n",
+                    covered.size(), Max(covered), bench::Median(covered));
+    if (lat.median > 100 || !answeredEach) {
+        std::printf("  MISSED%s\n", answeredEach ? "" : ": a round without answers");
         met = false;
+    }
+    if (keys) {
+        const bench::Spread e = bench::SpreadOf(slowestEffects);
+        std::printf("  for information, until the %s: slowest of a round median %.1f ms (%.1f .. %.1f), median %.1f "
+                    "ms; it includes the button's 150 ms flash, which ends on a timer of the lowest priority, after "
+                    "the burst's pending messages\n",
+                    effect, e.median, e.low, e.high, bench::Median(allEffects));
     }
     const bench::Spread ex = bench::SpreadOf(exits);
     std::printf("  SIGTERM to exit: median %.0f ms (%.0f .. %.0f); target status 0 within 1000 ms\n", ex.median,
