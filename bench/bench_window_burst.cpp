@@ -27,6 +27,7 @@
 //
 //   bench_window_burst [--bare] [--rounds R] [--only pm|invite|refused] [--large N]
 //                      (under openbox, 3 rounds, every kind, 3,000)
+#include "bench/BenchPlainMaps.h"
 #include "bench/BenchRounds.h"
 #include "tests/peer/ChatRooms.h"
 #include "tests/peer/DemoMessages.h"
@@ -890,6 +891,8 @@ public:
         return pid;
     }
 
+    const std::string& DisplayName() const { return mRun.DisplayName(); }
+
     void EndProgram(pid_t pid)
     {
         ::kill(pid, SIGKILL);
@@ -1084,6 +1087,36 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
                     "ms; it includes the button's 150 ms flash, which ends on a timer of the lowest priority, after "
                     "the burst's pending messages\n",
                     effect, e.median, e.low, e.high, bench::Median(allEffects));
+    }
+    if (!openbox && kind != WindowBurst::RefusedRequests) {
+        // The server's own part, for information: a plain client showing the
+        // same windows the same way (the program's sizes, centred).
+        const bool back = kind == WindowBurst::PrivateMessages;
+        const int width = back ? 320 : 280, height = back ? 160 : 96;
+        std::vector<double> plainSmall, plainLarge, plainRatios;
+        for (int r = 0; r < rounds; r++) {
+            double a = 0, b = 0;
+            for (int side = 0; side < 2; side++) {
+                if ((side == 0) == (r % 2 == 1))
+                    b = bench::PlainMapsPerWindow(bench.DisplayName(), large, width, height, back);
+                else
+                    a = bench::PlainMapsPerWindow(bench.DisplayName(), small, width, height, back);
+            }
+            if (a > 0 && b > 0) {
+                plainSmall.push_back(a);
+                plainLarge.push_back(b);
+                plainRatios.push_back(b / a);
+            }
+        }
+        if (!plainRatios.empty()) {
+            const bench::Spread ps = bench::SpreadOf(plainSmall), pl = bench::SpreadOf(plainLarge),
+                                pr = bench::SpreadOf(plainRatios);
+            std::printf("  for information, the X server alone (a plain Xlib client showing the same windows %s): "
+                        "%.3f ms a window at %zu (%.3f .. %.3f), %.3f at %zu (%.3f .. %.3f), ratio %.2f (%.2f .. "
+                        "%.2f)\n",
+                        back ? "at the back" : "on top, focused", ps.median, small, ps.low, ps.high, pl.median, large,
+                        pl.low, pl.high, pr.median, pr.low, pr.high);
+        }
     }
     const bench::Spread ex = bench::SpreadOf(exits);
     std::printf("  SIGTERM to exit: median %.0f ms (%.0f .. %.0f); target status 0 within 1000 ms\n", ex.median,
