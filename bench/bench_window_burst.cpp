@@ -980,9 +980,10 @@ private:
     }
 
     bool mOpenbox;
-    std::unique_ptr<DesktopTick> mTick;
     WindowBurst mKind;
     ProgramRun mRun{"mirolan-burst-", {"1280x1024x24"}};
+    // After the display it ticks on: it stops first.
+    std::unique_ptr<DesktopTick> mTick;
     peer::MirolanServer mServer;
     peer::ChatRooms mRooms{{1, 128, 0, "guest"}, {{2, 414, 0, "Mira"}}};
     std::unique_ptr<peer::DemoMessages> mMessages;
