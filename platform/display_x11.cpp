@@ -618,6 +618,8 @@ void X11Display::DestroyWindow(WindowId window)
     mWindows.erase(window);
     if (mActive == window)
         mActive = 0;
+    if (mFocused == window)
+        mFocused = 0;
     if (mMoving == window)
         mMoving = 0;
     if (mMain == window)
@@ -1110,6 +1112,13 @@ void X11Display::ReadActiveWindow()
         return;
     PropertyData p{format, items, bytes->data(), bytes->size()};
     const std::vector<std::uint64_t> named = ReadAtomList(p);
+    // The manager writes it after the focus has moved, so in a burst of
+    // windows it may still name the one before: the server's focus in one
+    // of ours has the last word.
+    if (const Window* f = Find(mFocused); f && f->shown) {
+        mActive = mFocused;
+        return;
+    }
     const Window* w = named.size() == 1 ? FindX(::Window(named[0])) : nullptr;
     if (w && w->shown)
         mActive = mByX[w->xwindow];
@@ -1754,6 +1763,7 @@ void X11Display::Handle(XEvent& ev)
         if (CreateInputContext(*w))
             XSetICFocus(w->ic);
         mActive = id;
+        mFocused = id;
         break;
     case FocusOut:
         // Into a child the focus is still ours.
@@ -1763,6 +1773,8 @@ void X11Display::Handle(XEvent& ev)
         if (w->ic)
             XUnsetICFocus(w->ic);
         DestroyInputContext(*w);
+        if (mFocused == id)
+            mFocused = 0;
         if (mActive == id)
             mActive = 0;
         break;

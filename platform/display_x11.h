@@ -225,6 +225,9 @@ private:
     bool mCapsKeyDown = false;
     WindowId mNextId = 1;
     WindowId mActive = 0;
+    // The window of ours the server's focus is in (its FocusIn seen, not yet
+    // its FocusOut): where keys go, whatever the window manager says.
+    WindowId mFocused = 0;
     WindowId mMain = 0;
     // The active window the framework last heard of.
     WindowId mReportedActive = 0;

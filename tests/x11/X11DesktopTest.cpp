@@ -648,6 +648,29 @@ TEST_P(X11DesktopTest, OneWindowsShowRaiseAndHideCostTheSameWhateverIsShown)
     EXPECT_EQ(UWindow::GetState(back), kStateInactive);
 }
 
+// A window manager writes its word on the active window after the focus
+// has moved: in a burst it may still name the window before. Keys go where
+// the server's focus is, so that window stays the active one.
+TEST_P(X11DesktopTest, TheWindowWithTheFocusStaysActiveWhenTheManagersWordLags)
+{
+    if (!withWindowManager)
+        GTEST_SKIP() << "only a window manager names the active window";
+    SWindowRecord* before = Shown(kLayerDocument, {40, 100, 340, 300}, "Before");
+    SWindowRecord* focused = Shown(kLayerDocument, {80, 140, 380, 340}, "Focused");
+    ASSERT_EQ(display->GetActiveWindow(), focused->window);
+    const Window beforeX = FindByTitle("Before");
+    ASSERT_NE(beforeX, 0u);
+    // The manager's late word, naming the window before.
+    const long named = long(beforeX);
+    XChangeProperty(peer, DefaultRootWindow(peer), XInternAtom(peer, "_NET_ACTIVE_WINDOW", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&named), 1);
+    XSync(peer, False);
+    display->Sync(); // the program has the change in hand
+    EXPECT_FALSE(PumpUntil([&] { return UWindow::GetState(before) == kStateActive; }, 300));
+    EXPECT_EQ(display->GetActiveWindow(), focused->window);
+    EXPECT_EQ(UWindow::GetState(focused), kStateActive);
+}
+
 // A document shown comes up over every other document, also one raised
 // behind the program's back over the floating window, and stays under the
 // floating window (a window manager may take a restack below a sibling for
