@@ -307,7 +307,8 @@ void OffscreenDisplay::StackBelow(WindowId window, const std::vector<WindowId>& 
 
 void OffscreenDisplay::ShowUnder(WindowId window, WindowId above)
 {
-    if (IsShown(window) || !IsShown(above))
+    // As on X: a window already shown moves under it too.
+    if (window == above || !IsShown(above))
         return;
     Show(window, false);
     Unstack(window);
