@@ -72,6 +72,10 @@ X11Display::~X11Display()
         MainLoop().RemoveNotifier(mNotifier);
     if (mMoveTimer)
         MainLoop().RemoveTimer(mMoveTimer);
+    if (mNudgeTimer)
+        MainLoop().RemoveTimer(mNudgeTimer);
+    if (mFocusTimer)
+        MainLoop().RemoveTimer(mFocusTimer);
     if (!mLost) {
         for (auto& [id, w] : mWindows) {
             FreeImage(w->image);
@@ -221,6 +225,8 @@ bool X11Display::Start(std::string& error)
     int major, minor;
     Bool pixmaps;
     mShm = XShmQueryVersion(mDpy, &major, &minor, &pixmaps) == True;
+    if (mShm)
+        mShmCompletion = XShmGetEventBase(mDpy) + ShmCompletion;
     Bool supported = False;
     XkbSetDetectableAutoRepeat(mDpy, True, &supported);
     {
@@ -662,6 +668,7 @@ void X11Display::Show(WindowId window, bool activate)
         // A window manager takes the states away when a window is withdrawn.
         WriteStates(*w, window == mMain, false);
         XMapWindow(mDpy, w->xwindow);
+        AwaitManager(*w);
         if (activate && w->spec.kind != Kind::Popup)
             ActivateMapped(*w, window);
         Flush();
@@ -669,6 +676,44 @@ void X11Display::Show(WindowId window, bool activate)
     }
     if (activate && w->spec.kind != Kind::Popup)
         Activate(window);
+    Flush();
+}
+
+// openbox can leave a map it has read unhandled until its connection next
+// wakes (on an idle desktop, until the pointer moves): while a window shown
+// is not mapped, the manager is asked for its frame every 150 ms, which it
+// answers, for 3 s.
+void X11Display::AwaitManager(Window& w)
+{
+    if (!mHasWM || w.spec.kind == Kind::Popup)
+        return;
+    w.nudges = 0;
+    if (std::find(mUnmanaged.begin(), mUnmanaged.end(), w.xwindow) == mUnmanaged.end())
+        mUnmanaged.push_back(w.xwindow);
+    if (mNudgeTimer)
+        return;
+    std::weak_ptr<bool> alive = mAlive;
+    mNudgeTimer = MainLoop().AddTimer(150, true, [this, alive] {
+        if (alive.lock())
+            NudgeManager();
+    });
+}
+
+void X11Display::NudgeManager()
+{
+    std::vector<::Window> still;
+    for (::Window xwindow : mUnmanaged) {
+        Window* w = FindX(xwindow);
+        if (mLost || !w || !w->shown || w->mapped || ++w->nudges > 20)
+            continue;
+        SendClientMessage(w->xwindow, A("_NET_REQUEST_FRAME_EXTENTS"), 0, 0, 0, 0);
+        still.push_back(xwindow);
+    }
+    mUnmanaged.swap(still);
+    if (mUnmanaged.empty()) {
+        MainLoop().RemoveTimer(mNudgeTimer);
+        mNudgeTimer = 0;
+    }
     Flush();
 }
 
@@ -873,8 +918,10 @@ void X11Display::ShowUnder(WindowId window, WindowId above)
         changes.stack_mode = Below;
         XConfigureWindow(mDpy, w->xwindow, CWSibling | CWStackMode, &changes);
     }
-    if (mapping)
+    if (mapping) {
         XMapWindow(mDpy, w->xwindow);
+        AwaitManager(*w);
+    }
     // The manager stacks frames, and takes an application's restack under a
     // sibling for a plain lower (openbox does): asked after the map, which it
     // takes first.
@@ -1120,10 +1167,12 @@ void X11Display::ReadActiveWindow()
         return;
     }
     const Window* w = named.size() == 1 ? FindX(::Window(named[0])) : nullptr;
-    if (w && w->shown)
+    if (w && w->shown) {
         mActive = mByX[w->xwindow];
-    else if (!named.empty() && named[0] != 0)
+    } else if (!named.empty() && named[0] != 0) {
         mActive = 0;
+        mOtherNamed = true;
+    }
 }
 
 void X11Display::Minimise(WindowId window)
@@ -1170,19 +1219,23 @@ void X11Display::SetUrgent(WindowId window, bool urgent)
 
 Rect X11Display::GetWorkArea() const
 {
+    // Asked for each window placed: kept until the root's property changes.
+    if (mWorkArea)
+        return *mWorkArea;
     auto* self = const_cast<X11Display*>(this);
     Atom type;
     int format;
     unsigned long items;
+    Rect area{0, 0, DisplayWidth(mDpy, mScreen), DisplayHeight(mDpy, mScreen)};
     if (auto bytes = self->ReadProperty(mRoot, self->A("_NET_WORKAREA"), type, format, items, false)) {
         PropertyData p{format, items, bytes->data(), bytes->size()};
-        if (auto area = ReadWorkArea(p)) {
-            self->Flush();
-            return *area;
-        }
+        if (auto read = ReadWorkArea(p))
+            area = *read;
     }
     self->Flush();
-    return {0, 0, DisplayWidth(mDpy, mScreen), DisplayHeight(mDpy, mScreen)};
+    if (!mLost)
+        mWorkArea = area;
+    return area;
 }
 
 void X11Display::FreeImage(Image& image)
@@ -1258,10 +1311,18 @@ graphics::Surface* X11Display::AcquireBuffer(WindowId window, std::int32_t width
         height > graphics::Surface::kMaxSide)
         return nullptr;
     Image& image = w->image;
-    if (image.pending) {
-        // The server may still read the shared pixels of the last put.
-        XSync(mDpy, False);
-        image.pending = false;
+    // Drawn over from now on.
+    w->put = {};
+    if (image.inFlight > 0) {
+        // The server may still read the shared pixels of the last put. Its
+        // completion has mostly come by now; a round trip only when not, as
+        // a busy server answers it late.
+        TakeCompletions(*w);
+        if (image.inFlight > 0) {
+            XSync(mDpy, False);
+            TakeCompletions(*w);
+            image.inFlight = 0;
+        }
     }
     // Grown as the window grows; made again at the size asked for once it
     // holds far more than the window needs, so a window that shrank gives
@@ -1289,11 +1350,12 @@ void X11Display::Present(WindowId window, std::int32_t x, std::int32_t y)
         return;
     if (w->image.shared) {
         XShmPutImage(mDpy, w->xwindow, mGC, w->image.image, 0, 0, x, y, unsigned(w->imageWidth),
-                     unsigned(w->imageHeight), False);
-        w->image.pending = true;
+                     unsigned(w->imageHeight), True);
+        w->image.inFlight++;
     } else {
         XPutImage(mDpy, w->xwindow, mGC, w->image.image, 0, 0, x, y, unsigned(w->imageWidth), unsigned(w->imageHeight));
     }
+    w->put = {x, y, x + w->imageWidth, y + w->imageHeight};
     w->image.surface.reset();
     Flush();
 }
@@ -1303,9 +1365,38 @@ void X11Display::Sync()
     if (mLost)
         return;
     XSync(mDpy, False);
-    for (auto& [id, w] : mWindows)
-        w->image.pending = false;
     Flush();
+}
+
+namespace {
+
+struct CompletionOf {
+    int type;
+    ::Window drawable;
+    ShmSeg segment;
+};
+
+Bool IsCompletionOf(::Display*, XEvent* ev, XPointer arg)
+{
+    const auto* of = reinterpret_cast<const CompletionOf*>(arg);
+    if (ev->type != of->type)
+        return False;
+    const auto* done = reinterpret_cast<const XShmCompletionEvent*>(ev);
+    return done->drawable == of->drawable && done->shmseg == of->segment;
+}
+
+} // namespace
+
+void X11Display::TakeCompletions(Window& w)
+{
+    if (mLost || !w.image.shared) {
+        w.image.inFlight = 0;
+        return;
+    }
+    CompletionOf of{mShmCompletion, w.xwindow, w.image.shm.shmseg};
+    XEvent ev;
+    while (w.image.inFlight > 0 && XCheckIfEvent(mDpy, &ev, IsCompletionOf, reinterpret_cast<XPointer>(&of)))
+        w.image.inFlight--;
 }
 
 void X11Display::Flush()
@@ -1453,6 +1544,8 @@ void X11Display::FlushExposes()
     auto exposes = std::move(mExposes);
     mExposes.clear();
     for (auto& [id, rect] : exposes) {
+        if (Window* w = Find(id); w && PutAgain(*w, rect))
+            continue;
         Event e;
         e.type = EventType::Exposed;
         e.window = id;
@@ -1460,6 +1553,25 @@ void X11Display::FlushExposes()
         e.time = std::uint32_t(mLastTime);
         Emit(e);
     }
+}
+
+bool X11Display::PutAgain(Window& w, const Rect& exposed)
+{
+    const Rect& put = w.put;
+    if (mLost || !w.image.image || put.right <= put.left || exposed.left < put.left || exposed.top < put.top ||
+        exposed.right > put.right || exposed.bottom > put.bottom || exposed.right <= exposed.left ||
+        exposed.bottom <= exposed.top)
+        return false;
+    // Only read by the server: a put still in flight may be put again.
+    const int sx = exposed.left - put.left, sy = exposed.top - put.top;
+    const unsigned width = unsigned(exposed.right - exposed.left), height = unsigned(exposed.bottom - exposed.top);
+    if (w.image.shared) {
+        XShmPutImage(mDpy, w.xwindow, mGC, w.image.image, sx, sy, exposed.left, exposed.top, width, height, True);
+        w.image.inFlight++;
+    } else {
+        XPutImage(mDpy, w.xwindow, mGC, w.image.image, sx, sy, exposed.left, exposed.top, width, height);
+    }
+    return true;
 }
 
 void X11Display::Drain()
@@ -1474,6 +1586,12 @@ void X11Display::Drain()
             mDeferred.pop_front();
         } else {
             XNextEvent(mDpy, &ev);
+        }
+        if ((ev.type == KeyPress || ev.type == KeyRelease) && mIM) {
+            // The focused window's context, before its first key is filtered.
+            if (Window* w = FindX(ev.xkey.window); w && !w->ic && mFocused && mByX[w->xwindow] == mFocused &&
+                                                   CreateInputContext(*w))
+                XSetICFocus(w->ic);
         }
         if (XFilterEvent(&ev, None))
             continue;
@@ -1500,6 +1618,22 @@ void X11Display::ReportFocus()
 {
     if (mLost || mActive == mReportedActive)
         return;
+    // Out of one of ours to nowhere named yet: a window manager may move it
+    // on to another of ours in a second step, a moment later.
+    constexpr std::uint64_t kSecondStepMs = 100;
+    if (mActive == 0 && mReportedActive != 0 && mHasWM && !mOtherNamed &&
+        clock::MonotonicMs() - mFocusLeftMs < kSecondStepMs) {
+        if (!mFocusTimer) {
+            std::weak_ptr<bool> alive = mAlive;
+            mFocusTimer = MainLoop().AddTimer(kSecondStepMs, false, [this, alive] {
+                if (!alive.lock())
+                    return;
+                mFocusTimer = 0;
+                ReportFocus();
+            });
+        }
+        return;
+    }
     mReportedActive = mActive;
     Event e;
     e.type = EventType::FocusChanged;
@@ -1524,15 +1658,20 @@ unsigned long X11Display::ModifiersOf(unsigned int state) const
 
 void X11Display::HandleConfigure(Window& w, const XConfigureEvent& ev)
 {
-    int x = ev.x, y = ev.y;
     // Any program can send a configure: only the server's own events tell
     // the size. A sent one (the window manager's word on a move) gives the
     // position alone.
+    int x = ev.x, y = ev.y;
     std::int32_t width = w.content.right - w.content.left, height = w.content.bottom - w.content.top;
     if (!ev.send_event) {
-        // Relative to a window manager's frame: ask where the content is.
-        ::Window child;
-        XTranslateCoordinates(mDpy, w.xwindow, mRoot, 0, 0, &x, &y, &child);
+        // On the root, the content is inside the border; in a window
+        // manager's frame, asked.
+        x += ev.border_width;
+        y += ev.border_width;
+        if (w.framed) {
+            ::Window child;
+            XTranslateCoordinates(mDpy, w.xwindow, mRoot, 0, 0, &x, &y, &child);
+        }
         width = ev.width;
         height = ev.height;
         // A window manager that frames the window takes its border away.
@@ -1542,7 +1681,11 @@ void X11Display::HandleConfigure(Window& w, const XConfigureEvent& ev)
         x += 1;
         y += 1;
     }
-    const Rect now{x, y, x + width, y + height};
+    ReportContent(w, {x, y, x + width, y + height});
+}
+
+void X11Display::ReportContent(Window& w, const Rect& now)
+{
     if (now == w.content)
         return;
     w.content = now;
@@ -1631,6 +1774,9 @@ void X11Display::ReadWindowState(Window& w, bool tell)
 
 void X11Display::HandleProperty(Window& w, const XPropertyEvent& ev)
 {
+    // Without a window manager, only we write them.
+    if (!mHasWM)
+        return;
     if (ev.atom == A("_NET_FRAME_EXTENTS")) {
         ReadFrameExtentsOf(w);
         // The frame changed, not the content: said as a configure of the same rect.
@@ -1640,9 +1786,9 @@ void X11Display::HandleProperty(Window& w, const XPropertyEvent& ev)
         e.rect = w.content;
         e.time = std::uint32_t(mLastTime);
         Emit(e);
-    }
-    else if (ev.atom == A("_NET_WM_STATE") || ev.atom == A("WM_STATE"))
+    } else if (ev.atom == A("_NET_WM_STATE") || ev.atom == A("WM_STATE")) {
         ReadWindowState(w, true);
+    }
 }
 
 void X11Display::Handle(XEvent& ev)
@@ -1665,6 +1811,14 @@ void X11Display::Handle(XEvent& ev)
     default:
         break;
     }
+    if (ev.type == mShmCompletion && mShmCompletion >= 0) {
+        const auto& done = reinterpret_cast<const XShmCompletionEvent&>(ev);
+        // One of an image made since is not this image's.
+        if (Window* w = FindX(done.drawable); w && w->image.shared && w->image.shm.shmseg == done.shmseg &&
+                                              w->image.inFlight > 0)
+            w->image.inFlight--;
+        return;
+    }
     if (ev.type == SelectionRequest) {
         HandleSelectionRequest(ev.xselectionrequest);
         return;
@@ -1684,6 +1838,8 @@ void X11Display::Handle(XEvent& ev)
         if (ev.xproperty.window == mRoot) {
             if (mHasWM && ev.xproperty.atom == A("_NET_ACTIVE_WINDOW"))
                 ReadActiveWindow();
+            else if (ev.xproperty.atom == A("_NET_WORKAREA"))
+                mWorkArea.reset();
             return;
         }
         if (ev.xproperty.window == mSettingsOwner && mSettingsOwner != None &&
@@ -1717,18 +1873,27 @@ void X11Display::Handle(XEvent& ev)
     case ConfigureNotify:
         HandleConfigure(*w, ev.xconfigure);
         break;
+    case ReparentNotify:
+        w->framed = ev.xreparent.parent != mRoot;
+        break;
     case MapNotify:
+        w->mapped = true;
         // A window shown again right after it was withdrawn can be managed
         // before the window manager cleared the old states: asked again.
         if (mHasWM)
             WriteStates(*w, id == mMain, true);
         if (mPendingFocus == id)
             Activate(id);
-        ReadFrameExtentsOf(*w);
-        ReadWindowState(*w, true);
+        // Only a window manager sets the frame and the states.
+        if (mHasWM) {
+            ReadFrameExtentsOf(*w);
+            ReadWindowState(*w, true);
+        }
         break;
     case UnmapNotify:
-        ReadWindowState(*w, true);
+        w->mapped = false;
+        if (mHasWM)
+            ReadWindowState(*w, true);
         break;
     case PropertyNotify:
         HandleProperty(*w, ev.xproperty);
@@ -1760,7 +1925,9 @@ void X11Display::Handle(XEvent& ev)
             break;
         // Only the focused window has a context: every context is a filter
         // each event is looked up in, and thousands of windows may be shown.
-        if (CreateInputContext(*w))
+        // Made at its first key: making one asks the server, and a burst of
+        // windows each taking the focus in turn may see no key.
+        if (w->ic)
             XSetICFocus(w->ic);
         mActive = id;
         mFocused = id;
@@ -1775,8 +1942,11 @@ void X11Display::Handle(XEvent& ev)
         DestroyInputContext(*w);
         if (mFocused == id)
             mFocused = 0;
-        if (mActive == id)
+        if (mActive == id) {
             mActive = 0;
+            mFocusLeftMs = clock::MonotonicMs();
+            mOtherNamed = false;
+        }
         break;
     case KeyPress:
     case KeyRelease:

@@ -100,7 +100,7 @@ private:
         XImage* image = nullptr;
         XShmSegmentInfo shm{};
         bool shared = false;
-        bool pending = false; // a put the server may still be reading
+        int inFlight = 0; // puts the server may still be reading: their completions not yet seen
         std::unique_ptr<graphics::Surface> surface;
         std::int32_t width = 0, height = 0;
     };
@@ -125,6 +125,12 @@ private:
         Image image;
         XSizeHints hints{};
         std::int32_t imageWidth = 0, imageHeight = 0;
+        // Where the image's pixels were last put and have not been drawn
+        // over since: an expose inside it is put again, not painted.
+        Rect put;
+        bool framed = false;    // a window manager's frame is its parent, not the root
+        bool mapped = false;    // the server said so: under a manager, once it has taken the window
+        int nudges = 0;         // the manager woken for it since it was shown
     };
 
 
@@ -145,10 +151,17 @@ private:
     void Handle(XEvent& ev);
     void HandleKey(Window& w, XKeyEvent& ev);
     void HandleConfigure(Window& w, const XConfigureEvent& ev);
+    void ReportContent(Window& w, const Rect& now);
     void HandleProperty(Window& w, const XPropertyEvent& ev);
     void Emit(const Event& e);
     void FlushExposes();
+    // The exposed part put again from the image, when it holds it.
+    bool PutAgain(Window& w, const Rect& exposed);
     void PollMoveEnd();
+    void AwaitManager(Window& w);
+    void NudgeManager();
+    // Takes from the queue the completions of the window's puts already come.
+    void TakeCompletions(Window& w);
     void ReadFrameExtentsOf(Window& w);
     void ReadWindowState(Window& w, bool tell);
     std::optional<std::vector<std::uint8_t>> ReadProperty(::Window xwindow, Atom property, Atom& type, int& format,
@@ -210,10 +223,14 @@ private:
     GC mGC = nullptr;
     XIM mIM = nullptr;
     bool mShm = false;
+    int mShmCompletion = -1; // the event type of a shared put done
     bool mLost = false;
     bool mHasWM = false;
     NotifierId mNotifier = 0;
     TimerId mMoveTimer = 0;
+    // Windows shown that the window manager has not mapped yet.
+    std::vector<::Window> mUnmanaged;
+    TimerId mNudgeTimer = 0;
     WindowId mMoving = 0;
     std::function<void(const Event&)> mHandler;
     // Looked up on every event and every window's step: hashed, whatever the number.
@@ -231,6 +248,10 @@ private:
     WindowId mMain = 0;
     // The active window the framework last heard of.
     WindowId mReportedActive = 0;
+    // The focus left one of ours then, to a place not yet named.
+    std::uint64_t mFocusLeftMs = 0;
+    bool mOtherNamed = false; // the manager named another program's window since
+    TimerId mFocusTimer = 0;
     WindowId mPendingFocus = 0;
     Time mLastTime = CurrentTime;
     DesktopSettings mSettings;
@@ -240,6 +261,7 @@ private:
         std::string utf8, latin1;
     } mOwned[3];
     std::deque<XEvent> mDeferred;
+    mutable std::optional<Rect> mWorkArea; // read again when the root's property changes
     std::vector<std::unique_ptr<Outgoing>> mOutgoing;
     bool mDrainPosted = false;
     bool mSettingsReadPosted = false;

@@ -145,6 +145,81 @@ TEST_F(X11WindowTest, ADrawingReadsBackPixelForPixel)
     XDestroyImage(frame);
 }
 
+// A window uncovered shows again what was last put there, from its image,
+// without asking for a paint: a busy server would make each paint wait for
+// its last put. What the image does not hold is still painted.
+TEST_F(X11WindowTest, AnUncoveredWindowComesBackFromItsImage)
+{
+    constexpr Int32 kW = 120, kH = 90;
+    SWindowRecord* doc = Make(kLayerDocument, {40, 40, 40 + kW, 40 + kH});
+    constexpr CPstr title = "Image"_pstr;
+    UWindow::SetTitle(doc, title);
+    UWindow::SetVisible(doc, 1);
+    ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > 0; }));
+    SGraphicsContext* ctx = UWindow::BeginDraw(doc, {0, 0, kW, kH});
+    UGraphics::SetColor(ctx, {0xFFFF, 0, 0});
+    UGraphics::FillRect(ctx, {5, 5, 50, 40});
+    UWindow::EndDraw(doc);
+    display->Sync();
+    const Window docX = FindByTitle("Image");
+    ASSERT_NE(docX, 0u);
+    auto pixel = [&](int x, int y) {
+        XImage* image = XGetImage(peer, docX, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return ~0ul;
+        const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return p;
+    };
+    // Another program's window over it, black, then gone.
+    auto coverAndUncover = [&] {
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        a.background_pixel = BlackPixel(peer, DefaultScreen(peer));
+        const Window over = XCreateWindow(peer, DefaultRootWindow(peer), 30, 30, kW + 20, kH + 20, 0, CopyFromParent,
+                                          InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+        XMapRaised(peer, over);
+        XSync(peer, False);
+        XDestroyWindow(peer, over);
+        XSync(peer, False);
+    };
+    // What the show's own map exposed is handled by now.
+    display->Sync();
+    UApplication::ProcessMessages();
+    const auto draws = Count(doc, kMsgDraw);
+    coverAndUncover();
+    EXPECT_TRUE(PumpUntil([&] { return pixel(10, 10) == 0xFF0000u && pixel(100, 80) == 0xC0C0C0u; }))
+        << std::hex << pixel(10, 10) << " " << pixel(100, 80);
+    // The expose came in the same pass as its answer.
+    EXPECT_EQ(Count(doc, kMsgDraw), draws) << "painted again";
+
+    // A corner drawn last: the image holds only that much.
+    ctx = UWindow::BeginDraw(doc, {0, 0, 10, 10});
+    UWindow::EndDraw(doc);
+    display->Sync();
+    coverAndUncover();
+    EXPECT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > draws; })) << "the rest is painted";
+}
+
+// The work area is read once for the windows placed, and again when the
+// desktop changes it (a panel added or gone).
+TEST_F(X11WindowTest, TheWorkAreaFollowsTheDesktop)
+{
+    const platform::display::Rect screen{0, 0, DisplayWidth(peer, DefaultScreen(peer)),
+                                         DisplayHeight(peer, DefaultScreen(peer))};
+    EXPECT_EQ(display->GetWorkArea(), screen);
+    const Atom workArea = XInternAtom(peer, "_NET_WORKAREA", False);
+    const long panel[4] = {0, 30, 640, 400};
+    XChangeProperty(peer, DefaultRootWindow(peer), workArea, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(panel), 4);
+    XSync(peer, False);
+    const platform::display::Rect inside{0, 30, 640, 430};
+    EXPECT_TRUE(PumpUntil([&] { return display->GetWorkArea() == inside; }));
+    XDeleteProperty(peer, DefaultRootWindow(peer), workArea);
+    XSync(peer, False);
+    EXPECT_TRUE(PumpUntil([&] { return display->GetWorkArea() == screen; }));
+}
+
 // The input method opens on the loop's first pass, after this window was
 // made: the window gets its input context then, so a key beyond Latin-1
 // still types its character (the euro sign, Mac Roman 0xDB).
