@@ -656,11 +656,15 @@ void UWindow::SetIcon(SWindowRecord* record, Uint16 iconId)
     Check(record);
     if (iconId == 0)
         Fail(kErrorClassGeneral, kErrorNilArgument);
+    // Each window of a burst is given the default first: not written twice.
+    if (record->iconId == iconId)
+        return;
     constexpr Int32 kSide = 32;
     const std::vector<std::uint32_t> argb = UIcon::ToArgb(iconId, kSide);
     if (argb.empty())
         return;
     Display().SetIcon(record->window, kSide, kSide, argb);
+    record->iconId = iconId;
 }
 
 void UWindow::CheckRef(const void* ref)

@@ -167,6 +167,8 @@ struct SWindowRecord {
     bool drawing4 = false;
     // Associated with the movie player: input also arrives as message 997.
     bool movieAttached = false;
+    // The icon last given to the display (0: none yet).
+    Uint16 iconId = 0;
 };
 
 // The records of the live window objects, in the order of the list of all
