@@ -681,8 +681,9 @@ void X11Display::Show(WindowId window, bool activate)
 
 // openbox can leave a map it has read unhandled until its connection next
 // wakes (on an idle desktop, until the pointer moves): while a window shown
-// is not mapped, the manager is asked for its frame every 150 ms, which it
-// answers, for 3 s.
+// is not mapped, for 3 s, the manager is asked every 150 ms for the frame of
+// the oldest such window, which it answers. One message wakes it for all:
+// a burst of windows waiting on a busy manager does not add to its work.
 void X11Display::AwaitManager(Window& w)
 {
     if (!mHasWM || w.spec.kind == Kind::Popup)
@@ -706,7 +707,8 @@ void X11Display::NudgeManager()
         Window* w = FindX(xwindow);
         if (mLost || !w || !w->shown || w->mapped || ++w->nudges > 20)
             continue;
-        SendClientMessage(w->xwindow, A("_NET_REQUEST_FRAME_EXTENTS"), 0, 0, 0, 0);
+        if (still.empty())
+            SendClientMessage(w->xwindow, A("_NET_REQUEST_FRAME_EXTENTS"), 0, 0, 0, 0);
         still.push_back(xwindow);
     }
     mUnmanaged.swap(still);
