@@ -9,16 +9,20 @@
 // refused requests), each in a fresh program. During the large bursts a
 // typist presses keys at random moments (10 to 50 ms after the last answer):
 // a line into the public chat (private messages at the back leave it the
-// focus), timed until the peer has it; Escape into the invitation that has
-// the focus and Return into the modal alert that has the focus, each timed
-// until that window visibly answers: its pixels (its own, kept apart by the
-// Composite extension, so that newer windows over it change nothing) differ
-// from its image just before the key, which shows the button pressed. The
-// key's effect, the peer hearing the decline or the alert gone, is printed
-// too, for information: it includes the buttons' 150 ms flash, which ends
-// on a timer of the lowest priority, after the burst's pending messages.
-// Then SIGTERM once a third of a large burst is shown, timed until the
-// program has exited.
+// focus), its keys sent from the typist's own connection (XTEST), timed
+// from its first key until the peer has it; Escape into the invitation
+// that has the focus and Return into the modal alert that has the focus
+// (through xdotool), each timed until that window visibly answers: its
+// pixels (its own, kept apart by the Composite extension, so that newer
+// windows over it change nothing) differ from its image just before the
+// key, which shows the button pressed. The key's effect, the peer hearing
+// the decline or the alert gone, is printed too, for information: it
+// includes the buttons' 150 ms flash, which ends on a timer of the lowest
+// priority, after the burst's pending messages. Also for information: the
+// X server's answer to a round trip of its own during the burst, and the
+// server's own part of the windows (with openbox's, under openbox), shown
+// by a plain Xlib client. Then SIGTERM once a third of a large burst is
+// shown, timed until the program has exited.
 // Targets: the time per window of the large burst at most 1.5 times that of
 // the small one (median of the rounds), the slowest answer of a round at
 // most 100 ms (median of the rounds; a round without answers fails), and
@@ -175,6 +179,52 @@ private:
     int mMajor = 0;
 };
 
+// Keys pressed as a keyboard would, from the benchmark's own connection (the
+// XTEST extension, spoken directly like Composite): a line typed starts
+// when its first key leaves, not when a tool has started and read the
+// keyboard's map through a server the burst keeps busy.
+class FakeKeys {
+public:
+    explicit FakeKeys(Display* x) : mX(x)
+    {
+        int event = 0, error = 0;
+        if (!XQueryExtension(x, "XTEST", &mMajor, &event, &error))
+            mMajor = 0;
+    }
+    bool Available() const { return mMajor != 0; }
+    // Letters, digits and spaces, then Return.
+    void TypeLine(const std::string& text)
+    {
+        for (char c : text)
+            Tap(c == ' ' ? XK_space : KeySym(static_cast<unsigned char>(c)));
+        Tap(XK_Return);
+        XFlush(mX);
+    }
+
+private:
+    void Tap(KeySym key)
+    {
+        const KeyCode code = XKeysymToKeycode(mX, key);
+        if (!code)
+            return;
+        Send(KeyPress, code);
+        Send(KeyRelease, code);
+    }
+    void Send(int type, KeyCode code)
+    {
+        LockDisplay(mX);
+        auto* req = static_cast<unsigned char*>(_XGetRequest(mX, CARD8(mMajor), 36));
+        req[1] = 2; // FakeInput; its length is set
+        std::memset(req + 4, 0, 32);
+        req[4] = CARD8(type);
+        req[5] = code; // time, root, position and device: none, as now
+        UnlockDisplay(mX);
+    }
+
+    Display* mX;
+    int mMajor = 0;
+};
+
 // A part of the root, in its coordinates.
 struct Area {
     int x = 0, y = 0, width = 0, height = 0;
@@ -225,7 +275,8 @@ struct Watched {
 };
 
 // Answers asked of the program at random moments during a burst, with real
-// keys (XTEST, through xdotool: its start counts against the program).
+// keys (XTEST): a line from the typist's own connection; Escape and Return
+// through xdotool, timed from their KeyPress reaching the window.
 class Typist {
 public:
     Typist(const ProgramRun& run, peer::MirolanServer& server, Ask ask, std::uint32_t seed)
@@ -267,6 +318,12 @@ private:
     {
         if (mAsk != Ask::Line)
             Follow(DefaultRootWindow(mX));
+        else if (mX) {
+            mKeys = std::make_unique<FakeKeys>(mX);
+            XKeysymToKeycode(mX, XK_Return); // the keyboard's map, read once before the burst
+            if (!mKeys->Available())
+                return;
+        }
         while (!mStop) {
             const std::chrono::milliseconds pause(10 + mRng() % 41);
             if (mAsk == Ask::Line)
@@ -296,8 +353,7 @@ private:
     {
         const std::string text = "typed " + std::to_string(mSeed) + " " + std::to_string(mNext++);
         const auto typed = Clock::now();
-        mRun.Tool({"xdotool", "type", "--delay", "0", text});
-        mRun.Tool({"xdotool", "key", "Return"});
+        mKeys->TypeLine(text);
         Time(typed, [&] {
             return mServer
                 .WaitForRequestWhere(
@@ -765,6 +821,7 @@ private:
     std::thread mThread;
     std::atomic<bool> mStop{false};
     std::vector<double> mLatencies;
+    std::unique_ptr<FakeKeys> mKeys;
     std::vector<double> mEffects;
     std::size_t mUnseen = 0;
     std::vector<std::uint32_t> mReference; // a window of the kind asked that held still
@@ -818,8 +875,56 @@ private:
     std::thread mThread;
 };
 
+// The X server's own answers during a burst, for information: a round trip
+// from a connection of its own, 10 to 50 ms after the last, timed. No
+// window of the program can answer a key sooner than the server hands it
+// the key.
+class RoundTrips {
+public:
+    RoundTrips(const std::string& display, std::uint32_t seed)
+    {
+        mThread = std::thread([this, display, seed] {
+            Display* x = XOpenDisplay(display.c_str());
+            if (!x)
+                return;
+            std::mt19937 random(seed);
+            std::uniform_int_distribution<int> pause(10, 50);
+            while (!mStop) {
+                const auto t0 = Clock::now();
+                XSync(x, False);
+                const double ms = MsSince(t0);
+                {
+                    std::lock_guard<std::mutex> lock(mMutex);
+                    mTimes.push_back(ms);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+            }
+            XCloseDisplay(x);
+        });
+    }
+    ~RoundTrips() { Stop(); }
+    void Stop()
+    {
+        mStop = true;
+        if (mThread.joinable())
+            mThread.join();
+    }
+    std::vector<double> Times()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mTimes;
+    }
+
+private:
+    std::atomic<bool> mStop{false};
+    std::mutex mMutex;
+    std::vector<double> mTimes;
+    std::thread mThread;
+};
+
 // What the typist measured in a burst.
 struct Answers {
+    std::vector<double> roundTrips; // the server's own, for information
     std::vector<double> latencies;
     std::vector<double> effects;
     std::size_t unseen = 0;
@@ -909,6 +1014,7 @@ public:
         MapWatch watch(mRun.DisplayName());
         watch.Reset();
         std::unique_ptr<Typist> typist;
+        std::unique_ptr<RoundTrips> roundTrips;
         if (answers) {
             const Ask ask = mKind == WindowBurst::PrivateMessages ? Ask::Line
                             : mKind == WindowBurst::ChatInvitations ? Ask::Decline
@@ -923,6 +1029,7 @@ public:
             }
             typist = std::make_unique<Typist>(mRun, mServer, ask, seed);
             typist->Start();
+            roundTrips = std::make_unique<RoundTrips>(mRun.DisplayName(), seed);
         }
         const auto t0 = Clock::now();
         mServer.SendRaw(mConnection, stream);
@@ -935,6 +1042,8 @@ public:
             answers->unseen = typist->Unseen();
             answers->covered = typist->Covered();
             answers->byReference = typist->ByReference();
+            roundTrips->Stop();
+            answers->roundTrips = roundTrips->Times();
         }
         EndProgram(pid);
         if (mapped < count) {
@@ -1012,7 +1121,7 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
     Bench bench(openbox, kind);
     if (!bench.Start())
         return true;
-    std::vector<double> perSmall, perLarge, ratios, slowest, allLatencies, slowestEffects, allEffects, exits;
+    std::vector<double> perSmall, perLarge, ratios, slowest, allLatencies, slowestEffects, allEffects, exits, slowestTrips, allTrips;
     bool exitedWell = true, answeredEach = true;
     std::size_t unseen = 0;
     std::vector<double> covered;
@@ -1041,6 +1150,8 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         unseen += answers.unseen;
         byReference += answers.byReference;
         covered.insert(covered.end(), answers.covered.begin(), answers.covered.end());
+        slowestTrips.push_back(Max(answers.roundTrips));
+        allTrips.insert(allTrips.end(), answers.roundTrips.begin(), answers.roundTrips.end());
         answeredEach = answeredEach && !answers.latencies.empty();
         int status = -1;
         exits.push_back(bench.Terminate(large, status));
@@ -1082,6 +1193,12 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         std::printf("  MISSED%s\n", answeredEach ? "" : ": a round without answers");
         met = false;
     }
+    if (!allTrips.empty()) {
+        const bench::Spread t = bench::SpreadOf(slowestTrips);
+        std::printf("  for information, the X server's answer to a round trip of its own connection during the "
+                    "burst: slowest of a round median %.1f ms (%.1f .. %.1f), median %.1f ms of %zu\n",
+                    t.median, t.low, t.high, bench::Median(allTrips), allTrips.size());
+    }
     if (keys) {
         const bench::Spread e = bench::SpreadOf(slowestEffects);
         std::printf("  for information, until the %s: slowest of a round median %.1f ms (%.1f .. %.1f), median %.1f "
@@ -1089,9 +1206,10 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
                     "the burst's pending messages\n",
                     effect, e.median, e.low, e.high, bench::Median(allEffects));
     }
-    if (!openbox && kind != WindowBurst::RefusedRequests) {
-        // The server's own part, for information: a plain client showing the
-        // same windows the same way (the program's sizes, centred).
+    if (kind != WindowBurst::RefusedRequests) {
+        // The server's own part (and the manager's), for information: a
+        // plain client showing the same windows the same way (the program's
+        // sizes, centred).
         const bool back = kind == WindowBurst::PrivateMessages;
         const int width = back ? 320 : 280, height = back ? 160 : 96;
         std::vector<double> plainSmall, plainLarge, plainRatios;
@@ -1099,9 +1217,9 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
             double a = 0, b = 0;
             for (int side = 0; side < 2; side++) {
                 if ((side == 0) == (r % 2 == 1))
-                    b = bench::PlainMapsPerWindow(bench.DisplayName(), large, width, height, back);
+                    b = bench::PlainMapsPerWindow(bench.DisplayName(), large, width, height, back, openbox);
                 else
-                    a = bench::PlainMapsPerWindow(bench.DisplayName(), small, width, height, back);
+                    a = bench::PlainMapsPerWindow(bench.DisplayName(), small, width, height, back, openbox);
             }
             if (a > 0 && b > 0) {
                 plainSmall.push_back(a);
@@ -1112,11 +1230,14 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         if (!plainRatios.empty()) {
             const bench::Spread ps = bench::SpreadOf(plainSmall), pl = bench::SpreadOf(plainLarge),
                                 pr = bench::SpreadOf(plainRatios);
-            std::printf("  for information, the X server alone (a plain Xlib client showing the same windows %s): "
+            std::printf("  for information, the X server%s alone (a plain Xlib client showing the same windows %s): "
                         "%.3f ms a window at %zu (%.3f .. %.3f), %.3f at %zu (%.3f .. %.3f), ratio %.2f (%.2f .. "
                         "%.2f)\n",
-                        back ? "at the back" : "on top, focused", ps.median, small, ps.low, ps.high, pl.median, large,
-                        pl.low, pl.high, pr.median, pr.low, pr.high);
+                        openbox ? " and openbox" : "",
+                        back ? (openbox ? "at the back, lowered after the map" : "at the back")
+                             : (openbox ? "on top" : "on top, focused"),
+                        ps.median, small, ps.low, ps.high, pl.median, large, pl.low, pl.high, pr.median, pr.low,
+                        pr.high);
         }
     }
     const bench::Spread ex = bench::SpreadOf(exits);
