@@ -689,8 +689,10 @@ void X11Display::AwaitManager(Window& w)
     if (!mHasWM || w.spec.kind == Kind::Popup)
         return;
     w.nudges = 0;
-    if (std::find(mUnmanaged.begin(), mUnmanaged.end(), w.xwindow) == mUnmanaged.end())
+    if (!w.awaited) {
+        w.awaited = true;
         mUnmanaged.push_back(w.xwindow);
+    }
     if (mNudgeTimer)
         return;
     std::weak_ptr<bool> alive = mAlive;
@@ -705,8 +707,12 @@ void X11Display::NudgeManager()
     std::vector<::Window> still;
     for (::Window xwindow : mUnmanaged) {
         Window* w = FindX(xwindow);
-        if (mLost || !w || !w->shown || w->mapped || ++w->nudges > 20)
+        if (!w)
             continue;
+        if (mLost || !w->shown || w->mapped || ++w->nudges > 20) {
+            w->awaited = false;
+            continue;
+        }
         if (still.empty())
             SendClientMessage(w->xwindow, A("_NET_REQUEST_FRAME_EXTENTS"), 0, 0, 0, 0);
         still.push_back(xwindow);
@@ -1591,8 +1597,7 @@ void X11Display::Drain()
         }
         if ((ev.type == KeyPress || ev.type == KeyRelease) && mIM) {
             // The focused window's context, before its first key is filtered.
-            if (Window* w = FindX(ev.xkey.window); w && !w->ic && mFocused && mByX[w->xwindow] == mFocused &&
-                                                   CreateInputContext(*w))
+            if (Window* w = Find(mFocused); w && w->xwindow == ev.xkey.window && !w->ic && CreateInputContext(*w))
                 XSetICFocus(w->ic);
         }
         if (XFilterEvent(&ev, None))

@@ -131,6 +131,7 @@ private:
         bool framed = false;    // a window manager's frame is its parent, not the root
         bool mapped = false;    // the server said so: under a manager, once it has taken the window
         int nudges = 0;         // the manager woken for it since it was shown
+        bool awaited = false;   // among the windows the manager has not mapped yet
     };
 
 
