@@ -146,18 +146,20 @@ private:
 // hears it declined), Return into the alert that has the focus (it goes).
 enum class Ask { Line, Decline, CloseAlert };
 
+// The major opcode of an extension spoken directly, 0 when the server has none.
+int ExtensionOpcode(Display* x, const char* name)
+{
+    int major = 0, event = 0, error = 0;
+    return XQueryExtension(x, name, &major, &event, &error) ? major : 0;
+}
+
 // Keeps a window's pixels in a pixmap of its own, drawn to the screen by
 // the server (the Composite extension, spoken directly: its library is not
 // needed for two requests). Its image then shows its own pixels even where
 // newer windows cover it.
 class OwnPixels {
 public:
-    explicit OwnPixels(Display* x) : mX(x)
-    {
-        int event = 0, error = 0;
-        if (!XQueryExtension(x, "Composite", &mMajor, &event, &error))
-            mMajor = 0;
-    }
+    explicit OwnPixels(Display* x) : mX(x), mMajor(ExtensionOpcode(x, "Composite")) {}
     bool Available() const { return mMajor != 0; }
     void Redirect(Window w) { Send(w, 1); } // RedirectWindow, kept by the server itself
     void Unredirect(Window w) { Send(w, 3); }
@@ -176,7 +178,7 @@ private:
     }
 
     Display* mX;
-    int mMajor = 0;
+    int mMajor;
 };
 
 // Keys pressed as a keyboard would, from the benchmark's own connection (the
@@ -185,12 +187,7 @@ private:
 // keyboard's map through a server the burst keeps busy.
 class FakeKeys {
 public:
-    explicit FakeKeys(Display* x) : mX(x)
-    {
-        int event = 0, error = 0;
-        if (!XQueryExtension(x, "XTEST", &mMajor, &event, &error))
-            mMajor = 0;
-    }
+    explicit FakeKeys(Display* x) : mX(x), mMajor(ExtensionOpcode(x, "XTEST")) {}
     bool Available() const { return mMajor != 0; }
     // Letters, digits and spaces, then Return.
     void TypeLine(const std::string& text)
@@ -222,7 +219,7 @@ private:
     }
 
     Display* mX;
-    int mMajor = 0;
+    int mMajor;
 };
 
 // A part of the root, in its coordinates.
