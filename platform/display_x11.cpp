@@ -737,9 +737,20 @@ void X11Display::ActivateMapped(Window& w, WindowId window)
         mPendingFocus = window;
     } else {
         XRaiseWindow(mDpy, w.xwindow);
-        XSetInputFocus(mDpy, w.xwindow, RevertToParent, CurrentTime);
+        FocusWindow(w);
         mPendingFocus = 0;
     }
+}
+
+// In a burst of windows each taking the focus, the events of a focus already
+// moved on would make each window in turn active again, and raise it over
+// the newer ones: without a window manager the focus is where we last put
+// it, so the events made before that request are passed over.
+void X11Display::FocusWindow(const Window& w)
+{
+    if (!mHasWM)
+        mFocusAsked = NextRequest(mDpy);
+    XSetInputFocus(mDpy, w.xwindow, RevertToParent, CurrentTime);
 }
 
 void X11Display::PlaceOverOwnWindows(Window& w)
@@ -1108,7 +1119,7 @@ void X11Display::Activate(WindowId window)
     XGetWindowAttributes(mDpy, w->xwindow, &attrs);
     if (trap.Ok() && attrs.map_state == IsViewable) {
         Trap focus(mDpy);
-        XSetInputFocus(mDpy, w->xwindow, RevertToParent, CurrentTime);
+        FocusWindow(*w);
         focus.Ok();
         mPendingFocus = 0;
     } else {
@@ -1936,7 +1947,8 @@ void X11Display::Handle(XEvent& ev)
         // windows each taking the focus in turn may see no key.
         if (w->ic)
             XSetICFocus(w->ic);
-        mActive = id;
+        if (ev.xfocus.serial >= mFocusAsked)
+            mActive = id;
         mFocused = id;
         break;
     case FocusOut:
@@ -1949,7 +1961,7 @@ void X11Display::Handle(XEvent& ev)
         DestroyInputContext(*w);
         if (mFocused == id)
             mFocused = 0;
-        if (mActive == id) {
+        if (mActive == id && ev.xfocus.serial >= mFocusAsked) {
             mActive = 0;
             mFocusLeftMs = clock::MonotonicMs();
             mOtherNamed = false;

@@ -180,6 +180,7 @@ private:
     void PlaceOverOwnWindows(Window& w);
     // Activation of a window whose map was just asked for, without a round trip.
     void ActivateMapped(Window& w, WindowId window);
+    void FocusWindow(const Window& w);
     // The root's child that holds the window (its frame under a window manager).
     ::Window TopLevelOf(::Window xwindow);
     void SetWMHints(Window& w, bool urgent);
@@ -254,6 +255,9 @@ private:
     bool mOtherNamed = false; // the manager named another program's window since
     TimerId mFocusTimer = 0;
     WindowId mPendingFocus = 0;
+    // Without a window manager, the serial of our last focus request: focus
+    // events the server made before it are overtaken by it.
+    unsigned long mFocusAsked = 0;
     Time mLastTime = CurrentTime;
     DesktopSettings mSettings;
     std::map<int, Cursor> mCursors;

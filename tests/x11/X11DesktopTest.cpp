@@ -8,6 +8,10 @@
 
 #include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 struct X11DesktopTest : XvfbFixture, ::testing::WithParamInterface<bool> {
@@ -646,6 +650,48 @@ TEST_P(X11DesktopTest, OneWindowsShowRaiseAndHideCostTheSameWhateverIsShown)
         return above && docsBelow == 0 && docsAbove + 1 == shown.size(); // one has been renamed "Raised"
     })) << docsAbove << " above, " << docsBelow << " below";
     EXPECT_EQ(UWindow::GetState(back), kStateInactive);
+}
+
+// Without a window manager the program puts the focus itself. In a burst of
+// windows each taking it, the server's word that one had it may come after
+// the next was asked for: that window must not become active again (and be
+// raised over the newer one). The server, held by another client, takes the
+// next window's requests only after the word on the first is read.
+TEST_P(X11DesktopTest, AFocusAlreadyPassedOnDoesNotMakeItsWindowActive)
+{
+    if (withWindowManager)
+        GTEST_SKIP() << "a window manager puts the focus";
+    Shown(kLayerDocument, {40, 100, 340, 300}, "Before");
+    SWindowRecord* first = Make(kLayerDocument, {80, 140, 380, 340});
+    SWindowRecord* next = Make(kLayerDocument, {120, 180, 420, 380});
+    UWindow::SetVisible(first, 1);
+    display->Sync(); // the server's word on the first is read, not yet handled
+    XGrabServer(peer);
+    XSync(peer, False);
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    // Should the window layer wait on the held server, it is let go.
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) {
+            XUngrabServer(peer);
+            XFlush(peer);
+        }
+    });
+    UWindow::SetVisible(next, 1);
+    const bool firstActive = PumpUntil([&] { return UWindow::GetState(first) == kStateActive; }, 300);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+    }
+    cv.notify_one();
+    watchdog.join();
+    XUngrabServer(peer);
+    XSync(peer, False);
+    EXPECT_FALSE(firstActive);
+    EXPECT_TRUE(PumpUntil([&] { return UWindow::GetState(next) == kStateActive; }, 10000));
+    EXPECT_NE(UWindow::GetState(first), kStateActive);
 }
 
 // A window manager writes its word on the active window after the focus
