@@ -1,6 +1,9 @@
 #include "platform/display_x11.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h> // answers polled for, not waited on
 #include <X11/XKBlib.h>
 #include <X11/cursorfont.h>
 #include <sys/ipc.h>
@@ -76,6 +79,8 @@ X11Display::~X11Display()
         MainLoop().RemoveTimer(mNudgeTimer);
     if (mFocusTimer)
         MainLoop().RemoveTimer(mFocusTimer);
+    for (Asked& a : mAsked)
+        free(a.reply);
     if (!mLost) {
         for (auto& [id, w] : mWindows) {
             FreeImage(w->image);
@@ -176,6 +181,7 @@ bool X11Display::Start(std::string& error)
     XSetIOErrorExitHandler(mDpy, &OnIOErrorExit, nullptr);
     mScreen = DefaultScreen(mDpy);
     mRoot = RootWindow(mDpy, mScreen);
+    mXcb = XGetXCBConnection(mDpy);
     // Our pixels are 8 bits a channel: the default visual when it is so,
     // else any 24- or 32-bit true-colour one the server offers (a 30-bit
     // desktop still has them), with a colormap of its own.
@@ -1284,10 +1290,15 @@ bool X11Display::CreateImage(Image& image, std::int32_t width, std::int32_t heig
                 image.shm.shmaddr = xi->data = static_cast<char*>(shmat(image.shm.shmid, nullptr, 0));
                 image.shm.readOnly = False;
                 bool attached = false;
-                if (image.shm.shmaddr != reinterpret_cast<char*>(-1)) {
+                if (image.shm.shmaddr != reinterpret_cast<char*>(-1) && mShmShared) {
+                    // The server shares our memory: later attaches are not
+                    // waited on (two round trips each, for each window).
+                    XShmAttach(mDpy, &image.shm);
+                    attached = true;
+                } else if (image.shm.shmaddr != reinterpret_cast<char*>(-1)) {
                     Trap trap(mDpy);
                     XShmAttach(mDpy, &image.shm);
-                    attached = trap.Ok();
+                    attached = mShmShared = trap.Ok();
                 }
                 // Marked for removal now: it goes when both sides detach.
                 shmctl(image.shm.shmid, IPC_RMID, nullptr);
@@ -1423,9 +1434,16 @@ void X11Display::Flush()
     if (mLost)
         return;
     XFlush(mDpy);
+    // Answers a round trip read wait on the connection, not on the socket,
+    // and so may events taking them read: the loop must not sleep on them.
+    bool answered = false;
+    if (!mAsked.empty()) {
+        answered = TakeAnswers();
+        XEventsQueued(mDpy, QueuedAfterReading);
+    }
     // Events a round trip read wait in Xlib's queue, not on the socket: the
     // loop must not sleep on them.
-    if ((XQLength(mDpy) > 0 || !mDeferred.empty()) && !mDrainPosted) {
+    if ((XQLength(mDpy) > 0 || !mDeferred.empty() || answered) && !mDrainPosted) {
         mDrainPosted = true;
         std::weak_ptr<bool> alive = mAlive;
         MainLoop().Post([this, alive] {
@@ -1598,6 +1616,7 @@ void X11Display::Drain()
     if (mLost)
         return;
     // Everything already read or readable now, then the paints once.
+    ApplyAnswers();
     while (!mLost && (!mDeferred.empty() || XPending(mDpy) > 0)) {
         XEvent ev;
         if (!mDeferred.empty()) {
@@ -1621,6 +1640,7 @@ void X11Display::Drain()
         }
         Handle(ev);
     }
+    ApplyAnswers();
     ReportFocus();
     if (!mLost)
         FlushExposes();
@@ -1741,48 +1761,108 @@ void X11Display::PollMoveEnd()
     Emit(e);
 }
 
-void X11Display::ReadFrameExtentsOf(Window& w)
+void X11Display::AskFrameExtents(Window& w)
 {
-    Atom type;
-    int format;
-    unsigned long items;
-    if (auto bytes = ReadProperty(w.xwindow, A("_NET_FRAME_EXTENTS"), type, format, items, false)) {
-        PropertyData p{format, items, bytes->data(), bytes->size()};
-        if (auto in = ReadFrameExtents(p))
-            w.frame = *in;
+    Ask(w, Asking::FrameExtents, A("_NET_FRAME_EXTENTS"));
+}
+
+void X11Display::AskWindowState(Window& w)
+{
+    Ask(w, Asking::NetState, A("_NET_WM_STATE"));
+    Ask(w, Asking::WmState, A("WM_STATE"));
+}
+
+void X11Display::Ask(Window& w, Asking what, Atom property)
+{
+    if (mLost || !mXcb)
+        return;
+    // Enough for either: four extents, or the few states a window has.
+    constexpr std::uint32_t kWords = 64;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(mXcb, 0, xcb_window_t(w.xwindow),
+                                                              xcb_atom_t(property), XCB_GET_PROPERTY_TYPE_ANY, 0, kWords);
+    Asked asked;
+    asked.sequence = cookie.sequence;
+    asked.xwindow = w.xwindow;
+    asked.what = what;
+    mAsked.push_back(asked);
+}
+
+bool X11Display::TakeAnswers()
+{
+    if (!mXcb)
+        return false;
+    // Answers come in the order asked.
+    for (Asked& a : mAsked) {
+        if (a.answered)
+            continue;
+        xcb_generic_error_t* error = nullptr;
+        if (!xcb_poll_for_reply(mXcb, a.sequence, &a.reply, &error))
+            break;
+        // A window gone is an error, and nothing to apply.
+        free(error);
+        a.answered = true;
+    }
+    return !mAsked.empty() && mAsked.front().answered;
+}
+
+void X11Display::ApplyAnswers()
+{
+    TakeAnswers();
+    while (!mAsked.empty() && mAsked.front().answered) {
+        const Asked a = mAsked.front();
+        mAsked.pop_front();
+        auto* reply = static_cast<xcb_get_property_reply_t*>(a.reply);
+        Window* w = FindX(a.xwindow);
+        if (reply && w && !mLost) {
+            // Raw words here, not the library's longs.
+            const int length = xcb_get_property_value_length(reply);
+            PropertyData p{reply->type == XCB_NONE ? 0 : int(reply->format), reply->value_len,
+                           static_cast<const std::uint8_t*>(xcb_get_property_value(reply)),
+                           length > 0 ? std::size_t(length) : 0, 4};
+            if (p.size < PropertyReplyBytes(p.format, p.items, 4))
+                p.items = 0;
+            Apply(*w, a.what, p);
+        }
+        free(reply);
     }
 }
 
-void X11Display::ReadWindowState(Window& w, bool tell)
+void X11Display::Apply(Window& w, Asking what, const PropertyData& p)
 {
-    Atom type;
-    int format;
-    unsigned long items;
-    bool minimised = false, maxV = false, maxH = false;
-    if (auto bytes = ReadProperty(w.xwindow, A("_NET_WM_STATE"), type, format, items, false)) {
-        PropertyData p{format, items, bytes->data(), bytes->size()};
-        for (std::uint64_t atom : ReadAtomList(p)) {
+    if (what == Asking::FrameExtents) {
+        const std::optional<Insets> in = p.format ? ReadFrameExtents(p) : std::nullopt;
+        if (!in || (in->left == w.frame.left && in->top == w.frame.top && in->right == w.frame.right &&
+                    in->bottom == w.frame.bottom))
+            return;
+        w.frame = *in;
+        // The frame changed, not the content: said as a configure of the same rect.
+        Event e;
+        e.type = EventType::Configured;
+        e.window = mByX[w.xwindow];
+        e.rect = w.content;
+        e.time = std::uint32_t(mLastTime);
+        Emit(e);
+        return;
+    }
+    if (what == Asking::NetState) {
+        w.hidden = w.maximisedV = w.maximisedH = false;
+        for (std::uint64_t atom : p.format ? ReadAtomList(p) : std::vector<std::uint64_t>{}) {
             if (atom == A("_NET_WM_STATE_HIDDEN"))
-                minimised = true;
+                w.hidden = true;
             else if (atom == A("_NET_WM_STATE_MAXIMIZED_VERT"))
-                maxV = true;
+                w.maximisedV = true;
             else if (atom == A("_NET_WM_STATE_MAXIMIZED_HORZ"))
-                maxH = true;
+                w.maximisedH = true;
         }
+    } else {
+        const auto values = p.format ? ReadAtomList(p) : std::vector<std::uint64_t>{};
+        w.iconic = !values.empty() && values[0] == IconicState;
     }
-    if (auto bytes = ReadProperty(w.xwindow, A("WM_STATE"), type, format, items, false)) {
-        PropertyData p{format, items, bytes->data(), bytes->size()};
-        const auto values = ReadAtomList(p);
-        if (!values.empty() && values[0] == IconicState)
-            minimised = true;
-    }
-    const bool maximised = maxV && maxH;
+    const bool minimised = w.hidden || w.iconic, maximised = w.maximisedV && w.maximisedH;
     if (minimised == w.minimised && maximised == w.maximised)
         return;
     w.minimised = minimised;
     w.maximised = maximised;
-    if (!tell)
-        return;
     Event e;
     e.type = EventType::StateChanged;
     e.window = mByX[w.xwindow];
@@ -1795,18 +1875,12 @@ void X11Display::HandleProperty(Window& w, const XPropertyEvent& ev)
     // Without a window manager, only we write them.
     if (!mHasWM)
         return;
-    if (ev.atom == A("_NET_FRAME_EXTENTS")) {
-        ReadFrameExtentsOf(w);
-        // The frame changed, not the content: said as a configure of the same rect.
-        Event e;
-        e.type = EventType::Configured;
-        e.window = mByX[w.xwindow];
-        e.rect = w.content;
-        e.time = std::uint32_t(mLastTime);
-        Emit(e);
-    } else if (ev.atom == A("_NET_WM_STATE") || ev.atom == A("WM_STATE")) {
-        ReadWindowState(w, true);
-    }
+    if (ev.atom == A("_NET_FRAME_EXTENTS"))
+        AskFrameExtents(w);
+    else if (ev.atom == A("_NET_WM_STATE"))
+        Ask(w, Asking::NetState, ev.atom);
+    else if (ev.atom == A("WM_STATE"))
+        Ask(w, Asking::WmState, ev.atom);
 }
 
 void X11Display::Handle(XEvent& ev)
@@ -1904,14 +1978,14 @@ void X11Display::Handle(XEvent& ev)
             Activate(id);
         // Only a window manager sets the frame and the states.
         if (mHasWM) {
-            ReadFrameExtentsOf(*w);
-            ReadWindowState(*w, true);
+            AskFrameExtents(*w);
+            AskWindowState(*w);
         }
         break;
     case UnmapNotify:
         w->mapped = false;
         if (mHasWM)
-            ReadWindowState(*w, true);
+            AskWindowState(*w);
         break;
     case PropertyNotify:
         HandleProperty(*w, ev.xproperty);

@@ -13,6 +13,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <deque>
+struct xcb_connection_t;
 #include <map>
 #include <unordered_map>
 #include <set>
@@ -132,6 +133,21 @@ private:
         bool mapped = false;    // the server said so: under a manager, once it has taken the window
         int nudges = 0;         // the manager woken for it since it was shown
         bool awaited = false;   // among the windows the manager has not mapped yet
+        // The manager's word on its state, as last read.
+        bool hidden = false, iconic = false, maximisedV = false, maximisedH = false;
+    };
+
+    // What the window manager writes about a window, asked as its events
+    // come and taken when the answer has come, without waiting for it: a
+    // busy server answers late, and a burst of windows would hold the
+    // program that long for each.
+    enum class Asking { FrameExtents, NetState, WmState };
+    struct Asked {
+        unsigned int sequence = 0;
+        ::Window xwindow = 0;
+        Asking what = Asking::FrameExtents;
+        void* reply = nullptr; // taken from the connection, not yet applied
+        bool answered = false;
     };
 
 
@@ -163,8 +179,16 @@ private:
     void NudgeManager();
     // Takes from the queue the completions of the window's puts already come.
     void TakeCompletions(Window& w);
-    void ReadFrameExtentsOf(Window& w);
-    void ReadWindowState(Window& w, bool tell);
+    void AskFrameExtents(Window& w);
+    void AskWindowState(Window& w);
+    void Ask(Window& w, Asking what, Atom property);
+    // Takes the answers come so far off the connection; whether the oldest
+    // asked has its answer.
+    bool TakeAnswers();
+    // Applies the answers taken, in the order asked (from the drain only:
+    // they emit events).
+    void ApplyAnswers();
+    void Apply(Window& w, Asking what, const PropertyData& p);
     std::optional<std::vector<std::uint8_t>> ReadProperty(::Window xwindow, Atom property, Atom& type, int& format,
                                                           unsigned long& items, bool remove,
                                                           std::size_t maxBytes = kMaxSelectionBytes);
@@ -226,6 +250,9 @@ private:
     XIM mIM = nullptr;
     bool mShm = false;
     int mShmCompletion = -1; // the event type of a shared put done
+    bool mShmShared = false; // an attach has worked
+    xcb_connection_t* mXcb = nullptr; // the same connection, for answers taken later
+    std::deque<Asked> mAsked;
     bool mLost = false;
     bool mHasWM = false;
     NotifierId mNotifier = 0;

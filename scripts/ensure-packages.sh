@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libasound2-dev libx11-dev libxext-dev libpixman-1-dev
+  libasound2-dev libx11-dev libx11-xcb-dev libxext-dev libpixman-1-dev
   libfreetype-dev libfontconfig-dev fonts-liberation fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   libjpeg-dev libjpeg62-turbo-dev libjpeg-turbo-progs giflib-tools media-types xvfb xauth xdotool
