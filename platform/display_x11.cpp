@@ -1120,13 +1120,10 @@ void X11Display::Activate(WindowId window)
         XRaiseWindow(mDpy, w->xwindow);
     }
     // Focus can go only to a mapped window: wait for the map when needed.
+    // (A focus that fails is an error dropped, not waited for.)
     XWindowAttributes attrs{};
-    Trap trap(mDpy);
-    XGetWindowAttributes(mDpy, w->xwindow, &attrs);
-    if (trap.Ok() && attrs.map_state == IsViewable) {
-        Trap focus(mDpy);
+    if (XGetWindowAttributes(mDpy, w->xwindow, &attrs) && attrs.map_state == IsViewable) {
         FocusWindow(*w);
-        focus.Ok();
         mPendingFocus = 0;
     } else {
         mPendingFocus = window;
@@ -1172,18 +1169,11 @@ bool X11Display::IsOtherProgramFocused() const
     return other;
 }
 
-void X11Display::ReadActiveWindow()
+void X11Display::ApplyActiveWindow(const PropertyData& p)
 {
     // The window manager's word on the active window: one of ours, or
     // another program's (or none), which puts us in the background.
-    Atom type;
-    int format;
-    unsigned long items;
-    auto bytes = ReadProperty(mRoot, A("_NET_ACTIVE_WINDOW"), type, format, items, false);
-    if (!bytes)
-        return;
-    PropertyData p{format, items, bytes->data(), bytes->size()};
-    const std::vector<std::uint64_t> named = ReadAtomList(p);
+    const std::vector<std::uint64_t> named = p.format ? ReadAtomList(p) : std::vector<std::uint64_t>{};
     // The manager writes it after the focus has moved, so in a burst of
     // windows it may still name the one before: the server's focus in one
     // of ours has the last word.
@@ -1763,26 +1753,26 @@ void X11Display::PollMoveEnd()
 
 void X11Display::AskFrameExtents(Window& w)
 {
-    Ask(w, Asking::FrameExtents, A("_NET_FRAME_EXTENTS"));
+    Ask(w.xwindow, Asking::FrameExtents, A("_NET_FRAME_EXTENTS"));
 }
 
 void X11Display::AskWindowState(Window& w)
 {
-    Ask(w, Asking::NetState, A("_NET_WM_STATE"));
-    Ask(w, Asking::WmState, A("WM_STATE"));
+    Ask(w.xwindow, Asking::NetState, A("_NET_WM_STATE"));
+    Ask(w.xwindow, Asking::WmState, A("WM_STATE"));
 }
 
-void X11Display::Ask(Window& w, Asking what, Atom property)
+void X11Display::Ask(::Window xwindow, Asking what, Atom property)
 {
     if (mLost || !mXcb)
         return;
     // Enough for either: four extents, or the few states a window has.
     constexpr std::uint32_t kWords = 64;
-    const xcb_get_property_cookie_t cookie = xcb_get_property(mXcb, 0, xcb_window_t(w.xwindow),
+    const xcb_get_property_cookie_t cookie = xcb_get_property(mXcb, 0, xcb_window_t(xwindow),
                                                               xcb_atom_t(property), XCB_GET_PROPERTY_TYPE_ANY, 0, kWords);
     Asked asked;
     asked.sequence = cookie.sequence;
-    asked.xwindow = w.xwindow;
+    asked.xwindow = xwindow;
     asked.what = what;
     mAsked.push_back(asked);
 }
@@ -1812,8 +1802,8 @@ void X11Display::ApplyAnswers()
         const Asked a = mAsked.front();
         mAsked.pop_front();
         auto* reply = static_cast<xcb_get_property_reply_t*>(a.reply);
-        Window* w = FindX(a.xwindow);
-        if (reply && w && !mLost) {
+        Window* w = a.what == Asking::ActiveWindow ? nullptr : FindX(a.xwindow);
+        if (reply && (w || a.what == Asking::ActiveWindow) && !mLost) {
             // Raw words here, not the library's longs.
             const int length = xcb_get_property_value_length(reply);
             PropertyData p{reply->type == XCB_NONE ? 0 : int(reply->format), reply->value_len,
@@ -1821,7 +1811,10 @@ void X11Display::ApplyAnswers()
                            length > 0 ? std::size_t(length) : 0, 4};
             if (p.size < PropertyReplyBytes(p.format, p.items, 4))
                 p.items = 0;
-            Apply(*w, a.what, p);
+            if (w)
+                Apply(*w, a.what, p);
+            else
+                ApplyActiveWindow(p);
         }
         free(reply);
     }
@@ -1878,9 +1871,9 @@ void X11Display::HandleProperty(Window& w, const XPropertyEvent& ev)
     if (ev.atom == A("_NET_FRAME_EXTENTS"))
         AskFrameExtents(w);
     else if (ev.atom == A("_NET_WM_STATE"))
-        Ask(w, Asking::NetState, ev.atom);
+        Ask(w.xwindow, Asking::NetState, ev.atom);
     else if (ev.atom == A("WM_STATE"))
-        Ask(w, Asking::WmState, ev.atom);
+        Ask(w.xwindow, Asking::WmState, ev.atom);
 }
 
 void X11Display::Handle(XEvent& ev)
@@ -1929,7 +1922,7 @@ void X11Display::Handle(XEvent& ev)
     if (ev.type == PropertyNotify && (ev.xproperty.window == mHelper || !FindX(ev.xproperty.window))) {
         if (ev.xproperty.window == mRoot) {
             if (mHasWM && ev.xproperty.atom == A("_NET_ACTIVE_WINDOW"))
-                ReadActiveWindow();
+                Ask(mRoot, Asking::ActiveWindow, ev.xproperty.atom);
             else if (ev.xproperty.atom == A("_NET_WORKAREA"))
                 mWorkArea.reset();
             return;
@@ -2004,9 +1997,9 @@ void X11Display::Handle(XEvent& ev)
             XSendEvent(mDpy, mRoot, False, SubstructureNotifyMask | SubstructureRedirectMask, &pong);
             Flush();
         } else if (m.kind == ProtocolMessage::Kind::TakeFocus && w->shown) {
-            Trap trap(mDpy);
+            // A window gone meanwhile makes an error, dropped: not waited for.
             XSetInputFocus(mDpy, w->xwindow, RevertToParent, m.time ? Time(m.time) : CurrentTime);
-            trap.Ok();
+            Flush();
         }
         break;
     }

@@ -141,7 +141,7 @@ private:
     // come and taken when the answer has come, without waiting for it: a
     // busy server answers late, and a burst of windows would hold the
     // program that long for each.
-    enum class Asking { FrameExtents, NetState, WmState };
+    enum class Asking { FrameExtents, NetState, WmState, ActiveWindow /* on the root */ };
     struct Asked {
         unsigned int sequence = 0;
         ::Window xwindow = 0;
@@ -162,7 +162,7 @@ private:
     Atom A(const char* name);
     void Drain();
     void ReportFocus();
-    void ReadActiveWindow();
+    void ApplyActiveWindow(const PropertyData& p);
     // Sends what is buffered and makes sure events already read get handled.
     void Flush();
     void Handle(XEvent& ev);
@@ -181,7 +181,7 @@ private:
     void TakeCompletions(Window& w);
     void AskFrameExtents(Window& w);
     void AskWindowState(Window& w);
-    void Ask(Window& w, Asking what, Atom property);
+    void Ask(::Window xwindow, Asking what, Atom property);
     // Takes the answers come so far off the connection; whether the oldest
     // asked has its answer.
     bool TakeAnswers();

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -652,11 +653,57 @@ TEST_P(X11DesktopTest, OneWindowsShowRaiseAndHideCostTheSameWhateverIsShown)
     EXPECT_EQ(UWindow::GetState(back), kStateInactive);
 }
 
+// The server held by the test's own connection (XGrabServer): it carries out
+// no other client's requests, but events still reach them. Let go at the
+// latest after 10 s, should the window layer wait on it.
+class HeldServer {
+public:
+    explicit HeldServer(::Display* peer) : mPeer(peer)
+    {
+        XGrabServer(mPeer);
+        XSync(mPeer, False);
+        mWatchdog = std::thread([this] {
+            std::unique_lock<std::mutex> lock(mMutex);
+            if (!mCv.wait_for(lock, std::chrono::seconds(10), [this] { return mDone; }))
+                LetGo();
+        });
+    }
+    ~HeldServer() { Release(); }
+    bool Held() const { return mHeld; }
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mDone = true;
+        }
+        mCv.notify_one();
+        if (mWatchdog.joinable())
+            mWatchdog.join();
+        if (mHeld)
+            LetGo();
+        XSync(mPeer, False);
+    }
+
+private:
+    void LetGo()
+    {
+        mHeld = false;
+        XUngrabServer(mPeer);
+        XFlush(mPeer);
+    }
+    ::Display* mPeer;
+    std::atomic<bool> mHeld{true};
+    std::mutex mMutex;
+    std::condition_variable mCv;
+    bool mDone = false;
+    std::thread mWatchdog;
+};
+
 // Without a window manager the program puts the focus itself. In a burst of
 // windows each taking it, the server's word that one had it may come after
 // the next was asked for: that window must not become active again (and be
-// raised over the newer one). The server, held by another client, takes the
-// next window's requests only after the word on the first is read.
+// raised over the newer one). The server, held, takes the next window's
+// requests only after the word on the first is read.
 TEST_P(X11DesktopTest, AFocusAlreadyPassedOnDoesNotMakeItsWindowActive)
 {
     if (withWindowManager)
@@ -666,32 +713,48 @@ TEST_P(X11DesktopTest, AFocusAlreadyPassedOnDoesNotMakeItsWindowActive)
     SWindowRecord* next = Make(kLayerDocument, {120, 180, 420, 380});
     UWindow::SetVisible(first, 1);
     display->Sync(); // the server's word on the first is read, not yet handled
-    XGrabServer(peer);
-    XSync(peer, False);
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    // Should the window layer wait on the held server, it is let go.
-    std::thread watchdog([&] {
-        std::unique_lock<std::mutex> lock(m);
-        if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) {
-            XUngrabServer(peer);
-            XFlush(peer);
-        }
-    });
+    HeldServer held(peer);
     UWindow::SetVisible(next, 1);
     const bool firstActive = PumpUntil([&] { return UWindow::GetState(first) == kStateActive; }, 300);
-    {
-        std::lock_guard<std::mutex> lock(m);
-        done = true;
-    }
-    cv.notify_one();
-    watchdog.join();
-    XUngrabServer(peer);
-    XSync(peer, False);
+    held.Release();
     EXPECT_FALSE(firstActive);
     EXPECT_TRUE(PumpUntil([&] { return UWindow::GetState(next) == kStateActive; }, 10000));
     EXPECT_NE(UWindow::GetState(first), kStateActive);
+}
+
+// What a window manager writes about a window (its frame, its states) is
+// asked for as it changes: a server too busy to answer at once must not hold
+// the program meanwhile. Held, the server answers nothing; a close sent
+// after a new frame is still heard, and the frame is taken once it answers.
+TEST_P(X11DesktopTest, TheManagersWordOnAWindowIsTakenWithoutWaitingForTheServer)
+{
+    if (!withWindowManager)
+        GTEST_SKIP() << "only a window manager's word is read";
+    SWindowRecord* doc = Shown(kLayerDocument, {100, 100, 300, 250}, "Framed");
+    const Window w = FindByTitle("Framed");
+    ASSERT_NE(w, 0u);
+    HeldServer held(peer);
+    const long extents[4] = {7, 7, 30, 7}; // left, right, top, bottom
+    XChangeProperty(peer, w, XInternAtom(peer, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(extents), 4);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(peer, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(peer, w, False, NoEventMask, &ev);
+    XFlush(peer);
+    bool heardWhileHeld = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        heardWhileHeld = held.Held();
+        return Count(doc, kMsgClose) > 0;
+    }, 20000));
+    EXPECT_TRUE(heardWhileHeld) << "the program waited for the held server";
+    held.Release();
+    EXPECT_TRUE(PumpUntil([&] { return display->GetFrameInsets(doc->window).top == 30; }, 10000));
+    EXPECT_EQ(display->GetFrameInsets(doc->window).left, 7);
 }
 
 // A window manager writes its word on the active window after the focus
