@@ -22,10 +22,16 @@ namespace {
 // inside a trap; other errors are dropped instead of ending the process.
 int gTrappedError = 0;
 X11Display* gOpen = nullptr;
+// The shared-memory extension's request code, and whether an attach failed.
+int gShmRequest = -1;
+constexpr int kShmAttachMinor = 1; // the extension's attach request
+bool gAttachFailed = false;
 
 int OnError(::Display*, XErrorEvent* e)
 {
     gTrappedError = e->error_code;
+    if (gShmRequest >= 0 && e->request_code == gShmRequest && e->minor_code == kShmAttachMinor)
+        gAttachFailed = true;
     return 0;
 }
 
@@ -231,8 +237,12 @@ bool X11Display::Start(std::string& error)
     int major, minor;
     Bool pixmaps;
     mShm = XShmQueryVersion(mDpy, &major, &minor, &pixmaps) == True;
-    if (mShm)
+    if (mShm) {
         mShmCompletion = XShmGetEventBase(mDpy) + ShmCompletion;
+        int events = 0, errors = 0;
+        if (XQueryExtension(mDpy, "MIT-SHM", &gShmRequest, &events, &errors) != True)
+            gShmRequest = -1;
+    }
     Bool supported = False;
     XkbSetDetectableAutoRepeat(mDpy, True, &supported);
     {
@@ -1280,15 +1290,16 @@ bool X11Display::CreateImage(Image& image, std::int32_t width, std::int32_t heig
                 image.shm.shmaddr = xi->data = static_cast<char*>(shmat(image.shm.shmid, nullptr, 0));
                 image.shm.readOnly = False;
                 bool attached = false;
-                if (image.shm.shmaddr != reinterpret_cast<char*>(-1) && mShmShared) {
-                    // The server shares our memory: later attaches are not
-                    // waited on (two round trips each, for each window).
+                if (image.shm.shmaddr != reinterpret_cast<char*>(-1)) {
+                    // Waited for (the segment goes once both sides detach),
+                    // once: an error of an earlier request is told apart by
+                    // its request. The wait also lets the server look at
+                    // other clients, which it does not while ours has
+                    // requests coming.
+                    gAttachFailed = false;
                     XShmAttach(mDpy, &image.shm);
-                    attached = true;
-                } else if (image.shm.shmaddr != reinterpret_cast<char*>(-1)) {
-                    Trap trap(mDpy);
-                    XShmAttach(mDpy, &image.shm);
-                    attached = mShmShared = trap.Ok();
+                    XSync(mDpy, False);
+                    attached = !gAttachFailed;
                 }
                 // Marked for removal now: it goes when both sides detach.
                 shmctl(image.shm.shmid, IPC_RMID, nullptr);

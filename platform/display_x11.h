@@ -250,7 +250,6 @@ private:
     XIM mIM = nullptr;
     bool mShm = false;
     int mShmCompletion = -1; // the event type of a shared put done
-    bool mShmShared = false; // an attach has worked
     xcb_connection_t* mXcb = nullptr; // the same connection, for answers taken later
     std::deque<Asked> mAsked;
     bool mLost = false;
