@@ -7,10 +7,10 @@
 #include "platform/event_loop.h"
 
 #include <memory>
+#include <unordered_set>
 
 // One timer; the record itself is the ref of its messages.
 struct STimer {
-    STimer* next;
     platform::TimerId timerId; // the loop's timer while running; 0 when stopped
     platform::EventLoop* loop; // the loop that runs it
     TMessageProc proc;
@@ -20,7 +20,13 @@ struct STimer {
 
 namespace {
 
-STimer* gTimers = nullptr; // newest first
+// The timers not yet disposed: the loop's callback names its timer, found
+// alive here whatever the number of timers (a window each, in a burst).
+std::unordered_set<STimer*>& Live()
+{
+    static std::unordered_set<STimer*> live;
+    return live;
+}
 
 void Queue(STimer* timer)
 {
@@ -30,14 +36,12 @@ void Queue(STimer* timer)
     }
 }
 
-// The loop calls this with the id of the timer that expired (ids are the
-// loop's own, so the loop is part of the key).
-void TimerProc(platform::EventLoop* loop, platform::TimerId id)
+// The loop calls this with the timer and the id it expired under: a timer
+// since disposed, or started again under another id, is not this one (ids
+// are the loop's own, so the loop is part of the key).
+void TimerProc(STimer* timer, platform::EventLoop* loop, platform::TimerId id)
 {
-    STimer* timer = gTimers;
-    while (timer && !(timer->timerId == id && timer->loop == loop))
-        timer = timer->next;
-    if (!timer)
+    if (!Live().count(timer) || timer->timerId != id || timer->loop != loop)
         return;
     Queue(timer);
     if (timer->oneShot)
@@ -53,12 +57,6 @@ void Kill(STimer* timer)
     timer->timerId = 0;
 }
 
-void Link(STimer* timer)
-{
-    timer->next = gTimers;
-    gTimers = timer;
-}
-
 } // namespace
 
 void UTimer::Init()
@@ -70,7 +68,12 @@ STimer* UTimer::New(TMessageProc proc, void* object)
     auto* timer = static_cast<STimer*>(UMemory::NewClear(sizeof(STimer)));
     timer->proc = proc;
     timer->object = object;
-    Link(timer);
+    try {
+        Live().insert(timer);
+    } catch (...) {
+        UMemory::Dispose(timer);
+        throw;
+    }
     return timer;
 }
 
@@ -95,7 +98,7 @@ void UTimer::Start(STimer* timer, Uint32 periodMs, bool repeat)
     try {
         auto id = std::make_shared<platform::TimerId>(0);
         platform::EventLoop* where = &loop;
-        *id = loop.AddTimer(periodMs, repeat, [where, id] { TimerProc(where, *id); });
+        *id = loop.AddTimer(periodMs, repeat, [timer, where, id] { TimerProc(timer, where, *id); });
         timer->timerId = *id;
         timer->loop = &loop;
     } catch (...) {
@@ -127,12 +130,7 @@ void UTimer::Dispose(STimer* timer)
     if (!timer)
         return;
     Kill(timer);
-    for (STimer** p = &gTimers; *p; p = &(*p)->next) {
-        if (*p == timer) {
-            *p = timer->next;
-            break;
-        }
-    }
+    Live().erase(timer);
     try {
         if (UApplication::GetQueue())
             UApplication::FlushMessages(timer->proc, timer->object, timer);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
@@ -116,4 +118,29 @@ TEST_F(TimerTest, RestartMovesTheDeadline)
     Advance(80);
     EXPECT_EQ(1u, Queued());
     UTimer::Dispose(t);
+}
+
+// Among many running timers each expiry reaches its own timer alone, and a
+// timer disposed between two expiries is heard of no more.
+TEST_F(TimerTest, AmongManyTimersEachExpiryReachesItsOwn)
+{
+    std::vector<STimer*> timers;
+    for (int i = 0; i < 1000; i++)
+        timers.push_back(UTimer::StartNew(&Receiver::Proc, &rec, 100 + Uint32(i % 2) * 50, true));
+    Advance(100); // the even ones
+    UApplication::ProcessMessages();
+    std::set<void*> even;
+    for (std::size_t i = 0; i < timers.size(); i += 2)
+        even.insert(timers[i]);
+    EXPECT_EQ(even, std::set<void*>(rec.refs.begin(), rec.refs.end()));
+    EXPECT_EQ(500u, rec.refs.size());
+    rec.refs.clear();
+    UTimer::Dispose(timers[1]);
+    Advance(50); // the odd ones, but the one disposed
+    UApplication::ProcessMessages();
+    EXPECT_EQ(499u, rec.refs.size());
+    EXPECT_EQ(rec.refs.end(), std::find(rec.refs.begin(), rec.refs.end(), timers[1]));
+    for (std::size_t i = 0; i < timers.size(); i++)
+        if (i != 1)
+            UTimer::Dispose(timers[i]);
 }
