@@ -1,8 +1,8 @@
 // The X server's own part of a burst of windows: a plain Xlib client makes
 // and shows the same windows as the program (its size, centred on the
-// screen, one over the other), each painted, on top or at the back. What a window costs the server here grows with the
-// windows it lies over, whatever the client: the floor under the program's
-// own figure.
+// screen, one over the other), each painted, on top or at the back. What a
+// window costs the server here grows with the windows it lies over,
+// whatever the client: the floor under the program's own figure.
 //  - Bare, a window on top takes the focus; one at the back is stacked
 //    under the one before while still unmapped, so its map places it once.
 //  - Under a window manager the windows carry the program's size hints (its

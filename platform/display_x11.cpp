@@ -1183,7 +1183,7 @@ void X11Display::ApplyActiveWindow(const PropertyData& p)
 {
     // The window manager's word on the active window: one of ours, or
     // another program's (or none), which puts us in the background.
-    const std::vector<std::uint64_t> named = p.format ? ReadAtomList(p) : std::vector<std::uint64_t>{};
+    const std::vector<std::uint64_t> named = ReadAtomList(p);
     // The manager writes it after the focus has moved, so in a burst of
     // windows it may still name the one before: the server's focus in one
     // of ours has the last word.
@@ -1214,7 +1214,7 @@ void X11Display::Restore(WindowId window)
     Window* w = Find(window);
     if (!w || mLost)
         return;
-    if (w->maximised && mHasWM)
+    if (w->Maximised() && mHasWM)
         SendClientMessage(w->xwindow, A("_NET_WM_STATE"), 0, long(A("_NET_WM_STATE_MAXIMIZED_VERT")),
                           long(A("_NET_WM_STATE_MAXIMIZED_HORZ")), 1);
     XMapWindow(mDpy, w->xwindow);
@@ -1224,13 +1224,13 @@ void X11Display::Restore(WindowId window)
 bool X11Display::IsMinimised(WindowId window) const
 {
     const Window* w = Find(window);
-    return w && w->minimised;
+    return w && w->Minimised();
 }
 
 bool X11Display::IsMaximised(WindowId window) const
 {
     const Window* w = Find(window);
-    return w && w->maximised;
+    return w && w->Maximised();
 }
 
 void X11Display::SetUrgent(WindowId window, bool urgent)
@@ -1815,13 +1815,12 @@ void X11Display::ApplyAnswers()
         auto* reply = static_cast<xcb_get_property_reply_t*>(a.reply);
         Window* w = a.what == Asking::ActiveWindow ? nullptr : FindX(a.xwindow);
         if (reply && (w || a.what == Asking::ActiveWindow) && !mLost) {
-            // Raw words here, not the library's longs.
+            // Raw words here, not the library's longs; the readers check
+            // the format, the count and the bytes there are.
             const int length = xcb_get_property_value_length(reply);
-            PropertyData p{reply->type == XCB_NONE ? 0 : int(reply->format), reply->value_len,
-                           static_cast<const std::uint8_t*>(xcb_get_property_value(reply)),
-                           length > 0 ? std::size_t(length) : 0, 4};
-            if (p.size < PropertyReplyBytes(p.format, p.items, 4))
-                p.items = 0;
+            const PropertyData p{int(reply->format), reply->value_len,
+                                 static_cast<const std::uint8_t*>(xcb_get_property_value(reply)),
+                                 length > 0 ? std::size_t(length) : 0, 4};
             if (w)
                 Apply(*w, a.what, p);
             else
@@ -1834,9 +1833,8 @@ void X11Display::ApplyAnswers()
 void X11Display::Apply(Window& w, Asking what, const PropertyData& p)
 {
     if (what == Asking::FrameExtents) {
-        const std::optional<Insets> in = p.format ? ReadFrameExtents(p) : std::nullopt;
-        if (!in || (in->left == w.frame.left && in->top == w.frame.top && in->right == w.frame.right &&
-                    in->bottom == w.frame.bottom))
+        const std::optional<Insets> in = ReadFrameExtents(p);
+        if (!in || *in == w.frame)
             return;
         w.frame = *in;
         // The frame changed, not the content: said as a configure of the same rect.
@@ -1848,9 +1846,10 @@ void X11Display::Apply(Window& w, Asking what, const PropertyData& p)
         Emit(e);
         return;
     }
+    const bool minimised = w.Minimised(), maximised = w.Maximised();
     if (what == Asking::NetState) {
         w.hidden = w.maximisedV = w.maximisedH = false;
-        for (std::uint64_t atom : p.format ? ReadAtomList(p) : std::vector<std::uint64_t>{}) {
+        for (std::uint64_t atom : ReadAtomList(p)) {
             if (atom == A("_NET_WM_STATE_HIDDEN"))
                 w.hidden = true;
             else if (atom == A("_NET_WM_STATE_MAXIMIZED_VERT"))
@@ -1859,14 +1858,11 @@ void X11Display::Apply(Window& w, Asking what, const PropertyData& p)
                 w.maximisedH = true;
         }
     } else {
-        const auto values = p.format ? ReadAtomList(p) : std::vector<std::uint64_t>{};
+        const auto values = ReadAtomList(p);
         w.iconic = !values.empty() && values[0] == IconicState;
     }
-    const bool minimised = w.hidden || w.iconic, maximised = w.maximisedV && w.maximisedH;
-    if (minimised == w.minimised && maximised == w.maximised)
+    if (minimised == w.Minimised() && maximised == w.Maximised())
         return;
-    w.minimised = minimised;
-    w.maximised = maximised;
     Event e;
     e.type = EventType::StateChanged;
     e.window = mByX[w.xwindow];

@@ -13,10 +13,11 @@
 #include <X11/extensions/XShm.h>
 
 #include <deque>
-struct xcb_connection_t;
 #include <map>
 #include <unordered_map>
 #include <set>
+
+struct xcb_connection_t; // the same connection's XCB side, known only to the .cpp
 
 namespace platform::display {
 
@@ -120,7 +121,7 @@ private:
         Rect requested;
         Insets frame; // the window manager's extents
         int border = 0; // the X border: 1 on normal windows until a window manager frames them
-        bool shown = false, minimised = false, maximised = false;
+        bool shown = false;
         std::string title;
         XIC ic = nullptr;
         Image image;
@@ -135,6 +136,8 @@ private:
         bool awaited = false;   // among the windows the manager has not mapped yet
         // The manager's word on its state, as last read.
         bool hidden = false, iconic = false, maximisedV = false, maximisedH = false;
+        bool Minimised() const { return hidden || iconic; }
+        bool Maximised() const { return maximisedV && maximisedH; }
     };
 
     // What the window manager writes about a window, asked as its events
