@@ -642,7 +642,8 @@ TEST_P(X11DesktopTest, OneWindowsShowRaiseAndHideCostTheSameWhateverIsShown)
         XSync(peer, False);
         docsAbove = docsBelow = 0;
         bool above = false;
-        for (Window top : Stacking()) { // bottom first
+        const std::vector<Window> stack = Stacking(); // bottom first
+        for (Window top : stack) {
             if (top == backX)
                 above = true;
             else if (isDoc(top))
