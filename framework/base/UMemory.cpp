@@ -175,11 +175,6 @@ void UMemory::SetHandleLimit(SHandle h, Uint32 limit)
     Rec(h)->limit = std::min(limit, kHandleLimit);
 }
 
-Uint32 UMemory::GetHandleLimit(SHandle h)
-{
-    return Rec(h)->limit;
-}
-
 void UMemory::SetHandleSize(SHandle h, Int32 size)
 {
     Resize(Rec(h), size);

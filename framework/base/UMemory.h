@@ -43,7 +43,6 @@ Uint32 GetHandleSize(SHandle h);
 // set lower): growing further fails with the memory error and leaves it as
 // it was. The room a growing handle keeps ahead stays within it too.
 void SetHandleLimit(SHandle h, Uint32 limit);
-Uint32 GetHandleLimit(SHandle h);
 void SetHandleSize(SHandle h, Int32 size);
 void SetHandleData(SHandle h, const void* data, Int32 size);
 Uint8* Lock(SHandle h);
