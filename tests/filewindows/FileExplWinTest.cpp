@@ -1,11 +1,12 @@
 // The paned files window: folders in the tree, the selected folder's items in
 // the list, arrow keys listing only the folder they rest on, double clicks in
-// the list pane, and actions answered by one pane at a time.
+// either pane, and actions answered by one pane at a time.
 #include "FileWindowFixture.h"
 
 #include "client/app/CMyCacheList.h"
 #include "client/views/CMyFileTreeView.h"
 #include "client/views/CMyListStatusView.h"
+#include "framework/views/CIconButtonView.h"
 #include "client/windows/files/CMyFileExplWin.h"
 #include "framework/base/UFileSys.h"
 #include "framework/ui/UKeyboard.h"
@@ -166,4 +167,21 @@ TEST_F(ExplorerTest, WideningWidensTheTreeAndMovesTheList)
     EXPECT_EQ(tree->GetBounds(), (SRect{-1, 0, 450, 391}));
     EXPECT_EQ(list->GetBounds(), (SRect{455, 0, 721, 391}));
     EXPECT_LT(tree->GetBounds().right, list->GetBounds().left) << "the panes do not overlap";
+}
+
+TEST_F(ExplorerTest, ADoubleClickInTheTreeOpensTheFolderThereAndGoBackClimbsAgain)
+{
+    Open();
+    EXPECT_FALSE(win->GetButton(kCmdGoBack)->IsEnabled()) << "the top folder has no parent";
+    ASSERT_TRUE(win->GetFileTree()->SelectItem(Node("Docs"), true));
+    Hit(kCmdFileExplTreeHit);
+    ASSERT_TRUE(PumpUntil([&] { return Node("Inner") != 0 && Node("Docs") == 0; })) << "the tree shows Docs' items";
+    EXPECT_EQ(1u, app->fileWinList.GetCount()) << "the same window took the folder";
+    EXPECT_EQ(peer::PathList({"Docs"}), peer::Bytes(win->GetPathBytes(), win->GetPathBytes() + win->GetPathLength()));
+    EXPECT_TRUE(win->GetButton(kCmdGoBack)->IsEnabled());
+
+    Hit(kCmdGoBack);
+    ASSERT_TRUE(PumpUntil([&] { return Node("Docs") != 0; })) << "the tree shows the top folder again";
+    EXPECT_EQ(0u, win->GetPathLength());
+    EXPECT_FALSE(win->GetButton(kCmdGoBack)->IsEnabled());
 }
