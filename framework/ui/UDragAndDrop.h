@@ -121,6 +121,8 @@ void SetSendProc(SDragRecord* record, TDragSendProc proc, void* context);
 // list deciding which of our windows is under it, other programs' windows
 // over XDND; Escape cancels. True when it was dropped on a target.
 bool Drag(SDragRecord* record, const SPoint& start, SRegion outline);
+// True while that loop runs: a drag of this program is in progress.
+bool IsInternalDrop();
 // The answer of the last drag's drop: copy when the target accepted, else none.
 Uint16 GetLastEffect();
 

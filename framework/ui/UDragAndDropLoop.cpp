@@ -285,3 +285,8 @@ bool UDragAndDrop::Drag(SDragRecord* record, const SPoint&, SRegion)
     }
     return result;
 }
+
+bool UDragAndDrop::IsInternalDrop()
+{
+    return State().outgoing != nullptr;
+}

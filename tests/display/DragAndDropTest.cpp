@@ -59,6 +59,7 @@ struct DragAndDropTest : DisplayFixture {
         std::vector<std::string> files;
         Uint32 items = 0;
         bool same = false, fileRefNull = false, sizeBeforeDrop = false;
+        bool internalAtDrop = false;
     } seen;
     SDragRecord* outgoing = nullptr;
     SWindowRecord* a = nullptr;
@@ -107,6 +108,7 @@ struct DragAndDropTest : DisplayFixture {
         self->seen.secret = Flavor(r, FourCC("ISDR"));
         self->seen.items = UDragAndDrop::CountItems(r);
         self->seen.same = UDragAndDrop::IsSameDrag(self->outgoing, r);
+        self->seen.internalAtDrop = UDragAndDrop::IsInternalDrop();
         SFileRef* first = UDragAndDrop::GetFileRef(r, 1);
         self->seen.fileRefNull = first == nullptr;
         UFileSys::Dispose(first);
@@ -236,6 +238,37 @@ TEST_F(DragAndDropTest, OtherProgramDropsThreeFiles)
     EXPECT_FALSE(seen.same);
     ASSERT_TRUE(display.OtherProgramFinished().has_value());
     EXPECT_TRUE(*display.OtherProgramFinished());
+}
+
+// The quit waits while our own drag runs, and only then: another program's
+// drag over our windows, or one that ended, holds nothing.
+TEST_F(DragAndDropTest, OnlyOurOwnDragInProgressIsInternal)
+{
+    EXPECT_FALSE(UDragAndDrop::IsInternalDrop());
+    StartInA();
+    NewOutgoing();
+    display.Move(b->window, 20, 20);
+    display.Release(b->window, 1, 20, 20);
+    EXPECT_TRUE(UDragAndDrop::Drag(outgoing, {50, 50}, nullptr));
+    EXPECT_TRUE(seen.internalAtDrop);
+    EXPECT_FALSE(UDragAndDrop::IsInternalDrop());
+
+    seen = {};
+    StartInA();
+    display.KeyDown(a->window, kKeyCodeEscape, 0, 0);
+    EXPECT_FALSE(UDragAndDrop::Drag(outgoing, {50, 50}, nullptr));
+    EXPECT_FALSE(UDragAndDrop::IsInternalDrop()) << "a cancelled drag is over";
+
+    seen = {};
+    seen.internalAtDrop = true;
+    display.OtherProgramOffers({"UTF8_STRING"}, {{"UTF8_STRING", "x"}});
+    display.OtherProgramDragsTo(b->window, 10, 10);
+    Pump();
+    EXPECT_FALSE(UDragAndDrop::IsInternalDrop());
+    display.OtherProgramDrops();
+    Pump();
+    EXPECT_EQ(seen.text, "x");
+    EXPECT_FALSE(seen.internalAtDrop);
 }
 
 TEST_F(DragAndDropTest, OtherProgramDropsText)
