@@ -193,7 +193,12 @@ public:
 
     // ---- Start-up and quit ------------------------------------------------
     void Startup();
+    // True once nothing runs and neither a modal window nor a drag of this
+    // program is up (the desktop's quit waits for neither).
     bool WindDownForQuit();
+    // The desktop asks the program to end: it quits at once, its dialogs
+    // ended, and saves its state.
+    void QuitForDesktop();
 
     // ---- Connection lifecycle ---------------------------------------------
     UTransactSession* NewSession();
@@ -565,6 +570,7 @@ public:
     Uint16 activeTasks = 0;
     Uint16 queuedTasks = 0;
     STimer* quitTimer = nullptr;
+    bool desktopQuit = false;        // the desktop asked to end: nothing is waited for but tasks
     STimer* reapTimer = nullptr;
     STimer* viewWindowTimer = nullptr;
     STimer* keepAliveTimer = nullptr;

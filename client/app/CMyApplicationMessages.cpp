@@ -3,7 +3,6 @@
 // handlers, and URLs of the "mirolan" scheme.
 #include "client/app/CMyApplication.h"
 
-#include "client/windows/quit/CMyQuitDialogs.h"
 #include "client/tasks/CMyInviteNewChatTask.h"
 #include "client/tasks/CMyKillDownloadTask.h"
 #include "client/tasks/MyTaskKinds.h"
@@ -415,10 +414,7 @@ void CMyApplication::HandleMessage(void* ref, Uint32 id, const void* data, Uint3
     const Uint8* bytes = static_cast<const Uint8*>(data);
     switch (id) {
     case kMsgQuitRequest:
-        // The desktop (a signal, the session) asks: nobody may be there to
-        // answer, so an open confirmation or wait is answered for it.
-        if (!CMyQuitDialogs::AnswerForDesktopQuit())
-            Quit();
+        QuitForDesktop(); // a signal, the session, the display gone
         break;
     case kMsgAppActivated:
     case kMsgAppDeactivated:

@@ -9,6 +9,8 @@
 #include "client/windows/preview/CMyViewFileWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UTimer.h"
+#include "framework/ui/UDragAndDrop.h"
+#include "framework/ui/UWindow.h"
 
 #include <utility>
 #include <vector>
@@ -144,8 +146,22 @@ bool CMyApplication::WindDownForQuit()
             win->BeginClose();
         running = true;
     });
-    // No modal window or drag of this program is waited for.
-    return !running;
+    if (running)
+        return false;
+    // A dialog or a drag under the user's hands holds the quit; the
+    // desktop's request ends them (as a Cancel would) rather than wait.
+    if (desktopQuit)
+        return true;
+    return !UWindow::IsModalUp() && !UDragAndDrop::IsInternalDrop();
+}
+
+void CMyApplication::QuitForDesktop()
+{
+    desktopQuit = true;
+    // Nobody may be there to answer: an open confirmation or wait is
+    // answered for the user, and the quit follows its answer.
+    if (!CMyQuitDialogs::AnswerForDesktopQuit())
+        Quit();
 }
 
 void CMyApplication::Quit()

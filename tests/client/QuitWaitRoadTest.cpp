@@ -1,13 +1,21 @@
 // The wait windows over the logged-in client and real transfers: the count
 // falling 3, 1, 0 ends the wait with hit 1 within one recount, and a wait
-// whose transfers never end still answers Escape.
+// whose transfers never end still answers Escape. A broadcast being typed
+// holds the quit timer until it is sent; the desktop's request to end
+// closes it unsent and quits at once.
 #include "ClientFixture.h"
 
 #include "../smallwindows/DialogDriver.h"
 #include "client/windows/quit/CMyQuitDialogs.h"
 #include "client/tasks/CMyViewFileTask.h"
+#include "client/windows/chat/CMyBroadcastWin.h"
+#include "framework/base/UTimer.h"
+#include "framework/views/CTextView.h"
 #include "tests/peer/FlatFile.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +53,33 @@ struct QuitWaitRoadTest : ClientTest {
             transfers.push_back(new CMyViewFileTask(path.data(), Uint32(path.size()), name.data(), name.data(),
                                                     FourCC("TEXT"), 0, false, true));
         ASSERT_EQ(app->CountTransferTasks(), Uint32(n));
+    }
+    // Logged in with every right, the Broadcast window open and the quit
+    // timer running, as after "Quit when Complete" once nothing runs.
+    void BroadcastUnderTheQuitTimer(std::function<void(CMyBroadcastWin*)> input)
+    {
+        LogInToPeer();
+        std::fill(std::begin(app->accessBits), std::end(app->accessBits), 0xFF);
+        app->QuitWhenComplete();
+        ASSERT_TRUE(UTimer::IsRunning(app->quitTimer));
+        driver->tickAfterInput = false;
+        driver->Answer([input](CWindow* w) {
+            auto* broadcast = dynamic_cast<CMyBroadcastWin*>(w);
+            ASSERT_TRUE(broadcast);
+            input(broadcast);
+        });
+        app->DoBroadcast();
+    }
+    // The messages the clock's expiries post, handled here and now.
+    void Tick(std::uint64_t ms)
+    {
+        clock.Advance(ms);
+        loop->Pump(platform::PumpMode::DontWait);
+        UApplication::ProcessMessages();
+    }
+    bool PrefsWritten() const
+    {
+        return std::filesystem::exists(std::filesystem::path(programFolder.path) / "Data" / "Mirolan Prefs");
     }
 };
 
@@ -114,6 +149,52 @@ TEST_F(QuitWaitRoadTest, AWaitThatNeverEndsAnswersEscape)
     EXPECT_EQ(CMyQuitDialogs::Get().WaitForServerTasks(), 2);
     EXPECT_EQ(app->CountTransferTasks(), 1u) << "Cancel leaves the transfer running";
     delete transfers[0];
+}
+
+TEST_F(QuitWaitRoadTest, ABroadcastBeingTypedHoldsTheQuitTimerUntilItIsSent)
+{
+    int heldPolls = 0;
+    BroadcastUnderTheQuitTimer([&](CMyBroadcastWin* w) {
+        const Uint64 serial = w->GetSerial();
+        // Three periods of the quit timer pass while the user types.
+        for (int i = 0; i < 3; ++i) {
+            Tick(500);
+            if (!UApplication::IsQuitting() && CWindow::IsLive(w, serial) && app->quitTimer &&
+                UTimer::IsRunning(app->quitTimer))
+                ++heldPolls;
+        }
+        if (!CWindow::IsLive(w, serial))
+            return;
+        w->GetEntryText()->SetText("hold on", 7);
+        SHitRecord send;
+        send.id = 1;
+        w->Hit(send);
+    });
+    EXPECT_EQ(3, heldPolls) << "each poll found the window up and waited again";
+    ASSERT_TRUE(PumpUntil([&] { return !server.RequestsOfType(355).empty(); })) << "the broadcast went out";
+    EXPECT_EQ(peer::FieldList().AddText(101, "hold on").Encode(), server.RequestsOfType(355)[0].data);
+    EXPECT_FALSE(UApplication::IsQuitting());
+    Tick(500); // the next poll finds nothing up
+    EXPECT_TRUE(UApplication::IsQuitting());
+    EXPECT_TRUE(PrefsWritten());
+}
+
+TEST_F(QuitWaitRoadTest, TheDesktopsRequestEndsTheBroadcastUnsentAndQuitsAtOnce)
+{
+    bool ended = false;
+    BroadcastUnderTheQuitTimer([&](CMyBroadcastWin* w) {
+        w->GetEntryText()->SetText("never sent", 10);
+        UApplication::PostMessage(kMsgQuitRequest, nullptr, 0, 0);
+        UApplication::ProcessMessages();
+        ended = UApplication::IsQuitting();
+        if (!ended)
+            UApplication::Quit(); // ends the wait rather than hang
+    });
+    EXPECT_TRUE(ended) << "no poll: the request quits at once";
+    EXPECT_TRUE(PrefsWritten());
+    EXPECT_FALSE(app->IsConnected());
+    PumpFor(50ms);
+    EXPECT_TRUE(server.RequestsOfType(355).empty()) << "ended as a Cancel would";
 }
 
 } // namespace

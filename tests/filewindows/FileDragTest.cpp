@@ -1,12 +1,13 @@
 // Dragging server items out: the local name a promise carries, and the
 // promised file made in the drag's private folder by a download, with the
 // done and failed flags the window system waits on; a drag whose window the
-// end of the session takes.
+// end of the session takes; a quit that waits for a drag to end.
 #include "FileWindowFixture.h"
 
 #include "framework/base/SFileRef.h"
 #include "framework/base/UFileSys.h"
 #include "framework/base/UMacRoman.h"
+#include "framework/base/UTimer.h"
 #include "framework/ui/UDragAndDrop.h"
 #include "framework/ui/UWindow.h"
 #include "platform/display_offscreen.h"
@@ -245,4 +246,71 @@ TEST_F(FileWindowTest, ADragHeldWhileTheSessionEndsOutlivesItsWindow)
     poster.join();
     EXPECT_FALSE(app->IsConnected());
     EXPECT_EQ(0u, app->fileWinList.GetCount());
+}
+
+// "Quit when Complete" found nothing running, and the user is dragging a
+// row when the quit timer fires: each poll finds the drag and waits again;
+// once it is dropped, the next one quits and writes the preferences.
+TEST_F(FileWindowTest, TheQuitTimerWaitsForADragFromAFileWindow)
+{
+    auto& display = *static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
+    UDragAndDrop::Init();
+    CMyFileListWin* win = ShowRoot();
+    ASSERT_TRUE(win);
+    win->SetWindowBounds({40, 40, 340, 300});
+    win->SetVisible(1);
+    win->BringToFront(true);
+    CWindow other({400, 40, 600, 200}, kWindowLayerDocument);
+    other.SetVisible(1);
+    PumpFor(20ms);
+    ASSERT_TRUE(Select(win, "Readme"));
+    CMyFileListView* list = win->GetFileList();
+    SRect row;
+    list->GetItemRect(list->GetFirstSelected(), row);
+    Int32 h = 0, v = 0;
+    list->GetScreenOrigin(h, v);
+    SRect content;
+    win->GetBounds(content);
+    const Int32 x = h - content.left + row.left + 30, y = v - content.top + (row.top + row.bottom) / 2;
+    const platform::display::WindowId from = win->GetRecord()->window, to = other.GetRecord()->window;
+
+    app->QuitWhenComplete();
+    ASSERT_TRUE(UTimer::IsRunning(app->quitTimer));
+    // The periods pass inside the drag's loop: a helper thread posts the
+    // step until the drag has begun.
+    auto begun = std::make_shared<std::atomic<bool>>(false);
+    int heldPolls = 0;
+    auto step = [&, begun] {
+        if (*begun || !display.IsDragging())
+            return;
+        *begun = true;
+        for (int i = 0; i < 3; ++i) {
+            clock.Advance(500);
+            loop->Pump(platform::PumpMode::DontWait);
+            UApplication::ProcessMessages();
+            if (!UApplication::IsQuitting() && display.IsDragging() && UTimer::IsRunning(app->quitTimer))
+                ++heldPolls;
+        }
+        display.Move(to, 20, 20);
+        display.Release(to, 1, 20, 20);
+    };
+    std::thread poster([this, begun, step] {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!*begun && std::chrono::steady_clock::now() < deadline) {
+            loop->Post(step);
+            std::this_thread::sleep_for(5ms);
+        }
+    });
+    display.Move(from, x, y);
+    display.Press(from, 1, x, y);
+    display.Move(from, x + 4, y + 4);
+    display.Move(from, x + 10, y + 10);
+    const bool ended = PumpUntil([&] { return *begun && !display.IsDragging(); }, 20s);
+    poster.join();
+    ASSERT_TRUE(ended) << "the drag began and ended";
+    EXPECT_EQ(3, heldPolls) << "each poll found the drag and waited again";
+    EXPECT_FALSE(UApplication::IsQuitting());
+    Advance(500); // the next poll finds nothing in progress
+    EXPECT_TRUE(UApplication::IsQuitting());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(local.path) / "Data" / "Mirolan Prefs"));
 }
