@@ -3,7 +3,8 @@
 // the prompt's "Connect" is clicked, the login goes out and the agreed
 // request follows at once (the peer has no agreement); a private notice
 // from the peer is an alert, compared with its reference picture and closed
-// with Return; a notice without text shows nothing.
+// with Return; a notice without text shows nothing. SIGTERM while such an
+// alert is up ends the program at once, its preferences written.
 #include "tests/peer/LoginScript.h"
 #include "tests/support/ProgramRun.h"
 
@@ -236,4 +237,24 @@ TEST_P(ProgramDesktopTest, TheOfferedServerConnectsAndItsNoticesShowAsAlerts)
 
     ASSERT_EQ(0, ::kill(pid, SIGTERM));
     EXPECT_EQ(0, WaitExit(pid, kLimit)) << Log("client.log");
+}
+
+TEST_P(ProgramDesktopTest, SigtermWithAnAlertUpExitsAtOnceAndWritesThePreferences)
+{
+    pid_t pid = run.StartProgram({"mirolan://127.0.0.1:" + std::to_string(port)}, "client.log", run.DisplayName());
+    ASSERT_TRUE(server.WaitForRequest(121, kLimit)) << "logged in and agreed\n" << Log("client.log");
+    SendNotice(3, "Admin", "Nobody answers this one.");
+    ASSERT_FALSE(WaitForWindow("Private message from: Admin").empty()) << Log("client.log");
+    // what the start wrote goes: only the quit can write it again
+    const fs::path prefs = prog / "Data" / "Mirolan Prefs";
+    fs::remove(prefs);
+    ASSERT_EQ(0, ::kill(pid, SIGTERM));
+    const auto sent = std::chrono::steady_clock::now();
+    const int status = WaitExit(pid, 1000ms);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    EXPECT_EQ(0, status) << "within 1 s of SIGTERM (took " << took.count() << " ms)\n" << Log("client.log");
+    if (status < 0) {
+        EXPECT_EQ(0, WaitExit(pid, 10000ms)) << "ended later\n" << Log("client.log");
+    }
+    EXPECT_TRUE(fs::exists(prefs)) << Log("client.log");
 }
