@@ -2,9 +2,11 @@
 // category and fetch only the article they rest on, a click at once; late
 // replies for another selection change nothing; a bundle empties the
 // articles; an untitled article reads like any other; a history that
-// cannot be read leaves the articles without marks.
+// cannot be read leaves the articles without marks; the first listing sets
+// the buttons.
 #include "ExplorerFixture.h"
 
+#include "client/app/CMyCacheList.h"
 #include "client/views/CMyTreeStatusView.h"
 #include "framework/views/CIconButtonView.h"
 
@@ -125,6 +127,45 @@ TEST_F(ExplorerTest, ABundleEmptiesTheArticlesAndDisablesNewArticleAndReply)
     EXPECT_EQ(win->GetArticleTree()->GetNodeCount(), 3u);
     EXPECT_FALSE(win->GetNewArticleButton()->IsEnabled());
     EXPECT_FALSE(win->GetReplyButton()->IsEnabled());
+}
+
+// The window takes its button states from its first listing, by the
+// rights the user has then: until it arrives they stand as built.
+TEST_F(ExplorerTest, TheButtonsStandAsBuiltUntilTheFirstListingSetsThemByTheRights)
+{
+    LogInToPeer();
+    app->options.newsLayout = kLayoutExplorer;
+    struct Case {
+        const char* what;
+        std::initializer_list<Uint32> bits;
+        bool post, newCategory, newBundle;
+    } cases[] = {
+        {"no news rights", {}, false, false, false},
+        {"every news right", {20, 21, 33, 34, 35, 36, 37}, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grant(c.bits);
+        app->DoShowNews();
+        win = dynamic_cast<CMyNewsCategoryExplWin*>(FindNewsCategoryWinByPath(nullptr, 0, 0));
+        ASSERT_NE(win, nullptr);
+        ASSERT_EQ(win->GetCategoryTree()->GetNodeCount(), 0u) << "the listing is still asked for";
+        EXPECT_TRUE(win->GetNewArticleButton()->IsEnabled());
+        EXPECT_TRUE(win->GetReplyButton()->IsEnabled());
+        EXPECT_TRUE(win->GetNewCategoryButton()->IsEnabled());
+        EXPECT_TRUE(win->GetNewBundleButton()->IsEnabled());
+        EXPECT_TRUE(win->GetDeleteButton()->IsVisible());
+
+        ASSERT_TRUE(PumpUntil([&] { return win->GetCategoryTree()->GetNodeCount() == 8; }));
+        EXPECT_EQ(win->GetNewArticleButton()->IsEnabled(), c.post);
+        EXPECT_FALSE(win->GetReplyButton()->IsEnabled()) << "no article selected";
+        EXPECT_EQ(win->GetNewCategoryButton()->IsEnabled(), c.newCategory);
+        EXPECT_EQ(win->GetNewBundleButton()->IsEnabled(), c.newBundle);
+        EXPECT_FALSE(win->GetDeleteButton()->IsVisible()) << "nothing selected";
+        delete win;
+        win = nullptr;
+        app->cacheList->Clear();
+    }
 }
 
 TEST_F(ExplorerTest, AnUntitledArticleIsFetchedLikeAnyOther)

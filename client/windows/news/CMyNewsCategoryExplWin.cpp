@@ -96,7 +96,7 @@ CMyNewsCategoryExplWin::CMyNewsCategoryExplWin(CWindow* owner, void* path, Uint3
     mText->SetSelectAllOnFocus(false);
     if (gApp)
         SetTextFont(gApp->newsFont);
-    UpdateButtons();
+    // The buttons stand as built until the first listing sets them.
     RestoreLayout();
 }
 
