@@ -170,10 +170,11 @@ void CreateFolder(SFileRef* ref);
 void Open(SFileRef* ref, Uint32 type, Uint32 creator, Uint32 mode, Uint8 permission);
 void OpenExisting(SFileRef* ref, Uint8 permission);
 void Close(SFileRef* ref);
-Uint32 Read(SFileRef* ref, Uint32 position, void* buffer, Uint32 count);
-Uint32 Write(SFileRef* ref, Uint32 position, const void* data, Uint32 count);
-Uint32 GetSize(SFileRef* ref);
-void SetSize(SFileRef* ref, Uint32 size);
+// Positions and sizes are 64 bits: a file may pass 4 GiB.
+Uint32 Read(SFileRef* ref, Uint64 position, void* buffer, Uint32 count);
+Uint32 Write(SFileRef* ref, Uint64 position, const void* data, Uint32 count);
+Uint64 GetSize(SFileRef* ref);
+void SetSize(SFileRef* ref, Uint64 size);
 void Flush(SFileRef* ref);
 SHandle ReadToHandle(SFileRef* ref, Uint32 position, Uint32& ioCount);
 void Delete(SFileRef* ref);

@@ -146,7 +146,7 @@ void UFileSys::Close(SFileRef* ref)
     DisposeTransferStates(ref);
 }
 
-Uint32 UFileSys::Read(SFileRef* ref, Uint32 position, void* buffer, Uint32 count)
+Uint32 UFileSys::Read(SFileRef* ref, Uint64 position, void* buffer, Uint32 count)
 {
     RequireOpen(ref);
     FailNil(buffer);
@@ -156,7 +156,7 @@ Uint32 UFileSys::Read(SFileRef* ref, Uint32 position, void* buffer, Uint32 count
     return Uint32(done);
 }
 
-Uint32 UFileSys::Write(SFileRef* ref, Uint32 position, const void* data, Uint32 count)
+Uint32 UFileSys::Write(SFileRef* ref, Uint64 position, const void* data, Uint32 count)
 {
     RequireOpen(ref);
     FailNil(data);
@@ -166,7 +166,7 @@ Uint32 UFileSys::Write(SFileRef* ref, Uint32 position, const void* data, Uint32 
     return Uint32(done);
 }
 
-Uint32 UFileSys::GetSize(SFileRef* ref)
+Uint64 UFileSys::GetSize(SFileRef* ref)
 {
     FailNil(ref);
     int fd = ref->file;
@@ -183,10 +183,10 @@ Uint32 UFileSys::GetSize(SFileRef* ref)
         files::Close(fd);
     if (e)
         FailHost(e);
-    return Uint32(size);
+    return size;
 }
 
-void UFileSys::SetSize(SFileRef* ref, Uint32 size)
+void UFileSys::SetSize(SFileRef* ref, Uint64 size)
 {
     RequireOpen(ref);
     if (files::Error e = files::SetSize(ref->file, size))
@@ -204,13 +204,13 @@ void UFileSys::Flush(SFileRef* ref)
 SHandle UFileSys::ReadToHandle(SFileRef* ref, Uint32 position, Uint32& ioCount)
 {
     RequireOpen(ref);
-    Uint32 size = GetSize(ref);
+    const Uint64 size = GetSize(ref);
     if (position >= size) {
         ioCount = 0;
         return nullptr;
     }
     if (ioCount > size - position)
-        ioCount = size - position;
+        ioCount = Uint32(size - position);
     if (ioCount == 0)
         return nullptr;
     StHandle h(UMemory::NewHandle(Int32(ioCount)));

@@ -56,6 +56,27 @@ TEST_F(FileAccess, ReadToHandleCutsAtTheEnd)
     UFileSys::Close(ref.Get());
 }
 
+// A sparse file past 4 GiB: positions and sizes keep their high bits.
+TEST_F(FileAccess, PositionsAndSizesPast4GiB)
+{
+    constexpr Uint64 k4G = Uint64(1) << 32;
+    StFileRef ref(Ref("big"));
+    UFileSys::Open(ref.Get(), 0, 0, kOpen_Replace, kPerm_ReadWrite);
+    EXPECT_EQ(UFileSys::Write(ref.Get(), k4G + 7, "end", 3), 3u);
+    EXPECT_EQ(UFileSys::GetSize(ref.Get()), k4G + 10);
+    char buffer[8] = {};
+    EXPECT_EQ(UFileSys::Read(ref.Get(), k4G + 7, buffer, 8), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "end");
+    UFileSys::SetSize(ref.Get(), k4G + 8);
+    EXPECT_EQ(UFileSys::GetSize(ref.Get()), k4G + 8);
+    Uint32 count = 10;
+    StHandle h(UFileSys::ReadToHandle(ref.Get(), 4, count));
+    EXPECT_EQ(count, 10u) << "the whole file lies behind the position";
+    UFileSys::Close(ref.Get());
+    EXPECT_EQ(fs::file_size(Path("big")), k4G + 8);
+    EXPECT_EQ(UFileSys::GetSize(ref.Get()), k4G + 8) << "of a closed file";
+}
+
 TEST_F(FileAccess, ExistsCreateAndDelete)
 {
     StFileRef folder(Ref("sub"));
