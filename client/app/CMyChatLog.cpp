@@ -63,6 +63,28 @@ void AppendAttribute(std::string& out, const Uint8* text, Uint32 length)
         AppendEscaped(out, text[i], false);
 }
 
+// Writes count bytes at a position. When that fails (the disk full, the
+// file size limit) the file is put back first: cut back there, and closed
+// by the tag at that position when it was.
+void WriteOrPutBack(SFileRef* file, Uint64 at, const void* data, Uint32 count, bool tagged)
+{
+    try {
+        if (UFileSys::Write(file, at, data, count) != count)
+            Fail(kErrorClassGeneral, kErrorFailed);
+    } catch (const SError&) {
+        try {
+            // cut first: what the part written took is free again, and the
+            // tag goes where its bytes were, needing no new room
+            UFileSys::SetSize(file, tagged ? at + CMyChatLog::kTagSize : at);
+            if (tagged)
+                UFileSys::Write(file, at, kCloseTag, CMyChatLog::kTagSize);
+        } catch (const SError&) {
+            // the first error is the one to tell
+        }
+        throw;
+    }
+}
+
 } // namespace
 
 CMyChatLog::~CMyChatLog()
@@ -97,7 +119,7 @@ void CMyChatLog::SetEnabled(bool on)
     }
 }
 
-Uint32 CMyChatLog::FindInsertPosition(const Uint8* tail, Uint32 tailLength, Uint32 fileSize, bool& outHasTag)
+Uint64 CMyChatLog::FindInsertPosition(const Uint8* tail, Uint32 tailLength, Uint64 fileSize, bool& outHasTag)
 {
     outHasTag = false;
     if (!tail || tailLength > fileSize)
@@ -119,7 +141,7 @@ void CMyChatLog::Open()
     if (!UFileSys::Exists(ref.Get(), nullptr))
         UFileSys::CreateFile(ref.Get(), FourCC("TEXT"), FourCC("ttxt"));
     UFileSys::OpenExisting(ref.Get(), kPerm_ReadWrite | kPerm_OthersRead);
-    Uint32 size = UFileSys::GetSize(ref.Get());
+    const Uint64 size = UFileSys::GetSize(ref.Get());
     if (size <= kHeaderSize) {
         if (UFileSys::Write(ref.Get(), 0, kHeader, kHeaderSize) != kHeaderSize)
             Fail(kErrorClassGeneral, kErrorFailed);
@@ -127,16 +149,15 @@ void CMyChatLog::Open()
         mInsert = kHeaderSize - kTagSize;
     } else {
         Uint8 tail[kTailRead];
-        Uint32 n = size < kTailRead ? size : kTailRead;
-        Uint32 got = UFileSys::Read(ref.Get(), size - n, tail, n);
+        const Uint32 n = size < kTailRead ? Uint32(size) : kTailRead;
+        const Uint32 got = UFileSys::Read(ref.Get(), size - n, tail, n);
         bool hasTag;
         mInsert = FindInsertPosition(tail, got, size - n + got, hasTag);
-        if (!hasTag) {
-            // whatever the file ends with, the next entry goes behind it
-            if (UFileSys::Write(ref.Get(), mInsert, kCloseTag, kTagSize) != kTagSize)
-                Fail(kErrorClassGeneral, kErrorFailed);
-        }
+        // whatever the file ends with, the next entry goes behind it
+        if (!hasTag)
+            WriteOrPutBack(ref.Get(), mInsert, kCloseTag, kTagSize, false);
     }
+    mFailing = false;
     mFile = ref.Release();
 }
 
@@ -210,9 +231,17 @@ void CMyChatLog::AddEntry(CPstr kind, CPstr sender, const void* text, Uint32 len
         timeLength = sizeof time;
     std::string entry = FormatEntry(kind, sender, text, length, time, timeLength);
     entry += kCloseTag;
-    Uint32 n = Uint32(entry.size());
-    if (UFileSys::Write(mFile, mInsert, entry.data(), n) != n)
-        Fail(kErrorClassGeneral, kErrorFailed);
+    const Uint32 n = Uint32(entry.size());
+    try {
+        WriteOrPutBack(mFile, mInsert, entry.data(), n, true);
+    } catch (const SError&) {
+        // told once: a full disk must not raise an alert for every line
+        if (mFailing)
+            return;
+        mFailing = true;
+        throw;
+    }
+    mFailing = false;
     mInsert += n - kTagSize;
     // The write hands the entry to the system at once; a sync to the disk
     // per line would hold the interface for every line of a busy chat, so

@@ -6,6 +6,11 @@
 //   <?xml version="1.0" encoding="UTF-8"?>CR LF <ChatLog>CR LF
 //   <Kind at='time' from='sender'>CR LF text CR LF </Kind>CR LF CR LF
 //   ... </ChatLog>
+//
+// Positions are 64 bits, so a log grows as far as the file system lets it.
+// A write that fails puts the file back as it was, closed by its tag; the
+// error reaches the caller once, and later lines that cannot be written are
+// dropped quietly until one can.
 #pragma once
 
 #include "framework/base/SFileRef.h"
@@ -45,7 +50,7 @@ public:
     // The position where entries go in a file of fileSize bytes whose last
     // tailLength bytes are tail: the final "</ChatLog>" (blanks after it
     // allowed), or the end when the file does not end with it (outHasTag false).
-    static Uint32 FindInsertPosition(const Uint8* tail, Uint32 tailLength, Uint32 fileSize, bool& outHasTag);
+    static Uint64 FindInsertPosition(const Uint8* tail, Uint32 tailLength, Uint64 fileSize, bool& outHasTag);
     // The entry bytes as written (without the closing tag of the document).
     static std::string FormatEntry(CPstr kind, CPstr sender, const void* text, Uint32 length, const char* time,
                                    Uint32 timeLength);
@@ -54,5 +59,6 @@ public:
 private:
     SFileRef* mFile = nullptr;
     bool mEnabled = false;
-    Uint32 mInsert = 0;
+    bool mFailing = false; // the last write failed and the caller was told
+    Uint64 mInsert = 0;
 };

@@ -13,8 +13,9 @@
 // Past the chat's limit (96 MiB of long lines; 2.2 GiB as a slow test) a
 // typed line goes out during the flood and the newest lines are shown.
 // Alt on the toolbar's Public Chat empties the chat; Control on Disconnect
-// asks and disconnects with a message. The captures are kept as PNG in the
-// build folder.
+// asks and disconnects with a message. With "Log Messages" on, a chat log
+// that ends just below 4 GiB keeps its head and every line across the end
+// of the program. The captures are kept as PNG in the build folder.
 #include "tests/peer/DemoUsers.h"
 #include "tests/peer/LoginScript.h"
 #include "tests/support/PrefsRecord.h"
@@ -32,6 +33,7 @@
 #include <iterator>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,8 @@ struct ChatProgramTest : ::testing::TestWithParam<bool> {
     peer::MirolanServer server;
     std::uint16_t port = 0;
     std::string chat, online;
+    pid_t client = 0;
+    bool logMessages = false; // the "Log Messages" option
 
     void SetUp() override
     {
@@ -136,6 +140,7 @@ struct ChatProgramTest : ::testing::TestWithParam<bool> {
         record.Rect(4, {64, 20, 560, 100});    // the toolbar
         record.Rect(52, {20, 400, 516, 520});  // the public chat
         record.Rect(84, {700, 150, 940, 370}); // Online Users
+        record.bytes[213] = logMessages ? 0x01 : 0x00;
         record.Write(run.prog);
     }
 
@@ -143,9 +148,9 @@ struct ChatProgramTest : ::testing::TestWithParam<bool> {
     void StartLoggedIn()
     {
         WritePreferences();
-        ASSERT_GT(run.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(port)}, "client.log",
-                                   run.DisplayName()),
-                  0);
+        client = run.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(port)}, "client.log",
+                                  run.DisplayName());
+        ASSERT_GT(client, 0);
         chat = WaitForWindowLike("^Chat \\(");
         ASSERT_FALSE(chat.empty()) << Log();
         online = run.WaitForWindow("Online Users", kLimit);
@@ -590,6 +595,44 @@ TEST_P(ChatProgramTest, AltClickEmptiesThePublicChatAndControlClickDisconnectsWi
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ(std::optional<std::uint32_t>(2), sent[0].fields.Integer(113)) << "disconnected with a message";
     EXPECT_EQ(std::optional<std::uint32_t>(2), sent[0].fields.Integer(103)) << "the selected row's user";
+}
+
+// A chat log that ends just below 4 GiB (sparse: the head, a hole, the
+// closing tag) takes three lines across the 4 GiB mark and keeps every one of
+// them, and its head, when the program is ended.
+TEST_P(ChatProgramTest, AChatLogJustBelow4GiBKeepsEveryLineAcrossAQuit)
+{
+    constexpr std::uint64_t kTagAt = (std::uint64_t(1) << 32) - 210;
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ChatLog>\r\n";
+    const fs::path path = run.prog / "Data" / "ChatLog.xml";
+    std::ofstream(path, std::ios::binary) << head;
+    fs::resize_file(path, kTagAt);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "</ChatLog>";
+    logMessages = true;
+    StartLoggedIn();
+    if (HasFatalFailure())
+        return;
+    for (int i = 0; i < 3; i++)
+        server.SendUnasked(106, peer::FieldList().AddText(101, "\r Mira:  line " + std::to_string(i) + " " +
+                                                                   std::string(60, 'x')));
+    auto tail = [&] {
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(std::streamoff(kTagAt));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return tail().find("line 2") != std::string::npos; }, kLimit)) << Log();
+    EXPECT_EQ(0, ProgramRun::EndProgram(client, kLimit)) << Log();
+
+    std::string entries;
+    for (int i = 0; i < 3; i++)
+        entries += "<Chat at='[^']*' from='Mira'>\r\nline " + std::to_string(i) + " x{60}\r\n</Chat>\r\n\r\n";
+    const std::string written = tail();
+    EXPECT_TRUE(std::regex_match(written, std::regex(entries + "</ChatLog>"))) << written;
+    EXPECT_EQ(kTagAt + written.size(), fs::file_size(path));
+    std::ifstream in(path, std::ios::binary);
+    std::string start(head.size(), '\0');
+    in.read(start.data(), std::streamsize(start.size()));
+    EXPECT_EQ(head, start);
 }
 
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, ChatProgramTest, ::testing::Values(false, true),

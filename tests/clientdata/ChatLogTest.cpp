@@ -2,6 +2,10 @@
 
 #include "ClientDataFixture.h"
 
+#include "tests/support/FileSizeLimit.h"
+
+#include <fstream>
+
 namespace {
 
 const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ChatLog>\r\n";
@@ -131,18 +135,174 @@ TEST_F(ChatLogTest, ExistingFilesAreContinuedOnlyBehindTheirClosingTag)
 
 TEST_F(ChatLogTest, InsertPositionOfATail)
 {
-    bool tag;
-    const std::string t1 = "abc</ChatLog>";
-    EXPECT_EQ(103u, CMyChatLog::FindInsertPosition(reinterpret_cast<const Uint8*>(t1.data()), Uint32(t1.size()), 113, tag));
-    EXPECT_TRUE(tag);
-    const std::string t2 = "</ChatLog> \r\n\t";
-    EXPECT_EQ(86u, CMyChatLog::FindInsertPosition(reinterpret_cast<const Uint8*>(t2.data()), Uint32(t2.size()), 100, tag));
-    EXPECT_TRUE(tag);
-    const std::string t3 = "</ChatLog>x";
-    EXPECT_EQ(100u, CMyChatLog::FindInsertPosition(reinterpret_cast<const Uint8*>(t3.data()), Uint32(t3.size()), 100, tag));
-    EXPECT_FALSE(tag);
-    EXPECT_EQ(5u, CMyChatLog::FindInsertPosition(reinterpret_cast<const Uint8*>(t3.data()), 11, 5, tag));
-    EXPECT_FALSE(tag);
+    constexpr Uint64 k4G = Uint64(1) << 32;
+    struct Case {
+        std::string tail;
+        Uint32 length; // of the tail given
+        Uint64 fileSize, insert;
+        bool tag;
+    } cases[] = {
+        {"abc</ChatLog>", 13, 113, 103, true},
+        {"</ChatLog> \r\n\t", 14, 100, 86, true},
+        {"</ChatLog>x", 11, 100, 100, false},
+        {"</ChatLog>x", 11, 5, 5, false},
+        // past 4 GiB the position keeps its high bits
+        {"abc</ChatLog>", 13, k4G + 113, k4G + 103, true},
+        {"</ChatLog>\r\n", 12, k4G + 2, k4G - 10, true},
+        {"</ChatLog>x", 11, 3 * k4G + 7, 3 * k4G + 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail + " in " + std::to_string(c.fileSize));
+        bool tag = !c.tag;
+        EXPECT_EQ(c.insert, CMyChatLog::FindInsertPosition(reinterpret_cast<const Uint8*>(c.tail.data()), c.length,
+                                                           c.fileSize, tag));
+        EXPECT_EQ(c.tag, tag);
+    }
+}
+
+namespace {
+
+// A log of end bytes without writing them: the head, a hole, the closing tag.
+void WriteSparseLog(const std::string& path, Uint64 end)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << kHead;
+    fs::resize_file(path, end - CMyChatLog::kTagSize);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "</ChatLog>";
+}
+
+std::string ReadAt(const std::string& path, Uint64 at, Uint64 count)
+{
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(std::streamoff(at));
+    std::string out(count, '\0');
+    in.read(out.data(), std::streamsize(count));
+    out.resize(std::size_t(in.gcount()));
+    return out;
+}
+
+} // namespace
+
+// Sparse logs just below and past 4 GiB: every line goes behind the last,
+// the head stays, and closing and opening again keep the end.
+TEST_F(ChatLogTest, ALogPast4GiBKeepsEveryLine)
+{
+    constexpr Uint64 k4G = Uint64(1) << 32;
+    struct Case {
+        const char* why;
+        Uint64 end;
+        int lines;
+    } cases[] = {
+        {"three lines across 4 GiB", k4G - 200, 3},
+        {"one line past 4 GiB", k4G + 5000, 1},
+    };
+    const std::string path = DataPath("ChatLog.xml");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteSparseLog(path, c.end);
+        std::string added;
+        {
+            CMyChatLog log;
+            log.SetEnabled(true);
+            for (int i = 0; i < c.lines; i++) {
+                const std::string text = "Mira: line " + std::to_string(i) + " " + std::string(40, 'x');
+                Add(log, "Chat", "", text);
+                added += Entry("Chat", "Mira", text.substr(6));
+            }
+            log.SetEnabled(false);
+        }
+        const Uint64 start = c.end - CMyChatLog::kTagSize;
+        EXPECT_EQ(start + added.size() + CMyChatLog::kTagSize, fs::file_size(path));
+        EXPECT_EQ(kHead, ReadAt(path, 0, kHead.size()));
+        EXPECT_EQ(added + "</ChatLog>", ReadAt(path, start, added.size() + 64));
+
+        // opened again, the next line goes behind them
+        {
+            CMyChatLog log;
+            log.SetEnabled(true);
+            Add(log, "Chat", "", "Ann: after");
+        }
+        added += Entry("Chat", "Ann", "after");
+        EXPECT_EQ(added + "</ChatLog>", ReadAt(path, start, added.size() + 64));
+        fs::remove(path);
+    }
+}
+
+// A line the file cannot take (here the file size limit) leaves the file as
+// it was, closed by its tag; the caller hears of it once, and lines go in
+// again once there is room.
+TEST_F(ChatLogTest, AFailedWriteLeavesTheLogAsItWasAndIsToldOnce)
+{
+    constexpr Uint64 k4G = Uint64(1) << 32;
+    struct Case {
+        const char* why;
+        Uint64 end; // 0: a new log
+    } cases[] = {
+        {"a small log", 0},
+        {"a log past 4 GiB", k4G + 5000},
+    };
+    const std::string path = DataPath("ChatLog.xml");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.end)
+            WriteSparseLog(path, c.end);
+        CMyChatLog log;
+        log.SetEnabled(true);
+        Add(log, "Chat", "", "Ann: kept");
+        const Uint64 size = fs::file_size(path);
+        const Uint64 start = size > 256 ? size - 256 : 0;
+        const std::string before = ReadAt(path, start, size - start);
+        bool threw = false, threwAgain = false;
+        {
+            // room for part of the next entry only
+            FileSizeLimit limit(size + 40);
+            try {
+                Add(log, "Chat", "", "Bob: " + std::string(200, 'y'));
+            } catch (const SError&) {
+                threw = true;
+            }
+            try {
+                Add(log, "Chat", "", "Bob: again " + std::string(200, 'y'));
+            } catch (const SError&) {
+                threwAgain = true;
+            }
+        }
+        EXPECT_TRUE(threw);
+        EXPECT_FALSE(threwAgain) << "told once";
+        EXPECT_EQ(size, fs::file_size(path));
+        EXPECT_EQ(before, ReadAt(path, start, 1024));
+
+        Add(log, "Chat", "", "Cy: room again");
+        const std::string expect = before.substr(0, before.size() - CMyChatLog::kTagSize) + Entry("Chat", "Cy", "room again") +
+                                   "</ChatLog>";
+        EXPECT_EQ(expect, ReadAt(path, start, 1024));
+        // after a line that went in, the next failure is told again
+        {
+            FileSizeLimit limit(fs::file_size(path) + 10);
+            EXPECT_THROW(Add(log, "Chat", "", "Dee: " + std::string(200, 'z')), SError);
+        }
+        EXPECT_EQ(expect, ReadAt(path, start, 1024));
+        log.SetEnabled(false);
+        EXPECT_EQ(expect, ReadAt(path, start, 1024));
+        fs::remove(path);
+    }
+}
+
+// A log that does not end with its closing tag, opened where the tag finds
+// no room: the open fails, logging stays off and the file keeps its bytes.
+TEST_F(ChatLogTest, AnOpenThatCannotCloseTheLogLeavesItAsItWas)
+{
+    const std::string path = DataPath("ChatLog.xml");
+    fs::create_directories(fs::path(path).parent_path());
+    const std::string cut = kHead + "<Chat at='x' from='Ann'>\r\nhalf";
+    std::ofstream(path, std::ios::binary) << cut;
+    CMyChatLog log;
+    {
+        FileSizeLimit limit(cut.size() + 4);
+        EXPECT_THROW(log.SetEnabled(true), SError);
+    }
+    EXPECT_FALSE(log.IsEnabled());
+    EXPECT_EQ(cut, ReadAt(path, 0, 1024));
 }
 
 TEST_F(ChatLogTest, AnUnusableFolderFailsAndLeavesLoggingOff)
