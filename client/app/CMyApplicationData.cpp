@@ -28,8 +28,14 @@ void CMyApplication::DisposeDataHelpers()
 
 void CMyApplication::AddChatLogEntry(CPstr kind, CPstr sender, const void* text, Uint32 length)
 {
-    if (chatLog)
+    if (!chatLog)
+        return;
+    // a line the log cannot take is still shown or sent
+    try {
         chatLog->AddEntry(kind, sender, text, length);
+    } catch (const SError& error) {
+        HandleError(&error);
+    }
 }
 
 void CMyApplication::FlushNewsHistory()

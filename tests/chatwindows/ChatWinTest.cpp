@@ -1,9 +1,12 @@
 // The public and private chat windows through the real dispatcher: their
 // layouts before and after a resize, what the core writes into them, the
-// keys they take, subjects, user drops and leaving.
+// keys they take, subjects, user drops and leaving; a chat log that cannot
+// grow costs none of their lines.
 #include "ChatWindowFixture.h"
 
+#include "client/app/CMyChatLog.h"
 #include "client/app/MyClientIDs.h"
+#include "client/app/UMyDataFolder.h"
 #include "client/views/CMySubjectView.h"
 #include "client/windows/chat/CMyPrivateChatWin.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
@@ -14,10 +17,12 @@
 #include "framework/ui/UDragAndDrop.h"
 #include "framework/views/CIconButtonView.h"
 #include "platform/display_offscreen.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <atomic>
 #include <functional>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -159,6 +164,43 @@ TEST_F(ChatWinTest, AFullChatDropsItsOldestLinesAndSaysSoOnce)
     EXPECT_EQ(TextOf(chat->GetChatText()).compare(0, 14, " guest:  line "), 0) << "a whole line first";
     EXPECT_TRUE(alerts.shown.empty()) << alerts.shown.front().text;
     EXPECT_TRUE(chat->GetChatScroller()->IsScrolledToBottom());
+}
+
+// A chat log that cannot grow (here at the file size limit) costs no line:
+// each line and private message the server sends is still shown, the failure
+// is told once, and the log stays as it was.
+TEST_F(ChatWinTest, WhatTheChatLogCannotTakeIsStillShownAndTheFailureToldOnce)
+{
+    alerts.InstallErrorAlerts();
+    struct Uninstall {
+        ~Uninstall() { FakeAlerts::RemoveErrorAlerts(); }
+    } uninstall;
+    LogInToPeer();
+    chat->SetVisible(1);
+    app->chatLog->SetEnabled(true);
+    const std::string path = UMyDataFolder::GetDataFolderPath() + "/" + CMyChatLog::kFileName;
+    const std::uintmax_t size = std::filesystem::file_size(path);
+    auto messageWindow = [] {
+        CMyPrivMsgWin* found = nullptr;
+        for (CWindow* w = CWindow::GetFirstWindow(); w; w = w->GetNextWindow())
+            if (auto* m = dynamic_cast<CMyPrivMsgWin*>(w))
+                found = m;
+        return found;
+    };
+    {
+        FileSizeLimit limit(size + 20);
+        for (int i = 0; i < 3; i++)
+            server.SendUnasked(106, peer::FieldList().AddText(101, "\r ann:  line " + std::to_string(i)));
+        server.SendUnasked(104, peer::FieldList().AddInteger(103, 5).AddText(102, "Admin").AddText(101, "hi"));
+        ASSERT_TRUE(PumpUntil([&] { return messageWindow() != nullptr; })) << TextOf(chat->GetChatText());
+    }
+    const std::string text = TextOf(chat->GetChatText());
+    for (int i = 0; i < 3; i++)
+        EXPECT_NE(std::string::npos, text.find("ann:  line " + std::to_string(i))) << text;
+    EXPECT_EQ(1u, alerts.Errors().size());
+    EXPECT_EQ(size, std::filesystem::file_size(path));
+    delete messageWindow();
+    app->chatLog->SetEnabled(false);
 }
 
 TEST_F(ChatWinTest, PublicChatWithAltEmptiesTheChatByButtonAndKeyAndShowsNothing)
