@@ -41,6 +41,27 @@ struct SharedStore final : platform::secrets::Store {
     platform::secrets::Error Remove(const platform::secrets::Key& k) override { return inner->Remove(k); }
 };
 
+// A store over another that refuses everything while locked, as a locked
+// keyring the user does not unlock.
+struct LockableStore final : platform::secrets::Store {
+    platform::secrets::Store* inner;
+    const bool* locked;
+    LockableStore(platform::secrets::Store* s, const bool* l) : inner(s), locked(l) {}
+    platform::secrets::Error Get(const platform::secrets::Key& k, std::string& p, bool& found) override
+    {
+        found = false;
+        return *locked ? platform::secrets::kRefused : inner->Get(k, p, found);
+    }
+    platform::secrets::Error Put(const platform::secrets::Key& k, const std::string& p) override
+    {
+        return *locked ? platform::secrets::kRefused : inner->Put(k, p);
+    }
+    platform::secrets::Error Remove(const platform::secrets::Key& k) override
+    {
+        return *locked ? platform::secrets::kRefused : inner->Remove(k);
+    }
+};
+
 struct ServerListTest : ClientTest {
     peer::TrackerServer tracker;
     std::uint16_t trackerPort = 0;

@@ -577,23 +577,9 @@ TEST_F(ServerListTest, TrackerPasswordsInTheStore)
 // password (moved with a new address), a typed one replaces it.
 TEST_F(ServerListTest, ASaveKeepsTheStoredPasswordTheWindowCouldNotShow)
 {
-    struct Lockable final : platform::secrets::Store {
-        platform::secrets::Store* inner;
-        const bool* locked;
-        Lockable(platform::secrets::Store* s, const bool* l) : inner(s), locked(l) {}
-        platform::secrets::Error Get(const platform::secrets::Key& k, std::string& p, bool& found) override
-        {
-            found = false;
-            return *locked ? platform::secrets::kRefused : inner->Get(k, p, found);
-        }
-        platform::secrets::Error Put(const platform::secrets::Key& k, const std::string& p) override
-        {
-            return inner->Put(k, p);
-        }
-        platform::secrets::Error Remove(const platform::secrets::Key& k) override { return inner->Remove(k); }
-    };
     bool locked = false;
-    CMyServerList::SetStoreOpener([&] { return std::unique_ptr<platform::secrets::Store>(new Lockable(store.get(), &locked)); });
+    CMyServerList::SetStoreOpener(
+        [&] { return std::unique_ptr<platform::secrets::Store>(new LockableStore(store.get(), &locked)); });
     struct Case {
         const char* why;
         std::string address, typed;
@@ -638,5 +624,69 @@ TEST_F(ServerListTest, ASaveKeepsTheStoredPasswordTheWindowCouldNotShow)
             store->Get({"a.example", "me"}, kept, found);
             EXPECT_FALSE(found) << "the entry moved";
         }
+    }
+}
+
+// The store refused as the tracker window opened and still refuses at Save,
+// and the address or login was edited: the stored password cannot follow, so
+// the user is told to type it again and the window stays for it; typed once
+// the store answers, it is there at the next load under the new key.
+TEST_F(ServerListTest, ASaveThatCannotMoveTheStoredPasswordAsksForItAgain)
+{
+    bool locked = false;
+    CMyServerList::SetStoreOpener(
+        [&] { return std::unique_ptr<platform::secrets::Store>(new LockableStore(store.get(), &locked)); });
+    struct Case {
+        const char* why;
+        std::string address, login;
+        bool told;
+    } cases[] = {
+        {"address edited", "b.example", "me", true},
+        {"login edited", "a.example", "you", true},
+        {"nothing edited", "a.example", "me", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        app->serverList = nullptr;
+        list.reset();
+        alerts.shown.clear();
+        locked = false;
+        store->Remove({c.address, c.login});
+        store->Put({"a.example", "me"}, "secret");
+        MakeList();
+        const Uint16 id = AddTracker("A", "a.example", "me", "", 1);
+        list->FindTracker(id)->passwordState = kTrackerPasswordInStore; // as the preferences leave it
+        locked = true;
+        Select(Tree().FindTopRow(id));
+        ASSERT_TRUE(list->EditSelectedTracker());
+        auto* w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
+        ASSERT_NE(w, nullptr);
+        const Uint64 serial = w->GetSerial();
+        w->GetAddressField()->SetText(c.address.data(), Uint32(c.address.size()));
+        w->GetLoginField()->SetText(c.login.data(), Uint32(c.login.size()));
+        EXPECT_TRUE(Hit(w, kTagTrackerSave));
+        const SMyTrackerInfo* t = list->FindTracker(id);
+        EXPECT_EQ(c.address, Str(t->address));
+        EXPECT_EQ(c.login, Str(t->login));
+        if (!c.told) {
+            EXPECT_TRUE(alerts.shown.empty());
+            EXPECT_FALSE(CWindow::IsLive(w, serial));
+            continue;
+        }
+        ASSERT_EQ(1u, alerts.shown.size());
+        EXPECT_EQ("Password Not Moved", alerts.shown[0].title);
+        ASSERT_TRUE(CWindow::IsLive(w, serial)) << "the window stays for the password";
+
+        locked = false;
+        w->GetPasswordField()->SetText("secret", 6);
+        EXPECT_TRUE(Hit(w, kTagTrackerSave));
+        EXPECT_FALSE(CWindow::IsLive(w, serial));
+        // the next load finds it under the new key
+        SMyTrackerInfo loaded = *list->FindTracker(id);
+        loaded.passwordState = kTrackerPasswordInStore;
+        loaded.password[0] = 0;
+        list->LoadPassword(&loaded);
+        EXPECT_EQ(kTrackerPasswordKnown, loaded.passwordState);
+        EXPECT_EQ("secret", Str(loaded.password));
     }
 }

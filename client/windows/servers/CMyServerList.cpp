@@ -198,9 +198,17 @@ void CMyServerList::SaveTracker(CMyTrackServWindow* window)
     const Uint16 flag = window->IsAccount() ? 1 : 0;
     // the window's own tracker, whatever the tree shows now
     const Uint16 id = window->GetTrackerID();
-    if (id != 0 && FindTracker(id))
-        UpdateTracker(id, name, kEmpty, address, login, password, flag, window->IsPasswordUnread());
-    else
+    if (id != 0 && FindTracker(id)) {
+        if (!UpdateTracker(id, name, kEmpty, address, login, password, flag, window->IsPasswordUnread())) {
+            // the window stays for the password; empty now means none
+            window->SetPasswordUnread(false);
+            if (gApp)
+                gApp->ShowAlert("Password Not Moved"_pstr,
+                                "The password store did not answer, so the stored password could not follow the new address or login. Please enter the password again."_pstr,
+                                kAlertIconCaution, kAlertSoundBeep);
+            return;
+        }
+    } else
         AddTracker(name, kEmpty, address, login, password, flag, NewTrackerID());
     delete window;
 }
@@ -253,12 +261,12 @@ void CMyServerList::AddAllTrackerRows()
         AddTrackerRow(static_cast<SMyTrackerInfo*>(mTrackers.GetItem(i)));
 }
 
-void CMyServerList::UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPstr address, CPstr login,
+bool CMyServerList::UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPstr address, CPstr login,
                                   CPstr password, Uint16 useLogin, bool passwordUnread)
 {
     SMyTrackerInfo* t = FindTracker(trackerID);
     if (!t)
-        return;
+        return true;
     const bool moved = !SameText(t->address, address) || !SameText(t->login, login);
     // An empty password over one never shown or never loaded is no change:
     // the stored one stays, and follows the address and login.
@@ -289,6 +297,8 @@ void CMyServerList::UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPs
             StoreRemove(t->address, t->login);
     }
     UpdateTrackerRow(t);
+    // what the store keeps stayed under the old key, out of the record's reach
+    return !(unreadable && moved);
 }
 
 void CMyServerList::UpdateTrackerRow(const SMyTrackerInfo* tracker)

@@ -54,8 +54,10 @@ public:
     void AddTrackerRow(const SMyTrackerInfo* tracker);
     void AddAllTrackerRows();
     // passwordUnread: the tracker window could not show the stored password,
-    // so an empty password is one the user never touched.
-    void UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPstr address, CPstr login, CPstr password,
+    // so an empty password is one the user never touched. False when the
+    // address or login changed while the store still would not give that
+    // password: it stays under the old ones, and must be typed again.
+    bool UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPstr address, CPstr login, CPstr password,
                        Uint16 useLogin, bool passwordUnread = false);
     void UpdateTrackerRow(const SMyTrackerInfo* tracker);
     bool EditSelectedTracker();
