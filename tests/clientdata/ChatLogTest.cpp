@@ -292,17 +292,15 @@ TEST_F(ChatLogTest, AFailedWriteLeavesTheLogAsItWasAndIsToldOnce)
 // no room: the open fails, logging stays off and the file keeps its bytes.
 TEST_F(ChatLogTest, AnOpenThatCannotCloseTheLogLeavesItAsItWas)
 {
-    const std::string path = DataPath("ChatLog.xml");
-    fs::create_directories(fs::path(path).parent_path());
     const std::string cut = kHead + "<Chat at='x' from='Ann'>\r\nhalf";
-    std::ofstream(path, std::ios::binary) << cut;
+    WriteData("ChatLog.xml", cut);
     CMyChatLog log;
     {
         FileSizeLimit limit(cut.size() + 4);
         EXPECT_THROW(log.SetEnabled(true), SError);
     }
     EXPECT_FALSE(log.IsEnabled());
-    EXPECT_EQ(cut, ReadAt(path, 0, 1024));
+    EXPECT_EQ(cut, Log());
 }
 
 TEST_F(ChatLogTest, AnUnusableFolderFailsAndLeavesLoggingOff)
