@@ -690,3 +690,65 @@ TEST_F(ServerListTest, ASaveThatCannotMoveTheStoredPasswordAsksForItAgain)
         EXPECT_EQ("secret", Str(loaded.password));
     }
 }
+
+// A Save that should take a stored password out of the store (moved away
+// from, or emptied) while the store refuses tells that it stays there; a
+// Save that only puts one in tries again at the next write and says nothing.
+TEST_F(ServerListTest, ASaveTheStoreRefusesTellsOfThePasswordItKeeps)
+{
+    bool locked = false;
+    CMyServerList::SetStoreOpener(
+        [&] { return std::unique_ptr<platform::secrets::Store>(new LockableStore(store.get(), &locked)); });
+    struct Case {
+        const char* why;
+        bool stored, lockedAtOpen;
+        std::string address, typed;
+        bool told;
+    } cases[] = {
+        {"typed over an unread one, address edited", true, true, "b.example", "new", true},
+        {"shown, then emptied", true, false, "a.example", "", true},
+        {"shown, address edited", true, false, "b.example", "secret", true},
+        {"typed over an unread one", true, true, "a.example", "new", false},
+        {"none kept, address edited", false, false, "b.example", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        app->serverList = nullptr;
+        list.reset();
+        alerts.shown.clear();
+        locked = false;
+        store->Remove({"a.example", "me"});
+        store->Remove({"b.example", "me"});
+        MakeList();
+        const Uint16 id = AddTracker("A", "a.example", "me", "", 1);
+        if (c.stored) {
+            store->Put({"a.example", "me"}, "secret");
+            list->FindTracker(id)->passwordState = kTrackerPasswordInStore; // as the preferences leave it
+        }
+        locked = c.lockedAtOpen;
+        Select(Tree().FindTopRow(id));
+        ASSERT_TRUE(list->EditSelectedTracker());
+        auto* w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
+        ASSERT_NE(w, nullptr);
+        const Uint64 serial = w->GetSerial();
+        locked = true;
+        w->GetAddressField()->SetText(c.address.data(), Uint32(c.address.size()));
+        w->GetPasswordField()->SetText(c.typed.data(), Uint32(c.typed.size()));
+        EXPECT_TRUE(Hit(w, kTagTrackerSave));
+        EXPECT_FALSE(CWindow::IsLive(w, serial));
+        const SMyTrackerInfo* t = list->FindTracker(id);
+        EXPECT_EQ(c.address, Str(t->address));
+        EXPECT_EQ(c.typed, Str(t->password));
+        if (!c.told) {
+            EXPECT_TRUE(alerts.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, alerts.shown.size());
+        EXPECT_EQ("Old Password Kept", alerts.shown[0].title);
+        locked = false;
+        std::string kept;
+        bool found = false;
+        store->Get({"a.example", "me"}, kept, found);
+        EXPECT_TRUE(found && kept == "secret") << "it is where the alert says";
+    }
+}

@@ -199,7 +199,8 @@ void CMyServerList::SaveTracker(CMyTrackServWindow* window)
     // the window's own tracker, whatever the tree shows now
     const Uint16 id = window->GetTrackerID();
     if (id != 0 && FindTracker(id)) {
-        if (!UpdateTracker(id, name, kEmpty, address, login, password, flag, window->IsPasswordUnread())) {
+        switch (UpdateTracker(id, name, kEmpty, address, login, password, flag, window->IsPasswordUnread())) {
+        case kPasswordNotMoved:
             // the window stays for the password; empty now means none
             window->SetPasswordUnread(false);
             if (gApp)
@@ -207,6 +208,14 @@ void CMyServerList::SaveTracker(CMyTrackServWindow* window)
                                 "The password store did not answer, so the stored password could not follow the new address or login. Please enter the password again."_pstr,
                                 kAlertIconCaution, kAlertSoundBeep);
             return;
+        case kOldPasswordLeft:
+            if (gApp)
+                gApp->ShowAlert("Old Password Kept"_pstr,
+                                "The password store did not answer, so the tracker's former password could not be removed from it; it stays in the store."_pstr,
+                                kAlertIconCaution, kAlertSoundBeep);
+            break;
+        case kSaved:
+            break;
         }
     } else
         AddTracker(name, kEmpty, address, login, password, flag, NewTrackerID());
@@ -261,12 +270,13 @@ void CMyServerList::AddAllTrackerRows()
         AddTrackerRow(static_cast<SMyTrackerInfo*>(mTrackers.GetItem(i)));
 }
 
-bool CMyServerList::UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPstr address, CPstr login,
-                                  CPstr password, Uint16 useLogin, bool passwordUnread)
+CMyServerList::ESaveOutcome CMyServerList::UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPstr address,
+                                                         CPstr login, CPstr password, Uint16 useLogin,
+                                                         bool passwordUnread)
 {
     SMyTrackerInfo* t = FindTracker(trackerID);
     if (!t)
-        return true;
+        return kSaved;
     const bool moved = !SameText(t->address, address) || !SameText(t->login, login);
     // An empty password over one never shown or never loaded is no change:
     // the stored one stays, and follows the address and login.
@@ -280,9 +290,12 @@ bool CMyServerList::UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPs
     }
     // a store that still cannot be read is left as it is
     const bool changed = !unreadable && (moved || !SameText(t->password, password));
+    // the store keeps something under the old key unless it was known empty
+    const bool wasStored = t->password[0] != 0 || t->passwordState == kTrackerPasswordInStore;
+    bool removeRefused = false;
     // the entry follows the tracker's address and login
     if (changed && moved)
-        StoreRemove(t->address, t->login);
+        removeRefused = !StoreRemove(t->address, t->login);
     CopyText(t->name, name);
     CopyText(t->spare, spare);
     CopyText(t->address, address);
@@ -294,11 +307,13 @@ bool CMyServerList::UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPs
         if (t->password[0])
             StorePut(t);
         else if (!moved)
-            StoreRemove(t->address, t->login);
+            removeRefused = !StoreRemove(t->address, t->login);
     }
     UpdateTrackerRow(t);
     // what the store keeps stayed under the old key, out of the record's reach
-    return !(unreadable && moved);
+    if (unreadable && moved)
+        return kPasswordNotMoved;
+    return removeRefused && wasStored ? kOldPasswordLeft : kSaved;
 }
 
 void CMyServerList::UpdateTrackerRow(const SMyTrackerInfo* tracker)

@@ -53,11 +53,17 @@ public:
                       Uint16 trackerID);
     void AddTrackerRow(const SMyTrackerInfo* tracker);
     void AddAllTrackerRows();
+    // What a tracker's Save could not do with the password the store keeps.
+    enum ESaveOutcome {
+        kSaved,
+        kPasswordNotMoved, // it stays under the old address or login, out of reach
+        kOldPasswordLeft,  // the store would not remove the one the tracker no longer uses
+    };
     // passwordUnread: the tracker window could not show the stored password,
-    // so an empty password is one the user never touched. False when the
-    // address or login changed while the store still would not give that
-    // password: it stays under the old ones, and must be typed again.
-    bool UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPstr address, CPstr login, CPstr password,
+    // so an empty password is one the user never touched. kPasswordNotMoved
+    // when the address or login changed while the store still would not give
+    // that password: it must be typed again.
+    ESaveOutcome UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPstr address, CPstr login, CPstr password,
                        Uint16 useLogin, bool passwordUnread = false);
     void UpdateTrackerRow(const SMyTrackerInfo* tracker);
     bool EditSelectedTracker();
@@ -119,7 +125,8 @@ private:
     SFileRef* BookmarkFileRef(const SMyServerInfo* row);
     platform::secrets::Store* Store();
     void StorePut(const SMyTrackerInfo* tracker);
-    void StoreRemove(CPstr address, CPstr login);
+    // False when the store would not answer.
+    bool StoreRemove(CPstr address, CPstr login);
 
     CMyServerWindow* mWindow = nullptr;
     CMyServerTreeView* mTree = nullptr;

@@ -78,10 +78,10 @@ void CMyServerList::StorePut(const SMyTrackerInfo* tracker)
         t->passwordState = kTrackerPasswordPending; // tried again at the next write
 }
 
-void CMyServerList::StoreRemove(CPstr address, CPstr login)
+bool CMyServerList::StoreRemove(CPstr address, CPstr login)
 {
-    if (platform::secrets::Store* store = Store())
-        store->Remove(KeyOf(address, login));
+    platform::secrets::Store* store = Store();
+    return store && store->Remove(KeyOf(address, login)) == 0;
 }
 
 Uint32 CMyServerList::WriteTrackers(SFileRef* file, Uint32 offset)
