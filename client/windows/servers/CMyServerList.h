@@ -63,8 +63,8 @@ public:
     // so an empty password is one the user never touched. kPasswordNotMoved
     // when the address or login changed while the store still would not give
     // that password: it must be typed again.
-    ESaveOutcome UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPstr address, CPstr login, CPstr password,
-                       Uint16 useLogin, bool passwordUnread = false);
+    ESaveOutcome UpdateTracker(Uint16 trackerID, CPstr name, CPstr spare, CPstr address, CPstr login,
+                               CPstr password, Uint16 useLogin, bool passwordUnread = false);
     void UpdateTrackerRow(const SMyTrackerInfo* tracker);
     bool EditSelectedTracker();
     void AddDefaultTrackers();
