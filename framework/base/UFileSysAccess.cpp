@@ -311,12 +311,12 @@ bool UFileSys::CopyFile(SFileRef* source, SFileRef* destination)
         if (!Exists(destination, nullptr))
             CreateFile(destination, 0, 0);
         OpenExisting(destination, kPerm_OthersRead | kPerm_ReadWrite);
-        Uint32 size = GetSize(source);
-        Uint32 chunk = size < kCopyChunk ? size : kCopyChunk;
+        const Uint64 size = GetSize(source);
+        const Uint32 chunk = size < kCopyChunk ? Uint32(size) : kCopyChunk;
         void* buffer = chunk ? UMemory::New(chunk) : nullptr;
         try {
-            for (Uint32 pos = 0; pos < size;) {
-                Uint32 want = size - pos < chunk ? size - pos : chunk;
+            for (Uint64 pos = 0; pos < size;) {
+                const Uint32 want = size - pos < chunk ? Uint32(size - pos) : chunk;
                 Uint32 got = Read(source, pos, buffer, want);
                 if (got == 0)
                     break;   // the source shrank under us
