@@ -1,11 +1,11 @@
 #include "framework/net/UTransactSession.h"
 
 #include "framework/base/UApplication.h"
-#include "framework/base/UDateTime.h"
 #include "framework/base/UError.h"
 #include "framework/base/UTimer.h"
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransaction.h"
+#include "platform/event_loop.h"
 
 #include <algorithm>
 #include <cstring>
@@ -390,9 +390,8 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     // A turn of requests that open windows may hold hundreds: once its
     // handlers have run a few milliseconds the loop gets the window system
     // and the signals, and the turn goes on after them where it stopped.
-    const Uint32 now = UDateTime::GetMilliseconds();
-    if (session->mTurnReading && session->mTurnSize != kUnboundedTurn &&
-        now - session->mTurnStartedAt >= kTurnMilliseconds) {
+    if (session->mTurnReading && session->mTurnSize != kUnboundedTurn && --session->mUntilClock == 0 &&
+        ClockSays(session) - session->mTurnStartedAt >= kTurnMilliseconds) {
         session->mTurnOver = true;
         UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, TurnGoesOnProc, session);
         return false;
@@ -406,10 +405,26 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     }
     if (!session->mTurnReading) {
         session->mTurnReading = true;
-        session->mTurnStartedAt = now;
+        session->mTurnStartedAt = ClockSays(session);
     }
     GiveTo(queue, list, data);
     return true;
+}
+
+// The loop's clock, the one its timers keep. Reading it costs about as much
+// as reading a small request: while requests come faster than it ticks, it
+// is read after ever more of them; once it moves between two readings, after
+// every one again, so handlers of a millisecond or more end the turn in time.
+Uint32 UTransactSession::ClockSays(UTransactSession* session)
+{
+    const Uint32 now = Uint32(platform::MainLoop().GetClock().NowMs());
+    if (now != session->mClockReadAt)
+        session->mClockStride = 1;
+    else if (session->mClockStride < kMaxClockStride)
+        session->mClockStride = Uint8(session->mClockStride * 2);
+    session->mClockReadAt = now;
+    session->mUntilClock = session->mClockStride;
+    return now;
 }
 
 void UTransactSession::TurnGoesOnProc(void* object, void*, Uint32, const void*, Uint32)

@@ -71,8 +71,9 @@ public:
     static bool ReadRequest(UTransactSession* session, UFieldData* list, Uint16& outType);
 
     // Bytes read from the transport per turn. A turn also ends once the
-    // requests read in it have been handled for kTurnMilliseconds; it goes
-    // on after the loop has next handled the window system's events.
+    // requests read in it have been handled for kTurnMilliseconds by the
+    // main loop's clock; it goes on after the loop has next handled the
+    // window system's events.
     // kUnboundedTurn reads on whenever the queue runs dry, for as long as
     // bytes keep coming, and has no time limit.
     static constexpr Uint32 kDefaultTurnSize = 64 * 1024;
@@ -119,6 +120,7 @@ private:
     static void TurnGoesOnProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
     static void ConnectTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
     static void Break(UTransactSession* session);
+    static Uint32 ClockSays(UTransactSession* session);
 
     TTransport mTransport = nullptr;
     TMessageProc mHandler = nullptr;
@@ -134,6 +136,10 @@ private:
     Uint32 mTurnSize = kDefaultTurnSize;
     Uint32 mTurnTaken = 0; // bytes read since the turn's message 100
     Uint32 mTurnStartedAt = 0; // when the turn's first request was read
+    Uint32 mClockReadAt = 0; // the clock's last reading
+    Uint8 mClockStride = 1; // requests read between two readings
+    Uint8 mUntilClock = 1; // requests read before the next reading
+    static constexpr Uint8 kMaxClockStride = 8;
     bool mTurnReading = false; // a request was read and the queue not yet found empty
     bool mTurnOver = false; // out of time: nothing more until the turn goes on
     Uint8* mStage = nullptr; // received bytes on their way into the queue

@@ -15,7 +15,6 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -629,9 +628,11 @@ TEST_F(SessionTest, AFloodIsTakenInBoundedTurnsWithTheLoopRunBetween)
 namespace {
 
 // Handlers that each take a while, as one that opens a window does: read
-// until the session says the turn is over.
+// until the session says the turn is over. Each moves the loop's clock on,
+// the one the turn keeps.
 struct SlowOwner {
     UTransactSession* session = nullptr;
+    platform::clock::ManualClock* clock = nullptr;
     std::vector<Uint32> chatIds;
     std::size_t largestStep = 0;
 
@@ -645,7 +646,7 @@ struct SlowOwner {
         Uint16 type = 0;
         while (UTransactSession::ReadRequest(self->session, list, type)) {
             self->chatIds.push_back(UFieldData::GetInteger(list, kFieldChatId));
-            std::this_thread::sleep_for(2ms);
+            self->clock->Advance(2);
             taken++;
         }
         self->largestStep = std::max(self->largestStep, taken);
@@ -654,8 +655,8 @@ struct SlowOwner {
 
 } // namespace
 
-// 300 requests in one read, far below a turn's bytes, each handled in 2 ms
-// or more: the turn ends after a few milliseconds, a window-system event
+// 300 requests in one read, far below a turn's bytes, each handled in 2 ms:
+// the turn ends after a few milliseconds, a window-system event
 // runs between turns, and the turn goes on by itself (no more bytes come)
 // with nothing lost or out of order. Without a time limit, none.
 TEST_F(SessionTest, ATurnOfSlowHandlersEndsAfterAFewMillisecondsAndGoesOnAfterTheEvents)
@@ -684,6 +685,7 @@ TEST_F(SessionTest, ATurnOfSlowHandlersEndsAfterAFewMillisecondsAndGoesOnAfterTh
         Establish();
         SlowOwner owner;
         owner.session = session;
+        owner.clock = &clock;
         UTransactSession::SetMessageHandler(session, SlowOwner::Proc, &owner);
 
         std::size_t takenWhenEventRan = 0;
@@ -700,10 +702,11 @@ TEST_F(SessionTest, ATurnOfSlowHandlersEndsAfterAFewMillisecondsAndGoesOnAfterTh
             ASSERT_EQ(owner.chatIds[i], i + 1) << c.what << ": taken out of order at " << i;
         EXPECT_TRUE(eventRan) << c.what;
         if (c.timed) {
-            // Requests read until the turn's time is used: at 2 ms or more each, at most three.
-            EXPECT_LE(owner.largestStep, 3u) << c.what;
+            // Requests read until the turn's time is used: at 2 ms each, two.
+            EXPECT_EQ(owner.largestStep, UTransactSession::kTurnMilliseconds / 2) << c.what;
             EXPECT_LT(takenWhenEventRan, kCount / 2) << c.what << ": the event waited for the turn";
         }
         UTransactSession::Disconnect(session);
     }
 }
+
