@@ -392,8 +392,9 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     // and the signals, and the turn goes on after them where it stopped.
     if (session->mTurnReading && session->mTurnSize != kUnboundedTurn && --session->mUntilClock == 0 &&
         ClockSays(session) - session->mTurnStartedAt >= kTurnMilliseconds) {
-        session->mTurnOver = true;
         UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, TurnGoesOnProc, session);
+        // Only once the post is made: a turn over without it never goes on.
+        session->mTurnOver = true;
         return false;
     }
     if (!HandsOutRequests(session) || !queue.ReadRequest(data, outType)) {

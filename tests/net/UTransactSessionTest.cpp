@@ -7,6 +7,7 @@
 #include "framework/net/UFieldData.h"
 #include "framework/net/UTransactIDs.h"
 #include "framework/net/UTransaction.h"
+#include "tests/net/RefusingNew.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/support/ManualLoop.h"
 #include "platform/event_loop.h"
@@ -710,3 +711,58 @@ TEST_F(SessionTest, ATurnOfSlowHandlersEndsAfterAFewMillisecondsAndGoesOnAfterTh
     }
 }
 
+// A turn whose end cannot be posted (memory has run out) ends at the next
+// request once the post is made, and goes on as any other; before, it was
+// over for good and nothing more was read.
+TEST_F(SessionTest, ATurnWhoseEndCouldNotBePostedEndsOnceItIsAndGoesOn)
+{
+    constexpr Uint32 kCount = 10;
+    Bytes burst;
+    for (Uint32 i = 0; i < kCount; i++) {
+        const Bytes fields = FieldList().AddInteger(kFieldChatId, i + 1).Encode();
+        const Bytes part = Part(0, kTranChatMessage, 0x30000 + i, Uint32(fields.size()), fields);
+        burst.insert(burst.end(), part.begin(), part.end());
+    }
+    Establish();
+    server.SendRaw(server.ConnectionCount() - 1, burst);
+    StFieldData list;
+    Uint16 type = 0;
+    std::vector<Uint32> chatIds;
+    auto readAll = [&] {
+        while (UTransactSession::ReadRequest(session, list, type))
+            chatIds.push_back(UFieldData::GetInteger(list, kFieldChatId));
+    };
+    ASSERT_TRUE(PumpUntil([&] {
+        if (UTransactSession::ReadRequest(session, list, type))
+            chatIds.push_back(UFieldData::GetInteger(list, kFieldChatId));
+        return !chatIds.empty();
+    }));
+    // The messages held for after the events all released, so the next one
+    // held needs memory of its own.
+    UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, [](void*, void*, Uint32, const void*, Uint32) {});
+    UApplication::ProcessMessages();
+    clock.Advance(UTransactSession::kTurnMilliseconds);
+    bool threw = false;
+    int refused = 0;
+    {
+        StRefuseNew refuse;
+        try {
+            UTransactSession::ReadRequest(session, list, type);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        refused = refuse.Refused();
+    }
+    ASSERT_TRUE(threw) << "the turn's end was to be posted without memory";
+    EXPECT_GT(refused, 0);
+    EXPECT_FALSE(UTransactSession::ReadRequest(session, list, type)) << "the turn ends once its end is posted";
+    ASSERT_EQ(chatIds.size(), 1u);
+    EXPECT_TRUE(PumpUntil([&] {
+        readAll();
+        return chatIds.size() >= kCount;
+    })) << "the turn went on after " << chatIds.size();
+    ASSERT_EQ(chatIds.size(), kCount);
+    for (Uint32 i = 0; i < kCount; i++)
+        EXPECT_EQ(chatIds[i], i + 1);
+    EXPECT_FALSE(UTransactSession::IsBroken(session));
+}
