@@ -5,6 +5,7 @@
 #include "platform/event_loop.h"
 #include "platform/local_socket.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -131,6 +132,35 @@ Bytes HandleRequest(const Uint8* data, std::size_t size, TStore store)
     }
 }
 
+// A display's host in a socket's name: as it is up to this length, else its
+// first kHostKept bytes and a hash (16 hex digits) of the display.
+constexpr std::size_t kMaxHostInName = 40;
+constexpr std::size_t kHostKept = kMaxHostInName - 17;
+
+// A file name of plain bytes.
+std::string PlainName(std::string text)
+{
+    for (char& c : text)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'))
+            c = '_';
+    return text;
+}
+
+// FNV-1a, 64 bits, as hex digits.
+std::string HashText(const std::string& text)
+{
+    Uint64 hash = 0xCBF29CE484222325ull;
+    for (char c : text) {
+        hash ^= Uint8(c);
+        hash *= 0x100000001B3ull;
+    }
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; i--, hash >>= 4)
+        out[std::size_t(i)] = kDigits[hash & 15];
+    return out;
+}
+
 } // namespace
 
 std::vector<Uint8> UProtocolObject::HandlePacket(const void* data, Uint32 size)
@@ -149,14 +179,18 @@ std::string UProtocolObject::SocketName(const std::string& display)
     number = number.substr(0, number.find('.'));
     if (host == "unix")
         host.clear();
-    std::string name = host.empty() ? number : host + "-" + number;
-    // a file name of plain bytes, short enough for a socket's address
-    for (char& c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'))
-            c = '_';
-    if (name.size() > 40)
-        name.resize(40);
-    return "mirolan-" + name + ".sock";
+    std::string name = PlainName(host);
+    const std::string plainNumber = PlainName(number);
+    // A host too long for a socket's address, or one whose bytes had to be
+    // replaced, keeps its start and gains a hash of the display; the number
+    // is never cut, so two displays never share a socket.
+    if (name.size() > kMaxHostInName || name != host || plainNumber != number) {
+        name.resize(std::min<std::size_t>(name.size(), kHostKept));
+        if (!name.empty())
+            name += '-';
+        name += HashText(host + ':' + number);
+    }
+    return "mirolan-" + (name.empty() ? plainNumber : name + "-" + plainNumber) + ".sock";
 }
 
 void UProtocolObject::SetDisplay(const std::string& display)

@@ -55,7 +55,9 @@ std::vector<Uint8> HandlePacket(const void* data, Uint32 size);
 // screen). Links reach only a client of the same display: one opened on
 // another display would open where its user does not look. The socket's
 // name carries the display: "mirolan-<host>-<number>.sock" ("mirolan-<number>.sock"
-// for a local one), "mirolan.sock" off screen.
+// for a local one), "mirolan.sock" off screen; a host over 40 bytes, or one
+// with bytes other than letters, digits, '.' and '-', is cut to 23 bytes (those
+// bytes as '_') and followed by "-<hash of the display>".
 void SetDisplay(const std::string& display);
 // The socket's file name for a display.
 std::string SocketName(const std::string& display);

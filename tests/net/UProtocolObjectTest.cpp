@@ -12,8 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -142,10 +144,51 @@ TEST_F(ProtocolObjectTest, LinksReachOnlyTheClientOfTheSameDisplay)
         {":0.1", "mirolan-0.sock"},     {"unix:3", "mirolan-3.sock"},
         {"localhost:10.0", "mirolan-localhost-10.sock"},
         {"host.example:2", "mirolan-host.example-2.sock"},
-        {"/tmp/launch-x/org.x:0", "mirolan-_tmp_launch-x_org.x-0.sock"},
+        {"a-host-within-the-limit.example.org.lan:7", "mirolan-a-host-within-the-limit.example.org.lan-7.sock"},
     };
     for (const auto& n : names)
         EXPECT_EQ(UProtocolObject::SocketName(n.display), n.name) << n.display;
+
+    // Each group is one display (its screens, the "unix" host); no two
+    // groups share a name, however long the host (before, a name was cut
+    // to 40 bytes, and with a long host the display number was what went).
+    const std::string longHost = "a-very-long-host-name.subdomain.example.org";
+    const std::string longerHost(200, 'h');
+    const std::vector<std::vector<std::string>> displays = {
+        {""},
+        {":0", ":0.0", ":0.1", "unix:0"},
+        {":1", "unix:1.2"},
+        {":10"},
+        {":11"},
+        {"localhost:10", "localhost:10.0"},
+        {longHost + ":10", longHost + ":10.0", longHost + ":10.3"},
+        {longHost + ":11", longHost + ":11.0"},
+        {longHost + "x:1"},
+        {longHost + "y:1"},
+        {longerHost + ":1", longerHost + ":1.1"},
+        {longerHost + ":12345678901234567890"},
+        {longerHost + "x:1"},
+        {"/tmp/launch-x/org.x:0"},
+        {"_tmp_launch-x_org.x:0"},
+        {"host_1:0"},
+        {"host/1:0"},
+    };
+    std::map<std::string, std::size_t> owner;
+    for (std::size_t g = 0; g < displays.size(); g++) {
+        const std::string name = UProtocolObject::SocketName(displays[g].front());
+        for (const std::string& d : displays[g])
+            EXPECT_EQ(UProtocolObject::SocketName(d), name) << "'" << d << "' is the display '" << displays[g].front() << "'";
+        const auto [it, fresh] = owner.emplace(name, g);
+        EXPECT_TRUE(fresh) << "'" << displays[g].front() << "' and '" << displays[it->second].front() << "' share " << name;
+        EXPECT_EQ(name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-_"),
+                  std::string::npos)
+            << name;
+        // beside the number, no more than a socket's address has room for beside its folder
+        const std::string& d = displays[g].front();
+        const std::size_t number = d.empty() ? 0 : d.size() - d.rfind(':') - 1;
+        EXPECT_LE(name.size(), std::strlen("mirolan-") + 40 + 1 + number + std::strlen(".sock")) << name;
+    }
+    EXPECT_NE(UProtocolObject::SocketName(longerHost + ":1").find("-1.sock"), std::string::npos);
 
     UProtocolObject::SetDisplay(":1");
     ASSERT_TRUE(UProtocolObject::Register());
