@@ -335,26 +335,29 @@ TTransport UTransport::New(Uint32 kind, bool isRegular, Uint32 argument)
     return t;
 }
 
-void UTransport::Dispose(TTransport t)
+namespace {
+
+void Release(TTransport t, bool reset)
 {
     if (!t)
         return;
     if (t->isRegular)
-        URegularTransport::Dispose(Regular(t));
+        reset ? URegularTransport::Abort(Regular(t)) : URegularTransport::Dispose(Regular(t));
     else
-        UTunnelTransport::Dispose(Tunnel(t));
+        reset ? UTunnelTransport::Abort(Tunnel(t)) : UTunnelTransport::Dispose(Tunnel(t));
     UMemory::Dispose(t);
+}
+
+} // namespace
+
+void UTransport::Dispose(TTransport t)
+{
+    Release(t, false);
 }
 
 void UTransport::Abort(TTransport t)
 {
-    if (!t)
-        return;
-    if (t->isRegular)
-        URegularTransport::Abort(Regular(t));
-    else
-        UTunnelTransport::Abort(Tunnel(t));
-    UMemory::Dispose(t);
+    Release(t, true);
 }
 
 bool UTransport::IsRegular(TTransport t)
