@@ -203,13 +203,14 @@ void UFieldData::DropIndex(UFieldData* list)
     list->mCachedId = 0;
 }
 
-// Indexes the fields ForEachField visits; returns their number. offsets
-// gets one more entry: where the next field would be. Only the ids are
-// written: positions matter once the ids are sorted.
-Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32* offsets, SFieldIndexEntry* ids)
+// Indexes the fields ForEachField visits, no more than count; returns their
+// number. offsets gets one more entry: where the next field would be. Only
+// the ids are written: positions matter once the ids are sorted.
+Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets,
+                               SFieldIndexEntry* ids)
 {
     Uint32 i = 0, next = 2;
-    ForEachField(bytes, length, [&](Uint16 id, const Uint8* data, Uint32 size) {
+    WalkFields(bytes, length, count, [&](Uint16 id, const Uint8* data, Uint32 size) {
         offsets[i] = Uint32(data - bytes) - 4;
         ids[i].id = id;
         next = Uint32(data - bytes) + size;
@@ -229,7 +230,7 @@ void UFieldData::IndexLongList(UFieldData* list, const Uint8* bytes, Uint32 leng
         UMemory::Dispose(offsets);
         throw;
     }
-    list->mIndexedCount = IndexFields(bytes, length, offsets, ids);
+    list->mIndexedCount = IndexFields(bytes, length, count, offsets, ids);
     list->mOffsets = offsets;
     list->mIds = ids;
 }
@@ -245,13 +246,13 @@ void UFieldData::BuildIndex(UFieldData* list)
     const Uint32 start = list->mStart;
     const Uint32 length = start < size ? size - start : 0;
     const Uint8* bytes = lock.Data() + start;
-    const Uint32 count = length > 2 ? ReadBE16(bytes) : 0;
+    const Uint32 count = DeclaredCount(bytes, length);
     if (count > kInlineFields) {
         IndexLongList(list, bytes, length, count);
         return;
     }
     // Most lists hold a handful of fields; their index lives in the record.
-    list->mIndexedCount = IndexFields(bytes, length, list->mInlineOffsets, list->mInlineIds);
+    list->mIndexedCount = IndexFields(bytes, length, count, list->mInlineOffsets, list->mInlineIds);
     list->mOffsets = list->mInlineOffsets;
     list->mIds = count > 0 ? list->mInlineIds : nullptr;
 }

@@ -96,7 +96,13 @@ private:
     static void DropIndex(UFieldData* list);
     static void BuildIndex(UFieldData* list);
     static void IndexLongList(UFieldData* list, const Uint8* bytes, Uint32 length, Uint32 count);
-    static Uint32 IndexFields(const Uint8* bytes, Uint32 length, Uint32* offsets, SFieldIndexEntry* ids);
+    // The count a list's wire form gives (0 when it is too short for one).
+    static Uint32 DeclaredCount(const Uint8* bytes, Uint32 length);
+    // ForEachField, visiting at most count fields.
+    template <typename F>
+    static Uint32 WalkFields(const Uint8* bytes, Uint32 length, Uint32 count, F&& f);
+    // The index has room for count fields (offsets for one more).
+    static Uint32 IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets, SFieldIndexEntry* ids);
     static void SortIndex(SFieldIndexEntry* entries, Uint32 n);
     static bool FindIndex(UFieldData* list, Uint16 id, Uint32& outEntry);
     static bool EnsureOffsets(UFieldData* list);
@@ -116,10 +122,20 @@ private:
     SFieldIndexEntry mInlineIds[kInlineFields];
 };
 
+inline Uint32 UFieldData::DeclaredCount(const Uint8* bytes, Uint32 length)
+{
+    return length > 2 ? Uint32(bytes[0] << 8 | bytes[1]) : 0;
+}
+
 template <typename F>
 Uint32 UFieldData::ForEachField(const Uint8* bytes, Uint32 length, F&& f)
 {
-    const Uint32 count = length > 2 ? Uint32(bytes[0] << 8 | bytes[1]) : 0;
+    return WalkFields(bytes, length, DeclaredCount(bytes, length), f);
+}
+
+template <typename F>
+Uint32 UFieldData::WalkFields(const Uint8* bytes, Uint32 length, Uint32 count, F&& f)
+{
     // offset never passes length: each step checks the whole field fits.
     Uint32 offset = 2, i = 0;
     while (i < count && length - offset >= 4) {

@@ -177,6 +177,30 @@ TEST(UFieldData, MalformedBytesReadAsTheWholeFieldsBefore)
     }
 }
 
+// The index is as long as the list's count, whatever follows the counted
+// fields: in the record up to 8, on the heap past that.
+TEST(UFieldData, TheIndexHoldsTheCountedFieldsOnly)
+{
+    for (Uint16 count : {0, 1, 7, 8, 9, 16}) {
+        // field n has id n + 1 and the byte n; 12 more fields follow the counted ones
+        std::vector<Uint8> bytes{Uint8(count >> 8), Uint8(count)};
+        for (Uint16 n = 0; n < count + 12; n++)
+            bytes.insert(bytes.end(), {Uint8((n + 1) >> 8), Uint8(n + 1), 0, 1, Uint8(n)});
+        UFieldData* list = FromBytes(bytes);
+        EXPECT_EQ(UFieldData::GetFieldCount(list), count);
+        Uint8 byte = 0xEE;
+        if (count) {
+            EXPECT_EQ(UFieldData::ReadFieldByIndex(list, count, &byte, 1), 1u) << count;
+            EXPECT_EQ(byte, count - 1) << count;
+            EXPECT_EQ(UFieldData::GetField(list, count, &byte, 1), 1u) << count;
+        }
+        EXPECT_EQ(UFieldData::ReadFieldByIndex(list, count + 1, &byte, 1), 0u) << count;
+        EXPECT_EQ(UFieldData::GetField(list, count + 1, &byte, 1), 0u) << count;
+        EXPECT_EQ(UFieldData::GetField(list, count + 12, &byte, 1), 0u) << count;
+        UFieldData::Dispose(list);
+    }
+}
+
 TEST(UFieldData, RepeatedIdsAndPositions)
 {
     UFieldData* list = FromBytes({0, 3, 0x01, 0x2C, 0, 1, 'a', 0, 100, 0, 1, 'b', 0x01, 0x2C, 0, 1, 'c'});
