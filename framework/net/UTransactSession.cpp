@@ -408,6 +408,12 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
         session->mTurnReading = true;
         session->mTurnStartedAt = ClockSays(session);
     }
+    // One of another kind may take far longer to handle than those the
+    // stride was measured on: the clock is read after it.
+    if (outType != session->mLastType) {
+        session->mLastType = outType;
+        session->mUntilClock = 1;
+    }
     GiveTo(queue, list, data);
     return true;
 }

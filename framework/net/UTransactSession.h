@@ -139,7 +139,8 @@ private:
     Uint32 mClockReadAt = 0; // the clock's last reading
     Uint8 mClockStride = 1; // requests read between two readings
     Uint8 mUntilClock = 1; // requests read before the next reading
-    static constexpr Uint8 kMaxClockStride = 8;
+    Uint16 mLastType = 0; // the kind of the last request read
+    static constexpr Uint8 kMaxClockStride = 32;
     bool mTurnReading = false; // a request was read and the queue not yet found empty
     bool mTurnOver = false; // out of time: nothing more until the turn goes on
     Uint8* mStage = nullptr; // received bytes on their way into the queue

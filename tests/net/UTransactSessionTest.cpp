@@ -634,23 +634,29 @@ namespace {
 struct SlowOwner {
     UTransactSession* session = nullptr;
     platform::clock::ManualClock* clock = nullptr;
+    Uint16 slowType = 0; // 0: every kind is slow; else the others take no time
     std::vector<Uint32> chatIds;
     std::size_t largestStep = 0;
+    std::size_t mostSlowInStep = 0;
 
     static void Proc(void* object, void*, Uint32 id, const void*, Uint32)
     {
         auto* self = static_cast<SlowOwner*>(object);
         if (id != kMsgTransportData)
             return;
-        std::size_t taken = 0;
+        std::size_t taken = 0, slow = 0;
         StFieldData list;
         Uint16 type = 0;
         while (UTransactSession::ReadRequest(self->session, list, type)) {
             self->chatIds.push_back(UFieldData::GetInteger(list, kFieldChatId));
-            self->clock->Advance(2);
+            if (!self->slowType || type == self->slowType) {
+                self->clock->Advance(2);
+                slow++;
+            }
             taken++;
         }
         self->largestStep = std::max(self->largestStep, taken);
+        self->mostSlowInStep = std::max(self->mostSlowInStep, slow);
     }
 };
 
@@ -709,6 +715,35 @@ TEST_F(SessionTest, ATurnOfSlowHandlersEndsAfterAFewMillisecondsAndGoesOnAfterTh
         }
         UTransactSession::Disconnect(session);
     }
+}
+
+// Slow requests of another kind after hundreds the loop's clock does not
+// see move: the turn still ends once their time is used, not after as many
+// of them as the fast ones let go by between two readings of the clock.
+TEST_F(SessionTest, SlowRequestsAfterFastOnesOfAnotherKindEndTheTurnInTime)
+{
+    constexpr Uint32 kFast = 300, kSlow = 40;
+    Bytes burst;
+    for (Uint32 i = 0; i < kFast + kSlow; i++) {
+        const Bytes fields = FieldList().AddInteger(kFieldChatId, i + 1).Encode();
+        const Uint16 type = i < kFast ? kTranChatMessage : kTranServerMessage;
+        const Bytes part = Part(0, type, 0x40000 + i, Uint32(fields.size()), fields);
+        burst.insert(burst.end(), part.begin(), part.end());
+    }
+    ASSERT_LT(burst.size(), UTransactSession::kDefaultTurnSize);
+    Establish();
+    SlowOwner owner;
+    owner.session = session;
+    owner.clock = &clock;
+    owner.slowType = kTranServerMessage;
+    UTransactSession::SetMessageHandler(session, SlowOwner::Proc, &owner);
+    server.SendRaw(server.ConnectionCount() - 1, burst);
+    ASSERT_TRUE(PumpUntil([&] { return owner.chatIds.size() >= kFast + kSlow; }, 60000ms));
+    ASSERT_EQ(owner.chatIds.size(), kFast + kSlow);
+    for (Uint32 i = 0; i < kFast + kSlow; i++)
+        ASSERT_EQ(owner.chatIds[i], i + 1) << "taken out of order at " << i;
+    // at 2 ms each, two in a turn
+    EXPECT_EQ(owner.mostSlowInStep, UTransactSession::kTurnMilliseconds / 2);
 }
 
 // A turn whose end cannot be posted (memory has run out) ends at the next
