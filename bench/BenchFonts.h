@@ -3,6 +3,7 @@
 // the font work a stretch of frames cost.
 #pragma once
 
+#include "bench/BenchRounds.h"
 #include "platform/graphics/font.h"
 
 #include <cstdio>
@@ -60,7 +61,7 @@ struct FontCost {
                      renders = double(now.renders - start.renders);
         std::printf("  %-24s fontconfig matches %.3f, faces opened %.3f, glyphs rendered %.3f per frame\n", what,
                     matches / frames, opens / frames, renders / frames);
-        return matches == 0 && opens == 0;
+        return Check(matches == 0 && opens == 0);
     }
 };
 

@@ -17,7 +17,7 @@
 namespace bench {
 
 // Handles what the framework queue holds, then waits on the loop; false when
-// the limit passes first.
+// the limit passes first, also when nothing comes to wake the loop.
 inline bool PumpUntil(platform::EventLoop* loop, const std::function<bool()>& done,
                       std::chrono::seconds limit = std::chrono::seconds(60))
 {
@@ -26,9 +26,11 @@ inline bool PumpUntil(platform::EventLoop* loop, const std::function<bool()>& do
         UApplication::ProcessMessages();
         if (done())
             return true;
-        if (std::chrono::steady_clock::now() > deadline)
+        const auto now = std::chrono::steady_clock::now();
+        if (now > deadline)
             return false;
-        loop->Pump(platform::PumpMode::WaitForEvents);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        loop->PumpWithin(std::uint64_t(left) + 1);
     }
 }
 

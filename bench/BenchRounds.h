@@ -1,9 +1,12 @@
 // What every benchmark shares: two sides measured round by round in
 // alternating order (wall time and the calling thread's own CPU time, so a
 // peer on another thread is not counted), the median and range of each
-// round's ratio, and a private temporary folder that is removed at the end.
+// round's ratio, the targets and the exit status that counts every miss, and
+// a private temporary folder that is removed at the end (the watchdog that
+// ends a stuck benchmark times each round).
 #pragma once
 
+#include "bench/BenchWatchdog.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -43,15 +46,23 @@ template <class B, class O>
 Rounds Alternate(int rounds, B&& base, O&& ours)
 {
     Rounds r;
+    auto round = [rounds](int i, const char* side) {
+        gWatchdog.Round("round " + std::to_string(i + 1) + " of " + std::to_string(rounds) + ", " + side);
+    };
     for (int i = 0; i < rounds; i++) {
         if (i % 2 == 0) {
+            round(i, "the baseline");
             r.base.push_back(base(i));
+            round(i, "the measured side");
             r.ours.push_back(ours(i));
         } else {
+            round(i, "the measured side");
             r.ours.push_back(ours(i));
+            round(i, "the baseline");
             r.base.push_back(base(i));
         }
     }
+    gWatchdog.Round({});
     return r;
 }
 
@@ -108,29 +119,55 @@ inline Spread RatioOf(const Rounds& r, Ratio kind)
     return SpreadOf(v);
 }
 
-inline void PrintRatio(const char* what, const Spread& s, const char* target)
+// A ratio with a note in brackets; a ratio with a target goes through Target.
+inline void PrintRatio(const char* what, const Spread& s, const char* note)
 {
-    std::printf("  %-24s median %.2f, range %.2f .. %.2f (%s)\n", what, s.median, s.low, s.high, target);
+    std::printf("  %-24s median %.2f, range %.2f .. %.2f (%s)\n", what, s.median, s.low, s.high, note);
+}
+
+// The targets missed so far: every target a benchmark prints is checked
+// through Check, so the exit status cannot pass over a miss.
+inline int gMissed = 0;
+
+// Prints "MISSED" and counts it when met is false; returns met.
+inline bool Check(bool met)
+{
+    if (!met) {
+        std::printf("  MISSED\n");
+        ++gMissed;
+    }
+    return met;
 }
 
 // Prints the ratio against its target (a time ratio at most `limit`, a
 // throughput ratio at least `limit`) and "MISSED" when the median misses;
-// true when it holds. A benchmark exits 1 once any target missed.
+// true when it holds.
 inline bool Target(const char* what, const Spread& s, Ratio kind, double limit)
 {
     char target[48];
     std::snprintf(target, sizeof target, "target %s %.2f", kind == Ratio::Time ? "at most" : "at least", limit);
     PrintRatio(what, s, target);
-    const bool met = kind == Ratio::Time ? s.median <= limit : s.median >= limit;
-    if (!met)
-        std::printf("  MISSED\n");
-    return met;
+    return Check(kind == Ratio::Time ? s.median <= limit : s.median >= limit);
 }
 
-inline int Verdict(bool met)
+// A figure of its own (a time, a size) against its target, in its unit:
+// the median at most `limit`, or at least it.
+enum class Bound { AtMost, AtLeast };
+
+inline bool Within(const char* what, const Spread& s, const char* unit, Bound bound, double limit)
 {
-    std::printf(met ? "all targets met\n" : "MISSED\n");
-    return met ? 0 : 1;
+    std::printf("  %-24s median %.2f %s, range %.2f .. %.2f (target %s %.2f %s)\n", what, s.median, unit, s.low, s.high,
+                bound == Bound::AtMost ? "at most" : "at least", limit, unit);
+    return Check(bound == Bound::AtMost ? s.median <= limit : s.median >= limit);
+}
+
+// The exit status: 1 once any target missed or met is false (a side that
+// did the work wrongly), after a last line saying so.
+inline int Verdict(bool met = true)
+{
+    const bool all = met && gMissed == 0;
+    std::printf(all ? "all targets met\n" : "MISSED\n");
+    return all ? 0 : 1;
 }
 
 // A folder of our own under the temporary folder, removed with everything in it.
@@ -145,12 +182,14 @@ public:
             if (fs::create_directory(p)) {
                 fs::permissions(p, fs::perms::owner_all, fs::perm_options::replace);
                 mPath = p.string();
+                gWatchdog.Keep(mPath);
                 return;
             }
         }
     }
     ~TempFolder()
     {
+        gWatchdog.Forget(mPath);
         std::error_code ignored;
         std::filesystem::remove_all(mPath, ignored);
     }

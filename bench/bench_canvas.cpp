@@ -28,8 +28,7 @@ bool Compare(const char* what, const std::function<void()>& ours, const std::fun
     bench::PrintSide("pixman", r.base);
     bench::PrintSide("canvas", r.ours);
     const bench::Spread s = bench::RatioOf(r, bench::Ratio::Time);
-    bench::PrintRatio("time ratio", s, "target <= 1.5");
-    return s.median <= 1.5;
+    return bench::Target("time ratio", s, bench::Ratio::Time, 1.5);
 }
 
 // Rectangles of many sizes all over the screen, as views fill them.
@@ -105,6 +104,5 @@ int main()
     bench::PrintSide("canvas", text);
     UGraphics::DisposeImage(picture);
     UGraphics::DisposeImage(screen);
-    std::printf(ok ? "all targets met\n" : "MISSED\n");
-    return ok ? 0 : 1;
+    return bench::Verdict(ok);
 }

@@ -169,10 +169,7 @@ int main()
     auto target = [&](const char* what, const bench::Spread& v, double limit, const char* unit) {
         std::printf("  %-25s median %.2f %s (%.2f .. %.2f), target at most %.0f\n", what, v.median, unit, v.low, v.high,
                     limit);
-        if (v.median > limit) {
-            std::printf("  MISSED\n");
-            met = false;
-        }
+        met = bench::Check(v.median <= limit) && met;
     };
     target("full, a line", f, 1000, "us");
     target("full, a line with paints", m, 1000, "us");

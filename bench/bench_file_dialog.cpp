@@ -103,8 +103,8 @@ int main()
     bench::PrintSide("listing and std::sort", r.base);
     bench::PrintSide("open dialog", r.ours);
     const bench::Spread ratio = bench::RatioOf(r, bench::Ratio::Time);
-    bench::PrintRatio("dialog / plain", ratio, "target at most 2");
+    const bool met = bench::Target("dialog / plain", ratio, bench::Ratio::Time, kTarget);
     URez::Close(data);
     UWindow::SetDisplay(nullptr);
-    return ratio.median <= kTarget ? 0 : 1;
+    return bench::Verdict(met);
 }

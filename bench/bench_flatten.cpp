@@ -150,9 +150,9 @@ int main()
                     bytes / (1 << 20), kPiece >> 10, kRounds);
         bench::PrintSide("plain read+write:", r.base, bytes);
         bench::PrintSide("flatten+unflatten:", r.ours, bytes);
-        bench::PrintRatio("throughput ratio:", bench::RatioOf(r, bench::Ratio::Throughput), "target at least 0.8");
+        bench::Target("throughput ratio:", bench::RatioOf(r, bench::Ratio::Throughput), bench::Ratio::Throughput, 0.8);
         std::printf("  peak RSS %ld KiB, result %s\n", PeakRssKiB(), same ? "identical" : "DIFFERENT");
-        return same ? 0 : 1;
+        return bench::Verdict(same);
     } catch (const SError& e) {
         std::fprintf(stderr, "bench_flatten: error %d/%d\n", e.errClass, e.code);
         return 1;

@@ -116,10 +116,7 @@ bool Banner()
     long held = Show(file);
     std::printf("  %-24s %ld KiB, the process's peak grown by %ld KiB (target under 16 MiB)\n", "memory held", held,
                 peak);
-    const bool met = t.median < 100 && peak < 16 * 1024 && held < 16 * 1024;
-    if (!met)
-        std::printf("  MISSED\n");
-    return met;
+    return bench::Check(t.median < 100 && peak < 16 * 1024 && held < 16 * 1024);
 }
 
 struct Row {
@@ -163,10 +160,7 @@ bool Frames()
               met;
         std::printf("  %-24s %ld KiB against %ld KiB (target at most 1.5 x + 1 MiB)\n", "memory held", clippedKiB,
                     plainKiB);
-        if (clippedKiB > plainKiB * 3 / 2 + 1024) {
-            std::printf("  MISSED\n");
-            met = false;
-        }
+        met = bench::Check(clippedKiB <= plainKiB * 3 / 2 + 1024) && met;
     }
     return met;
 }

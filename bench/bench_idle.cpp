@@ -6,9 +6,10 @@
 // keep-alive (every three minutes) may wake it once per started three
 // minutes, a round trip of a few switches. Target: at most 4 switches per
 // keep-alive due, and none beyond.
+#include "bench/BenchOpenbox.h"
+#include "bench/BenchRounds.h"
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
-#include "bench/BenchOpenbox.h"
 #include "tests/support/SpawnProcess.h"
 #include "tests/x11/XvfbServer.h"
 
@@ -97,14 +98,16 @@ int main(int argc, char** argv)
 
     char pattern[] = "/tmp/mirolan-bench-idle-XXXXXX";
     const fs::path folder = mkdtemp(pattern);
+    bench::gWatchdog.Keep(folder.string());
     fs::create_directories(folder / "Data");
     fs::copy_file(program / "mirolan", folder / "mirolan");
     fs::copy_file(program / "Data" / "mlc19.dat", folder / "Data" / "mlc19.dat");
     std::vector<std::string> env = {"HOME=" + folder.string(), "XDG_RUNTIME_DIR=" + folder.string(),
                                     "DISPLAY=" + x.Name()};
     const pid_t pid = Spawn({(folder / "mirolan").string(), "mirolan://127.0.0.1:" + std::to_string(port)}, env);
-    int rc = 1;
+    bool met = false;
     if (pid > 0 && server.WaitForRequest(300, 20000ms)) {
+        bench::Stage("the idle period", std::chrono::seconds(seconds + 60));
         std::this_thread::sleep_for(2s); // the start-up's last paints and state timers end
         // The plain waiter: a child sleeping in poll() for the same period.
         const pid_t plain = fork();
@@ -124,7 +127,7 @@ int main(int argc, char** argv)
         std::printf("  %-24s %6ld context switches (keep-alives due: %ld)\n", "mirolan", ours, keepAlives);
         const long allowed = base + 4 * keepAlives;
         std::printf("  %-24s %6ld beyond the sleeper (target at most %ld)\n", "difference", ours - base, allowed - base);
-        rc = ours <= allowed ? 0 : 1;
+        met = bench::Check(ours <= allowed);
     } else {
         std::printf("bench_idle: the client did not log in\n");
     }
@@ -132,6 +135,7 @@ int main(int argc, char** argv)
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
+    bench::gWatchdog.Forget(folder.string());
     fs::remove_all(folder);
-    return rc;
+    return bench::Verdict(met);
 }

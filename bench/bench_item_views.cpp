@@ -125,9 +125,9 @@ bool ListBench()
     const bool noFontWork = cost.Print("after the first frame", 1000.0 * kRounds * 3);
     const bench::Spread perFrame = bench::RatioOf(r, bench::Ratio::Time);
     const bench::Spread vsHeld = bench::RatioOf(held, bench::Ratio::Time);
-    bench::PrintRatio("per-frame ratio", perFrame, "target <= 1.2");
-    bench::PrintRatio("registry / held", vsHeld, "target <= 1.2");
-    return perFrame.median <= 1.2 && vsHeld.median <= 1.2 && noFontWork;
+    bool met = bench::Target("per-frame ratio", perFrame, bench::Ratio::Time, 1.2);
+    met = bench::Target("registry / held", vsHeld, bench::Ratio::Time, 1.2) && met;
+    return met && noFontWork;
 }
 
 struct Item {
@@ -173,8 +173,7 @@ bool TreeBench()
     bench::PrintSide("100 folders of 100", r.base);
     bench::PrintSide("1,000 folders of 100", r.ours);
     const bench::Spread s = bench::SpreadOf(perNode);
-    bench::PrintRatio("per-node ratio", s, "target <= 1.5");
-    return s.median <= 1.5;
+    return bench::Target("per-node ratio", s, bench::Ratio::Time, 1.5);
 }
 
 int ByKey(Item* a, Item* b, void*) { return a->key < b->key ? -1 : a->key > b->key ? 1 : 0; }
@@ -218,8 +217,7 @@ bool SortBench()
     bench::PrintSide("std::stable_sort", r.base);
     bench::PrintSide("SortChildren", r.ours);
     const bench::Spread s = bench::RatioOf(r, bench::Ratio::Time);
-    bench::PrintRatio("time ratio", s, "target <= 3");
-    return s.median <= 3;
+    return bench::Target("time ratio", s, bench::Ratio::Time, 3);
 }
 
 } // namespace
@@ -231,6 +229,5 @@ int main()
     bool met = ListBench();
     met = TreeBench() && met;
     met = SortBench() && met;
-    std::printf(met ? "all targets met\n" : "MISSED\n");
-    return met ? 0 : 1;
+    return bench::Verdict(met);
 }

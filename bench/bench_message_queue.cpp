@@ -58,6 +58,9 @@ int main()
                 burst.high);
     bench::PrintSide("32 queued, whole round:", r.base);
     bench::PrintSide("100,000 queued, round:", r.ours);
-    bench::PrintRatio("cost ratio burst/short:", bench::RatioOf(r, bench::Ratio::Time), "target at most 1.5");
-    return gHandled == Uint64(kPerRound) * kRounds * 2 ? 0 : 1;
+    bench::Target("cost ratio burst/short:", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 1.5);
+    const bool all = gHandled == Uint64(kPerRound) * kRounds * 2;
+    if (!all)
+        std::printf("  not every message was handled\n");
+    return bench::Verdict(all);
 }

@@ -68,6 +68,5 @@ int main()
     bench::PrintSide("ffmpeg tool to bgr0", r.base);
     bench::PrintSide("player, unpaced", r.ours);
     bench::Spread s = bench::RatioOf(r, bench::Ratio::Time);
-    bench::PrintRatio("player / tool", s, "at most 1.2");
-    return s.median <= kTarget ? 0 : 1;
+    return bench::Verdict(bench::Target("player / tool", s, bench::Ratio::Time, kTarget));
 }

@@ -185,12 +185,7 @@ void Compare(const char* what, const char* ours, const std::function<void()>& a,
     bench::PrintSide(theirs, r.base);
     bench::PrintSide(ours, r.ours);
     const bench::Spread s = bench::RatioOf(r, bench::Ratio::Time);
-    const std::string t = "target <= " + std::to_string(target).substr(0, 3);
-    bench::PrintRatio("time ratio", s, t.c_str());
-    if (s.median > target) {
-        std::printf("  MISSED\n");
-        gMet = false;
-    }
+    gMet = bench::Target("time ratio", s, bench::Ratio::Time, target) && gMet;
 }
 
 // The plain way to the same pixels: the library's own memory source into a
@@ -262,12 +257,7 @@ void CompareJpeg(const char* kind, const Bytes& file, double target)
     const bench::Spread toReused = bench::RatioOf({samples[1], samples[2]}, bench::Ratio::Time);
     bench::PrintRatio("ours / reused buffer", toReused, "printed beside");
     const bench::Spread toFresh = bench::RatioOf({samples[0], samples[2]}, bench::Ratio::Time);
-    const std::string t = "target <= " + std::to_string(target).substr(0, 3);
-    bench::PrintRatio("ours / fresh buffer", toFresh, t.c_str());
-    if (toFresh.median > target) {
-        std::printf("  MISSED\n");
-        gMet = false;
-    }
+    gMet = bench::Target("ours / fresh buffer", toFresh, bench::Ratio::Time, target) && gMet;
 }
 
 Bytes LibjpegEncode(const Bytes& rgb, bool progressive)
@@ -347,6 +337,5 @@ int main()
         std::printf("GIF: skipped (gif2rgb not installed: giflib-tools)\n");
     }
     std::filesystem::remove_all(gDir);
-    std::printf(gMet ? "all targets met\n" : "MISSED\n");
-    return gMet ? 0 : 1;
+    return bench::Verdict(gMet);
 }

@@ -149,12 +149,12 @@ int main(int argc, char** argv)
     bench::PrintSide("plain structs:", r.base);
     bench::PrintSide("servers controller:", r.ours);
     const bench::Spread ratio = bench::RatioOf(r, bench::Ratio::Time);
-    bench::PrintRatio("time ratio ours/plain:", ratio, "target at most 3");
+    const bool met = bench::Target("time ratio ours/plain:", ratio, bench::Ratio::Time, 3);
     const bool same = plainShown == oursShown;
     if (!same)
         std::printf("  shown rows differ: plain %zu, controller %zu\n", plainShown, oursShown);
     UGraphics::DisposeImage(image);
     delete list;
     UWindow::SetDisplay(nullptr);
-    return same && ratio.median <= 3 ? 0 : 1;
+    return bench::Verdict(met && same);
 }

@@ -347,7 +347,5 @@ int main()
     bench::Rounds vsFloor{floor, r.ours};
     bench::PrintRatio("session/drain:", bench::RatioOf(vsFloor, bench::Ratio::Time), "for the record");
     const bench::Spread s = bench::RatioOf(r, bench::Ratio::Time);
-    bench::PrintRatio("session/plain reader:", s, "target at most 2");
-    std::printf(s.median <= 2 ? "target met\n" : "MISSED\n");
-    return s.median <= 2 ? 0 : 1;
+    return bench::Verdict(bench::Target("session/plain reader:", s, bench::Ratio::Time, 2));
 }

@@ -256,12 +256,7 @@ bool ControlRuns(SGraphicsContext* ctx)
             for (const bench::Sample& sample : r.ours)
                 ms.push_back(sample.seconds * 1000);
             const bench::Spread t = bench::SpreadOf(ms);
-            std::printf("  %-24s median %.2f ms, range %.2f .. %.2f (target at most 100 ms)\n", "time", t.median,
-                        t.low, t.high);
-            if (t.median > 100) {
-                std::printf("  MISSED\n");
-                met = false;
-            }
+            met = bench::Within("time", t, "ms", bench::Bound::AtMost, 100) && met;
         }
     }
     return met;

@@ -182,13 +182,13 @@ bool Append(SGraphicsContext* ctx, SFontDesc* font)
     bench::PrintSide("plain: vector, break new", r.base);
     bench::PrintSide("text view", r.ours);
     const bench::Spread total = bench::RatioOf(r, bench::Ratio::Time);
-    bench::PrintRatio("time ratio", total, "target at most 3");
+    bool met = bench::Target("time ratio", total, bench::Ratio::Time, 3);
     std::vector<double> perLine;
     for (size_t i = 0; i < firstChunk.size(); i++)
         perLine.push_back(lastChunk[i] / firstChunk[i]);
     const bench::Spread growth = bench::SpreadOf(perLine);
-    bench::PrintRatio("last 10,000 / first", growth, "target at most 1.5");
-    return total.median <= 3 && growth.median <= 1.5 && equal;
+    met = bench::Target("last 10,000 / first", growth, bench::Ratio::Time, 1.5) && met;
+    return met && equal;
 }
 
 void Fill(Chat& chat, size_t bytes)
@@ -241,9 +241,9 @@ bool DrawEnd(SFontDesc* font)
     std::printf("  %-24s %.3f ms (%.3f .. %.3f)\n", "10 MB text per frame", f.median, f.low, f.high);
     const bool noFontWork = cost.Print("after the first frame", 2.0 * kDraws * 9);
     const bench::Spread ratio = bench::RatioOf(r, bench::Ratio::Time);
-    bench::PrintRatio("time ratio", ratio, "target within 1.2");
+    const bool met = bench::Target("time ratio", ratio, bench::Ratio::Time, 1.2);
     UGraphics::DisposeImage(image);
-    return ratio.median <= 1.2 && noFontWork;
+    return met && noFontWork;
 }
 
 } // namespace
@@ -258,6 +258,5 @@ int main()
     bool met = Append(ctx, font);
     met = DrawEnd(font) && met;
     UFont::Dispose(font);
-    std::printf(met ? "all targets met\n" : "MISSED\n");
-    return met ? 0 : 1;
+    return bench::Verdict(met);
 }

@@ -315,11 +315,7 @@ int main(int argc, char** argv)
         bench::Rounds vsSplice{spliced, down.ours};
         bench::PrintRatio("client / splice:", bench::RatioOf(vsSplice, bench::Ratio::Throughput), "for the record");
         const bench::Spread d = bench::RatioOf(down, bench::Ratio::Throughput);
-        bench::PrintRatio("client / recv + write:", d, "target at least 0.95");
-        if (d.median < 0.95) {
-            std::printf("  MISSED\n");
-            met = false;
-        }
+        met = bench::Target("client / recv + write:", d, bench::Ratio::Throughput, 0.95) && met;
     }
 
     // the upload half: the peer only counts what arrives
@@ -369,17 +365,12 @@ int main(int argc, char** argv)
     bench::Rounds vsSendfile{sentFile, up.ours};
     bench::PrintRatio("client / sendfile:", bench::RatioOf(vsSendfile, bench::Ratio::Throughput), "for the record");
     const bench::Spread u = bench::RatioOf(up, bench::Ratio::Throughput);
-    bench::PrintRatio("client / pread + send:", u, "target at least 0.95");
-    if (u.median < 0.95) {
-        std::printf("  MISSED\n");
-        met = false;
-    }
+    met = bench::Target("client / pread + send:", u, bench::Ratio::Throughput, 0.95) && met;
     std::printf("  peak RSS %ld KiB\n", PeakKiB());
 
     delete app;
     gApp = nullptr;
     files.Stop();
     platform::SetMainLoop(nullptr);
-    std::printf(ok && upOk && met ? "all targets met\n" : "MISSED\n");
-    return ok && upOk && met ? 0 : 1;
+    return bench::Verdict(ok && upOk && met);
 }

@@ -241,6 +241,7 @@ int main()
     SRezFile* data = URez::OpenFromPath(kDataFile);
 
     const std::vector<Control> scene = Scene();
+    bool met = true;
     {
         Straight straight(1), byTurns(2);
         Windowed windowed(display, scene);
@@ -268,7 +269,7 @@ int main()
         const bench::Rounds r = bench::Alternate(kRounds, passes(drawStraight), passes(drawWindow));
         bench::PrintSide("straight into a buffer", r.base);
         bench::PrintSide("CWindow::Draw", r.ours);
-        bench::PrintRatio("time ratio", bench::RatioOf(r, bench::Ratio::Time), "target at most 1.3");
+        met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 1.3);
         const bench::Rounds t = bench::Alternate(kRounds, passes(drawByTurns), passes(drawWindow));
         std::printf("the window's second buffer: against straight drawing into two buffers by turns\n");
         bench::PrintSide("straight, two buffers", t.base);
@@ -278,5 +279,5 @@ int main()
     URez::Close(data);
     UWindow::EndFrame();
     UWindow::SetDisplay(nullptr);
-    return 0;
+    return bench::Verdict(met);
 }
