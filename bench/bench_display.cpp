@@ -5,10 +5,15 @@
 // round trip.
 // Rounds alternate; the window layer may take at most 1.5 times the plain
 // path. Also the time from an expose made by another client to the pixels
-// being on the server. With --openbox the window is framed and managed by
+// being on the server again: the other client paints over the window,
+// clears it with exposures and reads the window's middle pixel back until
+// it is no longer its paint (the display puts its last image again, no
+// draw; a window without one draws), its read-backs counted in. Every wait
+// has a deadline. With --openbox the window is framed and managed by
 // openbox on the same server (the plain path draws on the second screen,
 // which openbox leaves alone).
 #include "bench/BenchOpenbox.h"
+#include "bench/BenchPump.h"
 #include "bench/BenchRounds.h"
 #include "framework/base/UApplication.h"
 #include "framework/base/UPString.h"
@@ -63,10 +68,21 @@ void WindowProc(void*, void* ref, Uint32 id, const void*, Uint32)
     ++gDraws;
 }
 
-void PumpUntilDrawn(int draws)
+// A draw comes within a few milliseconds; false when it has not in 10 s.
+bool PumpUntilDrawn(int draws)
 {
-    while (gDraws < draws)
-        platform::MainLoop().Pump(platform::PumpMode::WaitForEvents), UApplication::ProcessMessages();
+    return bench::PumpUntil(&platform::MainLoop(), [&] { return gDraws >= draws; }, std::chrono::seconds(10));
+}
+
+// The window's middle pixel as the server holds it, read by another client.
+Uint32 MiddlePixel(::Display* dpy, Window window)
+{
+    XImage* image = XGetImage(dpy, window, kWidth / 2, kHeight / 2, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    const Uint32 pixel = Uint32(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
 }
 
 // The plain path: one shared image, one window, no framework.
@@ -174,39 +190,73 @@ int main(int argc, char** argv)
     UWindow::SetMessageProc(w, &WindowProc, nullptr);
     UWindow::SetTitle(w, "Bench"_pstr);
     UWindow::SetVisible(w, 1);
-    PumpUntilDrawn(1);
+    bench::Stage("the first draw", std::chrono::seconds(30));
+    if (!PumpUntilDrawn(1)) {
+        std::printf("bench_display: FAILED: the window shown was not drawn within 10 s\n");
+        return 1;
+    }
     display->Sync();
     auto plainPath = std::make_unique<PlainPath>(plainDpy);
     PlainPath& plain = *plainPath;
 
+    bench::Stage("the redraws", std::chrono::seconds(60));
+    bool drawn = true;
     const bench::Rounds rounds = bench::Alternate(
         kRounds, [&](int) { return bench::Measure([&] { plain.Round(); }); },
         [&](int) {
             return bench::Measure([&] {
                 UWindow::Invalidate(w);
-                PumpUntilDrawn(gDraws + 1);
+                drawn = PumpUntilDrawn(gDraws + 1) && drawn;
                 display->Sync();
             });
         });
+    if (!drawn) {
+        std::printf("bench_display: FAILED: an invalidated window was not drawn within 10 s\n");
+        return 1;
+    }
+    bench::Stage("the exposes", std::chrono::seconds(60));
     std::vector<double> expose;
-    // Expose to pixels: another client makes the server expose the window.
+    const int drawsBefore = gDraws;
     const Window ourX = FindTitled(plainDpy, RootWindow(plainDpy, 0), "Bench");
+    GC other = ourX ? XCreateGC(plainDpy, ourX, 0, nullptr) : nullptr;
     for (int round = 0; round < kRounds && ourX; ++round) {
+        const Uint32 paint = ~gColor & 0xFFFFFF;
+        XSetForeground(plainDpy, other, paint);
+        XFillRectangle(plainDpy, ourX, other, 0, 0, kWidth, kHeight);
+        if (MiddlePixel(plainDpy, ourX) != paint) {
+            std::printf("bench_display: FAILED: the other client's paint did not reach the window\n");
+            return 1;
+        }
         const auto t0 = Clock::now();
         XClearArea(plainDpy, ourX, 0, 0, 0, 0, True);
         XFlush(plainDpy);
-        PumpUntilDrawn(gDraws + 1);
-        display->Sync();
+        // Our own requests done first, so the read back sees what they put.
+        const bool back = bench::PumpUntil(
+            &platform::MainLoop(),
+            [&] {
+                display->Sync();
+                return MiddlePixel(plainDpy, ourX) != paint;
+            },
+            std::chrono::seconds(10));
+        if (!back) {
+            std::printf("bench_display: FAILED: an exposed window's pixels were not back within 10 s\n");
+            return 1;
+        }
         expose.push_back(Ms(t0, Clock::now()));
     }
+    if (other)
+        XFreeGC(plainDpy, other);
     std::printf("full redraw of a %d x %d window, %d rounds%s:\n", kWidth, kHeight, kRounds,
                 underOpenbox ? ", under openbox" : "");
     bench::PrintSide("plain fill + put + sync", rounds.base);
     bench::PrintSide("the window layer", rounds.ours);
     const bool met = bench::Target("time ratio", bench::RatioOf(rounds, bench::Ratio::Time), bench::Ratio::Time, 1.5);
+    if (!ourX)
+        std::printf("  the window was not found by its title: no expose measured\n");
     if (!expose.empty()) {
         const bench::Spread e = bench::SpreadOf(expose);
-        std::printf("  %-24s %9.2f ms (%.2f .. %.2f)\n", "expose to pixels", e.median, e.low, e.high);
+        std::printf("  %-24s %9.2f ms (%.2f .. %.2f), %d of %zu drawn, the rest put again\n", "expose to pixels",
+                    e.median, e.low, e.high, gDraws - drawsBefore, expose.size());
     }
     plainPath.reset();
     UWindow::Dispose(w);
