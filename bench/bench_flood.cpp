@@ -11,7 +11,9 @@
 // progress, with and without the typist, in rounds of its own: a download
 // moves by a fifth from one round to the next here, so five would be noise.
 // Then the flood again through the HTTP tunnel (the peer's tunnel end
-// relaying to the server).
+// relaying to the server), in fewer rounds: only its typed line has a target.
+// A flood's round moves by a quarter either way on a busy machine, and five
+// rounds let the throughput's median miss now and then: fifteen by default.
 // Targets: the slowest typed line of a round at most 100 ms (median of the
 // rounds), the flood at least 0.9 of the unbounded client's throughput,
 // the download at least 0.95 of its speed without the typing; through the
@@ -19,7 +21,7 @@
 // throughput against unbounded turns is printed for the record).
 //
 //   bench_flood [--lines N] [--download-mb N] [--rounds R] [--download-rounds R]
-//               (1,000,000, 1024, 5, 21)
+//               [--tunnel-rounds R] (1,000,000, 1024, 15, 21, 5)
 #include "bench/BenchPump.h"
 #include "bench/BenchRounds.h"
 #include "client/app/CMyApplication.h"
@@ -207,8 +209,9 @@ int main(int argc, char** argv)
 {
     std::size_t lines = 1000000;
     std::uint64_t megabytes = 1024;
-    int rounds = 5;
+    int rounds = 15;
     int downloadRounds = 21;
+    int tunnelRounds = 5;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--lines") == 0 && i + 1 < argc)
             lines = std::strtoull(argv[++i], nullptr, 10);
@@ -218,11 +221,13 @@ int main(int argc, char** argv)
             rounds = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--download-rounds") == 0 && i + 1 < argc)
             downloadRounds = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--tunnel-rounds") == 0 && i + 1 < argc)
+            tunnelRounds = std::atoi(argv[++i]);
     }
     if (lines == 0 || lines > 9999999 || megabytes == 0 || megabytes > 4000 || rounds < 1 || rounds > 100 ||
-        downloadRounds < 1 || downloadRounds > 100) {
+        downloadRounds < 1 || downloadRounds > 100 || tunnelRounds < 1 || tunnelRounds > 100) {
         std::fprintf(stderr, "bench_flood: --lines 1..9999999, --download-mb 1..4000, --rounds 1..100, "
-                             "--download-rounds 1..100\n");
+                             "--download-rounds 1..100, --tunnel-rounds 1..100\n");
         return 2;
     }
 
@@ -328,13 +333,7 @@ int main(int argc, char** argv)
                 bench::Median(all), Max(all));
     std::printf("  %-24s slowest of a round %.1f ms median (unbounded, for the record)\n", "typed lines (unbounded):",
                 bench::Median(unboundedWorst));
-    if (typedWorst.median > 100) {
-        bench::PrintRatio("slowest typed line, ms:", typedWorst, "target at most 100");
-        std::printf("  MISSED\n");
-        met = false;
-    } else {
-        bench::PrintRatio("slowest typed line, ms:", typedWorst, "target at most 100");
-    }
+    met = bench::Within("slowest typed line:", typedWorst, "ms", bench::Bound::AtMost, 100) && met;
     met = bench::Target("bounded / unbounded:", bench::RatioOf(f, bench::Ratio::Throughput), bench::Ratio::Throughput,
                         0.9) &&
           met;
@@ -389,11 +388,7 @@ int main(int argc, char** argv)
     std::printf("  %-24s %zu lines, median %.1f ms, max %.1f ms\n", "typed lines:", downloadAll.size(),
                 bench::Median(downloadAll), Max(downloadAll));
     const bench::Spread dw = bench::SpreadOf(downloadWorst);
-    bench::PrintRatio("slowest typed line, ms:", dw, "target at most 100");
-    if (dw.median > 100) {
-        std::printf("  MISSED\n");
-        met = false;
-    }
+    met = bench::Within("slowest typed line:", dw, "ms", bench::Bound::AtMost, 100) && met;
     met = bench::Target("typing / quiet:", bench::RatioOf(d, bench::Ratio::Throughput), bench::Ratio::Throughput,
                         0.95) &&
           met;
@@ -417,10 +412,10 @@ int main(int argc, char** argv)
     connection = server.ConnectionCount() - 1;
     std::vector<double> tunnelWorst, tunnelAll, tunnelUnboundedWorst, tunnelUnboundedAll;
     const bench::Rounds t = bench::Alternate(
-        rounds, [&](int) { return flood(UTransactSession::kUnboundedTurn, tunnelUnboundedWorst, tunnelUnboundedAll); },
+        tunnelRounds, [&](int) { return flood(UTransactSession::kUnboundedTurn, tunnelUnboundedWorst, tunnelUnboundedAll); },
         [&](int) { return flood(UTransactSession::kDefaultTurnSize, tunnelWorst, tunnelAll); });
     UTransactSession::SetTurnSize(app->session, UTransactSession::kDefaultTurnSize);
-    std::printf(" flood through the tunnel%s\n", ok ? "" : "  [FAILED]");
+    std::printf(" flood through the tunnel, %d rounds%s\n", tunnelRounds, ok ? "" : "  [FAILED]");
     bench::PrintSide("unbounded turns:", t.base, double(stream.size()));
     bench::PrintSide("bounded turns:", t.ours, double(stream.size()));
     std::printf("  %-24s %zu lines, median %.1f ms, max %.1f ms\n", "typed lines (bounded):", tunnelAll.size(),
@@ -428,11 +423,7 @@ int main(int argc, char** argv)
     std::printf("  %-24s slowest of a round %.1f ms median (unbounded, for the record)\n", "typed lines (unbounded):",
                 bench::Median(tunnelUnboundedWorst));
     const bench::Spread tw = bench::SpreadOf(tunnelWorst);
-    bench::PrintRatio("slowest typed line, ms:", tw, "target at most 100");
-    if (tw.median > 100) {
-        std::printf("  MISSED\n");
-        met = false;
-    }
+    met = bench::Within("slowest typed line:", tw, "ms", bench::Bound::AtMost, 100) && met;
     bench::PrintRatio("bounded / unbounded:", bench::RatioOf(t, bench::Ratio::Throughput), "for the record");
     app->Disconnect();
     UApplication::ProcessMessages();
