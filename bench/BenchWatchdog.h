@@ -110,7 +110,7 @@ private:
 
     std::mutex mMutex;
     std::condition_variable mWake;
-    std::string mStage = "the start";
+    std::string mStage = "the benchmark";
     std::string mRound;
     std::chrono::seconds mStageLimit = kWhole;
     std::chrono::seconds mLimit = kWhole;
