@@ -30,6 +30,7 @@
 #include "client/app/MyClientIDs.h"
 #include "client/app/SMyFontInfo.h"
 #include "client/app/TMyWindowField.h"
+#include "client/tasks/CMyTaskArray.h"
 #include "client/views/MyPickerIcons.h"
 #include "framework/base/CApplication.h"
 #include "framework/base/CUIServices.h"
@@ -217,6 +218,9 @@ public:
     void RemoveTask(CMyTask* task);
     bool IsTaskListed(CMyTask* task) const;
     void TaskFinished(CMyTask* task);
+    // A waiting task is passed over by the idle step; waking it posts
+    // message 100 so that a step comes.
+    void SetTaskWaiting(CMyTask* task, bool waiting);
     void DeleteFinishedTasks();
     void SetTaskProgress(CMyTask* task, Uint32 done, Uint32 total, CPstr text);
     void PostTasksChanged();
@@ -557,7 +561,7 @@ public:
     Uint8 password[33] = {};
     Uint8 serverName[32] = {};
     UTransactSession* session = nullptr;
-    CPtrList tasks;                  // CMyTask*, creation order
+    CMyTaskArray tasks;              // creation order
     Uint8* startupPath = nullptr;
     Uint32 startupPathLength = 0;
     Uint8 noAgreement = 0;           // the server has no agreement to show

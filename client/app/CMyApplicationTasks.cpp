@@ -52,27 +52,34 @@ void CMyApplication::RemoveTask(CMyTask* task)
 
 bool CMyApplication::IsTaskListed(CMyTask* task) const
 {
-    return task && tasks.GetItemIndex(task) != 0;
+    return task && tasks.Contains(task);
 }
 
 void CMyApplication::TaskFinished(CMyTask* task)
 {
     if (!task)
         return;
+    tasks.SetWaiting(task, true);
     if (CMyTaskListView* list = TaskList(*this))
         list->Finish(task);
     UTimer::Start(reapTimer, kReapPeriod, false);
 }
 
+void CMyApplication::SetTaskWaiting(CMyTask* task, bool waiting)
+{
+    if (!task || tasks.IsWaiting(task) == waiting)
+        return;
+    tasks.SetWaiting(task, waiting);
+    if (!waiting)
+        PostTasksChanged();
+}
+
 void CMyApplication::DeleteFinishedTasks()
 {
-    for (Uint32 i = 1; i <= tasks.GetCount();) {
-        CMyTask* task = static_cast<CMyTask*>(tasks.GetItem(i));
-        if (task->IsFinished())
-            delete task;
-        else
-            ++i;
-    }
+    // Out of the array in one walk first: each destructor then finds its
+    // task gone, and a reap of thousands costs no more per task than one.
+    for (CMyTask* task : tasks.Detach([](CMyTask* t) { return t->IsFinished(); }))
+        delete task;
 }
 
 void CMyApplication::SetTaskProgress(CMyTask* task, Uint32 done, Uint32 total, CPstr text)
@@ -167,10 +174,12 @@ void CMyApplication::ProcessTasks()
     activeTasks = 0;
     queuedTasks = 0;
     Uint32 queued = 0;
-    for (Uint32 i = 1; i <= tasks.GetCount(); ++i) {
-        CMyTask* task = static_cast<CMyTask*>(tasks.GetItem(i));
-        if (task->IsFinished())
+    Uint64 cursor = 0;
+    while (CMyTask* task = tasks.NextAwake(cursor)) {
+        if (task->IsFinished()) {
+            tasks.SetWaiting(task, true);
             continue;
+        }
         try {
             task->Process();
         } catch (...) {
@@ -181,10 +190,13 @@ void CMyApplication::ProcessTasks()
                 delete task;
             throw;
         }
-        // A task may finish and stay listed; only its stage counts here.
-        if (IsTaskListed(task) && task->stage == 0)
+        // A task may finish and stay listed; only its stage counts here. One
+        // that began to wait is counted with the waiting.
+        if (IsTaskListed(task) && (task->IsFinished() || !tasks.IsWaiting(task)) && task->stage == 0)
             ++queued;
     }
+    // Waiting tasks had nothing to do; they count as they were.
+    queued += tasks.CountWaitingQueued();
     queuedTasks = Uint16(queued);
     Uint32 rows = tasks.GetCount();
     if (CMyTaskListView* list = TaskList(*this))

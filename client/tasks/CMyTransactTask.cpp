@@ -26,13 +26,26 @@ void CMyTransactTask::SendRequest(Uint16 type, Uint32 timeoutMs)
     UTransaction::Dispose(transaction);
     transaction = nullptr;
     transaction = UTransaction::New(gApp->session, type);
+    UTransaction::SetNotice(transaction, ReplyNoticeProc, this);
     if (timeoutMs)
         UTransaction::SetTimeout(transaction, timeoutMs);
     UTransaction::Send(transaction, fields);
 }
 
+void CMyTransactTask::ReplyNoticeProc(void* object)
+{
+    // Told from inside the session's receive: a message that cannot be
+    // posted now is made up for by the next step, which the receive brings.
+    try {
+        if (gApp)
+            gApp->SetTaskWaiting(static_cast<CMyTransactTask*>(object), false);
+    } catch (...) {
+    }
+}
+
 void CMyTransactTask::SetByteProgress()
 {
+    mShowsBytes = true;
     if (transaction)
         gApp->SetTaskProgress(this, UTransaction::GetReceivedSize(transaction), UTransaction::GetTotalSize(transaction),
                               nullptr);
@@ -40,8 +53,13 @@ void CMyTransactTask::SetByteProgress()
 
 bool CMyTransactTask::TakeReply(bool check)
 {
-    if (!transaction || !UTransaction::IsComplete(transaction))
+    if (!transaction)
         return false;
+    if (!UTransaction::IsComplete(transaction)) {
+        if (!mShowsBytes)
+            gApp->SetTaskWaiting(this, true);
+        return false;
+    }
     UTransaction::GetData(transaction, fields);
     replyError = UTransaction::GetErrorCode(transaction);
     UTransaction::Dispose(transaction);

@@ -3,6 +3,11 @@
 //   constructor: append to fields, then SendRequest(type) and the first progress
 //   Process:     if (!TakeReply()) return;   // reply not whole yet; checked
 //                ... read fields ..., SetProgress, Finish()
+//
+// While the reply is not whole the task waits: the idle step passes it over
+// until the reply is whole or its time is up, so thousands of unanswered
+// requests cost a step nothing. A task that shows the reply's bytes as they
+// come (SetByteProgress) is stepped on every pass instead.
 #pragma once
 
 #include "client/tasks/CMyTask.h"
@@ -32,4 +37,8 @@ protected:
     // when check is set, CMyApplication::CheckReply runs; true.
     bool TakeReply(bool check = true);
     Uint32 replyError = 0;
+
+private:
+    static void ReplyNoticeProc(void* object);
+    bool mShowsBytes = false;
 };

@@ -31,7 +31,7 @@
 #include "client/tasks/CMySetUserListTask.h"
 #include "client/tasks/CMySetUserTask.h"
 #include "client/tasks/CMyTransferTask.h"
-#include "framework/base/CPtrList.h"
+#include "client/tasks/CMyTaskArray.h"
 
 namespace MyTaskKinds {
 
@@ -54,7 +54,7 @@ bool IsUnfinishedLogin(CMyTask* task)
     return dynamic_cast<CMyLoginTask*>(task) && !task->IsFinished();
 }
 
-void FinishAgreementPlaceholders(const CPtrList& tasks)
+void FinishAgreementPlaceholders(const CMyTaskArray& tasks)
 {
     for (Uint32 i = 1; i <= tasks.GetCount(); ++i) {
         CMyTask* task = static_cast<CMyTask*>(tasks.GetItem(i));
@@ -63,7 +63,7 @@ void FinishAgreementPlaceholders(const CPtrList& tasks)
     }
 }
 
-bool OfferQueuePosition(const CPtrList& tasks, Uint32 refNum, Uint32 position)
+bool OfferQueuePosition(const CMyTaskArray& tasks, Uint32 refNum, Uint32 position)
 {
     for (Uint32 i = 1; i <= tasks.GetCount(); i++) {
         auto* download = dynamic_cast<CMyDownloadTask*>(static_cast<CMyTask*>(tasks.GetItem(i)));
@@ -105,7 +105,7 @@ bool IsServerTask(CMyTask* task)
 }
 
 // Whether a listing of that tracker is still being fetched.
-bool IsTrackerListing(const CPtrList& tasks, Uint16 trackerID)
+bool IsTrackerListing(const CMyTaskArray& tasks, Uint16 trackerID)
 {
     for (Uint32 i = 1; i <= tasks.GetCount(); ++i) {
         auto* task = dynamic_cast<CMyGetTrackServListTask*>(static_cast<CMyTask*>(tasks.GetItem(i)));
@@ -115,7 +115,7 @@ bool IsTrackerListing(const CPtrList& tasks, Uint16 trackerID)
     return false;
 }
 
-bool IsFileListPending(const CPtrList& tasks, const void* path, Uint32 length)
+bool IsFileListPending(const CMyTaskArray& tasks, const void* path, Uint32 length)
 {
     for (Uint32 i = 1; i <= tasks.GetCount(); ++i) {
         auto* task = dynamic_cast<CMyGetFileListTask*>(static_cast<CMyTask*>(tasks.GetItem(i)));
@@ -125,7 +125,7 @@ bool IsFileListPending(const CPtrList& tasks, const void* path, Uint32 length)
     return false;
 }
 
-bool IsArticleRequestPending(const CPtrList& tasks, const void* path, Uint32 length, Uint32 articleID)
+bool IsArticleRequestPending(const CMyTaskArray& tasks, const void* path, Uint32 length, Uint32 articleID)
 {
     for (Uint32 i = 1; i <= tasks.GetCount(); ++i) {
         auto* task = dynamic_cast<CMyGetNewsArticleDataTask*>(static_cast<CMyTask*>(tasks.GetItem(i)));

@@ -5,7 +5,7 @@
 #include "framework/base/UTypes.h"
 
 class CMyTask;
-class CPtrList;
+class CMyTaskArray;
 
 namespace MyTaskKinds {
 
@@ -16,9 +16,9 @@ bool IsLoginStep(CMyTask* task);
 bool IsConnectionStep(CMyTask* task);
 bool IsUnfinishedLogin(CMyTask* task);
 // Finishes every placeholder that waits for the agreement.
-void FinishAgreementPlaceholders(const CPtrList& tasks);
+void FinishAgreementPlaceholders(const CMyTaskArray& tasks);
 // Offers a queue position to the started downloads in order; true when one took it.
-bool OfferQueuePosition(const CPtrList& tasks, Uint32 refNum, Uint32 position);
+bool OfferQueuePosition(const CMyTaskArray& tasks, Uint32 refNum, Uint32 position);
 
 // A download, view or upload of a file or folder: what a disconnect cuts
 // (a subclass counts too).
@@ -26,8 +26,8 @@ bool IsTransfer(CMyTask* task);
 // A transfer or a request that changes or sends something on the server:
 // what a quit cuts.
 bool IsServerTask(CMyTask* task);
-bool IsTrackerListing(const CPtrList& tasks, Uint16 trackerID);
-bool IsFileListPending(const CPtrList& tasks, const void* path, Uint32 length);
-bool IsArticleRequestPending(const CPtrList& tasks, const void* path, Uint32 length, Uint32 articleID);
+bool IsTrackerListing(const CMyTaskArray& tasks, Uint16 trackerID);
+bool IsFileListPending(const CMyTaskArray& tasks, const void* path, Uint32 length);
+bool IsArticleRequestPending(const CMyTaskArray& tasks, const void* path, Uint32 length, Uint32 articleID);
 
 } // namespace MyTaskKinds

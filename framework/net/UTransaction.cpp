@@ -67,6 +67,13 @@ void UTransaction::SetTimeout(UTransaction* t, Uint32 milliseconds)
     Require(t)->mTimeout = milliseconds;
 }
 
+void UTransaction::SetNotice(UTransaction* t, TNoticeProc proc, void* object)
+{
+    Require(t);
+    t->mNoticeProc = proc;
+    t->mNoticeObject = object;
+}
+
 void UTransaction::Send(UTransaction* t, UFieldData* list)
 {
     SHandle h = UFieldData::GetHandle(list);
@@ -154,10 +161,15 @@ void UTransaction::ReplyTimerProc(void* object, void* ref, Uint32 id, const void
     auto* t = static_cast<UTransaction*>(object);
     t->mFlags |= kFlagTimedOut;
     UTransport::PostMessage(UTransactSession::GetTransport(t->mSession), kMsgTransportTimeout, nullptr, 0, 0);
+    if (t->mNoticeProc)
+        t->mNoticeProc(t->mNoticeObject);
 }
 
 void UTransaction::ReplyArrived(STransactNode* node, void* owner)
 {
-    if (auto* t = static_cast<UTransaction*>(owner))
+    if (auto* t = static_cast<UTransaction*>(owner)) {
         UTimer::Stop(t->mTimer);
+        if (t->mNoticeProc)
+            t->mNoticeProc(t->mNoticeObject);
+    }
 }

@@ -1,8 +1,9 @@
 // One request with its awaited reply, or one request of the server with the
 // client's answer: a handle on two nodes of its session's queue (outgoing and
 // received; a server request's answer gets its node when it is sent) and a
-// reply timer. Tasks poll IsComplete on every message of the
-// session until it is true, then read the error code and the data.
+// reply timer. Its owner polls IsComplete until it is true, then reads the
+// error code and the data; one that sets a notice needs to poll only after
+// being told.
 //
 //   UTransaction* t = UTransaction::New(session, kTranGetUserList);
 //   UTransaction::Send(t, list);
@@ -18,12 +19,18 @@ struct STransactNode;
 
 class UTransaction {
 public:
+    // Told once the reply is whole, and when the reply timer fires; not for
+    // the parts between.
+    typedef void (*TNoticeProc)(void* object);
+
     // A new request of the type with a new id; nothing is sent yet.
     static UTransaction* New(UTransactSession* session, Uint16 type);
     // Frees both nodes (a reply arriving later is dropped) and the timer.
     static void Dispose(UTransaction* transaction);
     // Takes effect at the next Send.
     static void SetTimeout(UTransaction* transaction, Uint32 milliseconds);
+    // Who is told when the reply has news (null: nobody).
+    static void SetNotice(UTransaction* transaction, TNoticeProc proc, void* object);
     // Sends the list's bytes as one part; the list keeps its handle. Once the
     // request is out whole the reply timer starts.
     static void Send(UTransaction* transaction, UFieldData* list);
@@ -56,4 +63,6 @@ private:
     STransactNode* mOutgoing = nullptr;
     STransactNode* mReceived = nullptr;
     Uint8 mFlags = 0;
+    TNoticeProc mNoticeProc = nullptr;
+    void* mNoticeObject = nullptr;
 };

@@ -45,6 +45,25 @@ struct EchoTask : CMyTransactTask {
     }
 };
 
+// A request whose reply is awaited; counts its steps.
+struct WaitingTask : CMyTransactTask {
+    int steps = 0;
+    bool done = false;
+    explicit WaitingTask(Uint32 userID, Uint32 timeoutMs = 0) : CMyTransactTask("Waiting")
+    {
+        UFieldData::AddInteger(fields, kFieldUserId, userID);
+        SendRequest(kTranGetClientInfo, timeoutMs);
+    }
+    void Process() override
+    {
+        ++steps;
+        if (!TakeReply())
+            return;
+        done = true;
+        Finish();
+    }
+};
+
 } // namespace
 
 struct TaskListTest : ClientTest {
@@ -133,6 +152,49 @@ TEST_F(TaskListTest, IdleRunsTheTasksThenTheDispatcher)
     // The step that received the line ran the task first, before the line was shown.
     ASSERT_FALSE(gSteps.empty());
     EXPECT_EQ("chat:", gSteps.back());
+}
+
+TEST_F(TaskListTest, TasksWaitingForTheirReplyAreSteppedOnlyWhenItComes)
+{
+    LogInToPeer();
+    server.OnRequest(kTranGetClientInfo, peer::Reply::Ignore());
+    std::vector<WaitingTask*> waiting;
+    for (Uint32 i = 0; i < 3; ++i)
+        waiting.push_back(new WaitingTask(i));
+    waiting[2]->stage = 0; // queued when it began to wait
+    new StepTask("S", "s");
+    ASSERT_TRUE(server.WaitForRequest(kTranGetClientInfo, peer::Millis(5000), 2));
+    UApplication::ProcessMessages();
+    gSteps.clear();
+    for (int pass = 0; pass < 5; ++pass)
+        app->ProcessTasks();
+    EXPECT_EQ(5u, gSteps.size()); // the task with work is stepped every pass
+    for (WaitingTask* task : waiting)
+        EXPECT_EQ(1, task->steps); // the first step found no reply; none since
+    EXPECT_EQ(1, app->queuedTasks);
+
+    // The reply to the second wakes the second alone.
+    auto request = server.WaitForRequest(kTranGetClientInfo, peer::Millis(5000), 1);
+    ASSERT_TRUE(request);
+    peer::Message reply;
+    reply.isReply = 1;
+    reply.id = request->Id();
+    server.Send(reply);
+    ASSERT_TRUE(PumpUntil([&] { return waiting[1]->done; }));
+    EXPECT_EQ(2, waiting[1]->steps);
+    EXPECT_EQ(1, waiting[0]->steps);
+    EXPECT_EQ(1, waiting[2]->steps);
+
+    // A reply's time running out wakes its task, which fails as it did.
+    auto* late = new WaitingTask(9, 1000);
+    ASSERT_TRUE(server.WaitForRequest(kTranGetClientInfo, peer::Millis(5000), 3));
+    ASSERT_TRUE(PumpUntil([&] { return late->steps == 1; }));
+    alerts.shown.clear();
+    Advance(1000);
+    ASSERT_TRUE(PumpUntil([&] { return !app->IsTaskListed(late); }));
+    ASSERT_EQ(1u, alerts.shown.size());
+    EXPECT_EQ(kAlertNetworkError, alerts.shown[0].id);
+    EXPECT_EQ(1, waiting[0]->steps);
 }
 
 TEST_F(TaskListTest, TransactionTasksCheckTheirReply)
