@@ -80,8 +80,10 @@ bool IsTransfer(CMyTask* task)
     return dynamic_cast<CMyTransferTask*>(task) != nullptr;
 }
 
-// The transfers and the requests that change or send something on the
-// server; listings, information and the connection's own steps are left out.
+// The transfers, the 20 requests that change or send something on the
+// server, and the 2 that read an account or the account list for editing
+// (CMyOpenUserListTask, CMyOpenUserTask); the other listings and
+// information and the connection's own steps are left out.
 bool IsServerTask(CMyTask* task)
 {
     return IsTransfer(task)

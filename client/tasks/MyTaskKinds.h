@@ -23,8 +23,8 @@ bool OfferQueuePosition(const CMyTaskArray& tasks, Uint32 refNum, Uint32 positio
 // A download, view or upload of a file or folder: what a disconnect cuts
 // (a subclass counts too).
 bool IsTransfer(CMyTask* task);
-// A transfer or a request that changes or sends something on the server:
-// what a quit cuts.
+// A transfer, a request that changes or sends something on the server, or
+// one that reads accounts for editing: what a quit cuts.
 bool IsServerTask(CMyTask* task);
 bool IsTrackerListing(const CMyTaskArray& tasks, Uint16 trackerID);
 bool IsFileListPending(const CMyTaskArray& tasks, const void* path, Uint32 length);
