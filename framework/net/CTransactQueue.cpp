@@ -51,6 +51,35 @@ void CTransactQueue::InsertBefore(STransactNode* node, STransactNode* next)
     next->prev = node;
 }
 
+void CTransactQueue::LinkUnclaimed(STransactNode* node, STransactNode* next)
+{
+    node->unclaimedNext = next;
+    node->unclaimedPrev = next ? next->unclaimedPrev : mUnclaimedLast;
+    if (node->unclaimedPrev)
+        node->unclaimedPrev->unclaimedNext = node;
+    else
+        mUnclaimedFirst = node;
+    if (next)
+        next->unclaimedPrev = node;
+    else
+        mUnclaimedLast = node;
+    mUnclaimedRequests++;
+}
+
+void CTransactQueue::UnlinkUnclaimed(STransactNode* node)
+{
+    if (node->unclaimedPrev)
+        node->unclaimedPrev->unclaimedNext = node->unclaimedNext;
+    else
+        mUnclaimedFirst = node->unclaimedNext;
+    if (node->unclaimedNext)
+        node->unclaimedNext->unclaimedPrev = node->unclaimedPrev;
+    else
+        mUnclaimedLast = node->unclaimedPrev;
+    node->unclaimedNext = node->unclaimedPrev = nullptr;
+    mUnclaimedRequests--;
+}
+
 void CTransactQueue::Unlink(STransactNode* node)
 {
     if (node->prev)
@@ -68,6 +97,9 @@ void CTransactQueue::Open(STransactNode* node)
 {
     if (node->open)
         return;
+    // Indexed first: when that throws, the node is on no open list.
+    auto [at, added] = mOpenIndex.try_emplace(OpenKey(node->kind, node->id), SOpenKey{node, 0});
+    at->second.count++;
     node->open = true;
     if (node->kind == kNodeRequestIn)
         mOpenRequests++;
@@ -92,17 +124,24 @@ void CTransactQueue::Close(STransactNode* node)
         mOpenRequests--;
     node->open = false;
     node->openNext = node->openPrev = nullptr;
+    auto at = mOpenIndex.find(OpenKey(node->kind, node->id));
+    if (at == mOpenIndex.end())
+        return;
+    if (--at->second.count == 0) {
+        mOpenIndex.erase(at);
+    } else if (at->second.oldest == node) {
+        // Only a server that reuses an id gets here: the next oldest is
+        // the last of its kind and id on the list, which is newest first.
+        for (STransactNode* n = mOpen; n; n = n->openNext)
+            if (n->kind == node->kind && n->id == node->id)
+                at->second.oldest = n;
+    }
 }
 
 STransactNode* CTransactQueue::FindOpen(Uint16 kind, Uint32 id) const
 {
-    // Few messages are in flight at once; the open list holds only those.
-    STransactNode* found = nullptr;
-    for (STransactNode* n = mOpen; n; n = n->openNext) {
-        if (n->kind == kind && n->id == id)
-            found = n; // the list is newest first; the oldest one wins
-    }
-    return found;
+    auto at = mOpenIndex.find(OpenKey(kind, id));
+    return at == mOpenIndex.end() ? nullptr : at->second.oldest;
 }
 
 STransactNode* CTransactQueue::NewNode(Uint16 kind, Uint32 id, Uint16 type)
@@ -131,10 +170,17 @@ inline STransactNode* CTransactQueue::MakeNode(Uint16 kind, Uint32 id, Uint16 ty
     node->id = id;
     node->type = type;
     Append(node);
-    if (kind == kNodeReplyIn)
-        Open(node);
-    else if (kind == kNodeRequestIn)
-        mUnclaimedRequests++;
+    if (kind == kNodeReplyIn) {
+        try {
+            Open(node);
+        } catch (...) {
+            Unlink(node);
+            UMemory::Dispose(node);
+            throw;
+        }
+    } else if (kind == kNodeRequestIn) {
+        LinkUnclaimed(node, nullptr);
+    }
     return node;
 }
 
@@ -154,7 +200,7 @@ void CTransactQueue::DisposeNode(STransactNode* node)
         mDrop = true;
     }
     if (node->kind == kNodeRequestIn && !(node->flags & kNodeClaimed))
-        mUnclaimedRequests--;
+        UnlinkUnclaimed(node);
     Close(node);
     Unlink(node);
     Uncharge(node);
@@ -220,9 +266,7 @@ void CTransactQueue::GiveInboxNodes()
     // The entries are older than any unclaimed request node: they go in
     // front of the first one, the newest first, so that a failed allocation
     // leaves the older ones in the inbox, still older than every node.
-    STransactNode* next = mFirst;
-    while (next && (next->kind != kNodeRequestIn || (next->flags & kNodeClaimed)))
-        next = next->next;
+    STransactNode* next = mUnclaimedFirst;
     while (mInboxEnd > mInboxHead) {
         const SInboxEntry& e = mInbox[mInboxEnd - 1];
         STransactNode* node = NewRecord();
@@ -234,7 +278,7 @@ void CTransactQueue::GiveInboxNodes()
         node->data = e.data;
         node->charged = e.charged;
         InsertBefore(node, next);
-        mUnclaimedRequests++;
+        LinkUnclaimed(node, next);
         mInboxEnd--;
         next = node;
     }
@@ -252,7 +296,7 @@ void CTransactQueue::Claim(STransactNode* node)
     if (node->kind != kNodeRequestIn || (node->flags & kNodeClaimed))
         return;
     node->flags |= kNodeClaimed;
-    mUnclaimedRequests--;
+    UnlinkUnclaimed(node);
 }
 
 void CTransactQueue::DropInbox()
@@ -277,9 +321,7 @@ bool CTransactQueue::ReadRequestNode(SHandle& outData, Uint16& outType)
 STransactNode* CTransactQueue::FindRequest(Uint16 type, bool completeOnly)
 {
     GiveInboxNodes();
-    for (STransactNode* n = mFirst; n; n = n->next) {
-        if (n->kind != kNodeRequestIn || (n->flags & kNodeClaimed))
-            continue;
+    for (STransactNode* n = mUnclaimedFirst; n; n = n->unclaimedNext) {
         if (type != 0 && n->type != type)
             continue;
         if (completeOnly && n->doneSize < n->totalSize)

@@ -13,6 +13,8 @@
 #include "framework/base/UMemory.h"
 #include "framework/net/STransactHeader.h"
 
+#include <unordered_map>
+
 enum : Uint16 {
     kNodeRequestOut = 1, // a request to send
     kNodeReplyOut = 2,   // an answer to a server request
@@ -43,6 +45,9 @@ struct STransactNode {
     STransactNode* openPrev;
     Uint32 charged; // bytes this node counts against the pending cap
     void* owner;    // handed to the completion procedure
+    // On the list of unclaimed server requests, in the nodes' order.
+    STransactNode* unclaimedNext;
+    STransactNode* unclaimedPrev;
 };
 
 // Called when an awaited reply has arrived whole.
@@ -122,6 +127,9 @@ private:
     STransactNode* NewRecord();
     STransactNode* MakeNode(Uint16 kind, Uint32 id, Uint16 type);
     void InsertBefore(STransactNode* node, STransactNode* next);
+    // Onto the unclaimed list before next (null: at its end), and off it.
+    void LinkUnclaimed(STransactNode* node, STransactNode* next);
+    void UnlinkUnclaimed(STransactNode* node);
     void MakeInboxRoom();
     // Moves the unread entries to the front of the array.
     void CompactInbox();
@@ -141,8 +149,21 @@ private:
     STransactNode* mFirst = nullptr;
     STransactNode* mLast = nullptr;
     STransactNode* mOpen = nullptr;
+    // The open nodes by kind and id: the oldest of each and how many share
+    // it, so that a part finds its node in one look-up however many replies
+    // are awaited.
+    struct SOpenKey {
+        STransactNode* oldest;
+        Uint32 count;
+    };
+    static Uint64 OpenKey(Uint16 kind, Uint32 id) { return (Uint64(kind) << 32) | id; }
+    std::unordered_map<Uint64, SOpenKey> mOpenIndex;
     Uint32 mOpenRequests = 0; // server requests on the open list
     Uint32 mUnclaimedRequests = 0; // server request nodes no transaction took
+    // Those nodes, oldest first: a search for a request passes over no
+    // awaited reply or outgoing message, however many there are.
+    STransactNode* mUnclaimedFirst = nullptr;
+    STransactNode* mUnclaimedLast = nullptr;
     // Whole server requests in arrival order, from mInboxHead to mInboxEnd.
     // All are older than any unclaimed request node: one joins only while
     // there is none.

@@ -163,6 +163,44 @@ TEST(CTransactQueue, RequestsAreFoundPastNodesThatCanNeverBe)
     EXPECT_EQ(q.FindRequest(0, true)->id, 5u);
 }
 
+TEST(CTransactQueue, EachReplyFillsTheOldestNodeAwaitingItsId)
+{
+    CTransactQueue q;
+    const auto reply = [&](Uint32 id, Uint8 byte) {
+        const Bytes p = Part(1, 0, id, 1, {byte});
+        q.Feed(p.data(), Uint32(p.size()));
+    };
+    // Thousands awaited, answered in the reverse order.
+    std::vector<STransactNode*> awaited;
+    for (Uint32 id = 1; id <= 3000; id++)
+        awaited.push_back(q.NewNode(kNodeReplyIn, id, 0));
+    for (Uint32 id = 3000; id >= 1; id--)
+        reply(id, Uint8(id));
+    Uint32 right = 0;
+    for (Uint32 id = 1; id <= 3000; id++)
+        right += CTransactQueue::IsComplete(awaited[id - 1]) && NodeData(awaited[id - 1]) == Bytes{Uint8(id)};
+    EXPECT_EQ(3000u, right);
+
+    // One id awaited three times: the oldest first; one given up passes it on.
+    STransactNode* older = q.NewNode(kNodeReplyIn, 5000, 0);
+    STransactNode* newer = q.NewNode(kNodeReplyIn, 5000, 0);
+    STransactNode* newest = q.NewNode(kNodeReplyIn, 5000, 0);
+    reply(5000, 1);
+    EXPECT_EQ(NodeData(older), Bytes{1});
+    EXPECT_FALSE(CTransactQueue::IsComplete(newer));
+    q.DisposeNode(newer);
+    reply(5000, 2);
+    EXPECT_EQ(NodeData(newest), Bytes{2});
+    reply(5000, 3); // nobody waits any more: dropped
+    EXPECT_EQ(NodeData(newest), Bytes{2});
+    for (STransactNode* n : awaited)
+        q.DisposeNode(n);
+    q.DisposeNode(older);
+    q.DisposeNode(newest);
+    EXPECT_EQ(q.First(), nullptr);
+    EXPECT_EQ(q.GetPendingBytes(), 0u);
+}
+
 TEST(CTransactQueue, RepliesNobodyWaitsForAreDropped)
 {
     CTransactQueue q;
