@@ -1,0 +1,131 @@
+// The built program on Xvfb, bare and under openbox, refusing private
+// messages and chats, logged in to a peer too old to refuse for its users,
+// which sends 6,000 private messages and 6,000 chat invitations in one go.
+// Each becomes a refusal task (no Tasks window shown), whose request the
+// peer either never answers or answers at once. Every refusal must go out
+// once, as the refusal of its kind, and a line typed into the public chat
+// after the last one must reach the peer: the piled-up tasks must not hold
+// the program.
+#include "tests/peer/LoginScript.h"
+#include "tests/peer/MirolanServer.h"
+#include "tests/peer/WindowBursts.h"
+#include "tests/support/PrefsRecord.h"
+#include "tests/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <tuple>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kLimit = 60000ms;
+constexpr std::size_t kEach = 6000;
+constexpr std::uint16_t kSendPrivateMessage = 108;
+constexpr std::uint16_t kRejectChatInvite = 114;
+
+// (under openbox, refusals answered)
+struct TaskListProgramTest : ::testing::TestWithParam<std::tuple<bool, bool>> {
+    ProgramRun run{"mirolan-refusals-", {"1280x1024x24"}};
+    peer::MirolanServer server;
+    std::uint16_t port = 0;
+
+    bool Openbox() const { return std::get<0>(GetParam()); }
+    bool Answered() const { return std::get<1>(GetParam()); }
+
+    void SetUp() override
+    {
+        const std::string skip = run.Prepare({"xdotool"}, Openbox());
+        if (!skip.empty())
+            GTEST_SKIP() << skip;
+        if (!run.StartDisplay())
+            GTEST_SKIP() << "no Xvfb";
+        peer::LoginScript script;
+        script.serverVersion = 149; // below the servers that refuse for their users
+        peer::InstallLoginScript(server, script);
+        server.OnRequest(kSendPrivateMessage, Answered() ? peer::Reply::Ok() : peer::Reply::Ignore());
+        server.SetRecordSent(false);
+        port = server.Start();
+        if (Openbox()) {
+            ASSERT_TRUE(run.StartOpenbox(kLimit)) << "openbox did not start\n" << run.Log("openbox.log");
+        }
+    }
+    void TearDown() override
+    {
+        run.Stop();
+        server.Stop();
+    }
+
+    // The toolbar and the public chat shown; private messages and chats refused.
+    void WritePreferences() const
+    {
+        PrefsRecord record;
+        record.bytes[2] = 0x01 | 0x08;
+        record.Rect(4, {64, 20, 560, 100});
+        record.Rect(52, {20, 600, 516, 720});
+        record.bytes[212] = char(0x20 | 0x40);
+        record.Write(run.prog);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TaskListProgramTest,
+                         ::testing::Combine(::testing::Values(false, true), ::testing::Values(false, true)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Openbox" : "BareX") +
+                                    (std::get<1>(info.param) ? "Answered" : "NeverAnswered");
+                         });
+
+} // namespace
+
+TEST_P(TaskListProgramTest, AFloodOfRefusalsAllGoOutAndTheProgramAnswers)
+{
+    WritePreferences();
+    const pid_t pid =
+        run.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(port)}, "client.log", run.DisplayName());
+    ASSERT_GT(pid, 0);
+    std::string chat;
+    ProgramRun::WaitUntil([&] {
+        const auto ids = run.Windows("^Chat \\(");
+        chat = ids.empty() ? "" : ids.front();
+        return !chat.empty();
+    }, kLimit);
+    ASSERT_FALSE(chat.empty()) << run.Log("client.log");
+    ASSERT_TRUE(server.WaitForRequest(300, kLimit)) << run.Log("client.log");
+    int width = 0, height = 0;
+    ASSERT_TRUE(run.Size(chat, width, height));
+    run.Tool({"xdotool", "mousemove", "--window", chat, std::to_string(width / 2), std::to_string(height - 25),
+              "click", "1"});
+    ASSERT_TRUE(run.Focus(chat));
+
+    peer::Bytes flood = peer::WindowBurstStream(peer::WindowBurst::PrivateMessages, kEach);
+    const peer::Bytes invitations = peer::WindowBurstStream(peer::WindowBurst::ChatInvitations, kEach, kEach);
+    flood.insert(flood.end(), invitations.begin(), invitations.end());
+    server.SendRaw(server.Handshakes().size() - 1, flood);
+
+    ASSERT_TRUE(server.WaitForRequest(kSendPrivateMessage, kLimit, 2 * kEach - 1))
+        << server.RequestsOfType(kSendPrivateMessage).size() << " refusals\n"
+        << run.Log("client.log");
+    ASSERT_TRUE(server.WaitForRequest(kRejectChatInvite, kLimit, kEach - 1));
+    const std::string line = "typed after the refusals";
+    run.Tool({"xdotool", "type", "--delay", "0", line});
+    run.Tool({"xdotool", "key", "Return"});
+    EXPECT_TRUE(server.WaitForRequestWhere(
+        [&](const peer::Transaction& t) { return t.header.type == 105 && t.fields.Text(101) == line; }, kLimit))
+        << run.Log("client.log");
+
+    // Each once, to its user, in the flood's order: the refused messages (2),
+    // then the refused chats (3).
+    const auto refusals = server.RequestsOfType(kSendPrivateMessage);
+    ASSERT_EQ(2 * kEach, refusals.size());
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < refusals.size(); i++)
+        if (refusals[i].fields.Integer(103).value_or(0) != 2 ||
+            refusals[i].fields.Integer(113).value_or(0) != (i < kEach ? 2u : 3u))
+            ++wrong;
+    EXPECT_EQ(0u, wrong);
+    EXPECT_EQ(kEach, server.RequestsOfType(kRejectChatInvite).size());
+    EXPECT_EQ(ProgramRun::EndProgram(pid, kLimit), 0) << run.Log("client.log");
+}
