@@ -6,6 +6,8 @@
 #include "framework/ui/UGraphics.h"
 #include "framework/views/CScrollerView.h"
 
+#include <algorithm>
+
 namespace {
 constexpr Uint16 kRowHeight = 39;
 }
@@ -20,15 +22,17 @@ CMyTaskListView::~CMyTaskListView() = default;
 
 CMyTaskListView::SRow* CMyTaskListView::Find(CMyTask* task, Uint32* outPosition)
 {
-    for (size_t i = 0; i < mRows.size(); ++i)
-        if (mRows[i]->task == task) {
-            if (outPosition)
-                *outPosition = Uint32(i + 1);
-            return mRows[i].get();
-        }
-    if (outPosition)
+    auto it = mByTask.find(task);
+    SRow* row = it == mByTask.end() ? nullptr : it->second;
+    if (outPosition) {
         *outPosition = 0;
-    return nullptr;
+        if (row) {
+            auto at = std::lower_bound(mRows.begin(), mRows.end(), row->serial,
+                                       [](const std::unique_ptr<SRow>& r, Uint64 serial) { return r->serial < serial; });
+            *outPosition = Uint32(at - mRows.begin()) + 1;
+        }
+    }
+    return row;
 }
 
 const CMyTaskListView::SRow* CMyTaskListView::FindRow(CMyTask* task, Uint32* outPosition) const
@@ -38,15 +42,23 @@ const CMyTaskListView::SRow* CMyTaskListView::FindRow(CMyTask* task, Uint32* out
 
 void CMyTaskListView::AddTask(CMyTask* task, CPstr text)
 {
-    if (!text)
+    if (!text || mByTask.count(task))
         return;
     auto row = std::make_unique<SRow>();
     row->task = task;
     row->text.assign(text + 1, text + 1 + text[0]);
-    mRows.push_back(std::move(row));
+    row->serial = mNextSerial++;
+    mByTask.emplace(task, row.get());
+    try {
+        mRows.push_back(std::move(row));
+    } catch (...) {
+        mByTask.erase(task);
+        throw;
+    }
     try {
         ItemsInserted(Uint32(mRows.size()), 1);
     } catch (...) {
+        mByTask.erase(task);
         mRows.pop_back();
         throw;
     }
@@ -57,6 +69,7 @@ void CMyTaskListView::RemoveTask(CMyTask* task)
     Uint32 position = 0;
     if (!Find(task, &position))
         return;
+    mByTask.erase(task);
     mRows.erase(mRows.begin() + (position - 1));
     ItemsRemoved(position, 1);
 }

@@ -5,7 +5,9 @@
 
 #include "framework/views/CListView.h"
 
+#include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CMyTask;
@@ -18,6 +20,7 @@ public:
         Uint32 value = 0;
         Uint32 maximum = 0; // 0 until the task reports one
         std::vector<Uint8> text;
+        Uint64 serial = 0; // rows are kept in the order of these
     };
 
     CMyTaskListView(CViewHandler* owner, const SRect& bounds);
@@ -26,7 +29,8 @@ public:
     // The window whose buttons follow the selection; may be null.
     void SetWindow(CMyTaskListHost* window) { mWindow = window; }
 
-    // text: a length-prefixed string; null adds no row.
+    // text: a length-prefixed string; null adds no row, nor does a task
+    // that has one.
     virtual void AddTask(CMyTask* task, CPstr text);
     virtual void RemoveTask(CMyTask* task);
     // Redraws the row only when something was stored; null text keeps the
@@ -52,6 +56,11 @@ private:
     SRow* Find(CMyTask* task, Uint32* outPosition);
     void UpdateButtons();
 
-    std::vector<std::unique_ptr<SRow>> mRows;
+    // Thousands of rows may wait for the reap: a task finds its row by one
+    // look-up, its position by a binary search on the serials, and the
+    // reap takes rows off the front without moving the rest.
+    std::deque<std::unique_ptr<SRow>> mRows;
+    std::unordered_map<CMyTask*, SRow*> mByTask;
+    Uint64 mNextSerial = 0;
     CMyTaskListHost* mWindow = nullptr;
 };

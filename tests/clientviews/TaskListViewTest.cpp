@@ -69,6 +69,39 @@ TEST_F(TaskListFixture, RowsComeAndGoByTask)
     EXPECT_EQ(position, 2u);
 }
 
+TEST_F(TaskListFixture, ThousandsOfRowsKeepTheirPositionsAsOthersGo)
+{
+    constexpr int kRows = 3000;
+    for (int n = 1; n <= kRows; n++)
+        list.AddTask(Task(n), P("Sending private message...").c_str());
+    list.AddTask(Task(5), P("again").c_str()); // a task has one row
+    ASSERT_EQ(list.GetRowCount(), Uint32(kRows));
+    // The reap takes the oldest first; a kill takes one from the middle.
+    for (int n = 1; n <= kRows / 2; n++)
+        list.RemoveTask(Task(n));
+    list.RemoveTask(Task(2000));
+    ASSERT_EQ(list.GetRowCount(), Uint32(kRows / 2 - 1));
+    int wrong = 0;
+    for (int n = kRows / 2 + 1; n <= kRows; n++) {
+        Uint32 position = 0;
+        const CMyTaskListView::SRow* row = list.FindRow(Task(n), &position);
+        const Uint32 expected = Uint32(n - kRows / 2 - (n > 2000 ? 1 : 0));
+        if (n == 2000 ? row != nullptr || position != 0 : !row || row->task != Task(n) || position != expected)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(list.FindRow(Task(5)), nullptr);
+    // A row finished or updated after the removals is the one redrawn.
+    list.SetProgress(Task(kRows), 1, 2, P("last").c_str());
+    Uint32 position = 0;
+    EXPECT_EQ(std::string(list.FindRow(Task(kRows), &position)->text.begin(),
+                          list.FindRow(Task(kRows))->text.end()),
+              "last");
+    EXPECT_EQ(position, list.GetRowCount());
+    list.SetItemSelected(position, true);
+    EXPECT_EQ(list.GetSelectedTask(), Task(kRows));
+}
+
 TEST_F(TaskListFixture, ProgressRepaintsOnlyWhatChanged)
 {
     list.AddTask(Task(1), P("Downloading").c_str());
