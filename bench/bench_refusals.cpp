@@ -1,6 +1,6 @@
 // Refused private messages: the client (its application with "Refuse
-// private messages" on, no Tasks window, a shown public chat window on the
-// off-screen display) logged in to the test peer as a server too old to
+// private messages" on, the Tasks window made and hidden as the program
+// keeps it, a shown public chat window on the off-screen display) logged in to the test peer as a server too old to
 // refuse for its users, which sends a flood of private messages from a user
 // in one go. Each makes a refusal task, whose request (108) the server
 // either never answers, so that every task waits to the end, or answers at
@@ -30,6 +30,7 @@
 #include "client/app/UMyDataFolder.h"
 #include "client/tasks/CMyTask.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
+#include "client/windows/tasks/CMyTasksWin.h"
 #include "framework/base/UApplication.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/SHitRecord.h"
@@ -257,6 +258,10 @@ int main(int argc, char** argv)
     auto* chat = new CMyPublicChatWin(nullptr);
     app->publicChatWindow = chat;
     chat->SetVisible(1);
+    // The Tasks window as the program keeps it, made at start-up and hidden:
+    // its list still holds a row per task.
+    app->OpenTasksWindow(SRect{}, false);
+    CMyTasksWin* tasksWin = app->tasksWindow.Get();
     std::string address, login, password;
     const Uint8* where = P(address, "127.0.0.1:" + std::to_string(port));
     const Uint8* who = P(login, "");
@@ -389,6 +394,7 @@ int main(int argc, char** argv)
     delete chat;
     delete app;
     gApp = nullptr;
+    delete tasksWin;
     server.Stop();
     platform::SetMainLoop(nullptr);
     UWindow::SetDisplay(nullptr);

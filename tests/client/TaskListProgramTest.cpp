@@ -1,6 +1,6 @@
 // The built program on Xvfb, bare and under openbox, refusing private
 // messages and chats, logged in to a peer too old to refuse for its users,
-// which sends 6,000 private messages and 6,000 chat invitations in one go.
+// which sends 12,000 private messages and 12,000 chat invitations in one go.
 // Each becomes a refusal task (no Tasks window shown), whose request the
 // peer either never answers or answers at once. Every refusal must go out
 // once, as the refusal of its kind, and a line typed into the public chat
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <tuple>
@@ -23,13 +24,14 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kLimit = 60000ms;
-constexpr std::size_t kEach = 6000;
+constexpr std::size_t kEach = 12000;
 constexpr std::uint16_t kSendPrivateMessage = 108;
 constexpr std::uint16_t kRejectChatInvite = 114;
 
 // (under openbox, refusals answered)
 struct TaskListProgramTest : ::testing::TestWithParam<std::tuple<bool, bool>> {
     ProgramRun run{"mirolan-refusals-", {"1280x1024x24"}};
+    std::atomic<std::size_t> refusals{0}, rejections{0};
     peer::MirolanServer server;
     std::uint16_t port = 0;
 
@@ -46,7 +48,16 @@ struct TaskListProgramTest : ::testing::TestWithParam<std::tuple<bool, bool>> {
         peer::LoginScript script;
         script.serverVersion = 149; // below the servers that refuse for their users
         peer::InstallLoginScript(server, script);
-        server.OnRequest(kSendPrivateMessage, Answered() ? peer::Reply::Ok() : peer::Reply::Ignore());
+        // Counted as they come: a wait that looks through the record at each
+        // arrival would cost the peer more than the flood costs the program.
+        server.OnRequest(kSendPrivateMessage, [this](const peer::Transaction&) {
+            refusals++;
+            return Answered() ? peer::Reply::Ok() : peer::Reply::Ignore();
+        });
+        server.OnRequest(kRejectChatInvite, [this](const peer::Transaction&) {
+            rejections++;
+            return peer::Reply::Ignore();
+        });
         server.SetRecordSent(false);
         port = server.Start();
         if (Openbox()) {
@@ -105,10 +116,9 @@ TEST_P(TaskListProgramTest, AFloodOfRefusalsAllGoOutAndTheProgramAnswers)
     flood.insert(flood.end(), invitations.begin(), invitations.end());
     server.SendRaw(server.Handshakes().size() - 1, flood);
 
-    ASSERT_TRUE(server.WaitForRequest(kSendPrivateMessage, kLimit, 2 * kEach - 1))
-        << server.RequestsOfType(kSendPrivateMessage).size() << " refusals\n"
+    ASSERT_TRUE(ProgramRun::WaitUntil([&] { return refusals >= 2 * kEach && rejections >= kEach; }, kLimit))
+        << refusals << " refusals, " << rejections << " invitations declined\n"
         << run.Log("client.log");
-    ASSERT_TRUE(server.WaitForRequest(kRejectChatInvite, kLimit, kEach - 1));
     const std::string line = "typed after the refusals";
     run.Tool({"xdotool", "type", "--delay", "0", line});
     run.Tool({"xdotool", "key", "Return"});
@@ -118,12 +128,12 @@ TEST_P(TaskListProgramTest, AFloodOfRefusalsAllGoOutAndTheProgramAnswers)
 
     // Each once, to its user, in the flood's order: the refused messages (2),
     // then the refused chats (3).
-    const auto refusals = server.RequestsOfType(kSendPrivateMessage);
-    ASSERT_EQ(2 * kEach, refusals.size());
+    const auto sent = server.RequestsOfType(kSendPrivateMessage);
+    ASSERT_EQ(2 * kEach, sent.size());
     std::size_t wrong = 0;
-    for (std::size_t i = 0; i < refusals.size(); i++)
-        if (refusals[i].fields.Integer(103).value_or(0) != 2 ||
-            refusals[i].fields.Integer(113).value_or(0) != (i < kEach ? 2u : 3u))
+    for (std::size_t i = 0; i < sent.size(); i++)
+        if (sent[i].fields.Integer(103).value_or(0) != 2 ||
+            sent[i].fields.Integer(113).value_or(0) != (i < kEach ? 2u : 3u))
             ++wrong;
     EXPECT_EQ(0u, wrong);
     EXPECT_EQ(kEach, server.RequestsOfType(kRejectChatInvite).size());
