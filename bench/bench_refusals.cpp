@@ -22,7 +22,7 @@
 // not end within 60 s fails with its reason.
 //
 //   bench_refusals [--small N] [--large N] [--rounds R] [--only never|answered]
-//                  (1,000, 12,000, 5, both server behaviours)
+//                  (1,000, 12,000, 9, both server behaviours)
 #include "bench/BenchPump.h"
 #include "bench/BenchRounds.h"
 #include "client/app/CMyApplication.h"
@@ -207,7 +207,7 @@ bool EveryTaskFinished(CMyApplication* app)
 int main(int argc, char** argv)
 {
     std::size_t small = 1000, large = 12000;
-    int rounds = 5;
+    int rounds = 9; // the small flood is over in milliseconds: more rounds steady its median
     std::string only;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--small") == 0 && i + 1 < argc)
