@@ -378,11 +378,7 @@ int main(int argc, char** argv)
         side("small", small, r.base);
         side("large", large, r.ours);
         const bench::Spread worst = bench::SpreadOf(largeWorst);
-        bench::PrintRatio("slowest typed line, ms:", worst, "target at most 100");
-        if (worst.median > 100) {
-            std::printf("  MISSED\n");
-            met = false;
-        }
+        met = bench::Within("slowest typed line:", worst, "ms", bench::Bound::AtMost, 100) && met;
         std::printf("  %-24s median %.1f ms (small flood, for the record); %zu lines typed in all\n",
                     "slowest typed line:", bench::Median(smallWorst), typedLines);
         met = bench::Target("large / small a message:", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time,
