@@ -7,9 +7,11 @@
 // gtest first: Xlib's macros (None, Status...) would break its headers.
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -133,7 +135,60 @@ struct X11ProgramTest : ::testing::Test {
     }
 
     std::string Url() const { return "mirolan://127.0.0.1:" + std::to_string(port); }
+
+    // The next event on our own connection within the limit.
+    bool NextEvent(XEvent& e, std::chrono::milliseconds limit = 20000ms)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!XPending(peer)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            pollfd p{ConnectionNumber(peer), POLLIN, 0};
+            ::poll(&p, 1, int(left.count()));
+        }
+        XNextEvent(peer, &e);
+        return true;
+    }
 };
+
+// The display the program tests type into with xdotool: a key held down
+// past the server's repeat delay, as a sender that stalls on a loaded
+// machine holds it, still arrives once.
+TEST_F(X11ProgramTest, AKeyHeldPastTheRepeatDelayArrivesOnce)
+{
+    if (!ProgramRun::Installed("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    const Window w = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 100, 100, 0, 0, 0);
+    XSelectInput(peer, w, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+    // Repeats, if any, as presses alone: the one release is the real one.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(peer, True, &detectable);
+    ASSERT_TRUE(detectable);
+    unsigned delay = 0, interval = 0;
+    ASSERT_TRUE(XkbGetAutoRepeatRate(peer, XkbUseCoreKbd, &delay, &interval));
+    XMapWindow(peer, w);
+    XEvent e{};
+    while (NextEvent(e) && e.type != MapNotify) {
+    }
+    ASSERT_EQ(MapNotify, e.type);
+    XSetInputFocus(peer, w, RevertToParent, CurrentTime);
+    XSync(peer, False);
+
+    ASSERT_EQ(0, run.Tool({"xdotool", "keydown", "a"}));
+    while (NextEvent(e) && e.type != KeyPress) {
+    }
+    ASSERT_EQ(KeyPress, e.type);
+    // Held, as a stalled sender holds it: the time is what is tested.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * delay + 2 * interval));
+    ASSERT_EQ(0, run.Tool({"xdotool", "keyup", "a"}));
+    int presses = 1;
+    while (NextEvent(e) && e.type != KeyRelease)
+        presses += e.type == KeyPress;
+    EXPECT_EQ(KeyRelease, e.type);
+    EXPECT_EQ(1, presses);
+}
 
 // The server's agreement is up (a modal wait inside the program) when the X
 // server goes: the program still quits as its Quit would, and says why.

@@ -28,7 +28,10 @@ public:
         // -noreset: by default the server starts over whenever its last client
         // leaves, and a client connecting in that moment is refused; a test's
         // check that the server answers is such a last client.
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-noreset"};
+        // -r: no auto-repeat. A key held past the repeat delay would come
+        // twice, and on a loaded machine a sender (or the server itself) may
+        // stall that long between a press and its release.
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-noreset", "-r"};
         for (std::size_t i = 0; i < mScreens.size(); ++i) {
             args.push_back("-screen");
             args.push_back(std::to_string(i));
