@@ -1,6 +1,7 @@
 // The built program on a private Xvfb against the test peer, started as a
 // user starts it (a copy of its folder, its own home), watched from a second
-// X connection of the test's own.
+// X connection of the test's own. A failed test keeps the program's output
+// as x11-program-NAME.log in the build folder.
 #include "tests/peer/DemoScript.h"
 #include "tests/support/ProgramRun.h"
 
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +52,9 @@ struct X11ProgramTest : ::testing::Test {
             GTEST_SKIP() << "Xvfb is not installed";
         peer = XOpenDisplay(xserver.Name().c_str());
         ASSERT_NE(peer, nullptr);
+        // Xlib's own handler ends the process, with no word of the test: a
+        // window that went during a search is an answer, not an end.
+        XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
         top = run.top;
         prog = run.prog;
         peer::InstallDemoScript(server);
@@ -64,6 +69,18 @@ struct X11ProgramTest : ::testing::Test {
         peer = nullptr;
         run.Stop();
         server.Stop();
+        // All the program wrote, also after the check that failed, outlives
+        // the temporary folder.
+        const char* build = std::getenv("MIROLAN_BINARY_DIR");
+        if (HasFailure() && build && !top.empty() && fs::exists(top / "client.log")) {
+            const fs::path kept =
+                fs::path(build) / ("x11-program-" +
+                                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                   ".log");
+            std::error_code ignored;
+            fs::copy_file(top / "client.log", kept, fs::copy_options::overwrite_existing, ignored);
+            std::printf("The program's output, kept in %s:\n%s\n", kept.c_str(), Stderr().c_str());
+        }
     }
 
     void Start(const std::vector<std::string>& args)
@@ -188,6 +205,24 @@ TEST_F(X11ProgramTest, AKeyHeldPastTheRepeatDelayArrivesOnce)
         presses += e.type == KeyPress;
     EXPECT_EQ(KeyRelease, e.type);
     EXPECT_EQ(1, presses);
+}
+
+// The search walks windows another client may drop at any moment (a
+// program starting on a loaded machine makes and drops its own in the
+// middle of a walk): one that went, at the top of the walk or below it, is
+// no match and the test goes on.
+TEST_F(X11ProgramTest, TheWindowSearchGoesOnPastWindowsThatWent)
+{
+    ::Display* other = XOpenDisplay(xserver.Name().c_str());
+    ASSERT_NE(other, nullptr);
+    const Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
+    XSync(other, False);
+    XDestroyWindow(other, gone);
+    XSync(other, False);
+    XCloseDisplay(other);
+    EXPECT_EQ(0u, FindMapped("Agreement", gone));
+    EXPECT_EQ("", Title(gone));
+    EXPECT_EQ(0u, FindMapped("Agreement"));
 }
 
 // The server's agreement is up (a modal wait inside the program) when the X
