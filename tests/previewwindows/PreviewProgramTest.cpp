@@ -253,10 +253,37 @@ struct PreviewProgramTest : ::testing::TestWithParam<bool> {
         const fs::path png = fs::path(build) / ("preview-program-" + name + (GetParam() ? "-openbox" : "-bare") + ".png");
         pngpixels::Write(png.string(), shot.pixels, shot.width, shot.height);
     }
+    // The whole screen as a PNG in the build folder: its path.
+    std::string KeepScreen(const std::string& name) const
+    {
+        const char* build = std::getenv("MIROLAN_BINARY_DIR");
+        const fs::path png = fs::path(build) / ("preview-program-" + name + (GetParam() ? "-openbox" : "-bare") + ".png");
+        run.Capture("root", png);
+        return png.string();
+    }
 
     // Control+S in the window, a name typed into the framework's save
     // dialog and Return: the saved file's bytes, once they are all there.
+    // When they are not, the failure says what the downloads folder holds
+    // and keeps the screen as the test left it.
     peer::Bytes SaveAs(const std::string& window, const std::string& name, std::size_t size)
+    {
+        peer::Bytes bytes = TypedSaveAs(window, name, size);
+        if (bytes.size() < size) {
+            std::string held;
+            std::error_code ignored;
+            for (const auto& entry : fs::directory_iterator(run.prog / "Downloads", ignored))
+                held += " \"" + entry.path().filename().string() + "\" (" +
+                        std::to_string(entry.file_size(ignored)) + " bytes)";
+            const std::string screen = KeepScreen("save-" + name);
+            ADD_FAILURE() << "Save As \"" << name << "\": " << bytes.size() << " of " << size
+                          << " bytes; the downloads folder holds" << (held.empty() ? " nothing" : held)
+                          << "; the screen is kept in " << screen << "\n"
+                          << Log();
+        }
+        return bytes;
+    }
+    peer::Bytes TypedSaveAs(const std::string& window, const std::string& name, std::size_t size)
     {
         const fs::path saved = run.prog / "Downloads" / name;
         std::string dialog;
@@ -266,8 +293,10 @@ struct PreviewProgramTest : ::testing::TestWithParam<bool> {
                 run.Tool({"xdotool", "key", "ctrl+s"});
             dialog = run.WaitForWindow("Save As", 3000ms);
         }
-        if (dialog.empty())
+        if (dialog.empty()) {
+            ADD_FAILURE() << "no Save As dialog came";
             return {};
+        }
         // The default name is selected: the typed one replaces it.
         while (!run.Gone("Save As") && std::chrono::steady_clock::now() < deadline) {
             if (!run.Focus(dialog, 5000ms))
@@ -305,20 +334,32 @@ TEST_P(PreviewProgramTest, TextPicturesAndAMovieFromTheFileWindow)
         const std::string window = Preview(3, "Readme.txt");
         ASSERT_FALSE(window.empty()) << Log();
         ASSERT_TRUE(files.Transfers().WaitForDone(transfer, kLimit));
-        // Drawn text: dark strokes on the white page.
+        // Drawn text: dark strokes on the white page. A window the program
+        // has not painted yet shows what was there before it (the folder
+        // window's rows, the black root), dark strokes too: the page's
+        // left margin, white from top to bottom, tells them apart.
         Picture shot;
-        ASSERT_TRUE(ProgramRun::WaitUntil([&] {
+        const bool drawn = ProgramRun::WaitUntil([&] {
             shot = Grab(window);
-            return std::count_if(shot.pixels.begin(), shot.pixels.end(), [](std::uint32_t p) {
-                       return (p & 0xFF) < 0x40 && ((p >> 8) & 0xFF) < 0x40 && (p >> 16) < 0x40;
-                   }) > 200;
-        }, kLimit)) << "no text drawn";
+            bool page = shot.width > 0;
+            for (int y = 0; y < shot.height && page; ++y)
+                page = shot.pixels[std::size_t(y) * shot.width] == 0xFFFFFF;
+            return page && std::count_if(shot.pixels.begin(), shot.pixels.end(), [](std::uint32_t p) {
+                               return (p & 0xFF) < 0x40 && ((p >> 8) & 0xFF) < 0x40 && (p >> 16) < 0x40;
+                           }) > 200;
+        }, kLimit);
         Keep(shot, "text");
+        ASSERT_TRUE(drawn) << "no text drawn on a white page: see preview-program-text-*.png in the build folder\n"
+                           << Log();
         EXPECT_EQ(Served("Readme.txt"), SaveAs(window, "saved-readme.txt", Served("Readme.txt").size()));
         // Asked again, the open preview comes forward over the folder window
         // (whole again in its capture); there is no second download.
         EXPECT_EQ(window, Preview(3, "Readme.txt"));
-        EXPECT_TRUE(ProgramRun::WaitUntil([&] { return Grab(window).pixels == shot.pixels; }, kLimit));
+        Picture again;
+        EXPECT_TRUE(ProgramRun::WaitUntil([&] { return (again = Grab(window)).pixels == shot.pixels; }, kLimit))
+            << "see preview-program-text-again-*.png and " << KeepScreen("text-again-screen") << "\n"
+            << Log();
+        Keep(again, "text-again");
         EXPECT_EQ(1u, run.Windows("^View: Readme\\.txt$").size());
         EXPECT_EQ(transfer + 1, NextTransfer());
         EXPECT_TRUE(Close(window, "View: Readme.txt"));
