@@ -12,6 +12,9 @@
 
 namespace {
 
+// Inserting, removing and moving inside the array shift its bits.
+const FuzzMustRun kMustRun{"UMemory::MoveBits"};
+
 void Check(const CBoolArray& a, const std::vector<bool>& model)
 {
     if (a.GetCount() != model.size())
