@@ -1,10 +1,13 @@
 // What the X server hands the X11 backend from other programs, through the
-// readers the backend calls. Byte 0 picks the reader. The property readers
-// (0 frame extents, 1 work area, 2 window state, 4 window manager check,
-// 5 XdndAware, 6 XdndTypeList): byte 1 the format, byte 2 the item count
-// the reply claims, for 5 and 6 byte 3 its type (4 is ATOM), the rest its
-// items as the display library hands them, cut to what a reply of that
-// format and count holds. 3: XSETTINGS bytes. 7: a selection request, four
+// readers the backend calls. Byte 0 % 10 picks the reader (its high bit is
+// left out). The property readers (0 frame extents, 1 work area, 2 window
+// state, 4 window manager check, 5 XdndAware, 6 XdndTypeList): byte 1 the
+// format, byte 2 the item count the reply claims, for 5 and 6 byte 3 its
+// type (4 is ATOM), the rest its items cut to what a reply of that format
+// and count holds. Format-32 items come as Xlib hands them (8-byte longs),
+// or with byte 0's high bit as 4-byte words, as the answers taken later
+// through XCB come; a reader's answer to those must be its answer to the
+// same items in longs. 3: XSETTINGS bytes. 7: a selection request, four
 // 32-bit words (selection, target, property, owner), whether it is ours, the
 // count of offered targets and their words. 8: a client message to the
 // root, its type word, format and five words (MANAGER is 1, _XSETTINGS_S0 2).
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 using namespace platform::display;
@@ -29,13 +33,69 @@ std::uint32_t Word(const std::uint8_t* p)
 
 constexpr std::uint64_t kAtom = 4;
 
+// The answer of the property reader byte 0 picks, in a form that compares;
+// empty when it read nothing.
+std::vector<std::uint64_t> Read(std::uint8_t which, const PropertyData& p, std::uint64_t type)
+{
+    auto box = [](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+        return std::vector<std::uint64_t>{std::uint32_t(a), std::uint32_t(b), std::uint32_t(c), std::uint32_t(d)};
+    };
+    switch (which) {
+    case 0:
+        if (const auto e = ReadFrameExtents(p))
+            return box(e->left, e->right, e->top, e->bottom);
+        return {};
+    case 1:
+        if (const auto r = ReadWorkArea(p))
+            return box(r->left, r->top, r->right, r->bottom);
+        return {};
+    case 2: return ReadAtomList(p);
+    case 4: return ReadWindowManagerCheck(p) ? std::vector<std::uint64_t>{1} : std::vector<std::uint64_t>{};
+    case 5: {
+        const auto version = ReadXdndAware(p, type, kAtom);
+        if (version && (*version < 0 || *version > 5 || (*version > 0 && *version < 3)))
+            __builtin_trap(); // a version we do not speak
+        return version ? std::vector<std::uint64_t>{1, std::uint64_t(*version)} : std::vector<std::uint64_t>{};
+    }
+    default: {
+        const auto list = ReadTypeList(p, type, kAtom);
+        if (list.size() > 64)
+            __builtin_trap();
+        return {list.begin(), list.end()};
+    }
+    }
+}
+
+// Format-32 items of 4 bytes (as the answers taken through XCB come) read
+// as the same items in longs do.
+void SameAsLongs(std::uint8_t which, const PropertyData& p, std::uint64_t type,
+                 const std::vector<std::uint64_t>& answer)
+{
+    std::vector<std::uint8_t> longs(p.size / 4 * 8);
+    for (std::size_t i = 0; i < p.size / 4; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, p.bytes + i * 4, 4);
+        const std::uint64_t v = word;
+        std::memcpy(longs.data() + i * 8, &v, 8);
+    }
+    PropertyData twin = p;
+    twin.bytes = longs.data();
+    twin.size = longs.size();
+    twin.itemBytes = 8;
+    if (Read(which, twin, type) != answer)
+        __builtin_trap();
+}
+
+// A 4-byte reply some seed's reader took.
+const FuzzMustRun kMustRun{"SameAsLongs"};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return 0;
-    const std::uint8_t which = data[0] % 10;
+    const std::uint8_t which = (data[0] & 0x7F) % 10;
     if (which == 3) {
         if (ReadXSettings(PropertyData{8, size - 1, data + 1, size - 1}))
             FuzzReached();
@@ -86,29 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.format = data[1];
     p.items = data[2];
     p.bytes = data + head;
-    p.itemBytes = 8;
+    p.itemBytes = data[0] & 0x80 ? 4 : 8;
     p.size = std::min(size - head, PropertyReplyBytes(p.format, p.items, p.itemBytes));
     const std::uint64_t type = which >= 5 ? data[3] : kAtom;
-    bool read = false;
-    if (which == 0) {
-        read = ReadFrameExtents(p).has_value();
-    } else if (which == 1) {
-        read = ReadWorkArea(p).has_value();
-    } else if (which == 2) {
-        read = !ReadAtomList(p).empty();
-    } else if (which == 4) {
-        read = ReadWindowManagerCheck(p);
-    } else if (which == 5) {
-        const auto version = ReadXdndAware(p, type, kAtom);
-        if (version && (*version < 0 || *version > 5 || (*version > 0 && *version < 3)))
-            __builtin_trap(); // a version we do not speak
-        read = version.has_value();
-    } else {
-        const auto list = ReadTypeList(p, type, kAtom);
-        if (list.size() > 64)
-            __builtin_trap();
-        read = !list.empty();
-    }
+    const std::vector<std::uint64_t> answer = Read(which, p, type);
+    const bool read = !answer.empty();
+    if (read && p.format == 32 && p.itemBytes == 4)
+        SameAsLongs(which, p, type, answer);
     if (read)
         FuzzReached();
     return 0;
