@@ -6,6 +6,7 @@
 #include "framework/base/UMacRoman.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -69,9 +70,9 @@ private:
     Int32* mTable;
 };
 
-Int32 Width(Advances& advance, const Uint8* t, Uint32 n)
+Int64 Width(Advances& advance, const Uint8* t, Uint32 n)
 {
-    Int32 w = 0;
+    Int64 w = 0;
     for (Uint32 i = 0; i < n; ++i)
         w += advance(t[i]);
     return w;
@@ -314,7 +315,8 @@ Int32 GetTextWidth(SGraphicsContext* ctx, const void* text, Uint32 length, Uint3
     if (!text || !length)
         return 0;
     Advances advance(ctx);
-    return Width(advance, Bytes(text), length);
+    // a width past 32 bits is told as the most they hold
+    return Int32(std::min<Int64>(Width(advance, Bytes(text), length), INT32_MAX));
 }
 
 Uint32 GetLineBreak(SGraphicsContext* ctx, const void* text, Uint32 length, Uint32 width)

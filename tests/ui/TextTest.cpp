@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 using pixelart::Image;
@@ -62,6 +63,25 @@ TEST_F(Text, LineBreaks)
         EXPECT_EQ(UGraphics::GetLineBreak(ctx(), c.text, Uint32(std::strlen(c.text)), c.width), c.want)
             << c.text << " in " << c.width;
     EXPECT_EQ(UGraphics::GetLineBreak(ctx(), "", 0, 10), 0u);
+}
+
+// A text wider than 32 bits hold is measured as the widest they hold.
+TEST_F(Text, WidthPast32Bits)
+{
+    auto font = std::make_shared<FixedFont>(platform::graphics::FontSpec{}, FixedFont::Metrics{});
+    font->SetAdvance(U'W', 1 << 30);
+    struct One : platform::graphics::FontProvider {
+        std::shared_ptr<platform::graphics::Font> font;
+        std::shared_ptr<platform::graphics::Font> Open(const platform::graphics::FontSpec&) override { return font; }
+    };
+    auto provider = std::make_shared<One>();
+    provider->font = font;
+    platform::graphics::SetFontProvider(provider);
+    UGraphics::SetFont(ctx(), kFontDefault, 0, 10, 0);
+    EXPECT_EQ(UGraphics::GetTextWidth(ctx(), "W", 1), 1 << 30);
+    EXPECT_EQ(UGraphics::GetTextWidth(ctx(), "WWWa", 4), INT32_MAX);
+    EXPECT_EQ(UGraphics::GetLineBreak(ctx(), "WW W", 4, 0xFFFFFFFFu), 4u);
+    EXPECT_EQ(UGraphics::GetLineBreak(ctx(), "WW WWWW", 7, 0xFFFFFFFFu), 3u);
 }
 
 TEST_F(Text, CharactersInAWidth)
