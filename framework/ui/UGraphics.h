@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // A 48-bit colour; an 8-bit channel value v is held as v * 257 and drawn
 // through the high byte of each channel.
@@ -40,6 +41,12 @@ enum : Uint32 {
     kPenModeXor = 10,  // also 13: pen XOR screen; drawing twice restores
 };
 
+// Fonts whose byte advances a context keeps, and the mark of an advance
+// not asked yet: far below zero, so a sum of eight advances holding one is
+// less than the sum before it (no glyph is 2^24 pixels wide).
+constexpr Uint32 kKeptAdvances = 8;
+constexpr Int32 kAdvanceNotAsked = -(1 << 27);
+
 struct SGraphicsContext {
     platform::graphics::Canvas* device = nullptr;
     Uint32 color = 0;
@@ -54,10 +61,19 @@ struct SGraphicsContext {
 
     // The selected font.
     std::shared_ptr<platform::graphics::Font> font;
-    // The advance of each byte in the font held here (-1: not asked yet):
-    // measuring a line asks the table, not the font's glyph map, per byte.
-    std::shared_ptr<platform::graphics::Font> advancesFont;
-    std::array<Int32, 256> advances{};
+    // The advance of each byte in the fonts selected here last, each asked
+    // of its font once: measuring and breaking a line read a table, not the
+    // font's glyph map, per byte. A table is known by its font's identity,
+    // so a context that goes back and forth between a few fonts (the screen
+    // context, for every text view) keeps each font's table, and a font that
+    // replaces another (a new font provider) starts a table of its own.
+    struct SByteAdvances {
+        std::weak_ptr<platform::graphics::Font> font;
+        std::array<Int32, 256> advance; // kAdvanceNotAsked until asked
+    };
+    std::vector<SByteAdvances> advances; // at most kKeptAdvances
+    Uint32 advancesLast = 0;             // the table used last
+    Uint32 advancesNext = 0;             // the one a new font takes over
     std::string fontFace;
     Int32 fontWeight = 0;
     Uint32 textAlign = 0; // for DrawTextLines: 0 left, 1 right, 2 centre
@@ -160,6 +176,17 @@ namespace UGraphics {
     Int32 GetCharWidth(SGraphicsContext* ctx, Uint16 ch, Uint32 reserved = 0);
     Int32 GetTextWidth(SGraphicsContext* ctx, const void* text, Uint32 length, Uint32 reserved = 0);
     Uint32 GetLineBreak(SGraphicsContext* ctx, const void* text, Uint32 length, Uint32 width);
+    // The same break for a caller that lays lines out one after another.
+    struct SLineFit {
+        // In: the first `known` bytes fit and hold no CR, measuring
+        // knownWidth (a last line that grows at its end is not measured
+        // again).
+        Uint32 known = 0;
+        Int64 knownWidth = 0;
+        // Out: the line's width when it takes every byte, else -1.
+        Int64 lineWidth = -1;
+    };
+    Uint32 GetLineBreak(SGraphicsContext* ctx, const void* text, Uint32 length, Uint32 width, SLineFit& fit);
     Uint32 GetCharsInWidth(SGraphicsContext* ctx, const void* text, Uint32 count, Uint32 x, bool* leftHalf);
     Int32 GetTextBoxHeight(SGraphicsContext* ctx, const SRect& r, const void* text, Uint32 length, Uint32 reserved,
                            Uint32 justification);

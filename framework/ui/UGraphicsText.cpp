@@ -47,25 +47,45 @@ void Select(SGraphicsContext* ctx, const char* face, Int32 size, Int32 weight, b
     ctx->fontWeight = weight;
 }
 
-// The context's font's advances by byte, each asked of the font once.
+// The table of the context's font's advances by byte (SGraphicsContext).
 class Advances {
 public:
-    explicit Advances(SGraphicsContext* ctx) : mFont(FontOf(ctx)), mTable(ctx->advances.data())
+    explicit Advances(SGraphicsContext* ctx) : mFont(FontOf(ctx)), mTable(TableOf(ctx)) {}
+    const Int32* Table() const { return mTable; }
+    Int32 operator()(Uint8 b) { return mTable[b] >= 0 ? mTable[b] : Ask(b); }
+
+private:
+    static Int32* TableOf(SGraphicsContext* ctx)
     {
-        if (ctx->advancesFont != ctx->font) {
-            ctx->advancesFont = ctx->font;
-            ctx->advances.fill(-1);
+        const std::shared_ptr<Font>& font = ctx->font;
+        auto& kept = ctx->advances;
+        const auto same = [&](const SGraphicsContext::SByteAdvances& k) {
+            return !k.font.owner_before(font) && !font.owner_before(k.font);
+        };
+        if (ctx->advancesLast < kept.size() && same(kept[ctx->advancesLast]))
+            return kept[ctx->advancesLast].advance.data();
+        Uint32 i = 0;
+        while (i < kept.size() && !same(kept[i]))
+            i++;
+        if (i == kept.size()) {
+            if (kept.size() < kKeptAdvances)
+                kept.emplace_back();
+            else
+                i = ctx->advancesNext++ % kKeptAdvances;
+            kept[i].font = font;
+            kept[i].advance.fill(kAdvanceNotAsked);
         }
+        ctx->advancesLast = i;
+        return kept[i].advance.data();
     }
-    Int32 operator()(Uint8 b)
+    // A font that fails leaves the byte not asked.
+    Int32 Ask(Uint8 b)
     {
-        Int32& a = mTable[b];
-        if (a < 0)
-            a = std::max(0, mFont.Advance(UMacRoman::ToUnicode(b)));
+        const Int32 a = std::max(0, mFont.Advance(UMacRoman::ToUnicode(b)));
+        mTable[b] = a;
         return a;
     }
 
-private:
     Font& mFont;
     Int32* mTable;
 };
@@ -125,28 +145,6 @@ Uint32 Fitting(Font& f, const Uint8* t, Uint32 length, Uint32 width)
             break;
         w = next;
         ++n;
-    }
-    return n;
-}
-
-// The fitting count of a line: the most leading bytes whose width fits,
-// measured from the line's start and stopping after the first CR that fits.
-// A line thus costs the bytes it holds, whatever their widths: a run of CRs,
-// or of bytes without width, is not measured again for every line it makes.
-Uint32 LineFitting(Advances& advance, const Uint8* t, Uint32 length, Uint32 width, bool& endsAtCR)
-{
-    if (!width)
-        return 0;
-    Int64 w = 0;
-    Uint32 n = 0;
-    while (n < length) {
-        w += advance(t[n]);
-        if (w > Int64(width))
-            break;
-        if (t[n++] == '\r') {
-            endsAtCR = true;
-            break;
-        }
     }
     return n;
 }
@@ -321,23 +319,69 @@ Int32 GetTextWidth(SGraphicsContext* ctx, const void* text, Uint32 length, Uint3
 
 Uint32 GetLineBreak(SGraphicsContext* ctx, const void* text, Uint32 length, Uint32 width)
 {
+    SLineFit fit;
+    return GetLineBreak(ctx, text, length, width, fit);
+}
+
+// The fitting count is found from the line's start and stops after the
+// first CR that fits, so a line costs the bytes it holds whatever their
+// widths: a run of CRs, or of bytes without width, is not measured again for
+// every line it makes. Bytes are summed eight at a time while they fit, hold
+// no CR and have all been asked, then one at a time.
+Uint32 GetLineBreak(SGraphicsContext* ctx, const void* text, Uint32 length, Uint32 width, SLineFit& fit)
+{
+    fit.lineWidth = -1;
     if (!text || !length)
         return 0;
     const Uint8* t = Bytes(text);
     if (t[0] == '\r')
         return 1; // alone on its line, whether it fits or not
-    bool endsAtCR = false;
+    if (!width)
+        return 1;
     Advances advance(ctx);
-    const Uint32 f = LineFitting(advance, t, length, width, endsAtCR);
+    const Int32* table = advance.Table();
+    Int64 w = fit.knownWidth;
+    Uint32 f = std::min(fit.known, length);
+    while (length - f >= 8) {
+        Uint64 x;
+        std::memcpy(&x, t + f, 8);
+        x ^= 0x0D0D0D0D0D0D0D0DULL; // a CR is a zero byte now
+        if ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL)
+            break;
+        const Uint8* b = t + f;
+        const Int64 next = w + table[b[0]] + table[b[1]] + table[b[2]] + table[b[3]] + table[b[4]] + table[b[5]] +
+                           table[b[6]] + table[b[7]];
+        if (next > Int64(width) || next < w)
+            break;
+        w = next;
+        f += 8;
+    }
+    while (f < length) {
+        w += advance(t[f]);
+        if (w > Int64(width))
+            break;
+        if (t[f++] == '\r')
+            return f;
+    }
+    if (f >= length) {
+        fit.lineWidth = w;
+        return length;
+    }
     if (f == 0)
         return 1;
-    if (endsAtCR)
-        return f;
-    if (f >= length)
-        return length;
-    for (Uint32 i = f; i-- > 0;)
-        if (t[i] == ' ')
-            return i + 1;
+    // after the last space that fits, eight bytes at a time back to one
+    Uint32 i = f;
+    while (i >= 8) {
+        Uint64 x;
+        std::memcpy(&x, t + i - 8, 8);
+        x ^= 0x2020202020202020ULL; // a space is a zero byte now
+        if ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL)
+            break;
+        i -= 8;
+    }
+    for (; i > 0; i--)
+        if (t[i - 1] == ' ')
+            return i;
     return f;
 }
 

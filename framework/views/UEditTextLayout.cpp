@@ -1,14 +1,12 @@
-// The line layout of the text engine: the breaking rule, the full lay-out and
-// the three incremental edits.
+// The line layout of the text engine: the full lay-out and the three
+// incremental edits, each line broken by UGraphics::GetLineBreak.
 #include "framework/views/UEditText.h"
 
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/ui/UGraphics.h"
-#include "platform/graphics/font.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -48,130 +46,67 @@ private:
     Uint32* mEntries = nullptr;
 };
 
-// The advances of the context's font by byte, each asked of the context
-// (so breaks agree with its widths, caret and hit tests) the first time it
-// is met, as the context itself does: measuring a line is then a table read
-// and a sum a byte. Tables are kept for the fonts used last, each known by
-// the font's own identity, so a font the context replaces (another size, a
-// new font provider) starts a table of its own.
-class ByteAdvances {
+// The line starts one edit lays out, gathered before they go into the table.
+// The few that typing or an appended chat line makes stay on the stack (a
+// block of their own would cost such an edit more than its lay-out); more
+// go to a block of the edit's own, freed with it.
+class NewStarts {
 public:
-    explicit ByteAdvances(SGraphicsContext* ctx) : mContext(ctx)
-    {
-        static std::array<Kept, 8> kept;
-        static Uint32 last = 0, next = 0;
-        if (!ctx->font) {
-            const Uint8 space = ' ';
-            UGraphics::GetTextWidth(ctx, &space, 1); // selects the default font
-        }
-        const std::shared_ptr<platform::graphics::Font>& font = ctx->font;
-        const auto same = [&](const Kept& k) { return !k.font.owner_before(font) && !font.owner_before(k.font); };
-        if (!same(kept[last])) {
-            Uint32 i = 0;
-            while (i < kept.size() && !same(kept[i]))
-                i++;
-            if (i == kept.size()) {
-                i = next++ % kept.size();
-                kept[i].font = font;
-                kept[i].advance.fill(kNotAsked);
-            }
-            last = i;
-        }
-        mTable = kept[last].advance.data();
-    }
+    NewStarts() = default;
+    NewStarts(const NewStarts&) = delete;
+    NewStarts& operator=(const NewStarts&) = delete;
 
-    // Entries not asked yet are far below zero, so a sum holding one is
-    // less than the sum before it.
-    static constexpr Int32 kNotAsked = -(1 << 27);
-    const Int32* Table() const { return mTable; }
-    Int32 operator()(Uint8 b) { return mTable[b] >= 0 ? mTable[b] : Ask(b); }
+    Uint32 Size() const { return mSize; }
+    const Uint32* Data() const { return mData; }
+    void Reserve(size_t n)
+    {
+        if (n > mCapacity)
+            Grow(n);
+    }
+    void Push(Uint32 e)
+    {
+        if (mSize == mCapacity)
+            Grow(mCapacity * 2);
+        mData[mSize++] = e;
+    }
+    // Room for n more, counted as used.
+    Uint32* Append(Uint32 n)
+    {
+        if (size_t(mSize) + n > mCapacity)
+            Grow(std::max(size_t(mSize) + n, mCapacity * 2));
+        Uint32* at = mData + mSize;
+        mSize += n;
+        return at;
+    }
 
 private:
-    struct Kept {
-        std::weak_ptr<platform::graphics::Font> font;
-        std::array<Int32, 256> advance;
-    };
-    Int32 Ask(Uint8 b)
+    void Grow(size_t n)
     {
-        const Int32 a = UGraphics::GetTextWidth(mContext, &b, 1); // a font that fails leaves it not asked
-        mTable[b] = a;
-        return a;
+        std::unique_ptr<Uint32[]> block(new Uint32[n]); // not cleared: every entry is written before it is read
+        std::memcpy(block.get(), mData, size_t(mSize) * 4);
+        mHeap = std::move(block);
+        mData = mHeap.get();
+        mCapacity = n;
     }
-    SGraphicsContext* mContext;
-    Int32* mTable = nullptr;
+    static constexpr size_t kOnStack = 64;
+    Uint32 mStack[kOnStack];
+    std::unique_ptr<Uint32[]> mHeap;
+    Uint32* mData = mStack;
+    size_t mCapacity = kOnStack;
+    Uint32 mSize = 0;
 };
 
-Int64 Width(ByteAdvances& advance, const Uint8* t, Uint32 n)
+// The length of the next line of the n > 0 bytes at t, by the one breaking
+// rule. Without room for any byte a line ends only after a CR, so a view
+// narrower than its margins still shows its text.
+Uint32 NextBreak(SGraphicsContext* ctx, const Uint8* t, Uint32 n, Int32 width, UGraphics::SLineFit& fit)
 {
-    Int64 w = 0;
-    for (Uint32 i = 0; i < n; i++)
-        w += advance(t[i]);
-    return w;
-}
-
-// The length of the next line of the n > 0 bytes at t: measured from its
-// start up to the first byte that does not fit, or after the first CR; then
-// broken after the last space that fits, a word wider than the line cut
-// where it stops fitting (a byte wider than it alone on its line). Without
-// room for any byte a line ends only after a CR, so a view narrower than its
-// margins still shows its text. The first `known` bytes may be known to fit
-// without a CR, measuring knownWidth (an open last line that grows); when
-// the line takes every byte, its width is written to open.
-Uint32 NextBreak(ByteAdvances& advance, const Uint8* t, Uint32 n, Int32 width, Int64& open, Uint32 known = 0,
-                 Int64 knownWidth = 0)
-{
-    if (t[0] == '\r')
-        return 1; // alone on its line at any width: a run of CRs is one step a line
     if (width <= 0) {
+        fit.lineWidth = -1;
         const void* cr = std::memchr(t, '\r', n);
         return cr ? Uint32(static_cast<const Uint8*>(cr) - t) + 1 : n;
     }
-    Int64 w = knownWidth;
-    Uint32 fit = known;
-    // eight bytes at a time while they fit, hold no CR and are all asked,
-    // then byte by byte
-    const Int32* table = advance.Table();
-    while (n - fit >= 8) {
-        Uint64 x;
-        std::memcpy(&x, t + fit, 8);
-        x ^= 0x0D0D0D0D0D0D0D0DULL; // a CR is a zero byte now
-        if ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL)
-            break;
-        const Uint8* b = t + fit;
-        const Int64 next = w + table[b[0]] + table[b[1]] + table[b[2]] + table[b[3]] + table[b[4]] + table[b[5]] +
-                           table[b[6]] + table[b[7]];
-        if (next > width || next < w)
-            break;
-        w = next;
-        fit += 8;
-    }
-    while (fit < n) {
-        w += advance(t[fit]);
-        if (w > width)
-            break;
-        if (t[fit++] == '\r')
-            return fit;
-    }
-    if (fit >= n) {
-        open = w;
-        return n;
-    }
-    if (fit == 0)
-        return 1;
-    // after the last space that fits, eight bytes at a time back to one
-    Uint32 i = fit;
-    while (i >= 8) {
-        Uint64 x;
-        std::memcpy(&x, t + i - 8, 8);
-        x ^= 0x2020202020202020ULL; // a space is a zero byte now
-        if ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL)
-            break;
-        i -= 8;
-    }
-    for (; i > 0; i--)
-        if (t[i - 1] == ' ')
-            return i;
-    return fit;
+    return UGraphics::GetLineBreak(ctx, t, n, Uint32(width), fit);
 }
 
 // How many CRs the n > 0 bytes at t begin with.
@@ -210,7 +145,7 @@ void Set(T* p, T v)
 // and with bytes of unequal widths these can reach past the next line. At
 // the end of the text no earlier line qualifies: one whose bytes to the end
 // all fit would have taken them all.
-Uint32 FirstAffectedLine(ByteAdvances& advance, const Uint8* t, const Uint32* entries, Uint32 lineCount, Uint32 line,
+Uint32 FirstAffectedLine(SGraphicsContext* ctx, const Uint8* t, const Uint32* entries, Uint32 lineCount, Uint32 line,
                          Uint32 offset, Int32 width)
 {
     if (line == 0)
@@ -219,7 +154,7 @@ Uint32 FirstAffectedLine(ByteAdvances& advance, const Uint8* t, const Uint32* en
     if (offset >= entries[lineCount])
         return s;
     while (s > 0 && width > 0 && t[entries[s] - 1] != '\r' &&
-           Width(advance, t + entries[s - 1], offset - entries[s - 1]) <= width)
+           UGraphics::GetTextWidth(ctx, t + entries[s - 1], offset - entries[s - 1]) <= width)
         --s;
     return s;
 }
@@ -241,7 +176,6 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
           Uint32 offset, Uint32 removed, const void* data, Uint32 inserted, Uint32* firstChanged,
           Uint32* lastChanged, Int32* openWidth)
 {
-    ByteAdvances advance(ctx);
     Table table(tableH);
     const Uint32 oldCount = *lineCount;
     // entry oldCount is read too, so the table must hold oldCount + 1
@@ -261,7 +195,7 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     Uint32 start = 0;
     {
         StHandleLocker bytes(text);
-        start = FirstAffectedLine(advance, bytes.Data(), table.Entries(), oldCount, line, offset, width);
+        start = FirstAffectedLine(ctx, bytes.Data(), table.Entries(), oldCount, line, offset, width);
     }
     // Bytes appended to an open last line of known width continue its
     // measuring where it stopped.
@@ -299,20 +233,10 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     // line start at or after the edit: from there on the old lines hold, at
     // indexes moved by the lines the edit added or removed. So an edit that
     // adds lines (a post at the top of a long text) re-lays out only its own.
-    // The new starts gather in a block kept from edit to edit (an appended
-    // chat line is too short to pay for one of its own), a large one let go.
-    static std::vector<Uint32> fresh;
-    fresh.clear();
-    struct Release {
-        ~Release()
-        {
-            if (fresh.capacity() > 4096)
-                std::vector<Uint32>().swap(fresh);
-        }
-    } release;
+    NewStarts fresh;
     Uint32 i = 0, match = 0;
     try {
-        fresh.reserve(inserted + 2); // at most a line a byte, and the lines around it
+        fresh.Reserve(size_t(inserted) + 2); // at most a line a byte, and the lines around it
         StHandleLocker bytes(text);
         // t + p is byte p of the new text for every p from table[start] on
         const Uint8* t = bytes.Data() + (layOutFirst ? removed : 0);
@@ -336,9 +260,7 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
                 const Uint32 limit = !haveOld ? newLength : nextOld == 0 ? pos : std::min(newLength, nextOld - 1);
                 const Uint32 p = pos < limit ? pos + CRsAt(t + pos, limit - pos) : pos;
                 if (p > pos) {
-                    const size_t at = fresh.size();
-                    fresh.resize(at + (p - pos));
-                    Uint32* f = fresh.data() + at;
+                    Uint32* f = fresh.Append(p - pos);
                     for (Uint32 k = 0; k < p - pos; k++)
                         f[k] = pos + 1 + k;
                     i += p - pos;
@@ -346,9 +268,14 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
                     continue;
                 }
             }
-            const Uint32 known = resume && i == start + 1 ? offset - pos : 0;
-            const Uint32 e = pos + NextBreak(advance, t + pos, newLength - pos, width, open, known,
-                                             known ? *openWidth : 0);
+            UGraphics::SLineFit fit;
+            if (resume && i == start + 1) {
+                fit.known = offset - pos;
+                fit.knownWidth = *openWidth;
+            }
+            const Uint32 e = pos + NextBreak(ctx, t + pos, newLength - pos, width, fit);
+            if (fit.lineWidth >= 0)
+                open = fit.lineWidth;
             if (i <= line) {
                 // a line before the edited one: unchanged while it ends as before
                 if (same && e != table[i]) {
@@ -368,15 +295,15 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
                     break;
                 }
             }
-            fresh.push_back(e);
+            fresh.Push(e);
             pos = e;
             ++i;
         }
         if (!met && endsInCR) {
-            fresh.push_back(newLength);
+            fresh.Push(newLength);
             open = 0;
         }
-        const Uint32 count = met ? i + (oldCount - match) : start + Uint32(fresh.size());
+        const Uint32 count = met ? i + (oldCount - match) : start + fresh.Size();
         const Uint32 needed = (met ? i + oldCount - match + 1 : count + 1) + 1;
         if (needed > table.Capacity())
             table.Resize(needed + step);
@@ -401,7 +328,7 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     // Lay the new entries in: start + 1 .. i - 1, then the old ones from match
     // on, moved by the change of length.
     const Uint32 kept = met ? oldCount - match + 1 : 0; // old entries match .. oldCount
-    const Uint32 newCount = met ? i + (oldCount - match) : start + Uint32(fresh.size());
+    const Uint32 newCount = met ? i + (oldCount - match) : start + fresh.Size();
     for (Uint32 j = match; j < match + kept; j++)
         table[j] += delta;
     if (met)
@@ -409,8 +336,10 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     // A plain loop: for the table-sized blocks a run of CRs makes, the
     // library's block copy measured several times slower here.
     Uint32* to = table.Entries() + start + 1;
-    for (size_t k = 0; k < fresh.size(); k++)
-        to[k] = fresh[k];
+    const Uint32* from = fresh.Data();
+    const Uint32 n = fresh.Size(); // a local: the stores may alias the count
+    for (Uint32 k = 0; k < n; k++)
+        to[k] = from[k];
     *lineCount = newCount;
     // Lines that moved to other indexes changed too (they show lower or higher).
     if (!met || i != match)
@@ -467,7 +396,6 @@ void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width,
 {
     if (!text || !tableH || !lineCount)
         Fail(kErrorClassGeneral, kErrorNilArgument);
-    ByteAdvances advance(ctx);
     Table table(tableH);
     const Uint32 length = UMemory::GetHandleSize(text);
     if (length == 0) {
@@ -494,7 +422,10 @@ void LowLayout(SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 width,
             pos += run;
             continue;
         }
-        pos += NextBreak(advance, t + pos, length - pos, width, open);
+        UGraphics::SLineFit fit;
+        pos += NextBreak(ctx, t + pos, length - pos, width, fit);
+        if (fit.lineWidth >= 0)
+            open = fit.lineWidth;
         table.Reserve(i, 256);
         table[i++] = pos;
     }

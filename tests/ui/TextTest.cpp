@@ -58,11 +58,74 @@ TEST_F(Text, LineBreaks)
         {"ab", 100, 2},       // all fits
         {"ab cd ef", 47, 6},  // the last space among those that fit
         {"abc", 18, 3},       // exactly the width
+        // eight bytes at a time and back
+        {"abcdefgh ijklmnop qrst", 100, 9},  // 16 bytes fit; the space 8 back
+        {"abcdefghij\rklmnopqr", 100, 11},   // a CR past the first eight
+        {"ab cdefghijklmnopqrstu", 60, 3},   // the space found past eight bytes back
+        {"abcdefghijklmnopqrstuvwx", 100, 16}, // no space: cut where it stops fitting
+        {"abcdefghijklmnop", 96, 16},        // two blocks of eight, exactly the width
     };
     for (const Case& c : cases)
         EXPECT_EQ(UGraphics::GetLineBreak(ctx(), c.text, Uint32(std::strlen(c.text)), c.width), c.want)
             << c.text << " in " << c.width;
     EXPECT_EQ(UGraphics::GetLineBreak(ctx(), "", 0, 10), 0u);
+}
+
+// A line laid out after bytes known to fit goes on from them; its width is
+// told when it takes every byte.
+TEST_F(Text, LineBreakGoesOnFromKnownBytes)
+{
+    const struct Case {
+        const char* text;
+        Uint32 width, known;
+        Int64 knownWidth;
+        Uint32 want;
+        Int64 lineWidth;
+    } cases[] = {
+        {"abcdefghijklmnopqrst", 100, 10, 60, 16, -1}, // the known bytes measured as said
+        {"abcdefghijklmnopqrst", 100, 10, 0, 20, 60},  // as narrower than they are
+        {"abc defghijklmnopqrs", 100, 12, 72, 4, -1},  // broken at a space inside them
+        {"abcdefghij", 100, 0, 0, 10, 60},
+        {"abcdefghij", 100, 10, 60, 10, 60},           // nothing more to measure
+    };
+    for (const Case& c : cases) {
+        UGraphics::SLineFit fit;
+        fit.known = c.known;
+        fit.knownWidth = c.knownWidth;
+        EXPECT_EQ(UGraphics::GetLineBreak(ctx(), c.text, Uint32(std::strlen(c.text)), c.width, fit), c.want)
+            << c.text << " known " << c.known;
+        EXPECT_EQ(fit.lineWidth, c.lineWidth) << c.text << " known " << c.known;
+    }
+}
+
+// Fonts whose advance is their size.
+struct SizedFonts : platform::graphics::FontProvider {
+    std::shared_ptr<platform::graphics::Font> Open(const platform::graphics::FontSpec& spec) override
+    {
+        FixedFont::Metrics m;
+        m.advance = spec.pixelSize;
+        return std::make_shared<FixedFont>(spec, m);
+    }
+};
+
+// A context measures each font by its own advances, going back and forth
+// between more fonts than it keeps tables for, and after its fonts are
+// opened again by another provider.
+TEST_F(Text, EachFontMeasuredByItsOwnAdvances)
+{
+    platform::graphics::SetFontProvider(std::make_shared<SizedFonts>());
+    const Uint32 kSizes = kKeptAdvances + 3;
+    for (int pass = 0; pass < 3; pass++) {
+        if (pass == 2)
+            platform::graphics::SetFontProvider(std::make_shared<SizedFonts>());
+        for (Uint32 k = 0; k < 2 * kSizes; k++) {
+            const Int32 size = Int32(k % 2 ? 1 + k / 2 % 3 : 4 + k / 2); // a few fonts in turn with the others
+            UGraphics::SetFont(ctx(), kFontDefault, 0, size, 0);
+            const Int32 px = UGraphics::GetCharWidth(ctx(), 'x');
+            EXPECT_EQ(UGraphics::GetTextWidth(ctx(), "abcd", 4), 4 * px) << "size " << size << " pass " << pass;
+            EXPECT_EQ(UGraphics::GetLineBreak(ctx(), "abcdefghijkl", 12, Uint32(10 * px)), 10u) << "size " << size;
+        }
+    }
 }
 
 // A text wider than 32 bits hold is measured as the widest they hold.
