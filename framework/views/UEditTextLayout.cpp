@@ -189,9 +189,10 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
 
     // A failure leaves the text and the table as they were: the table
     // changes only once every block it needs is there, and the text is put
-    // back. A delete from a line start on (the oldest lines of a chat
+    // back. Only a delete at the text's start (the oldest lines of a chat
     // making room) is laid out on the old bytes and made after, with nothing
-    // left to fail; other edits keep the bytes they remove.
+    // left to fail: its lay-out, from the text's start too, reads only bytes
+    // past the deleted ones. Other edits keep the bytes they remove.
     Uint32 start = 0;
     {
         StHandleLocker bytes(text);
@@ -202,7 +203,7 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     const bool resume = kind == Kind::Insert && openWidth && *openWidth >= 0 && width > 0 &&
                         offset == table[oldCount] && start == oldCount - 1;
     Int64 open = -1; // the new last line's width, when it is laid out here
-    const bool layOutFirst = kind == Kind::Delete && table[start] >= offset;
+    const bool layOutFirst = kind == Kind::Delete && offset == 0;
     std::vector<Uint8> saved;
     if (removed && !layOutFirst) {
         StHandleLocker bytes(text);
