@@ -281,7 +281,8 @@ TEST_F(EditOps, FailedEditLeavesTextAndLinesAsTheyWere)
     platform::graphics::SetFontProvider(std::make_shared<FailingProvider>());
     const std::string text = "abcdefghijklmnopqrstuvwxyz0123456789\rsecond line of the text\r\x01third";
     const std::string many(200, '\r');
-    enum class Cause { Font, TextLimit, TableLimit };
+    // TableFull: the table cut to the entries it holds, with no room to grow
+    enum class Cause { Font, TextLimit, TableLimit, TableFull };
     enum class Op { Insert, Replace, Delete };
     const struct Case {
         const char* name;
@@ -295,6 +296,7 @@ TEST_F(EditOps, FailedEditLeavesTextAndLinesAsTheyWere)
         {"insert past the limit", Cause::TextLimit, Op::Insert, 0xFFFFFFFF, 0, "\rone more line"},
         {"replace past the limit", Cause::TextLimit, Op::Replace, 5, 2, "longer than two"},
         {"insert of many lines", Cause::TableLimit, Op::Insert, 10, 0, many},
+        {"delete inside a line", Cause::TableFull, Op::Delete, 40, 5, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,8 +309,13 @@ TEST_F(EditOps, FailedEditLeavesTextAndLinesAsTheyWere)
             gFailing = char32_t(Uint8(c.data[c.data.size() / 2]));
         else if (c.cause == Cause::TextLimit)
             UEditText::SetTextLimit(engine, Uint32(text.size()) + 4);
-        else
+        else if (c.cause == Cause::TableLimit)
             UMemory::SetHandleLimit(engine->lineStarts, UMemory::GetHandleSize(engine->lineStarts));
+        else {
+            const Int32 used = Int32(lines.size() * 4);
+            UMemory::SetHandleSize(engine->lineStarts, used);
+            UMemory::SetHandleLimit(engine->lineStarts, used);
+        }
         auto edit = [&] {
             if (c.op == Op::Insert)
                 UEditText::InsertText(engine, c.offset, c.data.data(), Uint32(c.data.size()), false);
