@@ -1,11 +1,18 @@
 // The text engine's line layout under edits the input picks: byte 0 the wrap
-// width (signed, so 0 and less are tried), byte 1 the font (every byte 6
-// pixels; CR 0 pixels; W 20 and space 3 pixels), then edits of five bytes
-// {kind, offset high, offset low, removed, inserted} each followed by the
-// inserted bytes. After every edit the lines it can have moved are laid out
-// again from a line start safely before it, until they meet an old line
-// start past it; every kFullEvery edits, and after the last, the whole
-// table must equal a full lay-out of the text.
+// width (below 128 the width plus 8, so 0 and less are tried but most widths
+// hold a few bytes; from 128 on 16 pixels a step), byte 1 the font (every
+// byte 6 pixels; or W 20 and space 3 pixels, CR 6 or 0), byte 2 the length of
+// the text laid out whole first, which follows; then edits of four bytes
+// {kind, at, removed, inserted} each followed by the inserted bytes. An
+// edit's offset is `at` taken into the text as it stands (modulo its length
+// + 1 while it is shorter than 256 bytes, scaled to it past that), so every
+// edit lands inside the text or at its end, and a short input holds a text
+// and edits at chosen places in it. After every edit the lines it can have
+// moved are laid out again from a line start safely before it, until they
+// meet an old line start past it; every kFullEvery edits, and after the
+// last, the whole table must equal a full lay-out of the text. Lines are
+// checked against a breaking rule of this file's own, on widths asked of the
+// font byte by byte, not against the engine's measuring.
 #include "FuzzReached.h"
 
 #include "framework/ui/UGraphics.h"
@@ -13,6 +20,7 @@
 #include "platform/graphics/font.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +39,7 @@ public:
         auto f = std::make_shared<FixedFont>(spec, FixedFont::Metrics{});
         if (mVariant == 1)
             f->SetAdvance(U'\r', 0);
-        if (mVariant == 2) {
+        if (mVariant != 0) {
             f->SetAdvance(U'W', 20);
             f->SetAdvance(U' ', 3);
         }
@@ -56,6 +64,65 @@ constexpr Uint32 kWindow = 64;
 // the edit may move: the layout's own bound, and a margin beyond it.
 constexpr Int32 kSlack = 20;
 
+// Each byte's width, asked of the font once per input.
+using Widths = std::array<Int64, 256>;
+
+Widths WidthsOf(SGraphicsContext* ctx)
+{
+    Widths w{};
+    for (Uint32 b = 0; b < 256; b++)
+        w[b] = std::max(0, UGraphics::GetCharWidth(ctx, Uint16(b)));
+    return w;
+}
+
+Int64 Sum(const Widths& w, const Uint8* t, Uint32 n)
+{
+    Int64 s = 0;
+    for (Uint32 i = 0; i < n; i++)
+        s += w[t[i]];
+    return s;
+}
+
+// The length of the next line of the n > 0 bytes at t: the most leading
+// bytes that fit, up to and with a CR among them; all of them when they are
+// the rest; else up to and with the last space among them, or all of them
+// when there is none; at least one byte. Without room for any byte a line
+// ends only after a CR.
+Uint32 Break(const Widths& w, const Uint8* t, Uint32 n, Int32 width)
+{
+    if (width <= 0) {
+        const void* cr = std::memchr(t, '\r', n);
+        return cr ? Uint32(static_cast<const Uint8*>(cr) - t) + 1 : n;
+    }
+    Int64 sum = 0;
+    Uint32 k = 0;
+    while (k < n && sum + w[t[k]] <= width) {
+        sum += w[t[k]];
+        if (t[k++] == '\r')
+            return k;
+    }
+    if (k == 0)
+        return 1;
+    if (k == n)
+        return n;
+    for (Uint32 i = k; i > 0; i--)
+        if (t[i - 1] == ' ')
+            return i;
+    return k;
+}
+
+// Line starts of the whole text, the end last; a text ending in CR ends with
+// an empty line.
+std::vector<Uint32> Lines(const Widths& w, const Uint8* t, Uint32 length, Int32 width)
+{
+    std::vector<Uint32> v{0};
+    for (Uint32 pos = 0; pos < length; v.push_back(pos))
+        pos += Break(w, t + pos, length - pos, width);
+    if (length == 0 || t[length - 1] == '\r')
+        v.push_back(length);
+    return v;
+}
+
 std::vector<Uint32> Entries(SHandle table, Uint32 count)
 {
     Check(UMemory::GetHandleSize(table) / 4 >= count + 1);
@@ -64,27 +131,23 @@ std::vector<Uint32> Entries(SHandle table, Uint32 count)
     return v;
 }
 
-// The layout's breaking rule: the length of the next line of the n > 0 bytes at t.
-Uint32 Break(SGraphicsContext* ctx, const Uint8* t, Uint32 n, Int32 width)
-{
-    if (width <= 0) {
-        const void* cr = std::memchr(t, '\r', n);
-        return cr ? Uint32(static_cast<const Uint8*>(cr) - t) + 1 : n;
-    }
-    return UGraphics::GetLineBreak(ctx, t, n, Uint32(width));
-}
-
-void CheckWhole(SGraphicsContext* ctx, SHandle text, SHandle table, Uint32 count, Int32 width)
+// The table equals the rule's lines, as does a full lay-out of the text.
+void CheckWhole(SGraphicsContext* ctx, const Widths& w, SHandle text, SHandle table, Uint32 count, Int32 width)
 {
     const Uint32 length = UMemory::GetHandleSize(text);
+    std::vector<Uint32> want;
+    {
+        StHandleLocker bytes(text);
+        want = Lines(w, bytes.Data(), length, width);
+    }
+    Check(Entries(table, count) == want);
     SHandle check = UMemory::NewHandle(length);
     SHandle checkTable = UMemory::NewHandle(0);
     UMemory::ReadFromHandle(text, 0, UMemory::Lock(check), length);
     UMemory::Unlock(check);
     Uint32 checkCount = 0;
     UEditText::LowLayout(ctx, check, checkTable, width, &checkCount);
-    Check(count == checkCount);
-    Check(Entries(table, count) == Entries(checkTable, checkCount));
+    Check(Entries(checkTable, checkCount) == want);
     UMemory::DisposeHandle(check);
     UMemory::DisposeHandle(checkTable);
 }
@@ -97,7 +160,7 @@ struct SBefore {
     Uint32 count = 0, length = 0;
 };
 
-SBefore Remember(SGraphicsContext* ctx, SHandle text, SHandle table, Uint32 count, Uint32 offset, Int32 width)
+SBefore Remember(const Widths& w, SHandle text, SHandle table, Uint32 count, Uint32 offset, Int32 width)
 {
     SBefore b;
     b.count = count;
@@ -114,8 +177,7 @@ SBefore Remember(SGraphicsContext* ctx, SHandle text, SHandle table, Uint32 coun
     if (b.length > 0) {
         StHandleLocker bytes(text);
         const Uint8* t = bytes.Data();
-        while (j > 0 && width > 0 && t[old[j] - 1] != '\r' &&
-               UGraphics::GetTextWidth(ctx, t + old[j - 1], p - old[j - 1]) <= width + kSlack)
+        while (j > 0 && width > 0 && t[old[j] - 1] != '\r' && Sum(w, t + old[j - 1], p - old[j - 1]) <= width + kSlack)
             --j;
     }
     if (j > 0)
@@ -128,8 +190,8 @@ SBefore Remember(SGraphicsContext* ctx, SHandle text, SHandle table, Uint32 coun
 }
 
 // The lines an edit of removed bytes at p, by inserted ones, can have moved.
-void CheckEdited(SGraphicsContext* ctx, SHandle text, SHandle table, Uint32 count, Int32 width, const SBefore& b,
-                 Uint32 p, Uint32 removed, Uint32 inserted)
+void CheckEdited(SGraphicsContext* ctx, const Widths& w, SHandle text, SHandle table, Uint32 count, Int32 width,
+                 const SBefore& b, Uint32 p, Uint32 removed, Uint32 inserted)
 {
     const Uint32 length = UMemory::GetHandleSize(text);
     Check(UMemory::GetHandleSize(table) / 4 >= count + 1);
@@ -148,7 +210,7 @@ void CheckEdited(SGraphicsContext* ctx, SHandle text, SHandle table, Uint32 coun
     Check(line <= count && at(line) == pos);
     std::size_t m = 1;
     while (pos < length) {
-        const Uint32 end = pos + Break(ctx, t + pos, length - pos, width);
+        const Uint32 end = pos + Break(w, t + pos, length - pos, width);
         ++line;
         Check(line <= count && at(line) == end);
         if (end >= p + inserted && end < length) {
@@ -164,7 +226,7 @@ void CheckEdited(SGraphicsContext* ctx, SHandle text, SHandle table, Uint32 coun
                 return;
             }
             if (m == b.starts.size() && !b.toEnd) {
-                CheckWhole(ctx, text, table, count, width);
+                CheckWhole(ctx, w, text, table, count, width);
                 return;
             }
         }
@@ -177,35 +239,43 @@ void CheckEdited(SGraphicsContext* ctx, SHandle text, SHandle table, Uint32 coun
     Check(count == line);
 }
 
+// Where an edit's `at` byte lands in a text of the given length.
+Uint32 OffsetIn(std::uint8_t at, Uint32 length)
+{
+    return length < 256 ? at % (length + 1) : Uint32(Uint64(at) * (Uint64(length) + 1) / 256);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 7)
+    if (size < 4)
         return 0;
-    const Int32 width = Int32(std::int8_t(data[0])) * 2;
+    const Int32 width = data[0] < 128 ? Int32(data[0]) - 8 : (Int32(data[0]) - 120) * 16;
     platform::graphics::SetFontProvider(std::make_shared<Provider>(data[1] % 3));
     SGraphicsContext* ctx = UGraphics::GetScreenContext();
     UGraphics::SetFontDesc(ctx, nullptr);
+    const Widths w = WidthsOf(ctx);
 
-    SHandle text = UMemory::NewHandle(0);
+    const Uint32 first = std::min<Uint32>(data[2], Uint32(size - 3));
+    SHandle text = UMemory::NewHandleCopy(data + 3, Int32(first));
     SHandle table = UMemory::NewHandle(0);
     Uint32 count = 0;
     UEditText::LowLayout(ctx, text, table, width, &count);
-    std::size_t p = 2;
+    CheckWhole(ctx, w, text, table, count, width);
+    std::size_t p = 3 + first;
     int edits = 0;
-    while (p + 5 <= size) {
+    while (p + 4 <= size) {
         const std::uint8_t kind = data[p] % 3;
-        const Uint32 offset = Uint32(data[p + 1]) << 8 | data[p + 2];
-        const Uint32 removed = data[p + 3];
-        Uint32 inserted = data[p + 4];
-        p += 5;
+        const Uint32 offset = OffsetIn(data[p + 1], UMemory::GetHandleSize(text));
+        const Uint32 removed = data[p + 2];
+        Uint32 inserted = data[p + 3];
+        p += 4;
         if (inserted > size - p)
             inserted = Uint32(size - p);
         const std::uint8_t* bytes = data + p;
         p += inserted;
-        const SBefore before = Remember(ctx, text, table, count, offset, width);
-        const Uint32 at = offset < before.length ? offset : before.length;
+        const SBefore before = Remember(w, text, table, count, offset, width);
         // The bytes the edit took out and put in, as the engine cuts them.
         Uint32 out = 0, in = 0;
         if (kind == 0) {
@@ -216,18 +286,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             out = before.length - UMemory::GetHandleSize(text);
         } else {
             UEditText::LowReplace(ctx, text, table, width, &count, offset, removed, bytes, inserted);
-            out = removed < before.length - at ? removed : before.length - at;
+            out = std::min(removed, before.length - offset);
             in = out + UMemory::GetHandleSize(text) - before.length;
         }
         Check(UMemory::GetHandleSize(text) == before.length - out + in);
         if (++edits % kFullEvery == 0)
-            CheckWhole(ctx, text, table, count, width);
+            CheckWhole(ctx, w, text, table, count, width);
         else
-            CheckEdited(ctx, text, table, count, width, before, at, out, in);
+            CheckEdited(ctx, w, text, table, count, width, before, offset, out, in);
         if (count > 1)
             FuzzReached(); // an edit of text that wraps or breaks
     }
-    CheckWhole(ctx, text, table, count, width);
+    CheckWhole(ctx, w, text, table, count, width);
     UMemory::DisposeHandle(text);
     UMemory::DisposeHandle(table);
     platform::graphics::SetFontProvider(nullptr);

@@ -6,7 +6,8 @@
 #                                         it names (FuzzMustRun) never ran (FuzzReached.h)
 #   fuzz/run.sh [-j N] [SECONDS] BIN_DIR  every target for SECONDS (default 60), N at
 #                                         once (default 1), growing a scratch corpus
-#                                         under build/fuzz-corpus/; logs go there too
+#                                         under build/fuzz-corpus/; logs go there too,
+#                                         and fuzz/NAME.dict is the target's dictionary
 # Undefined behaviour stops a target as a crash does, and an input that runs
 # longer than the timeout is a fault (a hang), in both modes.
 set -euo pipefail
@@ -51,10 +52,11 @@ replay() {
 
 run_for() {
   local target=$1 name=$2 corpus=$3
-  local scratch="$here/../build/fuzz-corpus/$name"
+  local scratch="$here/../build/fuzz-corpus/$name" dict=()
+  [ -f "$here/$name.dict" ] && dict=(-dict="$here/$name.dict")
   mkdir -p "$scratch"
   echo "fuzz: $name for ${seconds}s"
-  if ! "$target" -max_total_time="$seconds" -timeout="$timeout" -artifact_prefix="$scratch/" "$scratch" "$corpus" \
+  if ! "$target" "${dict[@]}" -max_total_time="$seconds" -timeout="$timeout" -artifact_prefix="$scratch/" "$scratch" "$corpus" \
       >"$scratch.log" 2>&1; then
     echo "fuzz: $name found a fault, see $scratch.log" >&2
     return 1
