@@ -58,11 +58,6 @@ public:
 
     Uint32 Size() const { return mSize; }
     const Uint32* Data() const { return mData; }
-    void Reserve(size_t n)
-    {
-        if (n > mCapacity)
-            Grow(n);
-    }
     void Push(Uint32 e)
     {
         if (mSize == mCapacity)
@@ -237,7 +232,6 @@ void Edit(Kind kind, SGraphicsContext* ctx, SHandle text, SHandle tableH, Int32 
     NewStarts fresh;
     Uint32 i = 0, match = 0;
     try {
-        fresh.Reserve(size_t(inserted) + 2); // at most a line a byte, and the lines around it
         StHandleLocker bytes(text);
         // t + p is byte p of the new text for every p from table[start] on
         const Uint8* t = bytes.Data() + (layOutFirst ? removed : 0);
