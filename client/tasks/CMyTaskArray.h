@@ -10,6 +10,7 @@
 
 #include "framework/base/UTypes.h"
 
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -38,9 +39,14 @@ public:
     template <typename Pick>
     std::vector<CMyTask*> Detach(Pick pick)
     {
-        std::vector<CMyTask*> taken, kept;
-        for (CMyTask* task : mItems)
-            (pick(task) ? taken : kept).push_back(task);
+        std::vector<CMyTask*> taken;
+        std::deque<CMyTask*> kept;
+        for (CMyTask* task : mItems) {
+            if (pick(task))
+                taken.push_back(task);
+            else
+                kept.push_back(task);
+        }
         mItems.swap(kept);
         for (CMyTask* task : taken)
             Forget(task);
@@ -67,7 +73,9 @@ private:
     };
     void Forget(CMyTask* task);
 
-    std::vector<CMyTask*> mItems;
+    // A deque: a reset or a quit deletes its tasks from the front one by
+    // one, and each takes its own out.
+    std::deque<CMyTask*> mItems;
     std::unordered_map<CMyTask*, SEntry> mEntries;
     std::map<Uint64, CMyTask*> mAwake;
     Uint64 mNextOrder = 1;
