@@ -20,9 +20,16 @@
 #include "tests/peer/RawClient.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,6 +39,44 @@ using peer::Bytes;
 constexpr Uint32 kRequests = 100000;
 constexpr Uint32 kUsers = 10000;
 constexpr int kRounds = 21;
+constexpr auto kSideLimit = std::chrono::seconds(20); // a side's run, far above its usual 5-20 ms
+
+// A side that did not do all its work has no time to compare: the whole
+// benchmark fails with the reason instead of printing a ratio.
+struct SideFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A plain read blocks until its bytes come: once a side's time is up, this
+// closes its connection from another thread, so the read returns short.
+class Watchdog {
+public:
+    Watchdog(peer::MirolanServer& server, std::size_t connection)
+        : mThread([this, &server, connection] {
+              std::unique_lock<std::mutex> lock(mMutex);
+              if (!mWake.wait_for(lock, kSideLimit, [&] { return mStopped; }))
+                  server.Close(connection, false);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mStopped = true;
+        }
+        mWake.notify_one();
+        mThread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mStopped = false;
+    std::thread mThread; // last: it uses the members above
+};
 
 void PutPart(Bytes& out, Uint8 isReply, Uint16 type, Uint32 id, const Bytes& data)
 {
@@ -125,31 +170,60 @@ bench::Sample TimeSession(peer::MirolanServer& server, const Bytes& stream, Coun
     STransportAddress address;
     const Uint32 size = UTransport::MakeAddress(address, "127.0.0.1", 9, server.Port());
     UTransactSession::Connect(run.session, &address, size, 30);
-    bool established = false;
+    struct Handshake {
+        UTransactSession* session;
+        bool established = false;
+        bool refused = false;
+    } handshake{run.session};
     TMessageProc proc = [](void* object, void*, Uint32, const void*, Uint32) {
-        auto* r = static_cast<std::pair<UTransactSession*, bool*>*>(object);
-        *r->second = UTransactSession::Establish(r->first) == 3;
+        auto* h = static_cast<Handshake*>(object);
+        try {
+            h->established = UTransactSession::Establish(h->session) == 3;
+        } catch (const SError&) {
+            h->refused = true;
+        }
     };
-    std::pair<UTransactSession*, bool*> ctx{run.session, &established};
-    UTransactSession::SetMessageHandler(run.session, proc, &ctx);
-    bench::PumpUntil(&platform::MainLoop(), [&] { return established; });
-    UTransactSession::SetMessageHandler(run.session, IdleStep, &run);
-
-    run.userList = UTransaction::New(run.session, kTranGetUserList);
-    StFieldData empty;
-    UTransaction::Send(run.userList, empty);
+    UTransactSession::SetMessageHandler(run.session, proc, &handshake);
     const std::size_t connection = counters.connections++;
-    if (!server.WaitForRequest(kTranGetUserList, peer::Millis(5000), counters.userLists++))
-        std::fprintf(stderr, "bench_session: the user list request did not arrive\n");
-
-    bench::Sample s = bench::Measure([&] {
-        server.SendRaw(connection, stream);
-        bench::PumpUntil(&platform::MainLoop(), [&] { return run.done; });
-    });
-    if (run.requests != kRequests || run.users != kUsers)
-        std::fprintf(stderr, "session run incomplete: %u requests, %u users\n", run.requests, run.users);
+    // The loop waits for events: a timer of its own ends a wait for bytes
+    // that never come.
+    bool expired = false;
+    platform::EventLoop& loop = platform::MainLoop();
+    const platform::TimerId limit = loop.AddTimer(
+        std::chrono::duration_cast<std::chrono::milliseconds>(kSideLimit).count(), false, [&] { expired = true; });
+    const char* failure = nullptr;
+    bench::Sample s;
+    if (!bench::PumpUntil(&loop, [&] { return handshake.established || handshake.refused || expired; }) ||
+        !handshake.established) {
+        failure = "the session's handshake failed";
+    } else {
+        UTransactSession::SetMessageHandler(run.session, IdleStep, &run);
+        run.userList = UTransaction::New(run.session, kTranGetUserList);
+        StFieldData empty;
+        UTransaction::Send(run.userList, empty);
+        if (!server.WaitForRequest(kTranGetUserList, peer::Millis(5000), counters.userLists++)) {
+            failure = "the session's user list request did not arrive";
+        } else {
+            bool finished = false;
+            s = bench::Measure([&] {
+                server.SendRaw(connection, stream);
+                finished = bench::PumpUntil(
+                    &loop, [&] { return run.done || UTransactSession::IsBroken(run.session) || expired; });
+            });
+            if (!finished || !run.done)
+                failure = "the session's run did not finish";
+        }
+    }
+    if (failure)
+        std::fprintf(stderr, "bench_session: %s: %u of %u requests, %u of %u users\n", failure, run.requests,
+                     kRequests, run.users, kUsers);
+    loop.RemoveTimer(limit);
+    UTransaction::Dispose(run.userList);
     UTransactSession::Dispose(run.session);
-    server.Close(connection, false);
+    if (server.IsEstablished(connection))
+        server.Close(connection, false);
+    if (failure)
+        throw SideFailed(failure);
     return s;
 }
 
@@ -279,18 +353,24 @@ bench::Sample TimePlain(peer::MirolanServer& server, const Bytes& stream, Counte
 {
     peer::RawClient client(server.Port());
     client.Send(Bytes{'T', 'R', 'T', 'P', 'M', 'I', 'R', 'O', 0, 1, 0, 2});
-    client.Read(8);
+    const std::optional<Bytes> answer = client.Read(8);
     const std::size_t connection = counters.connections++;
-    if (!server.WaitForEstablished(connection))
-        std::fprintf(stderr, "bench_session: no handshake\n");
+    if (!answer || *answer != Bytes{'T', 'R', 'T', 'P', 0, 0, 0, 0} || !server.WaitForEstablished(connection))
+        throw SideFailed("a plain client's handshake failed");
     std::size_t got = 0;
-    bench::Sample s = bench::Measure([&] {
-        server.SendRaw(connection, stream);
-        got = read(client);
-    });
-    if (got != stream.size())
-        std::fprintf(stderr, "bench_session: a plain read was incomplete\n");
+    bench::Sample s;
+    {
+        Watchdog watchdog(server, connection);
+        s = bench::Measure([&] {
+            server.SendRaw(connection, stream);
+            got = read(client);
+        });
+    }
     server.Close(connection, false);
+    if (got != stream.size()) {
+        std::fprintf(stderr, "bench_session: a plain client read %zu of %zu bytes\n", got, stream.size());
+        throw SideFailed("a plain read did not finish");
+    }
     return s;
 }
 
@@ -300,18 +380,20 @@ bench::Sample TimePlainReader(peer::MirolanServer& server, const Bytes& stream, 
     reader.carry.reserve(1 << 16);
     const bench::Sample s = TimePlain(server, stream, counters, [&](peer::RawClient& client) {
         return client.Drain(stream.size(), [&](const std::uint8_t* p, std::size_t n) { reader.Take(p, n); },
-                            peer::Millis(60000));
+                            kSideLimit);
     });
-    if (reader.bad || reader.requests != kRequests || reader.users != kUsers)
-        std::fprintf(stderr, "bench_session: the plain reader got %u requests, %u users\n", reader.requests,
-                     reader.users);
+    if (reader.bad || reader.requests != kRequests || reader.users != kUsers) {
+        std::fprintf(stderr, "bench_session: the plain reader got %u of %u requests, %u of %u users%s\n",
+                     reader.requests, kRequests, reader.users, kUsers, reader.bad ? ", bad framing" : "");
+        throw SideFailed("the plain reader did not read everything");
+    }
     return s;
 }
 
 bench::Sample TimePlainDrain(peer::MirolanServer& server, const Bytes& stream, Counters& counters)
 {
     return TimePlain(server, stream, counters, [&](peer::RawClient& client) {
-        return client.Drain(stream.size(), [](const std::uint8_t*, std::size_t) {}, peer::Millis(60000));
+        return client.Drain(stream.size(), [](const std::uint8_t*, std::size_t) {}, kSideLimit);
     });
 }
 
@@ -330,13 +412,24 @@ int main()
     Counters counters;
     // three sides: the drain's rounds sit between the other two's
     std::vector<bench::Sample> floor;
-    bench::Rounds r = bench::Alternate(
-        kRounds,
-        [&](int) {
-            floor.push_back(TimePlainDrain(server, stream, counters));
-            return TimePlainReader(server, stream, counters);
-        },
-        [&](int) { return TimeSession(server, stream, counters); });
+    bench::Rounds r;
+    try {
+        r = bench::Alternate(
+            kRounds,
+            [&](int) {
+                floor.push_back(TimePlainDrain(server, stream, counters));
+                return TimePlainReader(server, stream, counters);
+            },
+            [&](int) { return TimeSession(server, stream, counters); });
+    } catch (const std::exception& e) {
+        server.Stop();
+        std::printf("bench_session: FAILED, %s; no ratio to compare\n", e.what());
+        return 1;
+    } catch (const SError& e) {
+        server.Stop();
+        std::printf("bench_session: FAILED, error %d/%d; no ratio to compare\n", e.errClass, e.code);
+        return 1;
+    }
     server.Stop();
 
     std::printf("bench_session: %u transactions + 1 reply of %u users, %zu bytes over loopback, %d rounds\n",
