@@ -253,6 +253,9 @@ TEST_F(TransportTest, SendQueueNotifyWhenSentAndDisconnectWhenSent)
 {
     SinkServer server;
     Uint16 port = server.Start();
+    // Nothing is read until the queue has been looked at: a peer draining
+    // while this thread waits for a core would empty it first.
+    server.PauseReading(true);
     // The socket transport itself, as the tunnel uses it.
     TRegularTransport t = URegularTransport::New(1);
     URegularTransport::SetMessageHandler(t, SRecorder::Proc, &mRecord, t);
@@ -265,17 +268,17 @@ TEST_F(TransportTest, SendQueueNotifyWhenSentAndDisconnectWhenSent)
         std::memset(b, 'a' + i, kBlock);
         URegularTransport::SendBuffer(t, b);
     }
-    ASSERT_GT(URegularTransport::GetUnsentSize(t), kBlock); // the socket cannot take 12 MB at once
+    // The socket buffers of a connection that is not read cannot take 12 MiB.
+    ASSERT_GT(URegularTransport::GetUnsentSize(t), kBlock);
     EXPECT_FALSE(URegularTransport::IsSendQueueEmpty(t));
     URegularTransport::NotifyWhenSent(t);
     UApplication::ProcessMessages();
     EXPECT_FALSE(mRecord.Has(kMsgTransportReadyToSend));
+    server.PauseReading(false);
     // 12 MiB through loopback under the sanitizers on a busy machine
     ASSERT_TRUE(WaitFor(kMsgTransportReadyToSend, 120000));
     EXPECT_LE(URegularTransport::GetUnsentSize(t), kBlock);
     EXPECT_TRUE(URegularTransport::IsSendQueueEmpty(t));
-    PumpFor(20);
-    EXPECT_EQ(mRecord.Count(kMsgTransportReadyToSend), 1u);
 
     URegularTransport::DisconnectWhenSent(t);
     ASSERT_TRUE(PumpUntil([&] { return server.IsClosed(0); }, 120000));
@@ -285,6 +288,8 @@ TEST_F(TransportTest, SendQueueNotifyWhenSentAndDisconnectWhenSent)
     EXPECT_EQ(got.size(), std::min<size_t>(3 * kBlock, peer::PeerServer::kRawRecordLimit));
     EXPECT_EQ(got.back(), 'a' + int((got.size() - 1) / kBlock));
     ASSERT_TRUE(WaitFor(kMsgTransportClosed));
+    // Told once, though the rest of the queue went out after it.
+    EXPECT_EQ(mRecord.Count(kMsgTransportReadyToSend), 1u);
     URegularTransport::Dispose(t);
 }
 
