@@ -348,18 +348,19 @@ void CTransactQueue::RecycleBuffer(SHandle handle)
 {
     if (!handle)
         return;
-    if (!mBuffer && !mBroken) {
-        mBuffer = handle;
-        return;
-    }
-    const Uint32 size = UMemory::GetHandleSize(handle);
-    if (!mBroken && size <= kMaxSpareBufferSize && mSpareCount < kMaxSpareBuffers &&
-        mSpareBytes + size <= kMaxSpareBytes) {
-        if (!mSpare)
-            mSpare = static_cast<SHandle*>(UMemory::New(kMaxSpareBuffers * sizeof(SHandle)));
-        mSpare[mSpareCount++] = handle;
-        mSpareBytes += size;
-        return;
+    if (!mBroken) {
+        if (!mBuffer) {
+            mBuffer = handle;
+            return;
+        }
+        const Uint32 size = UMemory::GetHandleSize(handle);
+        if (size <= kMaxSpareBufferSize && mSpareCount < kMaxSpareBuffers && mSpareBytes + size <= kMaxSpareBytes) {
+            if (!mSpare)
+                mSpare = static_cast<SHandle*>(UMemory::New(kMaxSpareBuffers * sizeof(SHandle)));
+            mSpare[mSpareCount++] = handle;
+            mSpareBytes += size;
+            return;
+        }
     }
     UMemory::DisposeHandle(handle);
 }

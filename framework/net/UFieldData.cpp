@@ -191,10 +191,12 @@ void UFieldData::DropIndex(UFieldData* list)
     // Without offsets there is no index: everything below is reset already.
     if (!list->mOffsets)
         return;
-    if (list->mOffsets != list->mInlineOffsets)
+    // A long list's offsets and ids are both blocks of their own; a short
+    // list's live in the record.
+    if (list->mOffsets != list->mInlineOffsets) {
         UMemory::Dispose(list->mOffsets);
-    if (list->mIds && list->mIds != list->mInlineIds)
         UMemory::Dispose(list->mIds);
+    }
     list->mOffsets = nullptr;
     list->mIds = nullptr;
     list->mIndexedCount = 0;
@@ -205,18 +207,24 @@ void UFieldData::DropIndex(UFieldData* list)
 
 // Indexes the fields ForEachField visits, no more than count; returns their
 // number. offsets gets one more entry: where the next field would be. Only
-// the ids are written: positions matter once the ids are sorted.
+// the ids are written: positions matter once the ids are sorted. The walk is
+// WalkFields' own, written out: through a callback that keeps its counters
+// by reference, every store into the index reloaded them.
 Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets,
                                SFieldIndexEntry* ids)
 {
-    Uint32 i = 0, next = 2;
-    WalkFields(bytes, length, count, [&](Uint16 id, const Uint8* data, Uint32 size) {
-        offsets[i] = Uint32(data - bytes) - 4;
-        ids[i].id = id;
-        next = Uint32(data - bytes) + size;
+    Uint32 offset = 2, i = 0;
+    while (i < count && length - offset >= 4) {
+        const Uint8* field = bytes + offset;
+        const Uint32 size = Uint32(field[2] << 8 | field[3]);
+        if (size > length - offset - 4)
+            break;
+        offsets[i] = offset;
+        ids[i].id = Uint16(field[0] << 8 | field[1]);
+        offset += 4 + size;
         i++;
-    });
-    offsets[i] = next;
+    }
+    offsets[i] = offset;
     return i;
 }
 
@@ -241,11 +249,13 @@ void UFieldData::BuildIndex(UFieldData* list)
     SHandle h = list->mHandle;
     if (!h)
         return;
-    StHandleLocker lock(h);
     const Uint32 size = UMemory::GetHandleSize(h);
     const Uint32 start = list->mStart;
     const Uint32 length = start < size ? size - start : 0;
-    const Uint8* bytes = lock.Data() + start;
+    // Read while nothing resizes it. No lock held across the long list's
+    // allocation: its release on a throw cost every short list's indexing.
+    const Uint8* bytes = UMemory::Lock(h) + start;
+    UMemory::Unlock(h);
     const Uint32 count = DeclaredCount(bytes, length);
     if (count > kInlineFields) {
         IndexLongList(list, bytes, length, count);
