@@ -6,6 +6,7 @@
 // once, as the refusal of its kind, and a line typed into the public chat
 // after the last one must reach the peer: the piled-up tasks must not hold
 // the program.
+#include "framework/net/UTransactIDs.h"
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
 #include "tests/peer/WindowBursts.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr auto kLimit = 60000ms;
 constexpr std::size_t kEach = 12000;
-constexpr std::uint16_t kSendPrivateMessage = 108;
-constexpr std::uint16_t kRejectChatInvite = 114;
 
 // (under openbox, refusals answered)
 struct TaskListProgramTest : ::testing::TestWithParam<std::tuple<bool, bool>> {
@@ -50,11 +49,11 @@ struct TaskListProgramTest : ::testing::TestWithParam<std::tuple<bool, bool>> {
         peer::InstallLoginScript(server, script);
         // Counted as they come: a wait that looks through the record at each
         // arrival would cost the peer more than the flood costs the program.
-        server.OnRequest(kSendPrivateMessage, [this](const peer::Transaction&) {
+        server.OnRequest(kTranSendPrivateMessage, [this](const peer::Transaction&) {
             refusals++;
             return Answered() ? peer::Reply::Ok() : peer::Reply::Ignore();
         });
-        server.OnRequest(kRejectChatInvite, [this](const peer::Transaction&) {
+        server.OnRequest(kTranRejectChatInvite, [this](const peer::Transaction&) {
             rejections++;
             return peer::Reply::Ignore();
         });
@@ -128,7 +127,7 @@ TEST_P(TaskListProgramTest, AFloodOfRefusalsAllGoOutAndTheProgramAnswers)
 
     // Each once, to its user, in the flood's order: the refused messages (2),
     // then the refused chats (3).
-    const auto sent = server.RequestsOfType(kSendPrivateMessage);
+    const auto sent = server.RequestsOfType(kTranSendPrivateMessage);
     ASSERT_EQ(2 * kEach, sent.size());
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < sent.size(); i++)
@@ -136,6 +135,6 @@ TEST_P(TaskListProgramTest, AFloodOfRefusalsAllGoOutAndTheProgramAnswers)
             sent[i].fields.Integer(113).value_or(0) != (i < kEach ? 2u : 3u))
             ++wrong;
     EXPECT_EQ(0u, wrong);
-    EXPECT_EQ(kEach, server.RequestsOfType(kRejectChatInvite).size());
+    EXPECT_EQ(kEach, server.RequestsOfType(kTranRejectChatInvite).size());
     EXPECT_EQ(ProgramRun::EndProgram(pid, kLimit), 0) << run.Log("client.log");
 }
