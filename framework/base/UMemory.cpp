@@ -195,6 +195,11 @@ Uint8* UMemory::Lock(SHandle h)
     return r->data;
 }
 
+Uint8* UMemory::Peek(SHandle h)
+{
+    return Rec(h)->data;
+}
+
 void UMemory::Unlock(SHandle h)
 {
     if (h && h->lockCount)

@@ -47,6 +47,9 @@ void SetHandleSize(SHandle h, Int32 size);
 void SetHandleData(SHandle h, const void* data, Int32 size);
 Uint8* Lock(SHandle h);
 void Unlock(SHandle h);
+// The data without a lock, for a read or write in place that calls nothing
+// able to resize or purge the handle before it is done.
+Uint8* Peek(SHandle h);
 void SetPurgeable(SHandle h);
 bool IsPurged(SHandle h);
 void ReallocateHandle(SHandle h, Int32 size);

@@ -21,7 +21,7 @@ CTransactQueue::~CTransactQueue()
     UMemory::Dispose(mInbox);
     UMemory::DisposeHandle(mBuffer);
     for (Uint32 i = 0; i < mSpareCount; i++)
-        UMemory::DisposeHandle(mSpare[i]);
+        UMemory::DisposeHandle(mSpare[i].handle);
     UMemory::Dispose(mSpare);
 }
 
@@ -356,8 +356,8 @@ void CTransactQueue::RecycleBuffer(SHandle handle)
         const Uint32 size = UMemory::GetHandleSize(handle);
         if (size <= kMaxSpareBufferSize && mSpareCount < kMaxSpareBuffers && mSpareBytes + size <= kMaxSpareBytes) {
             if (!mSpare)
-                mSpare = static_cast<SHandle*>(UMemory::New(kMaxSpareBuffers * sizeof(SHandle)));
-            mSpare[mSpareCount++] = handle;
+                mSpare = static_cast<SSpareBuffer*>(UMemory::New(kMaxSpareBuffers * sizeof(SSpareBuffer)));
+            mSpare[mSpareCount++] = SSpareBuffer{handle, size};
             mSpareBytes += size;
             return;
         }
@@ -398,8 +398,9 @@ void CTransactQueue::Advance(Uint32 count)
 inline Uint8* CTransactQueue::SizeBuffer(Uint32 size)
 {
     if (!mBuffer && mSpareCount) {
-        mBuffer = mSpare[--mSpareCount];
-        mSpareBytes -= std::min(mSpareBytes, UMemory::GetHandleSize(mBuffer));
+        const SSpareBuffer& spare = mSpare[--mSpareCount];
+        mBuffer = spare.handle;
+        mSpareBytes -= spare.size;
     }
     try {
         if (mBuffer)
@@ -410,9 +411,7 @@ inline Uint8* CTransactQueue::SizeBuffer(Uint32 size)
         Break();
         throw;
     }
-    Uint8* data = UMemory::Lock(mBuffer);
-    UMemory::Unlock(mBuffer); // never resized while it is written
-    return data;
+    return UMemory::Peek(mBuffer); // never resized while it is written
 }
 
 Uint32 CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, Uint32 available)

@@ -182,7 +182,11 @@ private:
     static constexpr Uint32 kMaxSpareBuffers = 4096;
     static constexpr Uint32 kMaxSpareBufferSize = 1024;
     static constexpr Uint32 kMaxSpareBytes = 256 * 1024;
-    SHandle* mSpare = nullptr;
+    struct SSpareBuffer {
+        SHandle handle;
+        Uint32 size; // kept, so that taking it back reads nothing of the handle
+    };
+    SSpareBuffer* mSpare = nullptr;
     Uint32 mSpareCount = 0;
     Uint32 mSpareBytes = 0;
     Uint32 mPending = 0;

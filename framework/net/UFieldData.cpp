@@ -14,10 +14,10 @@ Uint16 ReadBE16(const Uint8* p)
 }
 
 // Handles hold wire bytes; UMemory's word readers use the host's order.
+// The readers here call nothing that resizes a list's handle: no lock.
 Uint16 ReadHandleBE16(SHandle h, Uint32 offset)
 {
-    StHandleLocker lock(h);
-    return ReadBE16(lock.Data() + offset);
+    return ReadBE16(UMemory::Peek(h) + offset);
 }
 
 void WriteBE16(Uint8* p, Uint16 v)
@@ -228,7 +228,9 @@ Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, 
     return i;
 }
 
-void UFieldData::IndexLongList(UFieldData* list, const Uint8* bytes, Uint32 length, Uint32 count)
+// Out of line: inlined, its calls made every short list's indexing save
+// and restore six registers.
+[[gnu::noinline]] void UFieldData::IndexLongList(UFieldData* list, const Uint8* bytes, Uint32 length, Uint32 count)
 {
     auto* offsets = static_cast<Uint32*>(UMemory::NewClear((count + 1) * sizeof(Uint32)));
     SFieldIndexEntry* ids;
@@ -254,8 +256,7 @@ void UFieldData::BuildIndex(UFieldData* list)
     const Uint32 length = start < size ? size - start : 0;
     // Read while nothing resizes it. No lock held across the long list's
     // allocation: its release on a throw cost every short list's indexing.
-    const Uint8* bytes = UMemory::Lock(h) + start;
-    UMemory::Unlock(h);
+    const Uint8* bytes = UMemory::Peek(h) + start;
     const Uint32 count = DeclaredCount(bytes, length);
     if (count > kInlineFields) {
         IndexLongList(list, bytes, length, count);
@@ -389,8 +390,7 @@ bool UFieldData::FindField(UFieldData* list, Uint16 id, Uint32& outOffset)
 // fieldOffset is the field's header offset inside the handle.
 Uint32 UFieldData::CopyData(UFieldData* list, Uint32 fieldOffset, Uint32 from, void* buffer, Uint32 n)
 {
-    StHandleLocker lock(list->mHandle);
-    const Uint8* field = lock.Data() + fieldOffset;
+    const Uint8* field = UMemory::Peek(list->mHandle) + fieldOffset;
     const Uint32 size = ReadBE16(field + 2);
     if (from >= size || !buffer)
         return 0;
@@ -427,8 +427,7 @@ Uint32 UFieldData::GetInteger(UFieldData* list, Uint16 id)
         return 0;
     // Read in place: bytes copied one by one and read back as a word would
     // stall the load behind the stores.
-    StHandleLocker lock(list->mHandle);
-    const Uint8* field = lock.Data() + offset;
+    const Uint8* field = UMemory::Peek(list->mHandle) + offset;
     const Uint8* b = field + 4;
     switch (std::min<Uint32>(ReadBE16(field + 2), 4)) {
     case 1:
