@@ -177,7 +177,16 @@ void UMemory::SetHandleLimit(SHandle h, Uint32 limit)
 
 void UMemory::SetHandleSize(SHandle h, Int32 size)
 {
-    Resize(Rec(h), size);
+    SHandleRec* r = Rec(h);
+    // Most resizes stay within the block and its limit: the size alone
+    // changes (a negative size is past both).
+    const Uint32 want = Uint32(size);
+    if (want <= r->capacity && want >= r->capacity / 4 && want <= r->limit) {
+        r->size = want;
+        r->purged = false;
+        return;
+    }
+    Resize(r, size);
 }
 
 void UMemory::SetHandleData(SHandle h, const void* data, Int32 size)

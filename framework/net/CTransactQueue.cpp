@@ -450,6 +450,20 @@ Uint32 CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, 
     return h.dataSize;
 }
 
+Uint32 CTransactQueue::TakeWholeRequests(const Uint8* in, Uint32 available)
+{
+    Uint32 taken = 0;
+    while (available - taken >= kTransactHeaderSize) {
+        const Uint8* header = in + taken;
+        const Uint32 whole =
+            TakeWholeRequest(header, header + kTransactHeaderSize, available - taken - kTransactHeaderSize);
+        if (!whole)
+            break;
+        taken += kTransactHeaderSize + whole;
+    }
+    return taken;
+}
+
 void CTransactQueue::StartPart(const Uint8* header)
 {
     mHeader = STransactHeader::Read(header);
@@ -558,13 +572,13 @@ Uint32 CTransactQueue::Feed(const void* data, Uint32 count)
             taken += n;
             Advance(n);
         } else if (mHeaderHave == 0 && left >= kTransactHeaderSize) {
-            // A whole header is read where it lies.
-            const Uint8* header = in + taken;
-            taken += kTransactHeaderSize;
-            if (const Uint32 whole = TakeWholeRequest(header, in + taken, left - kTransactHeaderSize))
+            // Whole headers are read where they lie.
+            if (const Uint32 whole = TakeWholeRequests(in + taken, left)) {
                 taken += whole;
-            else
-                StartPart(header);
+            } else {
+                StartPart(in + taken);
+                taken += kTransactHeaderSize;
+            }
         } else {
             // A header split across reads is gathered first.
             const Uint32 n = std::min(kTransactHeaderSize - mHeaderHave, left);

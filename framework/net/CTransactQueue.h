@@ -142,6 +142,9 @@ private:
     // The data bytes taken with the header, 0 when the part needs the
     // general path.
     Uint32 TakeWholeRequest(const Uint8* header, const Uint8* data, Uint32 available);
+    // Whole requests one after another from in, headers included; returns
+    // the bytes taken, 0 when the first needs the general path.
+    Uint32 TakeWholeRequests(const Uint8* in, Uint32 available);
     void StartPart(const Uint8* header);
     void Advance(Uint32 count);
     void FinishPart();

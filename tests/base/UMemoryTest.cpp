@@ -63,6 +63,27 @@ TEST(UMemory, ReadAtStaysInside)
     EXPECT_EQ(UMemory::ReadFromHandle(nullptr, 0, buf, 8), 0u);
 }
 
+TEST(UMemory, PeekReachesTheDataWithoutHoldingIt)
+{
+    StHandle h(UMemory::NewHandleCopy("abcd", 4));
+    Uint8* locked = UMemory::Lock(h.Get());
+    EXPECT_EQ(UMemory::Peek(h.Get()), locked);
+    UMemory::SetPurgeable(h.Get());
+    UMemory::Purge(h.Get()); // locked: kept
+    EXPECT_EQ(UMemory::GetHandleSize(h.Get()), 4u);
+    UMemory::Unlock(h.Get());
+    EXPECT_EQ(std::memcmp(UMemory::Peek(h.Get()), "abcd", 4), 0);
+    UMemory::Purge(h.Get()); // peeked only: nothing holds it
+    EXPECT_EQ(UMemory::GetHandleSize(h.Get()), 0u);
+    try {
+        UMemory::Peek(nullptr);
+        FAIL() << "Peek(nil) must fail";
+    } catch (const SError& e) {
+        EXPECT_EQ(e.errClass, 1);
+        EXPECT_EQ(e.code, 2);
+    }
+}
+
 TEST(UMemory, Crc32IsTheMpeg2Variant)
 {
     EXPECT_EQ(UMemory::CRC32("123456789", 9, 0xFFFFFFFFu), 0x0376E6E7u);
