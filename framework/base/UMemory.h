@@ -4,8 +4,9 @@
 
 #include "framework/base/UTypes.h"
 
-// A relocatable block: its logical size and its data. Reached only between
-// UMemory::Lock and UMemory::Unlock; resizing may move the data.
+// A relocatable block: its logical size and its data. Reached between
+// UMemory::Lock and UMemory::Unlock, or through UMemory::Peek by code that
+// resizes and purges nothing meanwhile; resizing may move the data.
 struct SHandleRec;
 typedef SHandleRec* SHandle;
 
