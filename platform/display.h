@@ -161,6 +161,13 @@ public:
     // program's windows that stand above it (front to back), which come up
     // over it in their order; the others stay where they are.
     virtual void StackBelow(WindowId window, const std::vector<WindowId>& above) = 0;
+    // The one shown window that moved, directly under the last of `above`
+    // (the program's shown windows ahead of it, front to back): one request
+    // without a window manager, whatever the number shown. A manager stacks
+    // frames and takes a restack under a sibling for a plain lower (openbox
+    // does): under one the window comes up and those ahead of it over it
+    // again, a request for each.
+    virtual void StackUnder(WindowId window, const std::vector<WindowId>& above) = 0;
     // Shows a window without the focus, directly under another shown window
     // of the program (a window manager may lower it to the bottom): a few
     // requests whatever the number shown, stacked before it is mapped where

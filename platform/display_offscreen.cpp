@@ -305,6 +305,15 @@ void OffscreenDisplay::StackBelow(WindowId window, const std::vector<WindowId>& 
             Raise(*it);
 }
 
+void OffscreenDisplay::StackUnder(WindowId window, const std::vector<WindowId>& above)
+{
+    if (!IsShown(window) || above.empty() || above.back() == window || !IsShown(above.back()))
+        return;
+    Unstack(window);
+    const auto at = std::find(mStacking.begin(), mStacking.end(), above.back());
+    mStacking.insert(at == mStacking.end() ? at : at + 1, window);
+}
+
 void OffscreenDisplay::ShowUnder(WindowId window, WindowId above)
 {
     // As on X: a window already shown moves under it too.

@@ -934,6 +934,23 @@ void X11Display::StackBelow(WindowId window, const std::vector<WindowId>& above)
     Flush();
 }
 
+void X11Display::StackUnder(WindowId window, const std::vector<WindowId>& above)
+{
+    const Window* w = Find(window);
+    const Window* a = above.empty() ? nullptr : Find(above.back());
+    if (!w || !w->shown || !a || !a->shown || a == w || mLost)
+        return;
+    if (mHasWM) {
+        StackBelow(window, above);
+        return;
+    }
+    XWindowChanges changes{};
+    changes.sibling = a->xwindow;
+    changes.stack_mode = Below;
+    XConfigureWindow(mDpy, w->xwindow, CWSibling | CWStackMode, &changes);
+    Flush();
+}
+
 void X11Display::ShowUnder(WindowId window, WindowId above)
 {
     Window* w = Find(window);

@@ -55,6 +55,7 @@ public:
     Insets GetFrameInsets(WindowId window) const override;
     void SetOwner(WindowId window, WindowId owner) override;
     void StackBelow(WindowId window, const std::vector<WindowId>& above) override;
+    void StackUnder(WindowId window, const std::vector<WindowId>& above) override;
     void ShowUnder(WindowId window, WindowId above) override;
     void Lower(WindowId window) override;
     bool IsAtFront(WindowId window) const override;

@@ -88,17 +88,26 @@ void LinkAtBack(SWindowRecord* record)
 
 void Restack(SWindowRecord* moved)
 {
-    // Only the window that moved, and the few before it (upper layers, when
-    // it comes to the front of its own) over it again: a burst of windows
-    // costs the same for each, whatever the number shown.
+    // Only the window that moved. Brought to the front of its layer, it
+    // comes up and the few shown windows of the upper layers over it again:
+    // a burst of windows costs the same for each, whatever the number shown.
+    // Sent behind a window of its layer, it goes directly under the nearest
+    // shown one ahead of it: one request on a bare server; under a window
+    // manager a raise for it and for each shown window ahead (StackUnder).
     auto& display = Display();
     if (!display.IsShown(moved->window))
         return;
     std::vector<platform::display::WindowId> ahead;
+    const SWindowRecord* nearest = nullptr;
     for (SWindowRecord* r = State().head; r && r != moved; r = r->next)
-        if (display.IsShown(r->window))
+        if (display.IsShown(r->window)) {
             ahead.push_back(r->window);
-    display.StackBelow(moved->window, ahead);
+            nearest = r;
+        }
+    if (nearest && nearest->layer == moved->layer)
+        display.StackUnder(moved->window, ahead);
+    else
+        display.StackBelow(moved->window, ahead);
 }
 
 void Send(SWindowRecord* record, Uint32 id, const void* data, Uint32 size)

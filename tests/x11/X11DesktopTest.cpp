@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -813,6 +814,104 @@ TEST_P(X11DesktopTest, AShownDocumentComesUpOverTheOthersAndUnderTheFloatingWind
         XSync(peer, False);
         return at(raisedX) < at(shownX) && at(shownX) < at(floatingX);
     })) << at(raisedX) << " " << at(shownX) << " " << at(floatingX);
+}
+
+// A window sent behind another of its layer, or moved there, goes directly
+// under it, the others staying where they are. Without a window manager that
+// is one request whatever the number shown ahead of it; a manager takes a
+// restack under a sibling for a plain lower (openbox does), so there each
+// shown window ahead of it comes up over it again.
+TEST_P(X11DesktopTest, AWindowSentBehindAnotherGoesDirectlyUnderIt)
+{
+    auto Join = [](const std::vector<std::string>& titles) {
+        std::string out;
+        for (const std::string& t : titles)
+            out += (out.empty() ? "" : ", ") + t;
+        return out;
+    };
+    auto requests = [&](const std::function<void()>& step) {
+        const unsigned long before = XNextRequest(connection);
+        step();
+        return XNextRequest(connection) - before;
+    };
+    struct SCase {
+        const char* how;
+        std::function<void(SWindowRecord* moved, SWindowRecord* behind)> send;
+    } cases[] = {
+        {"SendBehind", [](SWindowRecord* moved, SWindowRecord* behind) { UWindow::SendBehind(moved, behind, false); }},
+        {"SetLocation", [](SWindowRecord* moved, SWindowRecord* behind) {
+             UWindow::SetLocation(moved, {30, 90}, behind);
+         }},
+    };
+    std::vector<SWindowRecord*> shown; // front first, as they should stack
+    std::vector<std::string> titles;   // of each in shown
+    std::map<std::string, Window> tops;
+    // Our documents as the server stacks them, front first.
+    auto stacked = [&] {
+        XSync(peer, False);
+        for (const std::string& t : titles)
+            if (!tops.count(t)) {
+                if (const Window w = FindByTitle(t))
+                    tops[t] = TopLevel(w);
+            }
+        std::vector<std::string> out;
+        const std::vector<Window> stack = Stacking(); // bottom first
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+            for (const auto& [title, top] : tops)
+                if (top == *it)
+                    out.push_back(title);
+        return out;
+    };
+    auto move = [&](const SCase& c, std::size_t from, std::size_t under) {
+        SWindowRecord* moved = shown[from];
+        SWindowRecord* behind = shown[under];
+        const unsigned long cost = requests([&] { c.send(moved, behind); });
+        const std::string title = titles[from];
+        shown.erase(shown.begin() + std::ptrdiff_t(from));
+        titles.erase(titles.begin() + std::ptrdiff_t(from));
+        const std::size_t at = std::size_t(std::find(shown.begin(), shown.end(), behind) - shown.begin()) + 1;
+        shown.insert(shown.begin() + std::ptrdiff_t(at), moved);
+        titles.insert(titles.begin() + std::ptrdiff_t(at), title);
+        EXPECT_TRUE(PumpUntil([&] { return stacked() == titles; }, 10000))
+            << c.how << " with " << shown.size() << " shown: " << title << " under " << titles[at - 1] << ": "
+            << Join(stacked());
+        return cost;
+    };
+    for (const SCase& c : cases) {
+        unsigned long cost[2] = {};
+        for (int pass = 0; pass < 2; pass++) {
+            const std::size_t count = pass == 0 ? 3 : 60;
+            while (shown.size() < count) {
+                SWindowRecord* w = Make(kLayerDocument, {40 + Int32(shown.size() % 20) * 10, 100, 340, 300});
+                const std::string title = "Doc " + std::to_string(shown.size());
+                Uint8 pstr[64] = {Uint8(title.size())};
+                std::memcpy(pstr + 1, title.data(), title.size());
+                UWindow::SetTitle(w, pstr);
+                UWindow::SetVisible(w, 1);
+                shown.insert(shown.begin(), w);
+                titles.insert(titles.begin(), title);
+                // One at a time: a manager may stack a window mapped while
+                // another waits for the focus under that one.
+                ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(w) == kStateActive; }, 10000)) << title;
+            }
+            ASSERT_TRUE(PumpUntil([&] { return stacked() == titles; }, 20000))
+                << count << ": " << tops.size() << " found: " << Join(stacked());
+            // From the front to the back: every other shown window ahead.
+            cost[pass] = move(c, 0, count - 1);
+            // From the back to under the second: windows behind it stay.
+            move(c, count - 1, 1);
+        }
+        if (!withWindowManager) {
+            EXPECT_LE(cost[1], cost[0] + 2) << c.how << ": " << cost[0] << " requests with 3 shown";
+        }
+        for (SWindowRecord* w : shown) {
+            UWindow::Dispose(w);
+            windows.erase(std::find(windows.begin(), windows.end(), w));
+        }
+        shown.clear();
+        titles.clear();
+        tops.clear();
+    }
 }
 
 } // namespace
