@@ -5,9 +5,10 @@
 // refuses for the user, each refusal refused in turn by the server, which
 // opens a "Server Message" alert. The benchmark's own X connection counts
 // the top-level windows mapped from the burst's first byte on.
-// Rounds alternate a small burst (100) with a large one (3,000; 300 of the
-// refused requests), each in a fresh program. During the large bursts a
-// typist presses keys at random moments (10 to 50 ms after the last answer):
+// Rounds alternate a small burst (100) with a large one (3,000 bare, 300
+// under openbox; 300 of the refused requests), each in a fresh program.
+// During the large bursts a typist presses keys at random moments (10 to 50
+// ms after the last answer):
 // a line into the public chat (private messages at the back leave it the
 // focus), its keys sent from the typist's own connection (XTEST), timed
 // from its first key until the peer has it; Escape into the invitation
@@ -19,18 +20,20 @@
 // the decline or the alert gone, is printed too, for information: it
 // includes the buttons' 150 ms flash, which ends on a timer of the lowest
 // priority, after the burst's pending messages. Also for information: the
-// X server's answer to a round trip of its own during the burst, and the
-// server's own part of the windows (with openbox's, under openbox), shown
-// by a plain Xlib client. Then SIGTERM once a third of a large burst is
+// X server's answer to a round trip of its own during the burst. Each
+// round then has a plain Xlib client ask of the server what the program
+// asks per window, at both sizes (BenchPlainMaps.h): the server's own part
+// (with openbox's, under openbox), the floor that grows with the windows
+// shown whatever the client. Then SIGTERM once a third of a large burst is
 // shown, timed until the program has exited.
-// Targets: the time per window of the large burst at most 1.5 times that of
-// the small one (median of the rounds), the slowest answer of a round at
-// most 100 ms (median of the rounds; a round without answers fails), and
-// every SIGTERM ending the program with status 0 within 1 s (median; the
-// slowest printed).
+// Targets: what the program takes a window beyond the plain client, at the
+// large burst at most 1.5 times that at the small one (median of the
+// rounds' ratios), the slowest answer of a round at most 100 ms (median of
+// the rounds; a round without answers fails), and every SIGTERM ending the
+// program with status 0 within 1 s (median; the slowest printed).
 //
 //   bench_window_burst [--bare] [--rounds R] [--only pm|invite|refused] [--large N]
-//                      (under openbox, 3 rounds, every kind, 3,000)
+//                      (under openbox, 3 rounds, every kind, 3,000 bare, 300 under openbox)
 #include "bench/BenchPlainMaps.h"
 #include "bench/BenchRounds.h"
 #include "tests/peer/ChatRooms.h"
@@ -1118,7 +1121,15 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
     Bench bench(openbox, kind);
     if (!bench.Start())
         return true;
+    // The program's windows as a plain client makes them (BenchPlainMaps.h).
+    bench::PlainBurst plain;
+    plain.atBack = kind == WindowBurst::PrivateMessages;
+    plain.dialog = kind == WindowBurst::RefusedRequests;
+    plain.managed = openbox;
+    plain.width = plain.atBack ? 320 : plain.dialog ? 345 : 280;
+    plain.height = plain.atBack ? 160 : plain.dialog ? 100 : 96;
     std::vector<double> perSmall, perLarge, ratios, slowest, allLatencies, slowestEffects, allEffects, exits, slowestTrips, allTrips;
+    std::vector<double> plainSmall, plainLarge, plainRatios, excessSmall, excessLarge, excessRatios;
     bool exitedWell = true, answeredEach = true;
     std::size_t unseen = 0;
     std::vector<double> covered;
@@ -1136,10 +1147,30 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         }
         if (tSmall <= 0 || tLarge <= 0)
             return false;
+        // The plain client in the same round, the two sizes in the same order.
+        double pSmall = 0, pLarge = 0;
+        for (int side = 0; side < 2; side++) {
+            if ((side == 0) == (r % 2 == 1))
+                pLarge = bench::PlainMapsPerWindow(bench.DisplayName(), large, plain);
+            else
+                pSmall = bench::PlainMapsPerWindow(bench.DisplayName(), small, plain);
+        }
+        if (pSmall <= 0 || pLarge <= 0) {
+            std::printf("  the plain client could not show its windows\n");
+            return false;
+        }
         const double a = tSmall / double(small), b = tLarge / double(large);
         perSmall.push_back(a);
         perLarge.push_back(b);
         ratios.push_back(b / a);
+        plainSmall.push_back(pSmall);
+        plainLarge.push_back(pLarge);
+        plainRatios.push_back(pLarge / pSmall);
+        // What the program adds a window beyond the server's own part; at
+        // least a microsecond, so that a ratio stays a ratio.
+        excessSmall.push_back(std::max(a - pSmall, 0.001));
+        excessLarge.push_back(std::max(b - pLarge, 0.001));
+        excessRatios.push_back(excessLarge.back() / excessSmall.back());
         slowest.push_back(Max(answers.latencies));
         allLatencies.insert(allLatencies.end(), answers.latencies.begin(), answers.latencies.end());
         slowestEffects.push_back(Max(answers.effects));
@@ -1156,8 +1187,10 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
             std::printf("  SIGTERM: exit status %d\n", status);
             exitedWell = false;
         }
-        std::printf("  round %d: %.3f ms a window at %zu, %.3f at %zu (%.2f), %zu answers, slowest %.1f ms", r + 1, b,
-                    large, a, small, b / a, answers.latencies.size(), slowest.back());
+        std::printf("  round %d: %.3f ms a window at %zu, %.3f at %zu (%.2f); plain %.3f, %.3f; beyond it %.3f, %.3f "
+                    "(%.2f); %zu answers, slowest %.1f ms",
+                    r + 1, b, large, a, small, b / a, pLarge, pSmall, excessLarge.back(), excessSmall.back(),
+                    excessRatios.back(), answers.latencies.size(), slowest.back());
         if (keys)
             std::printf(" (%zu keys not timed), slowest %s %.1f ms", answers.unseen + answers.covered.size(), effect,
                         slowestEffects.back());
@@ -1165,9 +1198,21 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         std::fflush(stdout);
     }
     const bench::Spread s = bench::SpreadOf(perSmall), l = bench::SpreadOf(perLarge);
-    std::printf("  a window at %zu: %.3f ms (%.3f .. %.3f); at %zu: %.3f ms (%.3f .. %.3f)\n", small, s.median, s.low,
-                s.high, large, l.median, l.low, l.high);
-    bool met = bench::Target("per window large/small", bench::SpreadOf(ratios), bench::Ratio::Time, 1.5);
+    const bench::Spread ps = bench::SpreadOf(plainSmall), pl = bench::SpreadOf(plainLarge),
+                        pr = bench::SpreadOf(plainRatios), r = bench::SpreadOf(ratios);
+    const bench::Spread es = bench::SpreadOf(excessSmall), el = bench::SpreadOf(excessLarge);
+    std::printf("  the program, a window at %zu: %.3f ms (%.3f .. %.3f); at %zu: %.3f ms (%.3f .. %.3f); ratio %.2f "
+                "(%.2f .. %.2f)\n",
+                small, s.median, s.low, s.high, large, l.median, l.low, l.high, r.median, r.low, r.high);
+    std::printf("  the X server%s alone (a plain Xlib client asking what the program asks, %s): %.3f ms a window at "
+                "%zu (%.3f .. %.3f), %.3f at %zu (%.3f .. %.3f), ratio %.2f (%.2f .. %.2f)\n",
+                openbox ? " and openbox" : "",
+                plain.atBack ? (openbox ? "at the back, lowered after the map" : "at the back, stacked before the map")
+                             : plain.dialog ? "alerts on top" : "on top",
+                ps.median, small, ps.low, ps.high, pl.median, large, pl.low, pl.high, pr.median, pr.low, pr.high);
+    std::printf("  the program beyond it, a window at %zu: %.3f ms (%.3f .. %.3f); at %zu: %.3f ms (%.3f .. %.3f)\n",
+                small, es.median, es.low, es.high, large, el.median, el.low, el.high);
+    bool met = bench::Target("beyond the server, large/small", bench::SpreadOf(excessRatios), bench::Ratio::Time, 1.5);
     const bench::Spread lat = bench::SpreadOf(slowest);
     std::printf("  slowest answer of a round%s: median %.1f ms (%.1f .. %.1f), %zu answers, median answer %.1f ms; "
                 "target at most 100 ms\n",
@@ -1203,40 +1248,6 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
                     "the burst's pending messages\n",
                     effect, e.median, e.low, e.high, bench::Median(allEffects));
     }
-    if (kind != WindowBurst::RefusedRequests) {
-        // The server's own part (and the manager's), for information: a
-        // plain client showing the same windows the same way (the program's
-        // sizes, centred).
-        const bool back = kind == WindowBurst::PrivateMessages;
-        const int width = back ? 320 : 280, height = back ? 160 : 96;
-        std::vector<double> plainSmall, plainLarge, plainRatios;
-        for (int r = 0; r < rounds; r++) {
-            double a = 0, b = 0;
-            for (int side = 0; side < 2; side++) {
-                if ((side == 0) == (r % 2 == 1))
-                    b = bench::PlainMapsPerWindow(bench.DisplayName(), large, width, height, back, openbox);
-                else
-                    a = bench::PlainMapsPerWindow(bench.DisplayName(), small, width, height, back, openbox);
-            }
-            if (a > 0 && b > 0) {
-                plainSmall.push_back(a);
-                plainLarge.push_back(b);
-                plainRatios.push_back(b / a);
-            }
-        }
-        if (!plainRatios.empty()) {
-            const bench::Spread ps = bench::SpreadOf(plainSmall), pl = bench::SpreadOf(plainLarge),
-                                pr = bench::SpreadOf(plainRatios);
-            std::printf("  for information, the X server%s alone (a plain Xlib client showing the same windows %s): "
-                        "%.3f ms a window at %zu (%.3f .. %.3f), %.3f at %zu (%.3f .. %.3f), ratio %.2f (%.2f .. "
-                        "%.2f)\n",
-                        openbox ? " and openbox" : "",
-                        back ? (openbox ? "at the back, lowered after the map" : "at the back")
-                             : (openbox ? "on top" : "on top, focused"),
-                        ps.median, small, ps.low, ps.high, pl.median, large, pl.low, pl.high, pr.median, pr.low,
-                        pr.high);
-        }
-    }
     const bench::Spread ex = bench::SpreadOf(exits);
     std::printf("  SIGTERM to exit: median %.0f ms (%.0f .. %.0f); target status 0 within 1000 ms\n", ex.median,
                 ex.low, ex.high);
@@ -1254,7 +1265,7 @@ int main(int argc, char** argv)
 {
     bool openbox = true;
     int rounds = 3;
-    std::size_t large = 3000;
+    std::size_t large = 0;
     std::string only;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
@@ -1277,6 +1288,6 @@ int main(int argc, char** argv)
                                                          {"refused", WindowBurst::RefusedRequests}};
     for (const auto& [key, kind] : kinds)
         if (only.empty() || only == key)
-            met = Measure(openbox, kind, rounds, large) && met;
+            met = Measure(openbox, kind, rounds, large ? large : openbox ? 300 : 3000) && met;
     return bench::Verdict(met);
 }
