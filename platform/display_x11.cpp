@@ -2062,6 +2062,13 @@ void X11Display::Handle(XEvent& ev)
     case KeyRelease:
         if (ev.type == KeyPress)
             SetUserTime(*w, ev.xkey.time);
+        // The server gives a key to the window with the focus: one whose
+        // focus event was passed over, the focus asked on for a newer window
+        // (a burst), had it when the key was pressed, and answers it.
+        if (ev.type == KeyPress && !ev.xkey.send_event && mActive != id && !mHasWM) {
+            mActive = id;
+            mFocused = id;
+        }
         ReportFocus();
         HandleKey(*w, ev.xkey);
         break;

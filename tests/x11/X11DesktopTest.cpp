@@ -6,10 +6,14 @@
 #include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 
+#include <X11/Xlibint.h> // for XTEST, sent directly
+#include <X11/keysym.h>
+
 #include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -722,6 +726,53 @@ TEST_P(X11DesktopTest, AFocusAlreadyPassedOnDoesNotMakeItsWindowActive)
     EXPECT_FALSE(firstActive);
     EXPECT_TRUE(PumpUntil([&] { return UWindow::GetState(next) == kStateActive; }, 10000));
     EXPECT_NE(UWindow::GetState(first), kStateActive);
+}
+
+// A key the server gave to such a window (pressed while the focus was still
+// there) finds it active: it is the window that answers the key. The key
+// is pressed as a keyboard would (XTEST, spoken directly) while the server,
+// held, has not yet taken the next window's requests.
+TEST_P(X11DesktopTest, AKeyToAWindowWhoseFocusWasPassedOnFindsItActive)
+{
+    if (withWindowManager)
+        GTEST_SKIP() << "a window manager puts the focus";
+    int xtest = 0, event = 0, error = 0;
+    if (!XQueryExtension(peer, "XTEST", &xtest, &event, &error))
+        GTEST_SKIP() << "no XTEST";
+    Shown(kLayerDocument, {40, 100, 340, 300}, "Before");
+    SWindowRecord* first = Make(kLayerDocument, {80, 140, 380, 340});
+    SWindowRecord* next = Make(kLayerDocument, {120, 180, 420, 380});
+    struct AtKey {
+        XvfbFixture* fixture;
+        int keys = 0;
+        bool active = false;
+    } atKey{this};
+    UWindow::SetMessageProc(first, [](void* object, void* ref, Uint32 id, const void* data, Uint32 size) {
+        auto* k = static_cast<AtKey*>(object);
+        if (id == kMsgKeyDown) {
+            k->keys++;
+            k->active = UWindow::GetState(static_cast<SWindowRecord*>(ref)) == kStateActive;
+        }
+        XvfbFixture::WindowProc(k->fixture, ref, id, data, size);
+    }, &atKey);
+    UWindow::SetVisible(first, 1);
+    display->Sync();
+    HeldServer held(peer);
+    const KeyCode escape = XKeysymToKeycode(peer, XK_Escape);
+    for (int type : {KeyPress, KeyRelease}) {
+        LockDisplay(peer);
+        auto* req = static_cast<unsigned char*>(_XGetRequest(peer, CARD8(xtest), 36));
+        req[1] = 2; // FakeInput
+        std::memset(req + 4, 0, 32);
+        req[4] = CARD8(type);
+        req[5] = escape;
+        UnlockDisplay(peer);
+    }
+    XSync(peer, False); // pressed, the focus on the first
+    UWindow::SetVisible(next, 1);
+    held.Release();
+    ASSERT_TRUE(PumpUntil([&] { return atKey.keys > 0 && UWindow::GetState(next) == kStateActive; }, 10000));
+    EXPECT_TRUE(atKey.active);
 }
 
 // What a window manager writes about a window (its frame, its states) is
