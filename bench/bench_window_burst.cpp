@@ -7,11 +7,11 @@
 // the top-level windows mapped from the burst's first byte on.
 // Rounds alternate a small burst (100) with a large one (3,000 bare, 300
 // under openbox; 300 of the refused requests), each in a fresh program.
-// During the large bursts a typist presses keys at random moments (10 to 50
-// ms after the last answer):
-// a line into the public chat (private messages at the back leave it the
-// focus), its keys sent from the typist's own connection (XTEST), timed
-// from its first key until the peer has it; Escape into the invitation
+// Then a third large burst, not timed for the windows, has a typist press
+// keys at random moments (10 to 50 ms after the last answer): a line into
+// the public chat (private messages at the back leave it the focus), its
+// keys sent from the typist's own connection (XTEST), timed from its first
+// key until the peer has it; Escape into the invitation
 // that has the focus and Return into the modal alert that has the focus
 // (through xdotool), each timed until that window visibly answers: its
 // pixels (its own, kept apart by the Composite extension, so that newer
@@ -20,7 +20,7 @@
 // the decline or the alert gone, is printed too, for information: it
 // includes the buttons' 150 ms flash, which ends on a timer of the lowest
 // priority, after the burst's pending messages. Also for information: the
-// X server's answer to a round trip of its own during the burst. Each
+// X server's answer to a round trip of its own during that burst. Each
 // round then has a plain Xlib client ask of the server what the program
 // asks per window, at both sizes (BenchPlainMaps.h): the server's own part
 // (with openbox's, under openbox), the floor that grows with the windows
@@ -948,6 +948,8 @@ public:
             std::printf("bench_window_burst: %s; nothing measured\n", skip.c_str());
             return false;
         }
+        // Past a deadline the watchdog removes the run's folder too.
+        bench::gWatchdog.Keep(mRun.top.string());
         if (!mRun.StartDesktop(mOpenbox)) {
             std::printf("bench_window_burst: no Xvfb%s; nothing measured\n", mOpenbox ? " or openbox" : "");
             return false;
@@ -1129,23 +1131,28 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
     plain.width = plain.atBack ? 320 : plain.dialog ? 345 : 280;
     plain.height = plain.atBack ? 160 : plain.dialog ? 100 : 96;
     std::vector<double> perSmall, perLarge, ratios, slowest, allLatencies, slowestEffects, allEffects, exits, slowestTrips, allTrips;
-    std::vector<double> plainSmall, plainLarge, plainRatios, excessSmall, excessLarge, excessRatios;
+    std::vector<double> plainSmall, plainLarge, plainRatios, excessSmall, excessLarge, excessRatios, perTyped;
     bool exitedWell = true, answeredEach = true;
     std::size_t unseen = 0;
     std::vector<double> covered;
     std::size_t byReference = 0;
     for (int r = 0; r < rounds; r++) {
+        bench::Stage(std::string(Name(kind)) + ", round " + std::to_string(r + 1) + " of " + std::to_string(rounds));
         Answers answers;
         double tSmall = 0, tLarge = 0;
-        // Alternating which goes first.
+        // Alternating which goes first; nothing else at the server while
+        // they run, as for the plain client.
         for (int side = 0; side < 2; side++) {
             const bool doLarge = (side == 0) == (r % 2 == 1);
             if (doLarge)
-                tLarge = bench.Burst(large, &answers, std::uint32_t(r + 1));
+                tLarge = bench.Burst(large, nullptr, 0);
             else
                 tSmall = bench.Burst(small, nullptr, 0);
         }
-        if (tSmall <= 0 || tLarge <= 0)
+        // The answers in a large burst of their own: the typist's images
+        // and the probe's round trips cost the server time too.
+        const double tTyped = tSmall > 0 && tLarge > 0 ? bench.Burst(large, &answers, std::uint32_t(r + 1)) : 0;
+        if (tSmall <= 0 || tLarge <= 0 || tTyped <= 0)
             return false;
         // The plain client in the same round, the two sizes in the same order.
         double pSmall = 0, pLarge = 0;
@@ -1162,6 +1169,7 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         const double a = tSmall / double(small), b = tLarge / double(large);
         perSmall.push_back(a);
         perLarge.push_back(b);
+        perTyped.push_back(tTyped / double(large));
         ratios.push_back(b / a);
         plainSmall.push_back(pSmall);
         plainLarge.push_back(pLarge);
@@ -1188,9 +1196,9 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
             exitedWell = false;
         }
         std::printf("  round %d: %.3f ms a window at %zu, %.3f at %zu (%.2f); plain %.3f, %.3f; beyond it %.3f, %.3f "
-                    "(%.2f); %zu answers, slowest %.1f ms",
+                    "(%.2f); typed into, %.3f at %zu: %zu answers, slowest %.1f ms",
                     r + 1, b, large, a, small, b / a, pLarge, pSmall, excessLarge.back(), excessSmall.back(),
-                    excessRatios.back(), answers.latencies.size(), slowest.back());
+                    excessRatios.back(), perTyped.back(), large, answers.latencies.size(), slowest.back());
         if (keys)
             std::printf(" (%zu keys not timed), slowest %s %.1f ms", answers.unseen + answers.covered.size(), effect,
                         slowestEffects.back());
@@ -1212,12 +1220,16 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
                 ps.median, small, ps.low, ps.high, pl.median, large, pl.low, pl.high, pr.median, pr.low, pr.high);
     std::printf("  the program beyond it, a window at %zu: %.3f ms (%.3f .. %.3f); at %zu: %.3f ms (%.3f .. %.3f)\n",
                 small, es.median, es.low, es.high, large, el.median, el.low, el.high);
+    const bench::Spread ty = bench::SpreadOf(perTyped);
+    std::printf("  for information, the program at %zu with the typist and the probe: %.3f ms a window (%.3f .. %.3f)\n",
+                large, ty.median, ty.low, ty.high);
     bool met = bench::Target("beyond the server, large/small", bench::SpreadOf(excessRatios), bench::Ratio::Time, 1.5);
-    const bench::Spread lat = bench::SpreadOf(slowest);
-    std::printf("  slowest answer of a round%s: median %.1f ms (%.1f .. %.1f), %zu answers, median answer %.1f ms; "
-                "target at most 100 ms\n",
-                keys ? " (the focused window's pixels change)" : "", lat.median, lat.low, lat.high,
+    std::printf("  answers%s: %zu, median %.1f ms\n", keys ? " (the focused window's pixels change)" : "",
                 allLatencies.size(), bench::Median(allLatencies));
+    met = bench::Within("slowest answer of a round", bench::SpreadOf(slowest), "ms", bench::Bound::AtMost, 100) && met;
+    if (!answeredEach)
+        std::printf("  a round without answers\n");
+    met = bench::Check(answeredEach) && met;
     if (keys && byReference)
         std::printf("  %zu of the answers came from a window that had the focus too briefly to be looked at twice "
                     "unchanged before the key: compared with an earlier window of its kind that was, as it was drawn "
@@ -1231,10 +1243,6 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         std::printf("  %zu keys not timed: newer windows hid their window before it changed (seen unchanged "
                     "until %.1f ms at the most, median %.1f)\n",
                     covered.size(), Max(covered), bench::Median(covered));
-    if (lat.median > 100 || !answeredEach) {
-        std::printf("  MISSED%s\n", answeredEach ? "" : ": a round without answers");
-        met = false;
-    }
     if (!allTrips.empty()) {
         const bench::Spread t = bench::SpreadOf(slowestTrips);
         std::printf("  for information, the X server's answer to a round trip of its own connection during the "
@@ -1248,13 +1256,10 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
                     "the burst's pending messages\n",
                     effect, e.median, e.low, e.high, bench::Median(allEffects));
     }
-    const bench::Spread ex = bench::SpreadOf(exits);
-    std::printf("  SIGTERM to exit: median %.0f ms (%.0f .. %.0f); target status 0 within 1000 ms\n", ex.median,
-                ex.low, ex.high);
-    if (ex.median > 1000 || !exitedWell) {
-        std::printf("  MISSED\n");
-        met = false;
-    }
+    met = bench::Within("SIGTERM to exit", bench::SpreadOf(exits), "ms", bench::Bound::AtMost, 1000) && met;
+    if (!exitedWell)
+        std::printf("  a SIGTERM did not end the program with status 0\n");
+    met = bench::Check(exitedWell) && met;
     std::fflush(stdout);
     return met;
 }
