@@ -1,12 +1,14 @@
 // The X server's own part of a burst of windows: a plain Xlib client asks
 // of the server per window what the program asks, and nothing else. Beside
-// the program's standing windows (a tool bar over a chat), each window is
-// made with the program's attributes and properties (its icon written
-// twice, as the program gives the default icon first), placed where the
-// program places it, stacked and focused as the program does, and painted
-// once as it is exposed: one shared-memory image of the window's size,
-// attached and waited for, then put. The time runs until every window is
-// mapped. What the server (and a window manager) spends here grows with
+// the program's standing windows (a tool bar over a chat, one group with
+// every window, the chat focused), each window is made with the program's
+// attributes and properties (its icon written twice, as the program gives
+// the default icon first; transient for the main window, as every window
+// of a burst is), placed where the program places it, stacked and focused
+// as the program does, and painted as it is exposed: at the first expose
+// one shared-memory image of the window's size, attached and waited for,
+// then put; at each later one the part exposed put again from it. The time
+// runs until every window is mapped. What the server (and a window manager) spends here grows with
 // the windows shown, whatever the client: the floor under the program.
 //  - On top, bare: raised, focused, raised again, and the upper layer (the
 //    tool bar; nothing over a dialog) raised back over it. Under a manager
@@ -25,6 +27,7 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -85,15 +88,23 @@ inline double PlainMapsPerWindow(const std::string& display, std::size_t n, cons
     // main window) over its public chat.
     XSetWindowAttributes a{};
     a.background_pixel = WhitePixel(x, screen);
-    a.event_mask = StructureNotifyMask;
+    a.event_mask = StructureNotifyMask | FocusChangeMask;
     const Window toolbar = XCreateWindow(x, root, 64, 20, 454, 50, 0, CopyFromParent, InputOutput, CopyFromParent,
                                          CWBackPixel | CWEventMask, &a);
     const Window chat = XCreateWindow(x, root, 20, 600, 496, 120, 1, CopyFromParent, InputOutput, CopyFromParent,
                                       CWBackPixel | CWEventMask, &a);
+    // The group's leader, never mapped: every window of the program is one group.
+    const Window group = XCreateWindow(x, root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, 0, &a);
+    for (Window w : {toolbar, chat}) {
+        XWMHints hints{};
+        hints.flags = InputHint | StateHint | WindowGroupHint;
+        hints.input = True;
+        hints.initial_state = NormalState;
+        hints.window_group = group;
+        XSetWMHints(x, w, &hints);
+    }
     XMapWindow(x, chat);
     XMapWindow(x, toolbar);
-    // The group's leader, never mapped.
-    const Window group = XCreateWindow(x, root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, 0, &a);
 
     const int border = kind.dialog ? 0 : 1;
     const int left = (DisplayWidth(x, screen) - kind.width) / 2;
@@ -115,6 +126,8 @@ inline double PlainMapsPerWindow(const std::string& display, std::size_t n, cons
     struct Shown {
         Window w = 0;
         bool painted = false;
+        bool exposed = false;                      // a series of exposes under way
+        int left = 0, top = 0, right = 0, bottom = 0; // what it has exposed
         XShmSegmentInfo shm{};
         XImage* image = nullptr;
     };
@@ -158,10 +171,32 @@ inline double PlainMapsPerWindow(const std::string& display, std::size_t n, cons
     auto handle = [&](XEvent& e) {
         if (e.type == MapNotify) {
             mapped++;
-        } else if (e.type == Expose && e.xexpose.count == 0) {
+        } else if (e.type == Expose) {
             const auto it = index.find(e.xexpose.window);
-            if (it != index.end() && !windows[it->second].painted)
-                paint(windows[it->second]);
+            if (it == index.end())
+                return;
+            Shown& s = windows[it->second];
+            const int right = e.xexpose.x + e.xexpose.width, bottom = e.xexpose.y + e.xexpose.height;
+            if (s.exposed) {
+                s.left = std::min(s.left, e.xexpose.x);
+                s.top = std::min(s.top, e.xexpose.y);
+                s.right = std::max(s.right, right);
+                s.bottom = std::max(s.bottom, bottom);
+            } else {
+                s.exposed = true;
+                s.left = e.xexpose.x;
+                s.top = e.xexpose.y;
+                s.right = right;
+                s.bottom = bottom;
+            }
+            if (e.xexpose.count > 0)
+                return;
+            s.exposed = false;
+            if (!s.painted)
+                paint(s);
+            else if (s.image && s.shm.shmaddr && !failed)
+                XShmPutImage(x, s.w, gc, s.image, s.left, s.top, s.left, s.top, unsigned(s.right - s.left),
+                             unsigned(s.bottom - s.top), True);
         }
     };
     auto drain = [&] {
@@ -187,6 +222,27 @@ inline double PlainMapsPerWindow(const std::string& display, std::size_t n, cons
     }
     if (mapped < 2)
         failed = true;
+    // The public chat has the focus, as in the program.
+    bool chatFocused = false;
+    if (!failed) {
+        if (kind.managed)
+            message(chat, activeWindow, 1, long(CurrentTime), 0);
+        else
+            XSetInputFocus(x, chat, RevertToParent, CurrentTime);
+        const auto focusBy = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!chatFocused && std::chrono::steady_clock::now() < focusBy) {
+            XSync(x, False);
+            while (XPending(x)) {
+                XEvent e;
+                XNextEvent(x, &e);
+                chatFocused = chatFocused || (e.type == FocusIn && e.xfocus.window == chat);
+            }
+            if (!chatFocused) {
+                pollfd p{ConnectionNumber(x), POLLIN, 0};
+                ::poll(&p, 1, 10);
+            }
+        }
+    }
     mapped = 0;
 
     const auto t0 = std::chrono::steady_clock::now();
@@ -242,8 +298,9 @@ inline double PlainMapsPerWindow(const std::string& display, std::size_t n, cons
                                 reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
         };
         writeNames(std::string());
-        if (kind.dialog) // an alert stays over the main window
-            XSetTransientForHint(x, s.w, toolbar);
+        // Every window of a burst belongs to the main window (an alert stays
+        // over it): a window manager keeps each with its owner's others.
+        XSetTransientForHint(x, s.w, toolbar);
         cardinal(s.w, xdndAware, XA_ATOM, 5);
         if (kind.managed)
             message(s.w, frameExtents, 0, 0, 0);
