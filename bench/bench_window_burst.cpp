@@ -60,6 +60,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -937,6 +938,29 @@ int IgnoreErrors(Display*, XErrorEvent*)
     return 0; // a window gone between its focus and our look at it
 }
 
+// A process's time on a CPU so far, every thread of it, in ms (the
+// scheduler's own count, in ns); 0 when it is gone.
+double CpuMs(pid_t pid)
+{
+    if (pid <= 0)
+        return 0;
+    double ns = 0;
+    std::error_code ignored;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ignored)) {
+        std::ifstream in(task.path() / "schedstat");
+        double onCpu = 0;
+        if (in >> onCpu)
+            ns += onCpu;
+    }
+    return ns / 1e6;
+}
+
+// What a burst cost on the CPU a window: the program's, the X server's and
+// the window manager's.
+struct Cpu {
+    double program = 0, server = 0, manager = 0;
+};
+
 class Bench {
 public:
     Bench(bool openbox, WindowBurst kind) : mOpenbox(openbox), mKind(kind) {}
@@ -1006,8 +1030,18 @@ public:
         ProgramRun::WaitExit(pid, std::chrono::milliseconds(30000));
     }
 
-    // The burst's time to its last window, in ms; the typist's answers in *answers.
-    double Burst(std::size_t count, Answers* answers, std::uint32_t seed)
+    // The CPU of the X server and the manager so far, in ms.
+    Cpu Desktop() const
+    {
+        Cpu c;
+        c.server = CpuMs(mRun.x.Pid());
+        c.manager = CpuMs(mRun.windowManager);
+        return c;
+    }
+
+    // The burst's time to its last window, in ms; the typist's answers in
+    // *answers; the CPU it took a window in *cpu.
+    double Burst(std::size_t count, Answers* answers, std::uint32_t seed, Cpu* cpu = nullptr)
     {
         const pid_t pid = StartProgram();
         if (!pid)
@@ -1033,10 +1067,18 @@ public:
             typist->Start();
             roundTrips = std::make_unique<RoundTrips>(mRun.DisplayName(), seed);
         }
+        const Cpu before = Desktop();
+        const double programBefore = CpuMs(pid);
         const auto t0 = Clock::now();
         mServer.SendRaw(mConnection, stream);
         const std::size_t mapped = watch.WaitFor(count, kLimitMs);
         const double ms = MsSince(t0);
+        if (cpu) {
+            const Cpu after = Desktop();
+            cpu->program = (CpuMs(pid) - programBefore) / double(count);
+            cpu->server = (after.server - before.server) / double(count);
+            cpu->manager = (after.manager - before.manager) / double(count);
+        }
         if (typist) {
             typist->Stop();
             answers->latencies = typist->Latencies();
@@ -1132,6 +1174,10 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
     plain.height = plain.atBack ? 160 : plain.dialog ? 100 : 96;
     std::vector<double> perSmall, perLarge, ratios, slowest, allLatencies, slowestEffects, allEffects, exits, slowestTrips, allTrips;
     std::vector<double> plainSmall, plainLarge, plainRatios, excessSmall, excessLarge, excessRatios, perTyped;
+    // The CPU a window of the program's bursts, small and large, then the plain client's.
+    struct CpuRounds {
+        std::vector<double> program, server, manager;
+    } cpu[4];
     bool exitedWell = true, answeredEach = true;
     std::size_t unseen = 0;
     std::vector<double> covered;
@@ -1140,14 +1186,15 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         bench::Stage(std::string(Name(kind)) + ", round " + std::to_string(r + 1) + " of " + std::to_string(rounds));
         Answers answers;
         double tSmall = 0, tLarge = 0;
+        Cpu cpuSmall, cpuLarge, plainCpuSmall, plainCpuLarge;
         // Alternating which goes first; nothing else at the server while
         // they run, as for the plain client.
         for (int side = 0; side < 2; side++) {
             const bool doLarge = (side == 0) == (r % 2 == 1);
             if (doLarge)
-                tLarge = bench.Burst(large, nullptr, 0);
+                tLarge = bench.Burst(large, nullptr, 0, &cpuLarge);
             else
-                tSmall = bench.Burst(small, nullptr, 0);
+                tSmall = bench.Burst(small, nullptr, 0, &cpuSmall);
         }
         // The answers in a large burst of their own: the typist's images
         // and the probe's round trips cost the server time too.
@@ -1157,10 +1204,15 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         // The plain client in the same round, the two sizes in the same order.
         double pSmall = 0, pLarge = 0;
         for (int side = 0; side < 2; side++) {
-            if ((side == 0) == (r % 2 == 1))
-                pLarge = bench::PlainMapsPerWindow(bench.DisplayName(), large, plain);
-            else
-                pSmall = bench::PlainMapsPerWindow(bench.DisplayName(), small, plain);
+            const bool doLarge = (side == 0) == (r % 2 == 1);
+            const Cpu before = bench.Desktop();
+            const double p = bench::PlainMapsPerWindow(bench.DisplayName(), doLarge ? large : small, plain);
+            const Cpu after = bench.Desktop();
+            Cpu& cpu = doLarge ? plainCpuLarge : plainCpuSmall;
+            const double n = double(doLarge ? large : small);
+            cpu.server = (after.server - before.server) / n;
+            cpu.manager = (after.manager - before.manager) / n;
+            (doLarge ? pLarge : pSmall) = p;
         }
         if (pSmall <= 0 || pLarge <= 0) {
             std::printf("  the plain client could not show its windows\n");
@@ -1170,6 +1222,12 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         perSmall.push_back(a);
         perLarge.push_back(b);
         perTyped.push_back(tTyped / double(large));
+        for (const auto& [to, from] : {std::pair{&cpu[0], &cpuSmall}, std::pair{&cpu[1], &cpuLarge},
+                                       std::pair{&cpu[2], &plainCpuSmall}, std::pair{&cpu[3], &plainCpuLarge}}) {
+            to->program.push_back(from->program);
+            to->server.push_back(from->server);
+            to->manager.push_back(from->manager);
+        }
         ratios.push_back(b / a);
         plainSmall.push_back(pSmall);
         plainLarge.push_back(pLarge);
@@ -1220,6 +1278,21 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
                 ps.median, small, ps.low, ps.high, pl.median, large, pl.low, pl.high, pr.median, pr.low, pr.high);
     std::printf("  the program beyond it, a window at %zu: %.3f ms (%.3f .. %.3f); at %zu: %.3f ms (%.3f .. %.3f)\n",
                 small, es.median, es.low, es.high, large, el.median, el.low, el.high);
+    {
+        const char* sides[4] = {"the program's", "the program's", "the plain client's", "the plain client's"};
+        for (int i = 0; i < 4; i++) {
+            std::printf("  for information, CPU a window, %s burst of %zu: X server %.3f ms (%.3f .. %.3f)", sides[i],
+                        i % 2 ? large : small, bench::SpreadOf(cpu[i].server).median,
+                        bench::SpreadOf(cpu[i].server).low, bench::SpreadOf(cpu[i].server).high);
+            if (openbox)
+                std::printf(", openbox %.3f ms (%.3f .. %.3f)", bench::SpreadOf(cpu[i].manager).median,
+                            bench::SpreadOf(cpu[i].manager).low, bench::SpreadOf(cpu[i].manager).high);
+            if (i < 2)
+                std::printf(", the program %.3f ms (%.3f .. %.3f)", bench::SpreadOf(cpu[i].program).median,
+                            bench::SpreadOf(cpu[i].program).low, bench::SpreadOf(cpu[i].program).high);
+            std::printf("\n");
+        }
+    }
     const bench::Spread ty = bench::SpreadOf(perTyped);
     std::printf("  for information, the program at %zu with the typist and the probe: %.3f ms a window (%.3f .. %.3f)\n",
                 large, ty.median, ty.low, ty.high);

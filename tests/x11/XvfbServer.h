@@ -79,6 +79,7 @@ public:
         }
     }
     const std::string& Name() const { return mName; }
+    pid_t Pid() const { return mPid; }
 
 private:
     std::vector<std::string> mScreens;
