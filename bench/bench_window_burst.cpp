@@ -1183,7 +1183,9 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
     std::vector<double> covered;
     std::size_t byReference = 0;
     for (int r = 0; r < rounds; r++) {
-        bench::Stage(std::string(Name(kind)) + ", round " + std::to_string(r + 1) + " of " + std::to_string(rounds));
+        // Under openbox a round of 300 windows at the back takes minutes.
+        bench::Stage(std::string(Name(kind)) + ", round " + std::to_string(r + 1) + " of " + std::to_string(rounds),
+                     std::chrono::seconds(900));
         Answers answers;
         double tSmall = 0, tLarge = 0;
         Cpu cpuSmall, cpuLarge, plainCpuSmall, plainCpuLarge;
