@@ -22,17 +22,25 @@ CMyTaskListView::~CMyTaskListView() = default;
 
 CMyTaskListView::SRow* CMyTaskListView::Find(CMyTask* task, Uint32* outPosition)
 {
-    auto it = mByTask.find(task);
-    SRow* row = it == mByTask.end() ? nullptr : it->second;
-    if (outPosition) {
+    if (outPosition)
         *outPosition = 0;
-        if (row) {
-            auto at = std::lower_bound(mRows.begin(), mRows.end(), row->serial,
-                                       [](const std::unique_ptr<SRow>& r, Uint64 serial) { return r->serial < serial; });
-            *outPosition = Uint32(at - mRows.begin()) + 1;
-        }
+    auto it = mByTask.find(task);
+    if (it == mByTask.end())
+        return nullptr;
+    // Where the row would be were no row gone from between the first and
+    // the last; each row gone before it moves it one towards the front.
+    const Uint64 serial = it->second;
+    std::size_t at = std::size_t(std::min<Uint64>(serial - mRows.front().serial, mRows.size() - 1));
+    if (mRows[at].serial != serial) {
+        const Uint64 gone = mRows.back().serial - mRows.front().serial + 1 - mRows.size();
+        const std::size_t low = at > gone ? at - std::size_t(gone) : 0;
+        at = std::size_t(std::lower_bound(mRows.begin() + low, mRows.begin() + at, serial,
+                                          [](const SRow& r, Uint64 s) { return r.serial < s; }) -
+                         mRows.begin());
     }
-    return row;
+    if (outPosition)
+        *outPosition = Uint32(at) + 1;
+    return &mRows[at];
 }
 
 const CMyTaskListView::SRow* CMyTaskListView::FindRow(CMyTask* task, Uint32* outPosition) const
@@ -44,17 +52,18 @@ void CMyTaskListView::AddTask(CMyTask* task, CPstr text)
 {
     if (!text || mByTask.count(task))
         return;
-    auto row = std::make_unique<SRow>();
-    row->task = task;
-    row->text.assign(text + 1, text + 1 + text[0]);
-    row->serial = mNextSerial++;
-    mByTask.emplace(task, row.get());
+    SRow row;
+    row.task = task;
+    row.text.assign(text + 1, text + 1 + text[0]);
+    row.serial = mNextSerial;
+    mRows.push_back(std::move(row));
     try {
-        mRows.push_back(std::move(row));
+        mByTask.emplace(task, mNextSerial);
     } catch (...) {
-        mByTask.erase(task);
+        mRows.pop_back();
         throw;
     }
+    ++mNextSerial;
     try {
         ItemsInserted(Uint32(mRows.size()), 1);
     } catch (...) {
@@ -107,7 +116,7 @@ void CMyTaskListView::Finish(CMyTask* task)
 CMyTask* CMyTaskListView::GetSelectedTask()
 {
     const Uint32 item = GetFirstSelected();
-    return item && item <= mRows.size() ? mRows[item - 1]->task : nullptr;
+    return item && item <= mRows.size() ? mRows[item - 1].task : nullptr;
 }
 
 Uint32 CMyTaskListView::GetItemCount() { return Uint32(mRows.size()); }
@@ -148,7 +157,7 @@ void CMyTaskListView::DrawItem(Uint32 item, SGraphicsContext& context, const SRe
 {
     if (item == 0 || item > mRows.size())
         return;
-    const SRow& row = *mRows[item - 1];
+    const SRow& row = mRows[item - 1];
     const bool selected = IsItemSelected(item);
     const bool active = GetState() == kViewActive && IsEnabled();
     SColor c;

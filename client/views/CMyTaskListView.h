@@ -6,7 +6,6 @@
 #include "framework/views/CListView.h"
 
 #include <deque>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -56,11 +55,12 @@ private:
     SRow* Find(CMyTask* task, Uint32* outPosition);
     void UpdateButtons();
 
-    // Thousands of rows may wait for the reap: a task finds its row by one
-    // look-up, its position by a binary search on the serials, and the
-    // reap takes rows off the front without moving the rest.
-    std::deque<std::unique_ptr<SRow>> mRows;
-    std::unordered_map<CMyTask*, SRow*> mByTask;
+    // Thousands of rows may wait for the reap: a task finds its row's serial
+    // by one look-up, then the row where the serial puts it, searching only
+    // as far as rows gone from the middle may have moved it. The reap takes
+    // rows off the front without moving the rest.
+    std::deque<SRow> mRows;
+    std::unordered_map<CMyTask*, Uint64> mByTask;
     Uint64 mNextSerial = 0;
     CMyTaskListHost* mWindow = nullptr;
 };

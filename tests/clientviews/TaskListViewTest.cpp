@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,33 @@ TEST_F(TaskListFixture, ThousandsOfRowsKeepTheirPositionsAsOthersGo)
     EXPECT_EQ(position, list.GetRowCount());
     list.SetItemSelected(position, true);
     EXPECT_EQ(list.GetSelectedTask(), Task(kRows));
+}
+
+// Rows gone from the middle in runs and alone, near the front and the end:
+// every row left is found where the list shows it.
+TEST_F(TaskListFixture, RowsGoneFromTheMiddleLeaveEveryOtherWhereItIs)
+{
+    constexpr int kRows = 500;
+    for (int n = 1; n <= kRows; n++)
+        list.AddTask(Task(n), P("Sending private message...").c_str());
+    std::vector<int> left;
+    for (int n = 1; n <= kRows; n++) {
+        const bool gone = n == 2 || (n >= 40 && n < 140) || n % 7 == 0 || n == kRows - 1;
+        if (gone)
+            list.RemoveTask(Task(n));
+        else
+            left.push_back(n);
+    }
+    ASSERT_EQ(list.GetRowCount(), Uint32(left.size()));
+    int wrong = 0;
+    for (std::size_t i = 0; i < left.size(); i++) {
+        Uint32 position = 0;
+        const CMyTaskListView::SRow* row = list.FindRow(Task(left[i]), &position);
+        if (!row || row->task != Task(left[i]) || position != i + 1)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(list.FindRow(Task(kRows - 1)), nullptr);
 }
 
 TEST_F(TaskListFixture, ProgressRepaintsOnlyWhatChanged)
