@@ -46,7 +46,10 @@ private:
         bool repeat;
         std::uint64_t due;
         std::uint64_t generation; // matches the heap entry that is current
-        std::shared_ptr<std::function<void()>> callback;
+        // Held in place: a timer made for every request of a flood costs
+        // no block of its own when its callback is small; a pass that runs
+        // it takes a copy, which outlives the timer's removal.
+        std::function<void()> callback;
     };
     struct Deadline {
         std::uint64_t due;
@@ -188,7 +191,7 @@ TimerId PollEventLoop::AddTimer(std::uint64_t periodMs, bool repeat, std::functi
     Timer& timer = mTimers[id];
     timer.period = periodMs;
     timer.repeat = repeat;
-    timer.callback = std::make_shared<std::function<void()>>(std::move(callback));
+    timer.callback = std::move(callback);
     Schedule(id, timer, mClock->NowMs() + periodMs);
     return id;
 }
@@ -204,7 +207,7 @@ std::size_t PollEventLoop::RunDueTimers()
     std::uint64_t now = mClock->NowMs();
     // Take what is due now first: a callback that adds a timer of period 0
     // must not keep this pass going for ever.
-    std::vector<std::pair<TimerId, std::shared_ptr<std::function<void()>>>> due;
+    std::vector<std::pair<TimerId, std::function<void()>>> due;
     while (!mDeadlines.empty() && mDeadlines.top().due <= now) {
         Deadline d = mDeadlines.top();
         mDeadlines.pop();
@@ -212,7 +215,8 @@ std::size_t PollEventLoop::RunDueTimers()
         if (it == mTimers.end() || it->second.generation != d.generation)
             continue;
         Timer& timer = it->second;
-        auto callback = timer.callback;
+        // A one-shot timer's callback is not needed again.
+        std::function<void()> callback = timer.repeat ? timer.callback : std::move(timer.callback);
         if (timer.repeat) {
             // Expiries missed while the loop was busy merge into this one.
             std::uint64_t next = timer.due + timer.period;
@@ -231,7 +235,7 @@ std::size_t PollEventLoop::RunDueTimers()
             continue; // removed by an earlier callback of this pass
         if (!it->second.repeat)
             mTimers.erase(it);
-        Call(*callback);
+        Call(callback);
         ++ran;
     }
     return ran;

@@ -6,8 +6,8 @@
 
 #include "platform/event_loop.h"
 
-#include <memory>
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 // One timer; the record itself is the ref of its messages.
 struct STimer {
@@ -15,16 +15,26 @@ struct STimer {
     platform::EventLoop* loop; // the loop that runs it
     TMessageProc proc;
     void* object;
+    Uint64 start;              // names the Start the loop's timer came from; 0 when stopped
+    Uint32 slot;
     Uint8 oneShot;
 };
 
 namespace {
 
-// The timers not yet disposed: the loop's callback names its timer, found
-// alive here whatever the number of timers (a window each, in a burst).
-std::unordered_set<STimer*>& Live()
+// The timers not yet disposed, by slot: the loop's callback names its timer
+// by slot and start, found alive in one step whatever the number of timers
+// (a window each in a burst, a request each in a flood), and a disposed
+// timer's slot is taken by the next one made.
+struct SLive {
+    std::vector<STimer*> slots;
+    std::vector<Uint32> free;
+    Uint64 starts = 0;
+};
+
+SLive& Live()
 {
-    static std::unordered_set<STimer*> live;
+    static SLive live;
     return live;
 }
 
@@ -36,16 +46,20 @@ void Queue(STimer* timer)
     }
 }
 
-// The loop calls this with the timer and the id it expired under: a timer
-// since disposed, or started again under another id, is not this one (ids
-// are the loop's own, so the loop is part of the key).
-void TimerProc(STimer* timer, platform::EventLoop* loop, platform::TimerId id)
+// The loop calls this with the slot and the start it expired under: a timer
+// since disposed, stopped, or started again (on this loop or another) is not
+// this one.
+void TimerProc(Uint32 slot, Uint64 start)
 {
-    if (!Live().count(timer) || timer->timerId != id || timer->loop != loop)
+    SLive& live = Live();
+    STimer* timer = slot < live.slots.size() ? live.slots[slot] : nullptr;
+    if (!timer || timer->start != start)
         return;
     Queue(timer);
-    if (timer->oneShot)
+    if (timer->oneShot) {
         timer->timerId = 0; // the loop has already dropped a one-shot timer
+        timer->start = 0;
+    }
 }
 
 void Kill(STimer* timer)
@@ -55,6 +69,7 @@ void Kill(STimer* timer)
     if (timer->timerId && timer->loop == &platform::MainLoop())
         timer->loop->RemoveTimer(timer->timerId);
     timer->timerId = 0;
+    timer->start = 0;
 }
 
 } // namespace
@@ -65,15 +80,24 @@ void UTimer::Init()
 
 STimer* UTimer::New(TMessageProc proc, void* object)
 {
+    SLive& live = Live();
+    if (live.free.empty()) {
+        // Room for the slot and for its return, so that Dispose cannot fail;
+        // doubled, so that a burst of timers costs each the same.
+        const std::size_t room = std::max<std::size_t>(64, live.slots.size() * 2);
+        if (live.slots.size() == live.slots.capacity())
+            live.slots.reserve(room);
+        if (live.free.capacity() < live.slots.size() + 1)
+            live.free.reserve(room);
+        live.slots.push_back(nullptr);
+        live.free.push_back(Uint32(live.slots.size() - 1));
+    }
     auto* timer = static_cast<STimer*>(UMemory::NewClear(sizeof(STimer)));
     timer->proc = proc;
     timer->object = object;
-    try {
-        Live().insert(timer);
-    } catch (...) {
-        UMemory::Dispose(timer);
-        throw;
-    }
+    timer->slot = live.free.back();
+    live.free.pop_back();
+    live.slots[timer->slot] = timer;
     return timer;
 }
 
@@ -96,11 +120,11 @@ void UTimer::Start(STimer* timer, Uint32 periodMs, bool repeat)
     timer->oneShot = repeat ? 0 : 1;
     platform::EventLoop& loop = platform::MainLoop();
     try {
-        auto id = std::make_shared<platform::TimerId>(0);
-        platform::EventLoop* where = &loop;
-        *id = loop.AddTimer(periodMs, repeat, [timer, where, id] { TimerProc(timer, where, *id); });
-        timer->timerId = *id;
+        const Uint64 start = ++Live().starts;
+        const Uint32 slot = timer->slot;
+        timer->timerId = loop.AddTimer(periodMs, repeat, [slot, start] { TimerProc(slot, start); });
         timer->loop = &loop;
+        timer->start = start;
     } catch (...) {
         timer->timerId = 0;
         Fail(kErrorClassMemory, kErrorOutOfMemory);
@@ -130,7 +154,9 @@ void UTimer::Dispose(STimer* timer)
     if (!timer)
         return;
     Kill(timer);
-    Live().erase(timer);
+    SLive& live = Live();
+    live.slots[timer->slot] = nullptr;
+    live.free.push_back(timer->slot);
     try {
         if (UApplication::GetQueue())
             UApplication::FlushMessages(timer->proc, timer->object, timer);

@@ -144,3 +144,28 @@ TEST_F(TimerTest, AmongManyTimersEachExpiryReachesItsOwn)
         if (i != 1)
             UTimer::Dispose(timers[i]);
 }
+
+// A disposed timer's record is taken by the next timer made; an expiry the
+// old one left on a loop that is no longer the main one (so it was not
+// dropped there) reaches neither.
+TEST_F(TimerTest, AnExpiryLeftOnAFormerLoopReachesNoLaterTimer)
+{
+    platform::clock::ManualClock formerClock(0);
+    auto former = platform::CreatePollEventLoop(&formerClock);
+    platform::SetMainLoop(former.get());
+    STimer* old = UTimer::StartNew(&Receiver::Proc, &rec, 100, false);
+    platform::SetMainLoop(loop.get());
+    UTimer::Dispose(old);
+    std::vector<STimer*> later;
+    for (int i = 0; i < 8; i++)
+        later.push_back(UTimer::StartNew(&Receiver::Proc, &rec, 1000, false));
+    formerClock.Advance(100);
+    former->Pump(platform::PumpMode::DontWait);
+    EXPECT_EQ(0u, Queued());
+    Advance(1000);
+    UApplication::ProcessMessages();
+    EXPECT_EQ(std::set<void*>(later.begin(), later.end()), std::set<void*>(rec.refs.begin(), rec.refs.end()));
+    EXPECT_EQ(later.size(), rec.refs.size());
+    for (STimer* t : later)
+        UTimer::Dispose(t);
+}
