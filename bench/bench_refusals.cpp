@@ -18,8 +18,10 @@
 // Targets, for each server behaviour: the time per refused message of the
 // large flood at most 1.5 x that of the small one (median of the rounds'
 // ratios), the slowest typed line of a large round at most 100 ms (median),
-// every refusal sent once with its options and its user. A round that does
-// not end within 60 s fails with its reason.
+// every refusal sent once with its options and its user; and the disconnect
+// after each round, which deletes every task the flood made, at most 1.5 x
+// the time per task of the small flood's. A round that does not end within
+// 60 s fails with its reason.
 //
 //   bench_refusals [--small N] [--large N] [--rounds R] [--only never|answered]
 //                  (1,000, 12,000, 9, both server behaviours)
@@ -278,7 +280,8 @@ int main(int argc, char** argv)
     std::string failure;
     std::size_t typedLines = 0;
     // One round: a fresh connection, the flood, the wait; its time per message.
-    auto round = [&](std::size_t count, const peer::Bytes& flood, std::vector<double>& worst) -> bench::Sample {
+    auto round = [&](std::size_t count, const peer::Bytes& flood, std::vector<double>& worst,
+                     std::vector<bench::Sample>& resets) -> bench::Sample {
         const std::size_t before = server.ConnectionCount();
         app->Connect(where, nullptr, who, secret, 0, 0);
         if (!bench::PumpUntil(loop.get(), [&] { return server.ConnectionCount() > before && app->IsLoggedIn(); },
@@ -342,8 +345,14 @@ int main(int argc, char** argv)
             failure = why;
             ok = false;
         }
-        app->Disconnect();
-        bench::PumpUntil(loop.get(), [&] { return !app->IsLoggedIn(); }, std::chrono::seconds(10));
+        // The disconnect deletes every task the flood made.
+        bench::Sample reset = bench::Measure([&] {
+            app->Disconnect();
+            bench::PumpUntil(loop.get(), [&] { return !app->IsLoggedIn(); }, std::chrono::seconds(10));
+        });
+        reset.seconds /= double(count);
+        reset.cpu /= double(count);
+        resets.push_back(reset);
         bench::Sample perMessage = s;
         perMessage.seconds /= double(count);
         perMessage.cpu /= double(count);
@@ -356,10 +365,11 @@ int main(int argc, char** argv)
             continue;
         answer = answered;
         std::vector<double> smallWorst, largeWorst;
+        bench::Rounds resets;
         typedLines = 0;
         const bench::Rounds r = bench::Alternate(
-            rounds, [&](int) { return ok ? round(small, smallFlood, smallWorst) : bench::Sample{}; },
-            [&](int) { return ok ? round(large, largeFlood, largeWorst) : bench::Sample{}; });
+            rounds, [&](int) { return ok ? round(small, smallFlood, smallWorst, resets.base) : bench::Sample{}; },
+            [&](int) { return ok ? round(large, largeFlood, largeWorst, resets.ours) : bench::Sample{}; });
         std::printf(" refusals %s%s\n", answered ? "answered at once" : "never answered", ok ? "" : "  [FAILED]");
         if (!ok) {
             std::printf("  %s\n", failure.c_str());
@@ -382,6 +392,16 @@ int main(int argc, char** argv)
         std::printf("  %-24s median %.1f ms (small flood, for the record); %zu lines typed in all\n",
                     "slowest typed line:", bench::Median(smallWorst), typedLines);
         met = bench::Target("large / small a message:", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time,
+                            1.5) &&
+              met;
+        std::vector<double> resetSmall, resetLarge;
+        for (const bench::Sample& x : resets.base)
+            resetSmall.push_back(x.seconds * 1e6);
+        for (const bench::Sample& x : resets.ours)
+            resetLarge.push_back(x.seconds * 1e6);
+        std::printf("  %-24s %.3f us a task at %zu, %.3f at %zu (medians)\n", "disconnect:", bench::Median(resetSmall),
+                    small, bench::Median(resetLarge), large);
+        met = bench::Target("large / small a task:", bench::RatioOf(resets, bench::Ratio::Time), bench::Ratio::Time,
                             1.5) &&
               met;
     }
