@@ -61,6 +61,18 @@ private:
             return due != o.due ? due > o.due : sequence > o.sequence;
         }
     };
+    // The deadlines, nearest first. A removed timer's entry stays behind and
+    // is skipped when it comes up; once such entries outnumber the timers,
+    // they go in one pass, so that a flood of requests answered long before
+    // their time-outs leaves no heap of thousands behind for that long.
+    struct Deadlines : std::priority_queue<Deadline, std::vector<Deadline>, std::greater<Deadline>> {
+        template <typename Stale>
+        void Prune(Stale stale)
+        {
+            c.erase(std::remove_if(c.begin(), c.end(), stale), c.end());
+            std::make_heap(c.begin(), c.end(), comp);
+        }
+    };
     struct Notifier {
         int fd;
         unsigned events;
@@ -99,7 +111,7 @@ private:
     TimerId mNextTimer = 1;
     std::uint64_t mSequence = 0;
     std::unordered_map<TimerId, Timer> mTimers;
-    std::priority_queue<Deadline, std::vector<Deadline>, std::greater<Deadline>> mDeadlines;
+    Deadlines mDeadlines;
 
     NotifierId mNextNotifier = 1;
     std::map<NotifierId, Notifier> mNotifiers;
@@ -198,8 +210,15 @@ TimerId PollEventLoop::AddTimer(std::uint64_t periodMs, bool repeat, std::functi
 
 bool PollEventLoop::RemoveTimer(TimerId id)
 {
-    // The heap entry stays behind and is skipped when it comes up.
-    return mTimers.erase(id) != 0;
+    if (mTimers.erase(id) == 0)
+        return false;
+    if (mDeadlines.size() > 2 * mTimers.size() + 64) {
+        mDeadlines.Prune([this](const Deadline& d) {
+            auto it = mTimers.find(d.id);
+            return it == mTimers.end() || it->second.generation != d.generation;
+        });
+    }
+    return true;
 }
 
 std::size_t PollEventLoop::RunDueTimers()

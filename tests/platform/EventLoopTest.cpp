@@ -103,6 +103,36 @@ TEST_F(LoopFixture, TimersRemovedInsideCallbacksDoNotFire)
     EXPECT_FALSE(loop->HasTimer(ta));
 }
 
+// Thousands of timers removed long before their time (requests answered at
+// once) leave the ones kept firing as before: in deadline order, ties in the
+// order set, a repeating one on its period, and none removed.
+TEST_F(LoopFixture, TimersKeptAmongThousandsRemovedFireInTheirOrder)
+{
+    std::vector<int> fired;
+    std::vector<TimerId> gone;
+    TimerId repeating = loop->AddTimer(300, true, [&] { fired.push_back(-1); });
+    for (int i = 0; i < 5000; i++) {
+        const int n = i;
+        const TimerId id = loop->AddTimer(200000 - std::uint64_t(i % 3) * 1000, false, [&fired, n] { fired.push_back(n); });
+        if (i % 1000 != 999)
+            gone.push_back(id);
+    }
+    for (TimerId id : gone)
+        EXPECT_TRUE(loop->RemoveTimer(id));
+    for (int i = 0; i < 3; i++)
+        loop->AddTimer(200000 - 1000, false, [&fired, i] { fired.push_back(10000 + i); });
+    clock.Advance(300);
+    loop->Pump(PumpMode::DontWait);
+    EXPECT_EQ(std::vector<int>({-1}), fired);
+    EXPECT_TRUE(loop->RemoveTimer(repeating));
+    fired.clear();
+    clock.Advance(200000);
+    loop->Pump(PumpMode::DontWait);
+    // 999 % 3 == 0 and 3999 % 3 == 0 fall due at 200,000; 1999 and 4999
+    // (% 3 == 1) at 199,000 with the three set after them; 2999 at 198,000.
+    EXPECT_EQ(std::vector<int>({2999, 1999, 4999, 10000, 10001, 10002, 999, 3999}), fired);
+}
+
 TEST_F(LoopFixture, AdvanceWakesABlockingPumpOnAManualClock)
 {
     int fired = 0;
