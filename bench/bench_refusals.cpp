@@ -196,13 +196,31 @@ double Max(const std::vector<double>& v)
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
-bool EveryTaskFinished(CMyApplication* app)
-{
-    for (Uint32 i = 1; i <= app->tasks.GetCount(); ++i)
-        if (!app->tasks.GetItem(i)->IsFinished())
-            return false;
-    return true;
-}
+// Whether every task has finished, asked on every turn of the loop at a
+// round's end: the walk goes on from the first task found unfinished last
+// time while it is still listed (tasks finish in about the order they were
+// made), so that the check does not read thousands of tasks on every turn;
+// the end is told by a walk over every task.
+class Finished {
+public:
+    bool Every(CMyApplication* app)
+    {
+        Uint32 i = mWaiting ? app->tasks.GetItemIndex(mWaiting) : 0;
+        const bool whole = i <= 1;
+        for (i = whole ? 1 : i; i <= app->tasks.GetCount(); ++i) {
+            CMyTask* task = app->tasks.GetItem(i);
+            if (!task->IsFinished()) {
+                mWaiting = task;
+                return false;
+            }
+        }
+        mWaiting = nullptr;
+        return whole || Every(app);
+    }
+
+private:
+    CMyTask* mWaiting = nullptr;
+};
 
 } // namespace
 
@@ -297,6 +315,7 @@ int main(int argc, char** argv)
         Typist typist(heard, *loop, seed);
         const std::string last = "after " + std::to_string(seed++);
         bool typedLast = false, done = false;
+        Finished finished;
         Clock::time_point lastTyped, lastAnswered;
         const bench::Sample s = bench::Measure([&] {
             server.SendRaw(connection, flood);
@@ -313,7 +332,7 @@ int main(int argc, char** argv)
                     }
                     if (lastAnswered == Clock::time_point() && heard.HasLine(last))
                         lastAnswered = Clock::now();
-                    return lastAnswered != Clock::time_point() && (!answer || EveryTaskFinished(app));
+                    return lastAnswered != Clock::time_point() && (!answer || finished.Every(app));
                 },
                 kRoundLimit);
         });
