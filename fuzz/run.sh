@@ -7,7 +7,9 @@
 #   fuzz/run.sh [-j N] [SECONDS] BIN_DIR  every target for SECONDS (default 60), N at
 #                                         once (default 1), growing a scratch corpus
 #                                         under build/fuzz-corpus/; logs go there too,
-#                                         and fuzz/NAME.dict is the target's dictionary
+#                                         and fuzz/NAME.dict is the target's dictionary;
+#                                         fuzz/NAME.options holds the target's own
+#                                         libFuzzer flags, one a line (# comments)
 # Undefined behaviour stops a target as a crash does, and an input that runs
 # longer than the timeout is a fault (a hang), in both modes.
 set -euo pipefail
@@ -52,11 +54,17 @@ replay() {
 
 run_for() {
   local target=$1 name=$2 corpus=$3
-  local scratch="$here/../build/fuzz-corpus/$name" dict=()
-  [ -f "$here/$name.dict" ] && dict=(-dict="$here/$name.dict")
+  local scratch="$here/../build/fuzz-corpus/$name" flags=()
+  [ -f "$here/$name.dict" ] && flags=(-dict="$here/$name.dict")
+  if [ -f "$here/$name.options" ]; then
+    local flag
+    while IFS= read -r flag; do
+      case $flag in ''|'#'*) ;; *) flags+=("$flag") ;; esac
+    done <"$here/$name.options"
+  fi
   mkdir -p "$scratch"
   echo "fuzz: $name for ${seconds}s"
-  if ! "$target" "${dict[@]}" -max_total_time="$seconds" -timeout="$timeout" -artifact_prefix="$scratch/" "$scratch" "$corpus" \
+  if ! "$target" "${flags[@]}" -max_total_time="$seconds" -timeout="$timeout" -artifact_prefix="$scratch/" "$scratch" "$corpus" \
       >"$scratch.log" 2>&1; then
     echo "fuzz: $name found a fault, see $scratch.log" >&2
     return 1
