@@ -1,7 +1,8 @@
 // The text engine's line layout under edits the input picks: byte 0 the wrap
 // width (below 128 the width plus 8, so 0 and less are tried but most widths
 // hold a few bytes; from 128 on 16 pixels a step), byte 1 the font (every
-// byte 6 pixels; or W 20 and space 3 pixels, CR 6 or 0), byte 2 the length of
+// byte 6 pixels; or W 20 and space 3 pixels, CR 6 or 0; or space 1 pixel
+// and each other byte below 128 of 2 to 12 by its value), byte 2 the length of
 // the text laid out whole first, which follows; then edits of four bytes
 // {kind, at, removed, inserted} each followed by the inserted bytes. An
 // edit's offset is `at` taken into the text as it stands (modulo its length
@@ -37,6 +38,15 @@ public:
     std::shared_ptr<platform::graphics::Font> Open(const platform::graphics::FontSpec& spec) override
     {
         auto f = std::make_shared<FixedFont>(spec, FixedFont::Metrics{});
+        if (mVariant == 3) {
+            // Widths that differ from byte to byte, a space narrower than
+            // all: an edit can then move breaks further back than the line
+            // before its own (a line of spaces, a word cut short by a wider
+            // byte after it), and sums fill a line exactly.
+            for (char32_t c = 1; c < 128; c++)
+                f->SetAdvance(c, c == U' ' ? 1 : 2 + std::int32_t(c % 11));
+            return f;
+        }
         if (mVariant == 1)
             f->SetAdvance(U'\r', 0);
         if (mVariant != 0) {
@@ -252,7 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 4)
         return 0;
     const Int32 width = data[0] < 128 ? Int32(data[0]) - 8 : (Int32(data[0]) - 120) * 16;
-    platform::graphics::SetFontProvider(std::make_shared<Provider>(data[1] % 3));
+    platform::graphics::SetFontProvider(std::make_shared<Provider>(data[1] % 4));
     SGraphicsContext* ctx = UGraphics::GetScreenContext();
     UGraphics::SetFontDesc(ctx, nullptr);
     const Widths w = WidthsOf(ctx);
