@@ -684,6 +684,7 @@ void X11Display::Show(WindowId window, bool activate)
         // A window manager takes the states away when a window is withdrawn.
         WriteStates(*w, window == mMain, false);
         XMapWindow(mDpy, w->xwindow);
+        StackChanged();
         AwaitManager(*w);
         if (activate && w->spec.kind != Kind::Popup)
             ActivateMapped(*w, window);
@@ -753,6 +754,7 @@ void X11Display::ActivateMapped(Window& w, WindowId window)
         mPendingFocus = window;
     } else {
         XRaiseWindow(mDpy, w.xwindow);
+        StackChanged();
         FocusWindow(w);
         mPendingFocus = 0;
     }
@@ -764,8 +766,10 @@ void X11Display::ActivateMapped(Window& w, WindowId window)
 // it, so the events made before that request are passed over.
 void X11Display::FocusWindow(const Window& w)
 {
-    if (!mHasWM)
+    if (!mHasWM) {
         mFocusAsked = NextRequest(mDpy);
+        mFocusAskedFor = mByX[w.xwindow];
+    }
     XSetInputFocus(mDpy, w.xwindow, RevertToParent, CurrentTime);
 }
 
@@ -803,6 +807,7 @@ void X11Display::Hide(WindowId window)
     if (mPendingFocus == window)
         mPendingFocus = 0;
     XWithdrawWindow(mDpy, w->xwindow, mScreen);
+    StackChanged();
     // Without a window manager nobody hands the focus on: a dialog gives it
     // back to its owner.
     if (!mHasWM && mActive == window && w->spec.owner && IsShown(w->spec.owner))
@@ -922,6 +927,8 @@ void X11Display::StackBelow(WindowId window, const std::vector<WindowId>& above)
     const Window* w = Find(window);
     if (!w || !w->shown || mLost)
         return;
+    if (mTellingOwnFocus && mRestacked.window == window && mRestacked.above == above)
+        return;
     // Up, then the windows that stand above it, nearest first. Not below a
     // sibling: a window manager may take that for a plain lower (openbox
     // does), and a window raised behind our back (xdotool, a pager) would
@@ -931,6 +938,8 @@ void X11Display::StackBelow(WindowId window, const std::vector<WindowId>& above)
     for (auto it = above.rbegin(); it != above.rend(); ++it)
         if (const Window* a = Find(*it); a && a->shown && a != w)
             XRaiseWindow(mDpy, a->xwindow);
+    if (!mHasWM)
+        mRestacked = {window, above, mEventsRead};
     Flush();
 }
 
@@ -948,6 +957,7 @@ void X11Display::StackUnder(WindowId window, const std::vector<WindowId>& above)
     changes.sibling = a->xwindow;
     changes.stack_mode = Below;
     XConfigureWindow(mDpy, w->xwindow, CWSibling | CWStackMode, &changes);
+    StackChanged();
     Flush();
 }
 
@@ -958,6 +968,7 @@ void X11Display::ShowUnder(WindowId window, WindowId above)
     if (!w || !a || !a->shown || a == w || mLost)
         return;
     const bool mapping = !w->shown;
+    StackChanged();
     if (mapping) {
         w->shown = true;
         SetUserTime(*w, 0);
@@ -988,6 +999,7 @@ void X11Display::Lower(WindowId window)
     if (!w || mLost)
         return;
     XLowerWindow(mDpy, w->xwindow);
+    StackChanged();
     Flush();
 }
 
@@ -1110,6 +1122,7 @@ void X11Display::SendProgramBehind()
             ours.insert(TopLevelOf(w->xwindow));
         }
     const std::vector<::Window> before = ScreenStacking();
+    StackChanged();
     // Ours to the bottom, the back one first so the order stays.
     for (auto it = before.begin(); it != before.end(); ++it)
         if (ours.count(*it))
@@ -1143,8 +1156,12 @@ void X11Display::Activate(WindowId window)
         const Window* active = Find(mActive);
         SendClientMessage(w->xwindow, A("_NET_ACTIVE_WINDOW"), 1, long(mLastTime), active ? long(active->xwindow) : 0,
                           0);
-    } else {
+    } else if (mRestacked.window != window || mRestacked.eventsRead != mEventsRead) {
+        // Not when restacked just now (no event read since): it is up, and a
+        // raise would lift it over the upper layers, for its focus to put
+        // them back.
         XRaiseWindow(mDpy, w->xwindow);
+        StackChanged();
     }
     // Focus can go only to a mapped window: wait for the map when needed.
     // (A focus that fails is an error dropped, not waited for.)
@@ -1235,6 +1252,7 @@ void X11Display::Restore(WindowId window)
         SendClientMessage(w->xwindow, A("_NET_WM_STATE"), 0, long(A("_NET_WM_STATE_MAXIMIZED_VERT")),
                           long(A("_NET_WM_STATE_MAXIMIZED_HORZ")), 1);
     XMapWindow(mDpy, w->xwindow);
+    StackChanged();
     Flush();
 }
 
@@ -1695,6 +1713,14 @@ void X11Display::ReportFocus()
     e.type = EventType::FocusChanged;
     e.window = mActive;
     e.time = std::uint32_t(mLastTime);
+    // The focus we asked for: the restack it brings is ours already made.
+    struct Telling {
+        bool& on;
+        ~Telling() { on = false; }
+    } telling{mTellingOwnFocus};
+    mTellingOwnFocus = !mHasWM && mActive != 0 && mActive == mFocusAskedFor;
+    if (mTellingOwnFocus)
+        mFocusAskedFor = 0;
     Emit(e);
 }
 
@@ -1902,6 +1928,7 @@ void X11Display::HandleProperty(Window& w, const XPropertyEvent& ev)
 
 void X11Display::Handle(XEvent& ev)
 {
+    ++mEventsRead;
     switch (ev.type) {
     case KeyPress:
     case KeyRelease:

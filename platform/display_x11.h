@@ -209,6 +209,7 @@ private:
     // Activation of a window whose map was just asked for, without a round trip.
     void ActivateMapped(Window& w, WindowId window);
     void FocusWindow(const Window& w);
+    void StackChanged() { mRestacked.window = 0; }
     // The root's child that holds the window (its frame under a window manager).
     ::Window TopLevelOf(::Window xwindow);
     void SetWMHints(Window& w, bool urgent);
@@ -288,6 +289,17 @@ private:
     // Without a window manager, the serial of our last focus request: focus
     // events the server made before it are overtaken by it.
     unsigned long mFocusAsked = 0;
+    // Without a window manager, the window our last focus request named, and
+    // while its focus is told, the restack that answer brings is our last
+    // one again when no stacking request of ours came since.
+    WindowId mFocusAskedFor = 0;
+    bool mTellingOwnFocus = false;
+    struct Restacked {
+        WindowId window = 0;
+        std::vector<WindowId> above;
+        std::uint64_t eventsRead = 0;
+    } mRestacked;
+    std::uint64_t mEventsRead = 0;
     Time mLastTime = CurrentTime;
     DesktopSettings mSettings;
     std::map<int, Cursor> mCursors;

@@ -867,6 +867,47 @@ TEST_P(X11DesktopTest, AShownDocumentComesUpOverTheOthersAndUnderTheFloatingWind
     })) << at(raisedX) << " " << at(shownX) << " " << at(floatingX);
 }
 
+// Brought to the front, a document comes up once and the floating window
+// over it once: without a window manager the focus it asked for, heard back,
+// restacks nothing again, nor does its activation raise it over the floating
+// window first.
+TEST_P(X11DesktopTest, ADocumentBroughtToFrontComesUpOnceUnderTheFloatingWindow)
+{
+    Shown(kLayerFloating, {600, 20, 700, 80}, "Floating");
+    SWindowRecord* back = Shown(kLayerDocument, {40, 100, 340, 300}, "Back");
+    Shown(kLayerDocument, {80, 140, 380, 340}, "Front");
+    const Window floatingX = FindByTitle("Floating"), backX = FindByTitle("Back"), frontX = FindByTitle("Front");
+    ASSERT_NE(floatingX, 0u);
+    ASSERT_NE(backX, 0u);
+    ASSERT_NE(frontX, 0u);
+    auto at = [&](Window w) {
+        const auto stack = Stacking(); // bottom first
+        return std::find(stack.begin(), stack.end(), TopLevel(w)) - stack.begin();
+    };
+    XSelectInput(peer, DefaultRootWindow(peer), SubstructureNotifyMask);
+    XSync(peer, False);
+    while (XPending(peer) > 0) {
+        XEvent ev;
+        XNextEvent(peer, &ev);
+    }
+    EXPECT_TRUE(UWindow::BringToFront(back, true));
+    ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(back) == kStateActive; }, 10000));
+    XSync(connection, False);
+    XSync(peer, False);
+    int restacks = 0;
+    while (XPending(peer) > 0) {
+        XEvent ev;
+        XNextEvent(peer, &ev);
+        restacks += ev.type == ConfigureNotify;
+    }
+    XSelectInput(peer, DefaultRootWindow(peer), NoEventMask);
+    EXPECT_TRUE(at(frontX) < at(backX) && at(backX) < at(floatingX))
+        << at(frontX) << " " << at(backX) << " " << at(floatingX);
+    if (!withWindowManager) {
+        EXPECT_EQ(restacks, 2);
+    }
+}
+
 // A window sent behind another of its layer, or moved there, goes directly
 // under it, the others staying where they are. Without a window manager that
 // is one request whatever the number shown ahead of it; a manager takes a
