@@ -34,6 +34,7 @@
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/tasks/CMyTasksWin.h"
 #include "framework/base/UApplication.h"
+#include "framework/net/UTransactIDs.h"
 #include "framework/net/UTransport.h"
 #include "framework/ui/SHitRecord.h"
 #include "framework/ui/UGraphics.h"
@@ -65,11 +66,6 @@ using bench::P;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr std::uint16_t kSendPrivateMessage = 108;
-constexpr std::uint16_t kSendChat = 105;
-constexpr std::uint16_t kFieldData = 101;
-constexpr std::uint16_t kFieldUserId = 103;
-constexpr std::uint16_t kFieldOptions = 113;
 constexpr std::uint32_t kRefusedOption = 2;
 constexpr std::uint32_t kSender = 2; // the burst's user
 constexpr auto kRoundLimit = std::chrono::seconds(60);
@@ -261,11 +257,11 @@ int main(int argc, char** argv)
     peer::MirolanServer server;
     // Below the version that refuses for its users: the client refuses.
     server.OnRequest(107, peer::Reply::Ok(peer::FieldList().AddInteger(160, 149)));
-    server.OnRequest(kSendPrivateMessage, [&](const peer::Transaction&) {
+    server.OnRequest(kTranSendPrivateMessage, [&](const peer::Transaction&) {
         heard.Refusal();
         return answer ? peer::Reply::Ok() : peer::Reply::Ignore();
     });
-    server.OnRequest(kSendChat, [&](const peer::Transaction& t) {
+    server.OnRequest(kTranChatSend, [&](const peer::Transaction& t) {
         heard.Line(t.fields.Text(kFieldData));
         return peer::Reply::Ignore();
     });
@@ -352,7 +348,7 @@ int main(int argc, char** argv)
         typedLines += typed.size();
         // Every refusal once, to its user, as a refusal.
         std::size_t right = 0, all = 0;
-        for (const peer::Transaction& t : server.RequestsOfType(kSendPrivateMessage)) {
+        for (const peer::Transaction& t : server.RequestsOfType(kTranSendPrivateMessage)) {
             ++all;
             if (t.fields.Integer(kFieldOptions).value_or(0) == kRefusedOption &&
                 t.fields.Integer(kFieldUserId).value_or(0) == kSender)

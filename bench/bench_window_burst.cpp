@@ -36,6 +36,7 @@
 //                      (under openbox, 3 rounds, every kind, 3,000 bare, 300 under openbox)
 #include "bench/BenchPlainMaps.h"
 #include "bench/BenchRounds.h"
+#include "framework/net/UTransactIDs.h"
 #include "tests/peer/ChatRooms.h"
 #include "tests/peer/DemoMessages.h"
 #include "tests/peer/LoginScript.h"
@@ -79,9 +80,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using peer::WindowBurst;
 
-constexpr std::uint16_t kChatSend = 105;
-constexpr std::uint16_t kGetUserList = 300;
-constexpr std::uint16_t kRejectChatInvite = 114;
 constexpr double kLimitMs = 180000;
 
 double MsSince(Clock::time_point t0)
@@ -292,7 +290,7 @@ public:
     }
     void Start()
     {
-        mDeclinesBefore = mServer.RequestsOfType(kRejectChatInvite).size();
+        mDeclinesBefore = mServer.RequestsOfType(kTranRejectChatInvite).size();
         mThread = std::thread([this] { Run(); });
     }
     void Stop()
@@ -358,7 +356,7 @@ private:
         Time(typed, [&] {
             return mServer
                 .WaitForRequestWhere(
-                    [&](const peer::Transaction& t) { return t.header.type == kChatSend && t.fields.Text(101) == text; },
+                    [&](const peer::Transaction& t) { return t.header.type == kTranChatSend && t.fields.Text(101) == text; },
                     peer::Millis(50))
                 .has_value();
         });
@@ -520,7 +518,7 @@ private:
                 // in the order the invitations went.
                 if (!a.nth && mGoneAt.count(a.window))
                     a.nth = mDeclinesBefore + mInvitationsGone++ + 1;
-                if (a.nth && mServer.WaitForRequest(kRejectChatInvite, peer::Millis(0), a.nth - 1))
+                if (a.nth && mServer.WaitForRequest(kTranRejectChatInvite, peer::Millis(0), a.nth - 1))
                     ms = MsSince(a.typed);
             } else if (mGoneAt.count(a.window)) {
                 ms = std::chrono::duration<double, std::milli>(mGoneAt[a.window] - a.typed).count();
@@ -1003,7 +1001,7 @@ public:
     pid_t StartProgram()
     {
         WritePreferences();
-        const std::size_t asked = mServer.RequestsOfType(kGetUserList).size();
+        const std::size_t asked = mServer.RequestsOfType(kTranGetUserList).size();
         const pid_t pid = mRun.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(mPort)}, "client.log",
                                             mRun.DisplayName());
         if (pid <= 0)
@@ -1014,7 +1012,7 @@ public:
             mChat = ids.empty() ? "" : ids.front();
             return !mChat.empty();
         }, std::chrono::milliseconds(60000));
-        if (mChat.empty() || !mServer.WaitForRequest(kGetUserList, peer::Millis(60000), asked)) {
+        if (mChat.empty() || !mServer.WaitForRequest(kTranGetUserList, peer::Millis(60000), asked)) {
             std::printf("the program did not log in:\n%s\n", mRun.Log("client.log").c_str());
             return 0;
         }
@@ -1056,12 +1054,7 @@ public:
                             : mKind == WindowBurst::ChatInvitations ? Ask::Decline
                                                                      : Ask::CloseAlert;
             if (ask == Ask::Line) {
-                // The entry field at the bottom of the chat takes the keys.
-                int width = 0, height = 0;
-                mRun.Size(mChat, width, height);
-                mRun.Tool({"xdotool", "mousemove", "--window", mChat, std::to_string(width / 2),
-                           std::to_string(height - 25), "click", "1"});
-                mRun.Focus(mChat);
+                mRun.FocusChatEntry(mChat);
             }
             typist = std::make_unique<Typist>(mRun, mServer, ask, seed);
             typist->Start();

@@ -4,6 +4,7 @@
 // chat once the first message window is up must reach the server while the
 // burst is still being shown: the burst must not hold the keys until its
 // last window. SIGTERM then ends the program with status 0.
+#include "framework/net/UTransactIDs.h"
 #include "tests/peer/ChatRooms.h"
 #include "tests/peer/DemoMessages.h"
 #include "tests/peer/LoginScript.h"
@@ -91,13 +92,8 @@ TEST_P(WindowBurstProgramTest, ALineTypedDuringABurstOfWindowsGoesOutBeforeTheBu
         return !chat.empty();
     }, kLimit);
     ASSERT_FALSE(chat.empty()) << run.Log("client.log");
-    ASSERT_TRUE(server.WaitForRequest(300, kLimit)) << run.Log("client.log");
-    // The entry field at the bottom of the chat takes the keys.
-    int width = 0, height = 0;
-    ASSERT_TRUE(run.Size(chat, width, height));
-    run.Tool({"xdotool", "mousemove", "--window", chat, std::to_string(width / 2), std::to_string(height - 25),
-              "click", "1"});
-    ASSERT_TRUE(run.Focus(chat));
+    ASSERT_TRUE(server.WaitForRequest(kTranGetUserList, kLimit)) << run.Log("client.log");
+    ASSERT_TRUE(run.FocusChatEntry(chat));
 
     server.SendRaw(server.Handshakes().size() - 1, peer::WindowBurstStream(peer::WindowBurst::PrivateMessages, kBurst));
     ASSERT_TRUE(ProgramRun::WaitUntil([&] { return !run.Windows(kMessageTitle).empty(); }, kLimit))

@@ -103,12 +103,8 @@ TEST_P(TaskListProgramTest, AFloodOfRefusalsAllGoOutAndTheProgramAnswers)
         return !chat.empty();
     }, kLimit);
     ASSERT_FALSE(chat.empty()) << run.Log("client.log");
-    ASSERT_TRUE(server.WaitForRequest(300, kLimit)) << run.Log("client.log");
-    int width = 0, height = 0;
-    ASSERT_TRUE(run.Size(chat, width, height));
-    run.Tool({"xdotool", "mousemove", "--window", chat, std::to_string(width / 2), std::to_string(height - 25),
-              "click", "1"});
-    ASSERT_TRUE(run.Focus(chat));
+    ASSERT_TRUE(server.WaitForRequest(kTranGetUserList, kLimit)) << run.Log("client.log");
+    ASSERT_TRUE(run.FocusChatEntry(chat));
 
     peer::Bytes flood = peer::WindowBurstStream(peer::WindowBurst::PrivateMessages, kEach);
     const peer::Bytes invitations = peer::WindowBurstStream(peer::WindowBurst::ChatInvitations, kEach, kEach);

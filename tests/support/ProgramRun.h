@@ -350,6 +350,18 @@ public:
         }, limit);
     }
 
+    // Clicks into the entry field at the bottom of a chat window and turns
+    // to the window until it holds the focus: the field then takes the keys.
+    bool FocusChatEntry(const std::string& chat) const
+    {
+        int width = 0, height = 0;
+        if (!Size(chat, width, height))
+            return false;
+        Tool({"xdotool", "mousemove", "--window", chat, std::to_string(width / 2), std::to_string(height - 25),
+              "click", "1"});
+        return Focus(chat);
+    }
+
     // A shell command line against the private display: its status, its
     // output and errors in *out.
     int Shell(const std::string& command, std::string* out = nullptr) const
