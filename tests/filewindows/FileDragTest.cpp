@@ -196,24 +196,12 @@ TEST_F(FileWindowTest, ADragHeldWhileTheSessionEndsOutlivesItsWindow)
 {
     auto& display = *static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
     UDragAndDrop::Init();
-    CMyFileListWin* win = ShowRoot();
-    ASSERT_TRUE(win);
-    win->SetWindowBounds({40, 40, 340, 300});
-    win->SetVisible(1);
-    win->BringToFront(true);
     // where the drag ends: a window the end of the session leaves open
     CWindow other({400, 40, 600, 200}, kWindowLayerDocument);
     other.SetVisible(1);
-    PumpFor(20ms);
-    ASSERT_TRUE(Select(win, "Readme"));
-    CMyFileListView* list = win->GetFileList();
-    SRect row;
-    list->GetItemRect(list->GetFirstSelected(), row);
-    Int32 h = 0, v = 0;
-    list->GetScreenOrigin(h, v);
-    SRect content;
-    win->GetBounds(content);
-    const Int32 x = h - content.left + row.left + 30, y = v - content.top + (row.top + row.bottom) / 2;
+    Int32 x = 0, y = 0;
+    CMyFileListWin* win = ShowRootForADrag(x, y);
+    ASSERT_TRUE(win);
     const platform::display::WindowId from = win->GetRecord()->window, to = other.GetRecord()->window;
 
     // Each step runs inside the drag's loop, posted by a helper thread until
@@ -255,23 +243,11 @@ TEST_F(FileWindowTest, TheQuitTimerWaitsForADragFromAFileWindow)
 {
     auto& display = *static_cast<platform::display::OffscreenDisplay*>(UWindow::GetDisplay());
     UDragAndDrop::Init();
-    CMyFileListWin* win = ShowRoot();
-    ASSERT_TRUE(win);
-    win->SetWindowBounds({40, 40, 340, 300});
-    win->SetVisible(1);
-    win->BringToFront(true);
     CWindow other({400, 40, 600, 200}, kWindowLayerDocument);
     other.SetVisible(1);
-    PumpFor(20ms);
-    ASSERT_TRUE(Select(win, "Readme"));
-    CMyFileListView* list = win->GetFileList();
-    SRect row;
-    list->GetItemRect(list->GetFirstSelected(), row);
-    Int32 h = 0, v = 0;
-    list->GetScreenOrigin(h, v);
-    SRect content;
-    win->GetBounds(content);
-    const Int32 x = h - content.left + row.left + 30, y = v - content.top + (row.top + row.bottom) / 2;
+    Int32 x = 0, y = 0;
+    CMyFileListWin* win = ShowRootForADrag(x, y);
+    ASSERT_TRUE(win);
     const platform::display::WindowId from = win->GetRecord()->window, to = other.GetRecord()->window;
 
     app->QuitWhenComplete();

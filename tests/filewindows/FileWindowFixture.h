@@ -124,6 +124,31 @@ struct FileWindowTest : ::testing::Test, ManualLoop {
         return win;
     }
 
+    // The root's window at the left, front and shown, its "Readme" row
+    // selected; x and y (content coordinates) a point on the row where a
+    // press begins a drag of it.
+    CMyFileListWin* ShowRootForADrag(Int32& x, Int32& y)
+    {
+        CMyFileListWin* win = ShowRoot();
+        if (!win)
+            return nullptr;
+        win->SetWindowBounds({40, 40, 340, 300});
+        win->SetVisible(1);
+        win->BringToFront(true);
+        PumpFor(std::chrono::milliseconds(20));
+        EXPECT_TRUE(Select(win, "Readme"));
+        CMyFileListView* list = win->GetFileList();
+        SRect row;
+        list->GetItemRect(list->GetFirstSelected(), row);
+        Int32 h = 0, v = 0;
+        list->GetScreenOrigin(h, v);
+        SRect content;
+        win->GetBounds(content);
+        x = h - content.left + row.left + 30;
+        y = v - content.top + (row.top + row.bottom) / 2;
+        return win;
+    }
+
     // The names of the window's rows, in order.
     static std::vector<std::string> Rows(CMyFileListWin* win)
     {
