@@ -8,6 +8,7 @@
 #include "client/windows/servers/CMyServerList.h"
 #include "client/windows/servers/CMyServerTreeView.h"
 #include "client/windows/servers/CMyServerWindow.h"
+#include "client/windows/servers/CMyTrackServWindow.h"
 #include "client/windows/servers/MyServerTags.h"
 #include "client/app/CMyBookmarkFile.h"
 #include "framework/ui/SHitRecord.h"
@@ -154,6 +155,20 @@ struct ServerListTest : ClientTest {
             Tree().ExpandParents(node);
             Tree().SelectItem(node, true);
         }
+    }
+    // The tracker's row selected and its window opened to edit it, or null.
+    CMyTrackServWindow* EditTracker(Uint16 id)
+    {
+        Select(Tree().FindTopRow(id));
+        if (!list->EditSelectedTracker())
+            return nullptr;
+        return dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
+    }
+    // From now on the list opens a store that refuses while *locked.
+    void OpenLockableStore(bool* locked)
+    {
+        CMyServerList::SetStoreOpener(
+            [this, locked] { return std::unique_ptr<platform::secrets::Store>(new LockableStore(store.get(), locked)); });
     }
     Uint32 NodeNamed(const std::string& name)
     {

@@ -509,9 +509,7 @@ TEST_F(ServerListTest, SaveUpdatesTheWindowsOwnTracker)
     MakeList();
     const Uint16 a = AddTracker("A", "a.example", "alogin", "apass", 1);
     const Uint16 b = AddTracker("B", "b.example");
-    Select(Tree().FindTopRow(a));
-    ASSERT_TRUE(list->EditSelectedTracker());
-    auto* w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
+    auto* w = EditTracker(a);
     ASSERT_NE(nullptr, w);
     EXPECT_EQ(kMarkOn, w->GetAccountButton()->GetMark());
     EXPECT_TRUE(w->GetLoginField()->IsEnabled());
@@ -578,8 +576,7 @@ TEST_F(ServerListTest, TrackerPasswordsInTheStore)
 TEST_F(ServerListTest, ASaveKeepsTheStoredPasswordTheWindowCouldNotShow)
 {
     bool locked = false;
-    CMyServerList::SetStoreOpener(
-        [&] { return std::unique_ptr<platform::secrets::Store>(new LockableStore(store.get(), &locked)); });
+    OpenLockableStore(&locked);
     struct Case {
         const char* why;
         std::string address, typed;
@@ -602,9 +599,7 @@ TEST_F(ServerListTest, ASaveKeepsTheStoredPasswordTheWindowCouldNotShow)
         SMyTrackerInfo* t = list->FindTracker(id);
         t->passwordState = kTrackerPasswordInStore; // as the preferences leave it
         locked = true;
-        Select(Tree().FindTopRow(id));
-        ASSERT_TRUE(list->EditSelectedTracker());
-        auto* w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
+        auto* w = EditTracker(id);
         ASSERT_NE(w, nullptr);
         Uint8 name[256], address[256], login[256], password[256];
         w->GetTexts(name, address, login, password);
@@ -634,8 +629,7 @@ TEST_F(ServerListTest, ASaveKeepsTheStoredPasswordTheWindowCouldNotShow)
 TEST_F(ServerListTest, ASaveThatCannotMoveTheStoredPasswordAsksForItAgain)
 {
     bool locked = false;
-    CMyServerList::SetStoreOpener(
-        [&] { return std::unique_ptr<platform::secrets::Store>(new LockableStore(store.get(), &locked)); });
+    OpenLockableStore(&locked);
     struct Case {
         const char* why;
         std::string address, login;
@@ -657,9 +651,7 @@ TEST_F(ServerListTest, ASaveThatCannotMoveTheStoredPasswordAsksForItAgain)
         const Uint16 id = AddTracker("A", "a.example", "me", "", 1);
         list->FindTracker(id)->passwordState = kTrackerPasswordInStore; // as the preferences leave it
         locked = true;
-        Select(Tree().FindTopRow(id));
-        ASSERT_TRUE(list->EditSelectedTracker());
-        auto* w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
+        auto* w = EditTracker(id);
         ASSERT_NE(w, nullptr);
         const Uint64 serial = w->GetSerial();
         w->GetAddressField()->SetText(c.address.data(), Uint32(c.address.size()));
@@ -697,8 +689,7 @@ TEST_F(ServerListTest, ASaveThatCannotMoveTheStoredPasswordAsksForItAgain)
 TEST_F(ServerListTest, ASaveTheStoreRefusesTellsOfThePasswordItKeeps)
 {
     bool locked = false;
-    CMyServerList::SetStoreOpener(
-        [&] { return std::unique_ptr<platform::secrets::Store>(new LockableStore(store.get(), &locked)); });
+    OpenLockableStore(&locked);
     struct Case {
         const char* why;
         bool stored, lockedAtOpen;
@@ -726,9 +717,7 @@ TEST_F(ServerListTest, ASaveTheStoreRefusesTellsOfThePasswordItKeeps)
             list->FindTracker(id)->passwordState = kTrackerPasswordInStore; // as the preferences leave it
         }
         locked = c.lockedAtOpen;
-        Select(Tree().FindTopRow(id));
-        ASSERT_TRUE(list->EditSelectedTracker());
-        auto* w = dynamic_cast<CMyTrackServWindow*>(CWindow::GetFront(kWindowLayerDocument));
+        auto* w = EditTracker(id);
         ASSERT_NE(w, nullptr);
         const Uint64 serial = w->GetSerial();
         locked = true;
