@@ -309,9 +309,7 @@ void OffscreenDisplay::StackUnder(WindowId window, const std::vector<WindowId>& 
 {
     if (!IsShown(window) || above.empty() || above.back() == window || !IsShown(above.back()))
         return;
-    Unstack(window);
-    const auto at = std::find(mStacking.begin(), mStacking.end(), above.back());
-    mStacking.insert(at == mStacking.end() ? at : at + 1, window);
+    StackDirectlyUnder(window, above.back());
 }
 
 void OffscreenDisplay::ShowUnder(WindowId window, WindowId above)
@@ -320,6 +318,11 @@ void OffscreenDisplay::ShowUnder(WindowId window, WindowId above)
     if (window == above || !IsShown(above))
         return;
     Show(window, false);
+    StackDirectlyUnder(window, above);
+}
+
+void OffscreenDisplay::StackDirectlyUnder(WindowId window, WindowId above)
+{
     Unstack(window);
     const auto at = std::find(mStacking.begin(), mStacking.end(), above);
     mStacking.insert(at == mStacking.end() ? at : at + 1, window);

@@ -197,6 +197,9 @@ private:
     void FocusNext(WindowId leaving);
     void Raise(WindowId window);
     void Unstack(WindowId window);
+    // Out of the stacking and back in right under `above` (at the back when
+    // `above` is not stacked).
+    void StackDirectlyUnder(WindowId window, WindowId above);
     Event Input(EventType type, WindowId window, std::int32_t x, std::int32_t y, unsigned modifiers);
 
     std::map<WindowId, std::unique_ptr<Window>> mWindows;

@@ -208,7 +208,7 @@ void UFieldData::DropIndex(UFieldData* list)
 // Indexes the fields ForEachField visits, no more than count; returns their
 // number. offsets gets one more entry: where the next field would be. Only
 // the ids are written: positions matter once the ids are sorted. The walk is
-// WalkFields' own, written out: through a callback that keeps its counters
+// ForEachField's own, written out: through a callback that keeps its counters
 // by reference, every store into the index reloaded them.
 Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets,
                                SFieldIndexEntry* ids)

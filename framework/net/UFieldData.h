@@ -98,9 +98,6 @@ private:
     static void IndexLongList(UFieldData* list, const Uint8* bytes, Uint32 length, Uint32 count);
     // The count a list's wire form gives (0 when it is too short for one).
     static Uint32 DeclaredCount(const Uint8* bytes, Uint32 length);
-    // ForEachField, visiting at most count fields.
-    template <typename F>
-    static Uint32 WalkFields(const Uint8* bytes, Uint32 length, Uint32 count, F&& f);
     // The index has room for count fields (offsets for one more).
     static Uint32 IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets, SFieldIndexEntry* ids);
     static void SortIndex(SFieldIndexEntry* entries, Uint32 n);
@@ -130,13 +127,8 @@ inline Uint32 UFieldData::DeclaredCount(const Uint8* bytes, Uint32 length)
 template <typename F>
 Uint32 UFieldData::ForEachField(const Uint8* bytes, Uint32 length, F&& f)
 {
-    return WalkFields(bytes, length, DeclaredCount(bytes, length), f);
-}
-
-template <typename F>
-Uint32 UFieldData::WalkFields(const Uint8* bytes, Uint32 length, Uint32 count, F&& f)
-{
     // offset never passes length: each step checks the whole field fits.
+    const Uint32 count = DeclaredCount(bytes, length);
     Uint32 offset = 2, i = 0;
     while (i < count && length - offset >= 4) {
         const Uint8* field = bytes + offset;
