@@ -695,12 +695,14 @@ TEST_F(ServerListTest, ASaveTheStoreRefusesTellsOfThePasswordItKeeps)
         bool stored, lockedAtOpen;
         std::string address, typed;
         bool told;
+        bool pending = false; // typed while the store refused: it never took it
     } cases[] = {
         {"typed over an unread one, address edited", true, true, "b.example", "new", true},
         {"shown, then emptied", true, false, "a.example", "", true},
         {"shown, address edited", true, false, "b.example", "secret", true},
         {"typed over an unread one", true, true, "a.example", "new", false},
         {"none kept, address edited", false, false, "b.example", "", false},
+        {"one the store never took, address edited", false, false, "b.example", "pw", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -715,6 +717,13 @@ TEST_F(ServerListTest, ASaveTheStoreRefusesTellsOfThePasswordItKeeps)
         if (c.stored) {
             store->Put({"a.example", "me"}, "secret");
             list->FindTracker(id)->passwordState = kTrackerPasswordInStore; // as the preferences leave it
+        }
+        if (c.pending) {
+            SMyTrackerInfo* t = list->FindTracker(id);
+            t->password[0] = 2;
+            t->password[1] = 'p';
+            t->password[2] = 'w';
+            t->passwordState = kTrackerPasswordPending;
         }
         locked = c.lockedAtOpen;
         auto* w = EditTracker(id);

@@ -290,8 +290,10 @@ CMyServerList::ESaveOutcome CMyServerList::UpdateTracker(Uint16 trackerID, CPstr
     }
     // a store that still cannot be read is left as it is
     const bool changed = !unreadable && (moved || !SameText(t->password, password));
-    // the store keeps something under the old key unless it was known empty
-    const bool wasStored = t->password[0] != 0 || t->passwordState == kTrackerPasswordInStore;
+    // the store keeps something under the old key when it took or gave the
+    // password; one it never took (pending), or no store at all, keeps nothing
+    const bool wasStored = Store() && (t->passwordState == kTrackerPasswordInStore ||
+                                       (t->passwordState == kTrackerPasswordKnown && t->password[0] != 0));
     bool removeRefused = false;
     // the entry follows the tracker's address and login
     if (changed && moved)
