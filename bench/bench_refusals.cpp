@@ -31,6 +31,7 @@
 #include "client/app/MyClientIDs.h"
 #include "client/app/UMyDataFolder.h"
 #include "client/tasks/CMyTask.h"
+#include "client/tasks/CMySendPrivMsgTask.h"
 #include "client/windows/chat/CMyPublicChatWin.h"
 #include "client/windows/tasks/CMyTasksWin.h"
 #include "framework/base/UApplication.h"
@@ -66,7 +67,6 @@ using bench::P;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kRefusedOption = 2;
 constexpr std::uint32_t kSender = 2; // the burst's user
 constexpr auto kRoundLimit = std::chrono::seconds(60);
 
@@ -256,7 +256,7 @@ int main(int argc, char** argv)
     std::atomic<bool> answer{false};
     peer::MirolanServer server;
     // Below the version that refuses for its users: the client refuses.
-    server.OnRequest(107, peer::Reply::Ok(peer::FieldList().AddInteger(160, 149)));
+    server.OnRequest(kTranLogin, peer::Reply::Ok(peer::FieldList().AddInteger(kFieldVersion, 149)));
     server.OnRequest(kTranSendPrivateMessage, [&](const peer::Transaction&) {
         heard.Refusal();
         return answer ? peer::Reply::Ok() : peer::Reply::Ignore();
@@ -350,7 +350,7 @@ int main(int argc, char** argv)
         std::size_t right = 0, all = 0;
         for (const peer::Transaction& t : server.RequestsOfType(kTranSendPrivateMessage)) {
             ++all;
-            if (t.fields.Integer(kFieldOptions).value_or(0) == kRefusedOption &&
+            if (t.fields.Integer(kFieldOptions).value_or(0) == kPrivMsgRefused &&
                 t.fields.Integer(kFieldUserId).value_or(0) == kSender)
                 ++right;
         }
@@ -361,10 +361,15 @@ int main(int argc, char** argv)
             ok = false;
         }
         // The disconnect deletes every task the flood made.
+        bool loggedOut = false;
         bench::Sample reset = bench::Measure([&] {
             app->Disconnect();
-            bench::PumpUntil(loop.get(), [&] { return !app->IsLoggedIn(); }, std::chrono::seconds(10));
+            loggedOut = bench::PumpUntil(loop.get(), [&] { return !app->IsLoggedIn(); }, std::chrono::seconds(10));
         });
+        if (!loggedOut) {
+            failure = "the disconnect did not log out within 10 s";
+            ok = false;
+        }
         reset.seconds /= double(count);
         reset.cpu /= double(count);
         resets.push_back(reset);

@@ -219,7 +219,7 @@ public:
     bool IsTaskListed(CMyTask* task) const;
     void TaskFinished(CMyTask* task);
     // A waiting task is passed over by the idle step; waking it posts
-    // message 100 so that a step comes.
+    // kMsgTransportData so that a step comes.
     void SetTaskWaiting(CMyTask* task, bool waiting);
     void DeleteFinishedTasks();
     void SetTaskProgress(CMyTask* task, Uint32 done, Uint32 total, CPstr text);

@@ -10,6 +10,7 @@
 #include "client/tasks/CMyViewFileTask.h"
 #include "client/windows/chat/CMyBroadcastWin.h"
 #include "framework/base/UTimer.h"
+#include "framework/net/UTransactIDs.h"
 #include "framework/views/CTextView.h"
 #include "tests/peer/FlatFile.h"
 
@@ -171,8 +172,8 @@ TEST_F(QuitWaitRoadTest, ABroadcastBeingTypedHoldsTheQuitTimerUntilItIsSent)
         w->Hit(send);
     });
     EXPECT_EQ(3, heldPolls) << "each poll found the window up and waited again";
-    ASSERT_TRUE(PumpUntil([&] { return !server.RequestsOfType(355).empty(); })) << "the broadcast went out";
-    EXPECT_EQ(peer::FieldList().AddText(101, "hold on").Encode(), server.RequestsOfType(355)[0].data);
+    ASSERT_TRUE(PumpUntil([&] { return !server.RequestsOfType(kTranBroadcast).empty(); })) << "the broadcast went out";
+    EXPECT_EQ(peer::FieldList().AddText(kFieldData, "hold on").Encode(), server.RequestsOfType(kTranBroadcast)[0].data);
     EXPECT_FALSE(UApplication::IsQuitting());
     Tick(500); // the next poll finds nothing up
     EXPECT_TRUE(UApplication::IsQuitting());
@@ -194,7 +195,7 @@ TEST_F(QuitWaitRoadTest, TheDesktopsRequestEndsTheBroadcastUnsentAndQuitsAtOnce)
     EXPECT_TRUE(PrefsWritten());
     EXPECT_FALSE(app->IsConnected());
     PumpFor(50ms);
-    EXPECT_TRUE(server.RequestsOfType(355).empty()) << "ended as a Cancel would";
+    EXPECT_TRUE(server.RequestsOfType(kTranBroadcast).empty()) << "ended as a Cancel would";
 }
 
 } // namespace

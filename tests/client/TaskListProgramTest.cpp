@@ -6,6 +6,7 @@
 // once, as the refusal of its kind, and a line typed into the public chat
 // after the last one must reach the peer: the piled-up tasks must not hold
 // the program.
+#include "client/tasks/CMySendPrivMsgTask.h"
 #include "framework/net/UTransactIDs.h"
 #include "tests/peer/LoginScript.h"
 #include "tests/peer/MirolanServer.h"
@@ -118,7 +119,7 @@ TEST_P(TaskListProgramTest, AFloodOfRefusalsAllGoOutAndTheProgramAnswers)
     run.Tool({"xdotool", "type", "--delay", "0", line});
     run.Tool({"xdotool", "key", "Return"});
     EXPECT_TRUE(server.WaitForRequestWhere(
-        [&](const peer::Transaction& t) { return t.header.type == 105 && t.fields.Text(101) == line; }, kLimit))
+        [&](const peer::Transaction& t) { return t.header.type == kTranChatSend && t.fields.Text(kFieldData) == line; }, kLimit))
         << run.Log("client.log");
 
     // Each once, to its user, in the flood's order: the refused messages (2),
@@ -127,8 +128,8 @@ TEST_P(TaskListProgramTest, AFloodOfRefusalsAllGoOutAndTheProgramAnswers)
     ASSERT_EQ(2 * kEach, sent.size());
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < sent.size(); i++)
-        if (sent[i].fields.Integer(103).value_or(0) != 2 ||
-            sent[i].fields.Integer(113).value_or(0) != (i < kEach ? 2u : 3u))
+        if (sent[i].fields.Integer(kFieldUserId).value_or(0) != 2 ||
+            sent[i].fields.Integer(kFieldOptions).value_or(0) != (i < kEach ? Uint32(kPrivMsgRefused) : Uint32(kPrivMsgChatRefused)))
             ++wrong;
     EXPECT_EQ(0u, wrong);
     EXPECT_EQ(kEach, server.RequestsOfType(kTranRejectChatInvite).size());
