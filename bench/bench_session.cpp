@@ -48,10 +48,11 @@ struct SideFailed : std::runtime_error {
 };
 
 // A plain read blocks until its bytes come: once a side's time is up, this
-// closes its connection from another thread, so the read returns short.
-class Watchdog {
+// closes its connection from another thread, so the read returns short (the
+// reader itself stays the plain blocking one).
+class SideDeadline {
 public:
-    Watchdog(peer::MirolanServer& server, std::size_t connection)
+    SideDeadline(peer::MirolanServer& server, std::size_t connection)
         : mThread([this, &server, connection] {
               std::unique_lock<std::mutex> lock(mMutex);
               if (!mWake.wait_for(lock, kSideLimit, [&] { return mStopped; }))
@@ -59,7 +60,7 @@ public:
           })
     {
     }
-    ~Watchdog()
+    ~SideDeadline()
     {
         {
             std::lock_guard<std::mutex> lock(mMutex);
@@ -68,8 +69,8 @@ public:
         mWake.notify_one();
         mThread.join();
     }
-    Watchdog(const Watchdog&) = delete;
-    Watchdog& operator=(const Watchdog&) = delete;
+    SideDeadline(const SideDeadline&) = delete;
+    SideDeadline& operator=(const SideDeadline&) = delete;
 
 private:
     std::mutex mMutex;
@@ -360,7 +361,7 @@ bench::Sample TimePlain(peer::MirolanServer& server, const Bytes& stream, Counte
     std::size_t got = 0;
     bench::Sample s;
     {
-        Watchdog watchdog(server, connection);
+        SideDeadline deadline(server, connection);
         s = bench::Measure([&] {
             server.SendRaw(connection, stream);
             got = read(client);
