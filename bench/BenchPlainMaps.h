@@ -4,7 +4,9 @@
 // every window, the chat focused), each window is made with the program's
 // attributes and properties (its icon written twice, as the program gives
 // the default icon first; transient for the main window, as every window
-// of a burst is), placed where the program places it, stacked and focused
+// of a burst is; resizable or not as the program's, with its size limits
+// and frame buttons: under a manager a resizable window's frame has more
+// windows of the server's), placed where the program places it, stacked and focused
 // as the program does, and painted as it is exposed: at the first expose
 // one shared-memory image of the window's size, attached and waited for,
 // then put; at each later one the part exposed put again from it. The time
@@ -43,6 +45,8 @@ struct PlainBurst {
     bool atBack = false;       // shown under the one before, without the focus
     bool dialog = false;       // a modal alert: no border, the modal layer
     bool managed = false;      // a window manager runs
+    int minWidth = 0, minHeight = 0; // resizable down to this size; 0: a fixed size
+    bool resizable() const { return minWidth > 0; }
 };
 
 // Milliseconds a window for n windows, -1 without a display or shared
@@ -271,13 +275,28 @@ inline double PlainMapsPerWindow(const std::string& display, std::size_t n, cons
         XSetWMClientMachine(x, s.w, &machine);
         cardinal(s.w, pid, XA_CARDINAL, long(getpid()));
         cardinal(s.w, leader, XA_WINDOW, long(group));
+        // A resizable window's limits come after its first hints; a fixed
+        // one has them from the start.
         XSizeHints size{};
-        size.flags = PPosition | PWinGravity | PMinSize | PMaxSize;
+        size.flags = PPosition | PWinGravity;
         size.win_gravity = StaticGravity;
-        size.min_width = size.max_width = kind.width;
-        size.min_height = size.max_height = kind.height;
+        if (!kind.resizable()) {
+            size.flags |= PMinSize | PMaxSize;
+            size.min_width = size.max_width = kind.width;
+            size.min_height = size.max_height = kind.height;
+        }
         XSetWMNormalHints(x, s.w, &size);
-        const long buttons[5] = {3, kind.dialog ? 4 : 0x2c, kind.dialog ? 0x0a : 0x3a, 0, 0};
+        if (kind.resizable()) {
+            size.flags |= PMinSize | PMaxSize;
+            size.min_width = kind.minWidth;
+            size.min_height = kind.minHeight;
+            size.max_width = size.max_height = 30000;
+        }
+        // Functions and decorations: a resizable window's frame has its
+        // handle and its maximise button, which cost the server windows.
+        const long functions = kind.dialog ? 4 : kind.resizable() ? 0x3e : 0x2c;
+        const long decorations = kind.dialog ? 0x0a : kind.resizable() ? 0x7e : 0x3a;
+        const long buttons[5] = {3, functions, decorations, 0, 0};
         XChangeProperty(x, s.w, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(buttons), 5);
         cardinal(s.w, windowType, XA_ATOM, long(type));
         auto states = [&] {

@@ -28,7 +28,9 @@
 // shown, timed until the program has exited.
 // Targets: what the program takes a window beyond the plain client, at the
 // large burst at most 1.5 times that at the small one (median of the
-// rounds' ratios), the slowest answer of a round at most 100 ms (median of
+// rounds' ratios; beyond it at the small burst counts as at least the plain
+// client's own spread between rounds there, the finest excess the rounds
+// tell from the floor), the slowest answer of a round at most 100 ms (median of
 // the rounds; a round without answers fails), and every SIGTERM ending the
 // program with status 0 within 1 s (median; the slowest printed).
 //
@@ -1165,8 +1167,13 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
     plain.managed = openbox;
     plain.width = plain.atBack ? 320 : plain.dialog ? 345 : 280;
     plain.height = plain.atBack ? 160 : plain.dialog ? 100 : 96;
+    if (plain.atBack) {
+        // A private message can be made larger, down to this size.
+        plain.minWidth = 266;
+        plain.minHeight = 120;
+    }
     std::vector<double> perSmall, perLarge, ratios, slowest, allLatencies, slowestEffects, allEffects, exits, slowestTrips, allTrips;
-    std::vector<double> plainSmall, plainLarge, plainRatios, excessSmall, excessLarge, excessRatios, perTyped;
+    std::vector<double> plainSmall, plainLarge, plainRatios, excessSmall, excessLarge, perTyped;
     // The CPU a window of the program's bursts, small and large, then the plain client's.
     struct CpuRounds {
         std::vector<double> program, server, manager;
@@ -1231,7 +1238,6 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         // least a microsecond, so that a ratio stays a ratio.
         excessSmall.push_back(std::max(a - pSmall, 0.001));
         excessLarge.push_back(std::max(b - pLarge, 0.001));
-        excessRatios.push_back(excessLarge.back() / excessSmall.back());
         slowest.push_back(Max(answers.latencies));
         allLatencies.insert(allLatencies.end(), answers.latencies.begin(), answers.latencies.end());
         slowestEffects.push_back(Max(answers.effects));
@@ -1248,10 +1254,10 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
             std::printf("  SIGTERM: exit status %d\n", status);
             exitedWell = false;
         }
-        std::printf("  round %d: %.3f ms a window at %zu, %.3f at %zu (%.2f); plain %.3f, %.3f; beyond it %.3f, %.3f "
-                    "(%.2f); typed into, %.3f at %zu: %zu answers, slowest %.1f ms",
+        std::printf("  round %d: %.3f ms a window at %zu, %.3f at %zu (%.2f); plain %.3f, %.3f; beyond it %.3f, %.3f; "
+                    "typed into, %.3f at %zu: %zu answers, slowest %.1f ms",
                     r + 1, b, large, a, small, b / a, pLarge, pSmall, excessLarge.back(), excessSmall.back(),
-                    excessRatios.back(), perTyped.back(), large, answers.latencies.size(), slowest.back());
+                    perTyped.back(), large, answers.latencies.size(), slowest.back());
         if (keys)
             std::printf(" (%zu keys not timed), slowest %s %.1f ms", answers.unseen + answers.covered.size(), effect,
                         slowestEffects.back());
@@ -1291,6 +1297,18 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
     const bench::Spread ty = bench::SpreadOf(perTyped);
     std::printf("  for information, the program at %zu with the typist and the probe: %.3f ms a window (%.3f .. %.3f)\n",
                 large, ty.median, ty.low, ty.high);
+    // What the program takes beyond the floor at the small burst is told
+    // apart from the floor only as finely as the floor repeats itself: a
+    // smaller excess there counts as the floor's own spread between the
+    // rounds, so that a program at the floor at both sizes is not judged by
+    // the noise of a nil base.
+    const double resolution = ps.high - ps.low;
+    std::printf("  the program beyond it at %zu counted as at least the floor's own spread between rounds there, "
+                "%.3f ms\n",
+                small, resolution);
+    std::vector<double> excessRatios;
+    for (std::size_t i = 0; i < excessSmall.size(); i++)
+        excessRatios.push_back(excessLarge[i] / std::max(excessSmall[i], resolution));
     bool met = bench::Target("beyond the server, large/small", bench::SpreadOf(excessRatios), bench::Ratio::Time, 1.5);
     std::printf("  answers%s: %zu, median %.1f ms\n", keys ? " (the focused window's pixels change)" : "",
                 allLatencies.size(), bench::Median(allLatencies));

@@ -1758,6 +1758,11 @@ void X11Display::HandleConfigure(Window& w, const XConfigureEvent& ev)
         height = ev.height;
         // A window manager that frames the window takes its border away.
         w.border = ev.border_width;
+    } else if (mHasWM && !w.framed) {
+        // A manager speaks of the windows it frames: one sent for a window
+        // not yet framed (openbox's answer to a frame extents request)
+        // names no place of ours.
+        return;
     } else if (w.spec.kind == Kind::Normal) {
         // The sender's point is the corner of the border the window was made with.
         x += 1;

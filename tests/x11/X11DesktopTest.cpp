@@ -407,6 +407,55 @@ TEST_P(X11DesktopTest, AFramedWindowSitsWhereAskedWithTheFramesInsets)
     EXPECT_EQ(bounds.top, 150);
 }
 
+// Every place a window is said to have while it comes up is where it
+// stands: a manager's word on a window it has not framed yet (openbox
+// answers a frame extents request with one) moves nothing.
+TEST_P(X11DesktopTest, AWindowComingUpIsOnlyEverSaidToBeWhereItStands)
+{
+    struct Seen {
+        std::vector<SRect> bounds;
+    };
+    TMessageProc proc = [](void* object, void* ref, Uint32 id, const void*, Uint32) {
+        if (id != kMsgBoundsChanged)
+            return;
+        SRect r;
+        UWindow::GetBounds(static_cast<SWindowRecord*>(ref), r);
+        static_cast<Seen*>(object)->bounds.push_back(r);
+    };
+    struct SCase {
+        const char* how;
+        Int16 mode;
+        Uint16 layer;
+        Uint16 state;
+    } cases[] = {
+        {"in front", 1, kLayerDocument, kStateActive},
+        {"at the back", 2, kLayerDocument, kStateInactive},
+        {"a dialog", 1, kLayerModal, kStateActive},
+    };
+    Int32 left = 100;
+    for (const SCase& c : cases) {
+        const SRect asked{left, 140, left + 260, 260};
+        left += 40;
+        SWindowRecord* w = Make(c.layer, asked);
+        Seen seen;
+        UWindow::SetMessageProc(w, proc, &seen);
+        UWindow::SetTitle(w, "Coming up"_pstr);
+        UWindow::SetVisible(w, c.mode);
+        ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(w) == c.state; }, 10000)) << c.how;
+        // The manager's last word on it, a moment later.
+        if (GetParam())
+            PumpUntil([&] { return false; }, 300);
+        for (const SRect& r : seen.bounds)
+            EXPECT_TRUE(r == asked) << c.how << ": said to be at " << r.left << "," << r.top << " " << r.Width()
+                                    << "x" << r.Height();
+        SRect now;
+        UWindow::GetBounds(w, now);
+        EXPECT_TRUE(now == asked) << c.how << ": at " << now.left << "," << now.top;
+        UWindow::SetMessageProc(w, &WindowProc, this);
+        UWindow::SetVisible(w, 0);
+    }
+}
+
 } // namespace
 
 namespace {
