@@ -1174,6 +1174,7 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
     }
     std::vector<double> perSmall, perLarge, ratios, slowest, allLatencies, slowestEffects, allEffects, exits, slowestTrips, allTrips;
     std::vector<double> plainSmall, plainLarge, plainRatios, excessSmall, excessLarge, perTyped;
+    std::vector<double> againstPlainSmall, againstPlainLarge; // the program's time a window over the plain client's
     // The CPU a window of the program's bursts, small and large, then the plain client's.
     struct CpuRounds {
         std::vector<double> program, server, manager;
@@ -1232,6 +1233,8 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         }
         ratios.push_back(b / a);
         plainSmall.push_back(pSmall);
+        againstPlainSmall.push_back(a / pSmall);
+        againstPlainLarge.push_back(b / pLarge);
         plainLarge.push_back(pLarge);
         plainRatios.push_back(pLarge / pSmall);
         // What the program adds a window beyond the server's own part; at
@@ -1279,6 +1282,12 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
                 ps.median, small, ps.low, ps.high, pl.median, large, pl.low, pl.high, pr.median, pr.low, pr.high);
     std::printf("  the program beyond it, a window at %zu: %.3f ms (%.3f .. %.3f); at %zu: %.3f ms (%.3f .. %.3f)\n",
                 small, es.median, es.low, es.high, large, el.median, el.low, el.high);
+    {
+        const bench::Spread as = bench::SpreadOf(againstPlainSmall), al = bench::SpreadOf(againstPlainLarge);
+        std::printf("  for information, the program's time a window over the plain client's: %.2f (%.2f .. %.2f) at "
+                    "%zu, %.2f (%.2f .. %.2f) at %zu\n",
+                    as.median, as.low, as.high, small, al.median, al.low, al.high, large);
+    }
     {
         const char* sides[4] = {"the program's", "the program's", "the plain client's", "the plain client's"};
         for (int i = 0; i < 4; i++) {
