@@ -22,17 +22,30 @@ namespace {
 // inside a trap; other errors are dropped instead of ending the process.
 int gTrappedError = 0;
 X11Display* gOpen = nullptr;
-// The shared-memory extension's request code, and whether an attach failed.
+// The shared-memory extension's request code, and the serials of the
+// attaches that failed and were not yet looked at (a few: one failure means
+// plain images from then on).
 int gShmRequest = -1;
 constexpr int kShmAttachMinor = 1; // the extension's attach request
-bool gAttachFailed = false;
+std::vector<unsigned long> gFailedAttaches;
+constexpr std::size_t kMaxFailedAttaches = 64;
 
 int OnError(::Display*, XErrorEvent* e)
 {
     gTrappedError = e->error_code;
-    if (gShmRequest >= 0 && e->request_code == gShmRequest && e->minor_code == kShmAttachMinor)
-        gAttachFailed = true;
+    if (gShmRequest >= 0 && e->request_code == gShmRequest && e->minor_code == kShmAttachMinor &&
+        gFailedAttaches.size() < kMaxFailedAttaches)
+        gFailedAttaches.push_back(e->serial);
     return 0;
+}
+
+bool AttachFailed(unsigned long serial)
+{
+    const auto it = std::find(gFailedAttaches.begin(), gFailedAttaches.end(), serial);
+    if (it == gFailedAttaches.end())
+        return false;
+    gFailedAttaches.erase(it);
+    return true;
 }
 
 int OnIOError(::Display*)
@@ -1303,6 +1316,10 @@ void X11Display::FreeImage(Image& image)
     if (!image.image)
         return;
     if (image.shared) {
+        // Never confirmed, so not yet marked for removal: the segment must
+        // not outlive the program.
+        if (image.attachPending)
+            shmctl(image.shm.shmid, IPC_RMID, nullptr);
         if (!mLost)
             XShmDetach(mDpy, &image.shm);
         shmdt(image.shm.shmaddr);
@@ -1324,29 +1341,21 @@ bool X11Display::CreateImage(Image& image, std::int32_t width, std::int32_t heig
             if (image.shm.shmid >= 0) {
                 image.shm.shmaddr = xi->data = static_cast<char*>(shmat(image.shm.shmid, nullptr, 0));
                 image.shm.readOnly = False;
-                bool attached = false;
                 if (image.shm.shmaddr != reinterpret_cast<char*>(-1)) {
-                    // Waited for (the segment goes once both sides detach),
-                    // once: an error of an earlier request is told apart by
-                    // its request. The wait also lets the server look at
-                    // other clients, which it does not while ours has
-                    // requests coming.
-                    gAttachFailed = false;
+                    // Waited for at the first put (ConfirmAttach), once the
+                    // pixels are drawn: meanwhile the server does what came
+                    // before it.
+                    image.attachSerial = NextRequest(mDpy);
                     XShmAttach(mDpy, &image.shm);
-                    XSync(mDpy, False);
-                    attached = !gAttachFailed;
-                }
-                // Marked for removal now: it goes when both sides detach.
-                shmctl(image.shm.shmid, IPC_RMID, nullptr);
-                if (attached) {
+                    XFlush(mDpy);
+                    image.attachPending = true;
                     image.image = xi;
                     image.shared = true;
                 } else {
-                    if (image.shm.shmaddr != reinterpret_cast<char*>(-1))
-                        shmdt(image.shm.shmaddr);
+                    shmctl(image.shm.shmid, IPC_RMID, nullptr);
                     xi->data = nullptr;
                     XDestroyImage(xi);
-                    mShm = false; // a remote server: plain images from now on
+                    mShm = false;
                 }
             } else {
                 XDestroyImage(xi);
@@ -1409,11 +1418,48 @@ graphics::Surface* X11Display::AcquireBuffer(WindowId window, std::int32_t width
     return image.surface.get();
 }
 
+void X11Display::ConfirmAttach(Image& image)
+{
+    // One wait a new image: it also lets the server serve other clients,
+    // which it does not while ours has requests coming.
+    XSync(mDpy, False);
+    image.attachPending = false;
+    // Marked for removal now: it goes when both sides detach.
+    shmctl(image.shm.shmid, IPC_RMID, nullptr);
+    if (!AttachFailed(image.attachSerial))
+        return;
+    // A server that cannot reach our memory (another machine's): this
+    // image's pixels go over plainly, and every image after it is plain.
+    mShm = false;
+    XImage* shared = image.image;
+    const std::size_t bytes = std::size_t(shared->bytes_per_line) * std::size_t(image.height);
+    char* data = static_cast<char*>(malloc(bytes));
+    XImage* plain = data ? XCreateImage(mDpy, mVisual, unsigned(mDepth), ZPixmap, 0, data, unsigned(image.width),
+                                        unsigned(image.height), 32, shared->bytes_per_line)
+                         : nullptr;
+    if (plain)
+        std::memcpy(data, shared->data, bytes);
+    else
+        free(data);
+    image.attachPending = false;
+    FreeImage(image); // the surface over the shared pixels goes with it
+    if (!plain)
+        return;
+    image.image = plain;
+    image.width = plain->width;
+    image.height = plain->height;
+}
+
 void X11Display::Present(WindowId window, std::int32_t x, std::int32_t y)
 {
     Window* w = Find(window);
     if (!w || mLost || !w->image.image || !w->image.surface)
         return;
+    if (w->image.attachPending) {
+        ConfirmAttach(w->image);
+        if (!w->image.image)
+            return;
+    }
     if (w->image.shared) {
         XShmPutImage(mDpy, w->xwindow, mGC, w->image.image, 0, 0, x, y, unsigned(w->imageWidth),
                      unsigned(w->imageHeight), True);

@@ -103,6 +103,10 @@ private:
         XImage* image = nullptr;
         XShmSegmentInfo shm{};
         bool shared = false;
+        // The segment's attach sent and not yet known to have worked: its
+        // request, told apart from the others' by its serial.
+        bool attachPending = false;
+        unsigned long attachSerial = 0;
         int inFlight = 0; // puts the server may still be reading: their completions not yet seen
         std::unique_ptr<graphics::Surface> surface;
         std::int32_t width = 0, height = 0;
@@ -221,6 +225,9 @@ private:
     void SetUserTime(const Window& w, Time time);
     void FreeImage(Image& image);
     bool CreateImage(Image& image, std::int32_t width, std::int32_t height);
+    // Waits for the segment's attach; when it failed, the pixels go into a
+    // plain image and every image after it is plain.
+    void ConfirmAttach(Image& image);
     void SendClientMessage(::Window xwindow, Atom type, long a, long b, long c, long d);
     unsigned long ModifiersOf(unsigned int state) const;
     // Selections.

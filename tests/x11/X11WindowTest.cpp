@@ -441,6 +441,51 @@ TEST_F(X11WindowTest, DesktopSettingsAsTheyChange)
 
 namespace {
 
+// A server that cannot reach the program's memory (its own IPC namespace,
+// as on another machine) offers shared images all the same; each attach
+// fails, and the pixels go over plainly: the first drawing too.
+struct X11FarMemoryTest : XvfbFixture {
+    X11FarMemoryTest() { server = XvfbServer({"640x480x24"}, {"unshare", "--ipc", "--"}); }
+};
+
+TEST_F(X11FarMemoryTest, EveryDrawingReachesAServerThatCannotShareMemory)
+{
+    struct SCase {
+        const char* title;
+        SColor colour;
+        Uint32 pixel;
+    } cases[] = {
+        {"First", {0xFFFF, 0x8080, 0}, 0xFF8000u},  // its attach fails at its first put
+        {"Second", {0, 0x8080, 0xFFFF}, 0x0080FFu}, // a plain image from the start
+    };
+    Int32 left = 40;
+    for (const SCase& c : cases) {
+        SWindowRecord* doc = Make(kLayerDocument, {left, 40, left + 100, 120});
+        left += 200;
+        Uint8 title[16] = {Uint8(std::strlen(c.title))};
+        std::memcpy(title + 1, c.title, title[0]);
+        UWindow::SetTitle(doc, title);
+        UWindow::SetVisible(doc, 1);
+        ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > 0; })) << c.title;
+        SGraphicsContext* ctx = UWindow::BeginDraw(doc, {0, 0, 100, 80});
+        UGraphics::SetColor(ctx, c.colour);
+        UGraphics::FillRect(ctx, {0, 0, 100, 80});
+        UWindow::EndDraw(doc);
+        display->Sync();
+        XSync(peer, False);
+        const Window docX = FindByTitle(c.title);
+        ASSERT_NE(docX, 0u) << c.title;
+        XImage* image = XGetImage(peer, docX, 0, 0, 100, 80, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr) << c.title;
+        int wrong = 0;
+        for (int y = 0; y < 80; y += 7)
+            for (int x = 0; x < 100; x += 7)
+                wrong += (XGetPixel(image, x, y) & 0xFFFFFF) != c.pixel;
+        EXPECT_EQ(wrong, 0) << c.title;
+        XDestroyImage(image);
+    }
+}
+
 // A desktop whose default visual has 30 bits still offers 8 bits a channel.
 struct X11DeepTest : XvfbFixture {
     X11DeepTest() { server = XvfbServer({"640x480x30"}); }

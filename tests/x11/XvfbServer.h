@@ -17,7 +17,12 @@ extern char** environ;
 
 class XvfbServer {
 public:
-    explicit XvfbServer(std::vector<std::string> screens = {"1280x1024x24"}) : mScreens(std::move(screens)) {}
+    // launcher: a command the server runs under (its arguments, ending
+    // with "--"), such as a namespace of its own.
+    explicit XvfbServer(std::vector<std::string> screens = {"1280x1024x24"}, std::vector<std::string> launcher = {})
+        : mScreens(std::move(screens)), mLauncher(std::move(launcher))
+    {
+    }
     ~XvfbServer() { Stop(); }
     bool Start()
     {
@@ -31,7 +36,9 @@ public:
         // -r: no auto-repeat. A key held past the repeat delay would come
         // twice, and on a loaded machine a sender (or the server itself) may
         // stall that long between a press and its release.
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-noreset", "-r"};
+        std::vector<std::string> args = mLauncher;
+        for (const char* a : {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-r"})
+            args.push_back(a);
         for (std::size_t i = 0; i < mScreens.size(); ++i) {
             args.push_back("-screen");
             args.push_back(std::to_string(i));
@@ -48,7 +55,7 @@ public:
         // reader waiting on the server.
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawnp(&mPid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        const int rc = posix_spawnp(&mPid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (rc != 0) {
@@ -83,6 +90,7 @@ public:
 
 private:
     std::vector<std::string> mScreens;
+    std::vector<std::string> mLauncher;
     pid_t mPid = 0;
     std::string mName;
 };
