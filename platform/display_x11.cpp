@@ -23,8 +23,9 @@ namespace {
 int gTrappedError = 0;
 X11Display* gOpen = nullptr;
 // The shared-memory extension's request code, and the serials of the
-// attaches that failed and were not yet looked at (a few: one failure means
-// plain images from then on).
+// attaches that failed and were not yet looked at: the newest few (one
+// failure means plain images from then on; an image freed before its first
+// put never looks at its own).
 int gShmRequest = -1;
 constexpr int kShmAttachMinor = 1; // the extension's attach request
 std::vector<unsigned long> gFailedAttaches;
@@ -33,9 +34,11 @@ constexpr std::size_t kMaxFailedAttaches = 64;
 int OnError(::Display*, XErrorEvent* e)
 {
     gTrappedError = e->error_code;
-    if (gShmRequest >= 0 && e->request_code == gShmRequest && e->minor_code == kShmAttachMinor &&
-        gFailedAttaches.size() < kMaxFailedAttaches)
+    if (gShmRequest >= 0 && e->request_code == gShmRequest && e->minor_code == kShmAttachMinor) {
+        if (gFailedAttaches.size() == kMaxFailedAttaches)
+            gFailedAttaches.erase(gFailedAttaches.begin());
         gFailedAttaches.push_back(e->serial);
+    }
     return 0;
 }
 
@@ -1352,6 +1355,7 @@ bool X11Display::CreateImage(Image& image, std::int32_t width, std::int32_t heig
                     image.image = xi;
                     image.shared = true;
                 } else {
+                    // No segment to be had: plain images from now on.
                     shmctl(image.shm.shmid, IPC_RMID, nullptr);
                     xi->data = nullptr;
                     XDestroyImage(xi);
@@ -1441,13 +1445,17 @@ void X11Display::ConfirmAttach(Image& image)
         std::memcpy(data, shared->data, bytes);
     else
         free(data);
-    image.attachPending = false;
-    FreeImage(image); // the surface over the shared pixels goes with it
+    // Never attached: nothing to detach at the server.
+    shmdt(image.shm.shmaddr);
+    shared->data = nullptr;
+    XDestroyImage(shared);
+    const std::int32_t width = image.width, height = image.height;
+    image = Image{}; // the surface over the shared pixels goes with it
     if (!plain)
         return;
     image.image = plain;
-    image.width = plain->width;
-    image.height = plain->height;
+    image.width = width;
+    image.height = height;
 }
 
 void X11Display::Present(WindowId window, std::int32_t x, std::int32_t y)
