@@ -442,9 +442,10 @@ TEST_P(X11DesktopTest, AWindowComingUpIsOnlyEverSaidToBeWhereItStands)
         UWindow::SetTitle(w, "Coming up"_pstr);
         UWindow::SetVisible(w, c.mode);
         ASSERT_TRUE(PumpUntil([&] { return UWindow::GetState(w) == c.state; }, 10000)) << c.how;
-        // The manager's last word on it, a moment later.
-        if (GetParam())
-            PumpUntil([&] { return false; }, 300);
+        // Framed, with the manager's extents told: its word on the window is in.
+        if (GetParam()) {
+            EXPECT_TRUE(PumpUntil([&] { return display->GetFrameInsets(w->window).top > 1; }, 10000)) << c.how;
+        }
         for (const SRect& r : seen.bounds)
             EXPECT_TRUE(r == asked) << c.how << ": said to be at " << r.left << "," << r.top << " " << r.Width()
                                     << "x" << r.Height();
