@@ -6,8 +6,8 @@
 // the default icon first; transient for the main window, as every window
 // of a burst is; resizable or not as the program's, with its size limits
 // and frame buttons: under a manager a resizable window's frame has more
-// windows of the server's), placed where the program places it, stacked and focused
-// as the program does, and painted as it is exposed: at the first expose
+// windows of the server's), placed where the program places it, stacked
+// and focused as the program does, and painted as it is exposed: at the first expose
 // one shared-memory image of the window's size, attached and waited for,
 // then put; at each later one the part exposed put again from it. The time
 // runs until every window is mapped. What the server (and a window manager) spends here grows with

@@ -1233,10 +1233,10 @@ bool Measure(bool openbox, WindowBurst kind, int rounds, std::size_t large)
         }
         ratios.push_back(b / a);
         plainSmall.push_back(pSmall);
-        againstPlainSmall.push_back(a / pSmall);
-        againstPlainLarge.push_back(b / pLarge);
         plainLarge.push_back(pLarge);
         plainRatios.push_back(pLarge / pSmall);
+        againstPlainSmall.push_back(a / pSmall);
+        againstPlainLarge.push_back(b / pLarge);
         // What the program adds a window beyond the server's own part; at
         // least a microsecond, so that a ratio stays a ratio.
         excessSmall.push_back(std::max(a - pSmall, 0.001));

@@ -462,8 +462,8 @@ TEST_F(X11FarMemoryTest, EveryDrawingReachesAServerThatCannotShareMemory)
     for (const SCase& c : cases) {
         SWindowRecord* doc = Make(kLayerDocument, {left, 40, left + 100, 120});
         left += 200;
-        Uint8 title[16] = {Uint8(std::strlen(c.title))};
-        std::memcpy(title + 1, c.title, title[0]);
+        Uint8 title[16];
+        UPString::FromCString(title, c.title, sizeof title);
         UWindow::SetTitle(doc, title);
         UWindow::SetVisible(doc, 1);
         ASSERT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > 0; })) << c.title;
