@@ -5,17 +5,21 @@
 // times byte 3 says (1 + 16 per unit, up to 256 KiB in all), reads at most
 // byte 2's count of requests after each chunk and all of them at the end:
 // the inbox grows while it is read from the front, past what it keeps when
-// it runs empty.
+// it runs empty. Bit 3 feeds staged, as a session does: each chunk lies in
+// a block of its own, freed after the next unstage, so a request read from
+// bytes no longer there is a use after free.
 #include "framework/base/UError.h"
 #include "framework/net/CTransactQueue.h"
 #include "fuzz/FuzzReached.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
-const FuzzMustRun kMustRun{"CTransactQueue::DropInbox", "CTransactQueue::CompactInbox"};
+const FuzzMustRun kMustRun{"CTransactQueue::DropInbox", "CTransactQueue::CompactInbox", "CTransactQueue::CopyStaged"};
 constexpr size_t kMaxFlood = 1 << 18;
+volatile Uint32 sink;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
@@ -26,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
     const bool takeAlong = data[1] & 1;
     const bool readAlong = data[1] & 2;
     const bool flood = data[1] & 4;
+    const bool staged = data[1] & 8;
     data += 2;
     size -= 2;
     Uint32 readEach = 0;
@@ -39,17 +44,22 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
         size -= 2;
     }
 
+    std::vector<Uint8> stage; // outlives the queue's last look at it
     CTransactQueue q(1 << 20);
     STransactNode* replies[4];
     for (Uint32 i = 0; i < 4; i++)
         replies[i] = q.NewNode(kNodeReplyIn, i + 1, 0);
 
     auto read = [&](Uint32 most) {
-        SHandle h = nullptr;
-        Uint16 type = 0;
-        for (Uint32 n = 0; n < most && q.ReadRequest(h, type); n++) {
+        CTransactQueue::SReadRequest r;
+        for (Uint32 n = 0; n < most && q.ReadRequest(r); n++) {
             FuzzReached(); // a request came in whole
-            q.RecycleBuffer(h);
+            if (r.bytes) {
+                if (r.size == 0 || r.size > kTransactMaxSize)
+                    std::abort();
+                sink = sink + r.bytes[0] + r.bytes[r.size - 1]; // where they still are
+            }
+            q.RecycleBuffer(r.data);
         }
     };
     try {
@@ -57,7 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const Uint8* data, size_t size)
             size_t pos = 0;
             while (pos < size && !q.IsBroken()) {
                 const Uint32 n = Uint32(std::min<size_t>(chunk, size - pos));
-                pos += q.Feed(data + pos, n);
+                if (staged) {
+                    q.Unstage();
+                    std::vector<Uint8> next(data + pos, data + pos + n);
+                    stage.swap(next); // the last chunk's block is freed
+                    pos += q.FeedStaged(stage.data(), n);
+                } else {
+                    pos += q.Feed(data + pos, n);
+                }
                 if (flood) {
                     read(readEach);
                 } else if (readAlong) {

@@ -18,7 +18,7 @@ struct SocketRec;
 using Socket = SocketRec*;
 
 enum : unsigned {
-    kEventRead = 1,
+    kEventRead = 1, // bytes wait to be read, one at least
     kEventWrite = 2,
     kEventAccept = 8,
     kEventConnect = 16,

@@ -251,12 +251,136 @@ inline void CTransactQueue::Post(STransactHeader h)
     const Uint32 charge = h.dataSize + kNodeCost;
     SInboxEntry& e = mInbox[mInboxEnd++];
     e.data = mBuffer;
+    mBuffer = nullptr;
+    e.staged = nullptr;
+    e.count = 1;
     e.id = h.id;
     e.errorCode = h.errorCode;
     e.charged = charge;
     e.type = h.type;
-    mBuffer = nullptr;
     mPending += charge;
+}
+
+SHandle CTransactQueue::NewBuffer(Uint32 size)
+{
+    if (!mSpareCount)
+        return UMemory::NewHandle(Int32(size));
+    const SSpareBuffer spare = mSpare[--mSpareCount];
+    mSpareBytes -= spare.size;
+    try {
+        UMemory::SetHandleSize(spare.handle, Int32(size));
+    } catch (...) {
+        UMemory::DisposeHandle(spare.handle);
+        throw;
+    }
+    return spare.handle;
+}
+
+SHandle CTransactQueue::CopyOut(const Uint8* bytes, Uint32 size)
+{
+    SHandle h = NewBuffer(size);
+    std::memcpy(UMemory::Peek(h), bytes, size);
+    return h;
+}
+
+void CTransactQueue::CopyStaged()
+{
+    // Every run becomes an entry a request, its bytes copied out, in a new
+    // array; on a failure the queue breaks and drops what is unread, never
+    // to be read where its bytes no longer are.
+    Uint32 total = 0;
+    for (Uint32 i = mInboxHead; i < mInboxEnd; i++)
+        total += mInbox[i].staged ? mInbox[i].count : 1;
+    const Uint32 capacity = std::max(total, kMinInbox);
+    SInboxEntry* inbox = nullptr;
+    Uint32 made = 0, i = mInboxHead, read = 0;
+    try {
+        inbox = static_cast<SInboxEntry*>(UMemory::New(capacity * Uint32(sizeof(SInboxEntry))));
+        for (; i < mInboxEnd; i++) {
+            const SInboxEntry& e = mInbox[i];
+            if (!e.staged) {
+                inbox[made++] = e;
+                continue;
+            }
+            // Those already read from the run are no longer charged.
+            Uint32 left = e.charged;
+            const Uint8* at = e.staged;
+            for (Uint32 k = 0; k < e.count; k++) {
+                const STransactHeader h = STransactHeader::Read(at);
+                SInboxEntry& copy = inbox[made];
+                copy.data = CopyOut(at + kTransactHeaderSize, h.dataSize);
+                made++;
+                copy.staged = nullptr;
+                copy.count = 1;
+                copy.id = h.id;
+                copy.errorCode = h.errorCode;
+                copy.charged = h.dataSize + kNodeCost;
+                copy.type = h.type;
+                at += kTransactHeaderSize + h.dataSize;
+                left -= copy.charged;
+            }
+            read += left;
+        }
+    } catch (...) {
+        Break();
+        for (Uint32 k = 0; k < made; k++)
+            UMemory::DisposeHandle(inbox[k].data);
+        UMemory::Dispose(inbox);
+        for (Uint32 k = i; k < mInboxEnd; k++)
+            UMemory::DisposeHandle(mInbox[k].data); // nil for a run
+        for (Uint32 k = mInboxHead; k < mInboxEnd; k++)
+            mPending -= std::min(mPending, mInbox[k].charged);
+        mInboxHead = mInboxEnd = 0;
+        mStagedRuns = 0;
+        throw;
+    }
+    UMemory::Dispose(mInbox);
+    mInbox = inbox;
+    mInboxCapacity = capacity;
+    mInboxHead = 0;
+    mInboxEnd = made;
+    mStagedRuns = 0;
+    mPending -= std::min(mPending, read);
+}
+
+void CTransactQueue::GiveRunNodes(SInboxEntry& run, STransactNode*& next)
+{
+    auto** headers = static_cast<const Uint8**>(UMemory::New(run.count * Uint32(sizeof(const Uint8*))));
+    const Uint8* at = run.staged;
+    for (Uint32 k = 0; k < run.count; k++) {
+        headers[k] = at;
+        at += kTransactHeaderSize + STransactHeader::DataSizeAt(at);
+    }
+    try {
+        while (run.count) {
+            const Uint8* header = headers[run.count - 1];
+            const STransactHeader h = STransactHeader::Read(header);
+            SHandle data = CopyOut(header + kTransactHeaderSize, h.dataSize);
+            STransactNode* node;
+            try {
+                node = NewRecord();
+            } catch (...) {
+                UMemory::DisposeHandle(data);
+                throw;
+            }
+            node->kind = kNodeRequestIn;
+            node->id = h.id;
+            node->type = h.type;
+            node->errorCode = h.errorCode;
+            node->totalSize = node->doneSize = h.dataSize;
+            node->data = data;
+            node->charged = h.dataSize + kNodeCost;
+            InsertBefore(node, next);
+            LinkUnclaimed(node, next);
+            next = node;
+            run.charged -= node->charged;
+            run.count--;
+        }
+    } catch (...) {
+        UMemory::Dispose(headers);
+        throw;
+    }
+    UMemory::Dispose(headers);
 }
 
 void CTransactQueue::GiveInboxNodes()
@@ -268,7 +392,15 @@ void CTransactQueue::GiveInboxNodes()
     // leaves the older ones in the inbox, still older than every node.
     STransactNode* next = mUnclaimedFirst;
     while (mInboxEnd > mInboxHead) {
-        const SInboxEntry& e = mInbox[mInboxEnd - 1];
+        SInboxEntry& e = mInbox[mInboxEnd - 1];
+        if (e.staged) {
+            GiveRunNodes(e, next);
+            // What is left charged is the run's requests read before.
+            mPending -= std::min(mPending, e.charged);
+            mStagedRuns--;
+            mInboxEnd--;
+            continue;
+        }
         STransactNode* node = NewRecord();
         node->kind = kNodeRequestIn;
         node->id = e.id;
@@ -306,13 +438,15 @@ void CTransactQueue::DropInbox()
     mInboxCapacity = 0;
 }
 
-bool CTransactQueue::ReadRequestNode(SHandle& outData, Uint16& outType)
+bool CTransactQueue::ReadRequestNode(SReadRequest& out)
 {
     STransactNode* node = FindRequest(0, true);
     if (!node)
         return false;
-    outType = node->type;
-    outData = node->data;
+    out.type = node->type;
+    out.data = node->data;
+    out.bytes = nullptr;
+    out.size = node->doneSize;
     node->data = nullptr;
     DisposeNode(node);
     return true;
@@ -397,16 +531,11 @@ void CTransactQueue::Advance(Uint32 count)
 
 inline Uint8* CTransactQueue::SizeBuffer(Uint32 size)
 {
-    if (!mBuffer && mSpareCount) {
-        const SSpareBuffer& spare = mSpare[--mSpareCount];
-        mBuffer = spare.handle;
-        mSpareBytes -= spare.size;
-    }
     try {
         if (mBuffer)
             UMemory::SetHandleSize(mBuffer, Int32(size));
         else
-            mBuffer = UMemory::NewHandle(Int32(size));
+            mBuffer = NewBuffer(size);
     } catch (...) {
         Break();
         throw;
@@ -421,11 +550,9 @@ Uint32 CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, 
     // when an older request has one. Anything else (replies, parts of a
     // longer message, an incomplete request that may own the id, a size to
     // refuse) takes the general path.
-    const STransactHeader h = STransactHeader::Read(header);
-    // One size for the part and its message: valid when from 1 to the maximum.
-    if (h.isReply || h.dataSize != h.totalSize || h.dataSize - 1 >= kTransactMaxSize || h.dataSize > available ||
-        mOpenRequests)
+    if (!WholeRequestSize(header, available) || mOpenRequests)
         return 0;
+    const STransactHeader h = STransactHeader::Read(header);
     const Uint32 charge = h.dataSize + kNodeCost;
     if (charge > mPendingLimit - std::min(mPending, mPendingLimit))
         return 0;
@@ -450,8 +577,56 @@ Uint32 CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, 
     return h.dataSize;
 }
 
-Uint32 CTransactQueue::TakeWholeRequests(const Uint8* in, Uint32 available)
+inline Uint32 CTransactQueue::WholeRequestSize(const Uint8* header, Uint32 available)
 {
+    // One size for the part and its message: valid when from 1 to the maximum.
+    const Uint32 size = STransactHeader::DataSizeAt(header);
+    if (STransactHeader::IsReplyAt(header) || size != STransactHeader::TotalSizeAt(header) ||
+        size - 1 >= kTransactMaxSize || size > available)
+        return 0;
+    return size;
+}
+
+Uint32 CTransactQueue::StageWholeRequests(const Uint8* in, Uint32 available)
+{
+    Uint32 taken = 0, count = 0, charged = 0;
+    const Uint32 room = mPendingLimit - std::min(mPending, mPendingLimit);
+    while (available - taken >= kTransactHeaderSize) {
+        const Uint32 size = WholeRequestSize(in + taken, available - taken - kTransactHeaderSize);
+        const Uint32 charge = size + kNodeCost;
+        if (!size || charge > room - charged)
+            break;
+        charged += charge;
+        count++;
+        taken += kTransactHeaderSize + size;
+    }
+    if (!count)
+        return 0;
+    if (mInboxEnd == mInboxCapacity) {
+        try {
+            MakeInboxRoom();
+        } catch (...) {
+            Break();
+            throw;
+        }
+    }
+    SInboxEntry& e = mInbox[mInboxEnd++];
+    e.data = nullptr;
+    e.staged = in;
+    e.count = count;
+    e.id = 0;
+    e.errorCode = 0;
+    e.charged = charged;
+    e.type = 0;
+    mPending += charged;
+    mStagedRuns++;
+    return taken;
+}
+
+Uint32 CTransactQueue::TakeWholeRequests(const Uint8* in, Uint32 available, bool staged)
+{
+    if (staged && !mOpenRequests && !mUnclaimedRequests)
+        return StageWholeRequests(in, available);
     Uint32 taken = 0;
     while (available - taken >= kTransactHeaderSize) {
         const Uint8* header = in + taken;
@@ -560,9 +735,8 @@ void CTransactQueue::FinishPart()
     }
 }
 
-Uint32 CTransactQueue::Feed(const void* data, Uint32 count)
+Uint32 CTransactQueue::Take(const Uint8* in, Uint32 count, bool staged)
 {
-    const auto* in = static_cast<const Uint8*>(data);
     Uint32 taken = 0;
     while (taken < count && !mBroken) {
         const Uint32 left = count - taken;
@@ -573,7 +747,7 @@ Uint32 CTransactQueue::Feed(const void* data, Uint32 count)
             Advance(n);
         } else if (mHeaderHave == 0 && left >= kTransactHeaderSize) {
             // Whole headers are read where they lie.
-            if (const Uint32 whole = TakeWholeRequests(in + taken, left)) {
+            if (const Uint32 whole = TakeWholeRequests(in + taken, left, staged)) {
                 taken += whole;
             } else {
                 StartPart(in + taken);

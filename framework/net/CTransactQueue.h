@@ -76,16 +76,40 @@ public:
     // A server request taken by a transaction, never found again.
     void Claim(STransactNode* node);
     // For a request that is only read: the oldest whole unclaimed one goes,
-    // its data (nil when it has none) and type to the caller.
-    bool ReadRequest(SHandle& outData, Uint16& outType)
+    // its data and type to the caller. The data is a handle the caller now
+    // owns (nil when there is none) or, for one fed staged, bytes still
+    // where they arrived, which stay valid until the queue is next fed or
+    // unstaged.
+    struct SReadRequest {
+        SHandle data;
+        const Uint8* bytes;
+        Uint32 size;
+        Uint16 type;
+    };
+    bool ReadRequest(SReadRequest& out)
     {
         if (mInboxHead == mInboxEnd)
-            return ReadRequestNode(outData, outType);
-        const SInboxEntry& e = mInbox[mInboxHead++];
+            return ReadRequestNode(out);
+        SInboxEntry& e = mInbox[mInboxHead];
+        if (e.staged) {
+            // A run is charged until its last request is read.
+            const Uint32 size = STransactHeader::DataSizeAt(e.staged);
+            out.data = nullptr;
+            out.bytes = e.staged + kTransactHeaderSize;
+            out.size = size;
+            out.type = STransactHeader::TypeAt(e.staged);
+            e.staged = out.bytes + size;
+            if (--e.count)
+                return true;
+            mStagedRuns--;
+        } else {
+            out.data = e.data;
+            out.bytes = nullptr;
+            out.size = e.charged - kNodeCost;
+            out.type = e.type;
+        }
         mPending -= mPending < e.charged ? mPending : e.charged;
-        outData = e.data;
-        outType = e.type;
-        if (mInboxHead == mInboxEnd) {
+        if (++mInboxHead == mInboxEnd) {
             mInboxHead = mInboxEnd = 0;
             if (mInboxCapacity > kMaxIdleInbox)
                 DropInbox(); // a flood's array is not kept for the session's life
@@ -103,14 +127,33 @@ public:
     // Receiving: takes the bytes as they arrived and returns those taken,
     // none once broken. Lets 3/101 pass when memory runs out, after breaking
     // the queue.
-    Uint32 Feed(const void* data, Uint32 count);
+    Uint32 Feed(const void* data, Uint32 count) { return Take(static_cast<const Uint8*>(data), count, false); }
+    // As Feed, but a whole request may be left where it lies: the caller
+    // keeps the bytes as they are until the next Unstage, which copies what
+    // is still unread of them into buffers of the queue's own. A flood read
+    // as it comes is copied once, into the list that reads it.
+    Uint32 FeedStaged(const void* data, Uint32 count) { return Take(static_cast<const Uint8*>(data), count, true); }
+    void Unstage()
+    {
+        if (mStagedRuns)
+            CopyStaged();
+    }
+    // Requests fed staged wait, unread and not copied.
+    bool HasStaged() const { return mStagedRuns != 0; }
+    // Whole requests wait that nobody has read or searched for.
+    bool HasInboxRequests() const { return mInboxHead != mInboxEnd; }
 
     bool IsBroken() const { return mBroken; }
     Uint32 GetPendingBytes() const { return mPending; }
 
 private:
+    // One request, or a run of them fed staged: count whole requests that
+    // lie one after another as they came, staged the header of the first
+    // still unread, charged what they all count until the last is read.
     struct SInboxEntry {
         SHandle data;
+        const Uint8* staged;
+        Uint32 count;
         Uint32 id;
         Uint32 errorCode;
         Uint32 charged;
@@ -136,15 +179,30 @@ private:
     // The received buffer and the header of a whole request join the inbox.
     void Post(STransactHeader h);
     void DropInbox();
-    bool ReadRequestNode(SHandle& outData, Uint16& outType);
+    bool ReadRequestNode(SReadRequest& out);
+    void CopyStaged();
+    // The run's requests, newest first, into nodes in front of next; a
+    // failed allocation leaves the older ones in the run.
+    void GiveRunNodes(SInboxEntry& run, STransactNode*& next);
+    Uint32 Take(const Uint8* in, Uint32 count, bool staged);
     void GiveInboxNodes();
     Uint8* SizeBuffer(Uint32 size);
+    // A buffer of the size, a spare one when the queue keeps one; and one
+    // holding a copy of the bytes.
+    SHandle NewBuffer(Uint32 size);
+    SHandle CopyOut(const Uint8* bytes, Uint32 size);
     // The data bytes taken with the header, 0 when the part needs the
     // general path.
     Uint32 TakeWholeRequest(const Uint8* header, const Uint8* data, Uint32 available);
     // Whole requests one after another from in, headers included; returns
     // the bytes taken, 0 when the first needs the general path.
-    Uint32 TakeWholeRequests(const Uint8* in, Uint32 available);
+    Uint32 TakeWholeRequests(const Uint8* in, Uint32 available, bool staged);
+    // The same, fed staged while no request has a node: a flood's run of
+    // requests joins the inbox as one entry, as they lie.
+    Uint32 StageWholeRequests(const Uint8* in, Uint32 available);
+    // The data size of a request in one part that is here whole, available
+    // bytes following its header; 0 when the general path must take it.
+    static Uint32 WholeRequestSize(const Uint8* header, Uint32 available);
     void StartPart(const Uint8* header);
     void Advance(Uint32 count);
     void FinishPart();
@@ -176,6 +234,7 @@ private:
     Uint32 mInboxCapacity = 0;
     Uint32 mInboxHead = 0;
     Uint32 mInboxEnd = 0;
+    Uint32 mStagedRuns = 0; // runs in the inbox
     STransactNode* mFree = nullptr;
     Uint32 mFreeCount = 0;
     // Spare nodes and small handles, so that a steady stream of messages

@@ -2,11 +2,6 @@
 
 namespace {
 
-Uint32 ReadBE32(const Uint8* p)
-{
-    return (Uint32(p[0]) << 24) | (Uint32(p[1]) << 16) | (Uint32(p[2]) << 8) | p[3];
-}
-
 void WriteBE32(Uint8* p, Uint32 v)
 {
     p[0] = Uint8(v >> 24);
@@ -16,19 +11,6 @@ void WriteBE32(Uint8* p, Uint32 v)
 }
 
 } // namespace
-
-STransactHeader STransactHeader::Read(const Uint8 bytes[kTransactHeaderSize])
-{
-    STransactHeader h;
-    h.flags = bytes[0];
-    h.isReply = bytes[1];
-    h.type = Uint16((bytes[2] << 8) | bytes[3]);
-    h.id = ReadBE32(bytes + 4);
-    h.errorCode = ReadBE32(bytes + 8);
-    h.totalSize = ReadBE32(bytes + 12);
-    h.dataSize = ReadBE32(bytes + 16);
-    return h;
-}
 
 void STransactHeader::Write(Uint8 bytes[kTransactHeaderSize]) const
 {

@@ -96,6 +96,63 @@ SHandle UFieldData::ExchangeHandle(UFieldData* list, SHandle handle, Uint32 star
     return old;
 }
 
+Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets,
+                               SFieldIndexEntry* ids)
+{
+    Uint32 offset = 2, i = 0;
+    while (i < count && length - offset >= 4) {
+        // id and size in one big-endian word
+        const Uint8* field = bytes + offset;
+        const Uint32 head = Uint32(field[0]) << 24 | Uint32(field[1]) << 16 | Uint32(field[2]) << 8 | field[3];
+        const Uint32 size = head & 0xFFFF;
+        if (size > length - offset - 4)
+            break;
+        offsets[i] = offset;
+        ids[i].id = Uint16(head >> 16);
+        offset += 4 + size;
+        i++;
+    }
+    offsets[i] = offset;
+    return i;
+}
+
+// Most lists hold a handful of fields; their index lives in the record.
+inline void UFieldData::IndexShortList(UFieldData* list, const Uint8* bytes, Uint32 length, Uint32 count)
+{
+    list->mIndexedCount = IndexFields(bytes, length, count, list->mInlineOffsets, list->mInlineIds);
+    list->mOffsets = list->mInlineOffsets;
+    list->mIds = count > 0 ? list->mInlineIds : nullptr;
+}
+
+void UFieldData::SetBytes(UFieldData* list, const void* bytes, Uint32 size)
+{
+    FailNil(list);
+    // A long list's index goes; a short one's is written over below.
+    if (list->mOffsets != list->mInlineOffsets)
+        DropIndex(list);
+    list->mSorted = false;
+    list->mCachedEntry = 0;
+    list->mCachedId = 0;
+    list->mStart = 0;
+    if (list->mHandle)
+        UMemory::SetHandleSize(list->mHandle, Int32(size));
+    else
+        list->mHandle = UMemory::NewHandle(Int32(size));
+    Uint8* p = UMemory::Peek(list->mHandle);
+    if (size)
+        std::memcpy(p, bytes, size);
+    // A list read in is looked up at once: a short one is indexed while its
+    // bytes are at hand.
+    const Uint32 count = DeclaredCount(p, size);
+    if (count <= kInlineFields) {
+        IndexShortList(list, p, size, count);
+    } else {
+        list->mOffsets = nullptr;
+        list->mIds = nullptr;
+        list->mIndexedCount = 0;
+    }
+}
+
 void UFieldData::AddField(UFieldData* list, Uint16 id, const void* data, Uint32 size)
 {
     FailNil(list);
@@ -210,23 +267,6 @@ void UFieldData::DropIndex(UFieldData* list)
 // the ids are written: positions matter once the ids are sorted. The walk is
 // ForEachField's own, written out: through a callback that keeps its counters
 // by reference, every store into the index reloaded them.
-Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets,
-                               SFieldIndexEntry* ids)
-{
-    Uint32 offset = 2, i = 0;
-    while (i < count && length - offset >= 4) {
-        const Uint8* field = bytes + offset;
-        const Uint32 size = Uint32(field[2] << 8 | field[3]);
-        if (size > length - offset - 4)
-            break;
-        offsets[i] = offset;
-        ids[i].id = Uint16(field[0] << 8 | field[1]);
-        offset += 4 + size;
-        i++;
-    }
-    offsets[i] = offset;
-    return i;
-}
 
 // Out of line: inlined, its calls made every short list's indexing save
 // and restore six registers.
@@ -262,10 +302,7 @@ void UFieldData::BuildIndex(UFieldData* list)
         IndexLongList(list, bytes, length, count);
         return;
     }
-    // Most lists hold a handful of fields; their index lives in the record.
-    list->mIndexedCount = IndexFields(bytes, length, count, list->mInlineOffsets, list->mInlineIds);
-    list->mOffsets = list->mInlineOffsets;
-    list->mIds = count > 0 ? list->mInlineIds : nullptr;
+    IndexShortList(list, bytes, length, count);
 }
 
 // Heapsort over positions 1 .. n. Which of several equal ids a lookup finds

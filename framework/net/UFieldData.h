@@ -36,6 +36,10 @@ public:
     // As SetHandle, but gives the handle it held back to the caller (nil
     // when none) instead of freeing it, so that it can serve again.
     static SHandle ExchangeHandle(UFieldData* list, SHandle handle, Uint32 start);
+    // Copies a list's wire form into the list from its start at 0, into
+    // the handle it holds when it has one: a stream of lists read one after
+    // another into one list allocates nothing.
+    static void SetBytes(UFieldData* list, const void* bytes, Uint32 size);
 
     // Building. Nil list or id 0: 1/2; more than 65535 bytes: 1/10; a list
     // that already holds 65535 fields: 1/11. A failed add changes nothing.
@@ -96,6 +100,8 @@ private:
     static void DropIndex(UFieldData* list);
     static void BuildIndex(UFieldData* list);
     static void IndexLongList(UFieldData* list, const Uint8* bytes, Uint32 length, Uint32 count);
+    // A list of at most kInlineFields fields, without an index.
+    static void IndexShortList(UFieldData* list, const Uint8* bytes, Uint32 length, Uint32 count);
     // The count a list's wire form gives (0 when it is too short for one).
     static Uint32 DeclaredCount(const Uint8* bytes, Uint32 length);
     // The index has room for count fields (offsets for one more).

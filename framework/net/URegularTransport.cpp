@@ -452,6 +452,11 @@ void OnRead(TRegularTransport t)
     }
     if (!t->proc)
         return;
+    // The event says bytes wait: only a read ahead needs their count.
+    if (!t->wanted) {
+        Post(t, kMsgTransportData);
+        return;
+    }
     std::size_t ready = 0;
     if (!net::BytesReady(t->socket, ready))
         return;
@@ -459,10 +464,7 @@ void OnRead(TRegularTransport t)
         net::Receive(t->socket, nullptr, 0); // keeps later arrivals reported
         return;
     }
-    if (t->wanted)
-        ReadAhead(t, Uint32(ready), true);
-    else
-        Post(t, kMsgTransportData);
+    ReadAhead(t, Uint32(ready), true);
 }
 
 void OnWrite(TRegularTransport t)

@@ -325,17 +325,38 @@ void UTransactSession::Receive(UTransactSession* session)
     if (!session->mStage)
         session->mStage = static_cast<Uint8*>(UMemory::New(kStageSize));
     TTransport t = session->mTransport;
+    CTransactQueue& q = session->mQueue;
     // A bounded amount per call, so that what arrives in a flood is taken
     // by the owner between calls and its memory serves again; once the turn
     // is used up, what is left waits for the transport's next message 100.
     for (Uint32 taken = 0; taken < kReceiveLimit && session->mTurnTaken < session->mTurnSize;) {
-        const Uint32 room = std::min(kStageSize, session->mTurnSize - session->mTurnTaken);
-        const Uint32 n = UTransport::Receive(t, session->mStage, room);
+        // Whole requests stay in the stage until they are read: new bytes
+        // go behind those still unread. Once the stage is nearly full, a
+        // call that has read leaves the rest to the next, which the owner's
+        // reading brings; one that has not copies those still unread out of
+        // the stage before it starts again.
+        Uint32 at = session->mStageUsed;
+        if (!q.HasStaged()) {
+            at = 0;
+        } else if (kStageSize - at < kMinStageRoom) {
+            if (taken)
+                return;
+            try {
+                q.Unstage();
+            } catch (...) {
+                Break(session);
+                throw;
+            }
+            at = 0;
+        }
+        const Uint32 room = std::min(kStageSize - at, session->mTurnSize - session->mTurnTaken);
+        const Uint32 n = UTransport::Receive(t, session->mStage + at, room);
         if (n == 0) {
             session->mMayHaveData = false;
             return;
         }
-        Accept(session, session->mStage, n);
+        session->mStageUsed = at + n;
+        Feed(session, session->mStage + at, n, true);
         if (session->mFlags & kFlagBroken)
             return;
         taken += n;
@@ -346,11 +367,18 @@ void UTransactSession::Receive(UTransactSession* session)
 void UTransactSession::Accept(UTransactSession* session, const void* data, Uint32 count)
 {
     Require(session);
-    if (session->mFlags & kFlagBroken)
-        return;
+    if (!(session->mFlags & kFlagBroken))
+        Feed(session, data, count, false);
+}
+
+void UTransactSession::Feed(UTransactSession* session, const void* data, Uint32 count, bool staged)
+{
     CTransactQueue& q = session->mQueue;
     try {
-        q.Feed(data, count);
+        if (staged)
+            q.FeedStaged(data, count);
+        else
+            q.Feed(data, count);
     } catch (...) {
         Break(session);
         throw;
@@ -383,7 +411,7 @@ UTransaction* UTransactSession::TakeRequest(UTransactSession* session, Uint16 ty
 bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, Uint16& outType)
 {
     FailNil(list);
-    SHandle data = nullptr;
+    CTransactQueue::SReadRequest request;
     CTransactQueue& queue = Require(session)->mQueue;
     if (session->mTurnOver)
         return false;
@@ -397,12 +425,14 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
         session->mTurnOver = true;
         return false;
     }
-    if (!HandsOutRequests(session) || !queue.ReadRequest(data, outType)) {
-        Receive(session);
-        if (!HandsOutRequests(session) || !queue.ReadRequest(data, outType)) {
+    // The queue first, then what the transport holds (one call site: the
+    // queue's read stays inline).
+    for (bool received = false; !HandsOutRequests(session) || !queue.ReadRequest(request); received = true) {
+        if (received) {
             session->mTurnReading = false;
             return false;
         }
+        Receive(session);
     }
     if (!session->mTurnReading) {
         session->mTurnReading = true;
@@ -410,11 +440,22 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     }
     // One of another kind may take far longer to handle than those the
     // stride was measured on: the clock is read after it.
+    outType = request.type;
     if (outType != session->mLastType) {
         session->mLastType = outType;
         session->mUntilClock = 1;
     }
-    GiveTo(queue, list, data);
+    if (!request.bytes) {
+        GiveTo(queue, list, request.data);
+        return true;
+    }
+    // Still in the stage, which the next receive may overwrite: copied now.
+    try {
+        UFieldData::SetBytes(list, request.bytes, request.size);
+    } catch (...) {
+        Break(session);
+        throw;
+    }
     return true;
 }
 
@@ -453,10 +494,15 @@ void UTransactSession::TransportMessageProc(void* object, void* ref, Uint32 id, 
         session->mMayHaveData = true;
         // A turn out of time still holds its requests: nothing more is read
         // until it has gone on, or the queue would grow with every report.
+        // Nor while the owner has not read what the last receive gave: a
+        // flood faster than its handlers would grow the queue to its cap and
+        // break the session. The owner's reading receives again once the
+        // queue runs dry.
         if (!session->mTurnOver) {
             session->mTurnTaken = 0;
             session->mTurnReading = false;
-            Receive(session);
+            if (!session->mQueue.HasInboxRequests())
+                Receive(session);
         }
     }
     if (session->mHandler)

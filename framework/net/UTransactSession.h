@@ -15,7 +15,10 @@
 // handling it read at most the turn size from the transport. Whatever is
 // left brings the transport's next message 100; a socket reports it once
 // the loop has handled the window system's events, so a flood over a
-// direct connection never holds the interface.
+// direct connection never holds the interface. A report that finds
+// requests the owner has not read yet reads nothing: the owner's reading
+// receives again once they are read, so a flood faster than its handlers
+// waits in the socket, not in the queue.
 #pragma once
 
 #include "framework/base/UMessageQueue.h"
@@ -76,7 +79,7 @@ public:
     // window system's events.
     // kUnboundedTurn reads on whenever the queue runs dry, for as long as
     // bytes keep coming, and has no time limit.
-    static constexpr Uint32 kDefaultTurnSize = 64 * 1024;
+    static constexpr Uint32 kDefaultTurnSize = 128 * 1024;
     static constexpr Uint32 kUnboundedTurn = 0xFFFFFFFF;
     static constexpr Uint32 kTurnMilliseconds = 4;
     static Uint32 GetTurnSize(UTransactSession* session);
@@ -99,7 +102,7 @@ public:
     static bool KeepSpareBlock(UTransactSession* session, void* block);
     static void SendPacket(UTransactSession* session, Uint32 id, bool isReply, Uint16 type, Uint32 error,
                            const void* data, Uint32 dataSize, Uint32 totalSize);
-    // Moves what the transport holds into the queue, up to 64 KB per call
+    // Moves what the transport holds into the queue, up to 128 KiB per call
     // and what is left of the turn; the transport's next message 100 brings
     // the rest.
     static void Receive(UTransactSession* session);
@@ -120,6 +123,9 @@ private:
     static void TurnGoesOnProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
     static void ConnectTimerProc(void* object, void* ref, Uint32 id, const void* data, Uint32 dataSize);
     static void Break(UTransactSession* session);
+    // Received bytes into the queue (staged: the stage's, left where they
+    // lie); bad framing or a failed allocation breaks the session.
+    static void Feed(UTransactSession* session, const void* data, Uint32 count, bool staged);
     static Uint32 ClockSays(UTransactSession* session);
 
     TTransport mTransport = nullptr;
@@ -143,12 +149,14 @@ private:
     static constexpr Uint8 kMaxClockStride = 32;
     bool mTurnReading = false; // a request was read and the queue not yet found empty
     bool mTurnOver = false; // out of time: nothing more until the turn goes on
-    Uint8* mStage = nullptr; // received bytes on their way into the queue
+    Uint8* mStage = nullptr; // received bytes, whole requests left where they lie until read
+    Uint32 mStageUsed = 0; // the stage's bytes received so far
     // A server sends requests by the thousand, each taken, read and disposed
     // at once: their transactions' blocks serve the next ones.
     static constexpr Uint32 kMaxSpareBlocks = 32;
     void* mSpareBlocks[kMaxSpareBlocks] = {};
     Uint32 mSpareBlockCount = 0;
-    static constexpr Uint32 kStageSize = 64 * 1024;
-    static constexpr Uint32 kReceiveLimit = 64 * 1024;
+    static constexpr Uint32 kStageSize = 128 * 1024;
+    static constexpr Uint32 kMinStageRoom = 32 * 1024; // less left: the stage starts again
+    static constexpr Uint32 kReceiveLimit = kStageSize;
 };

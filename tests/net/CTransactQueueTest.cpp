@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -318,72 +319,93 @@ TEST(CTransactQueue, CompletionProcFiresOncePerReply)
 // Requests that are only read come out in arrival order, whether they wait
 // without nodes (whole, or whole once their pieces are in) or in nodes (a
 // search gave them theirs, or an older one had one), while the reads and
-// the arrivals interleave.
+// the arrivals interleave. Fed staged, the bytes of each feed are freed at
+// the next unstage: what was still unread there must have been copied.
 TEST(CTransactQueue, ReadRequestsComeInArrivalOrderWhateverHoldsThem)
 {
-    CTransactQueue q;
-    Uint32 sent = 0;
-    const auto message = [](Uint32 i) { return Part(0, Uint16(1 + i), i, 1 + i % 40, Filled(1 + i % 40, Uint8(i))); };
-    const auto feed = [&](Uint32 count) {
-        Bytes stream;
-        for (Uint32 i = 0; i < count; i++) {
+    for (const bool staged : {false, true}) {
+        SCOPED_TRACE(staged ? "fed staged" : "fed");
+        CTransactQueue q;
+        std::unique_ptr<Bytes> stage;
+        const auto give = [&](const Bytes& bytes, Uint32 from, Uint32 count) {
+            if (!staged)
+                return q.Feed(bytes.data() + from, count);
+            q.Unstage();
+            stage = std::make_unique<Bytes>(bytes.begin() + from, bytes.begin() + from + count);
+            return q.FeedStaged(stage->data(), count);
+        };
+        Uint32 sent = 0;
+        const auto message = [](Uint32 i) {
+            return Part(0, Uint16(1 + i), i, 1 + i % 40, Filled(1 + i % 40, Uint8(i)));
+        };
+        const auto feed = [&](Uint32 count) {
+            Bytes stream;
+            for (Uint32 i = 0; i < count; i++) {
+                const Bytes p = message(sent++);
+                stream.insert(stream.end(), p.begin(), p.end());
+            }
+            EXPECT_EQ(give(stream, 0, Uint32(stream.size())), stream.size());
+        };
+        std::vector<Uint32> read;
+        const auto readUpTo = [&](Uint32 count) {
+            CTransactQueue::SReadRequest r;
+            for (Uint32 n = 0; n < count && q.ReadRequest(r); n++) {
+                const Uint32 i = r.type - 1u;
+                Bytes got;
+                if (r.bytes) {
+                    got.assign(r.bytes, r.bytes + r.size);
+                } else {
+                    StHandleLocker lock(r.data);
+                    got.assign(lock.Data(), lock.Data() + UMemory::GetHandleSize(r.data));
+                }
+                EXPECT_EQ(got, Filled(1 + i % 40, Uint8(i))) << i;
+                read.push_back(i);
+                q.RecycleBuffer(r.data);
+            }
+        };
+
+        feed(256);
+        readUpTo(200);
+        feed(100); // the room read at the front serves again
+        const auto feedSplit = [&] {
             const Bytes p = message(sent++);
-            stream.insert(stream.end(), p.begin(), p.end());
-        }
-        EXPECT_EQ(q.Feed(stream.data(), Uint32(stream.size())), stream.size());
-    };
-    std::vector<Uint32> read;
-    const auto readUpTo = [&](Uint32 count) {
-        SHandle data = nullptr;
-        Uint16 type = 0;
-        for (Uint32 n = 0; n < count && q.ReadRequest(data, type); n++) {
-            const Uint32 i = type - 1u;
-            StHandleLocker lock(data);
-            EXPECT_EQ(Bytes(lock.Data(), lock.Data() + UMemory::GetHandleSize(data)), Filled(1 + i % 40, Uint8(i)))
-                << i;
-            read.push_back(i);
-            q.RecycleBuffer(data);
-        }
-    };
+            give(p, 0, 10);
+            give(p, 10, Uint32(p.size()) - 10);
+        };
+        feedSplit();
+        feed(400); // more than the room: it grows
+        readUpTo(150);
 
-    feed(256);
-    readUpTo(200);
-    feed(100); // the room read at the front serves again
-    const auto feedSplit = [&] {
-        const Bytes p = message(sent++);
-        q.Feed(p.data(), 10);
-        q.Feed(p.data() + 10, Uint32(p.size()) - 10);
-    };
-    feedSplit();
-    feed(400); // more than the room: it grows
-    readUpTo(150);
+        // A search gives every waiting request a node, in order; one is claimed.
+        STransactNode* claimed = q.FindRequest(Uint16(1 + 400), true);
+        ASSERT_NE(claimed, nullptr);
+        EXPECT_EQ(claimed->id, 400u);
+        EXPECT_FALSE(q.HasStaged()) << "nodes hold their own bytes";
+        q.Claim(claimed);
+        feed(50); // behind unclaimed nodes, so in nodes too
+        feedSplit();
+        feed(5);
+        readUpTo(400);
+        readUpTo(1000);
+        feed(20); // none left unclaimed: without nodes again
+        readUpTo(10);
+        feed(30); // ten still unread are copied out before their bytes go
+        readUpTo(1000);
 
-    // A search gives every waiting request a node, in order; one is claimed.
-    STransactNode* claimed = q.FindRequest(Uint16(1 + 400), true);
-    ASSERT_NE(claimed, nullptr);
-    EXPECT_EQ(claimed->id, 400u);
-    q.Claim(claimed);
-    feed(50); // behind unclaimed nodes, so in nodes too
-    feedSplit();
-    feed(5);
-    readUpTo(400);
-    readUpTo(1000);
-    feed(20); // none left unclaimed: without nodes again
-    readUpTo(1000);
-
-    std::vector<Uint32> expected;
-    for (Uint32 i = 0; i < sent; i++)
-        if (i != 400)
-            expected.push_back(i);
-    EXPECT_EQ(read, expected);
-    SHandle none = nullptr;
-    Uint16 type = 0;
-    EXPECT_FALSE(q.ReadRequest(none, type));
-    EXPECT_EQ(q.GetPendingBytes(), 1 + 400 % 40 + CTransactQueue::kNodeCost) << "the claimed one's";
-    q.DisposeNode(claimed);
-    EXPECT_EQ(q.GetPendingBytes(), 0u);
-    EXPECT_EQ(q.First(), nullptr);
-    feed(3); // left unread: the queue frees them
+        std::vector<Uint32> expected;
+        for (Uint32 i = 0; i < sent; i++)
+            if (i != 400)
+                expected.push_back(i);
+        EXPECT_EQ(read, expected);
+        CTransactQueue::SReadRequest none;
+        EXPECT_FALSE(q.ReadRequest(none));
+        EXPECT_FALSE(q.HasStaged());
+        EXPECT_EQ(q.GetPendingBytes(), 1 + 400 % 40 + CTransactQueue::kNodeCost) << "the claimed one's";
+        q.DisposeNode(claimed);
+        EXPECT_EQ(q.GetPendingBytes(), 0u);
+        EXPECT_EQ(q.First(), nullptr);
+        feed(3); // left unread: the queue frees them
+    }
 }
 } // namespace
 

@@ -367,6 +367,69 @@ TEST(UFieldData, StartOffsetIsRespected)
 
 namespace {
 
+// Wire bytes copied into one list, one after another (long lists among
+// short ones, malformed ones, a list that began past a prefix), read as
+// lists that adopt them: every count, field by id and field by position.
+TEST(UFieldData, BytesSetIntoOneListReadAsAdoptedOnes)
+{
+    const auto numbered = [](Uint16 count, Uint16 extra, Uint16 repeatFrom) {
+        std::vector<Uint8> bytes{Uint8(count >> 8), Uint8(count)};
+        for (Uint16 n = 0; n < count + extra; n++) {
+            const Uint16 id = n >= repeatFrom ? repeatFrom : n + 1;
+            bytes.insert(bytes.end(), {Uint8(id >> 8), Uint8(id), 0, 2, Uint8(n), Uint8(n * 3)});
+        }
+        return bytes;
+    };
+    const std::vector<std::vector<Uint8>> lists = {
+        numbered(2, 0, 99),
+        numbered(16, 0, 99), // indexed on the heap
+        numbered(1, 3, 99),
+        {0, 3, 0, 1, 0, 1, 'a', 0, 2, 0, 9, 'b'},
+        numbered(12, 0, 4), // ids that repeat
+        {},
+        {0, 0xFF, 0, 1, 0, 1, 'a', 0, 2, 0, 1, 'b'},
+        {7},
+        numbered(8, 0, 99),
+        numbered(9, 2, 99),
+        numbered(3, 0, 2),
+        {0, 1, 0, 1, 0xFF, 0xFF, 1, 2},
+        numbered(3, 0, 99),
+    };
+    UFieldData* list = UFieldData::New();
+    UFieldData::SetHandle(list, UMemory::NewHandleCopy("prefix\0\1\0\1\0\1x", 13), 6);
+    for (std::size_t k = 0; k < lists.size(); k++) {
+        const std::vector<Uint8>& bytes = lists[k];
+        UFieldData::SetBytes(list, bytes.data(), Uint32(bytes.size()));
+        EXPECT_EQ(Bytes(list), bytes) << k;
+        UFieldData* adopted = FromBytes(bytes);
+        const Uint16 count = UFieldData::GetFieldCount(adopted);
+        EXPECT_EQ(UFieldData::GetFieldCount(list), count) << k;
+        Uint8 a[4], b[4];
+        for (Uint16 id = 1; id <= 20; id++) {
+            std::memset(a, 0xEE, sizeof a);
+            std::memset(b, 0xEE, sizeof b);
+            EXPECT_EQ(UFieldData::GetField(list, id, a, sizeof a), UFieldData::GetField(adopted, id, b, sizeof b))
+                << k << ", id " << id;
+            EXPECT_EQ(std::memcmp(a, b, sizeof a), 0) << k << ", id " << id;
+        }
+        for (Uint32 at = 1; at <= Uint32(count) + 1; at++) {
+            EXPECT_EQ(UFieldData::GetFieldIDByIndex(list, at), UFieldData::GetFieldIDByIndex(adopted, at)) << k;
+            std::memset(a, 0xEE, sizeof a);
+            std::memset(b, 0xEE, sizeof b);
+            EXPECT_EQ(UFieldData::ReadFieldByIndex(list, at, a, sizeof a),
+                      UFieldData::ReadFieldByIndex(adopted, at, b, sizeof b))
+                << k << ", position " << at;
+            EXPECT_EQ(std::memcmp(a, b, sizeof a), 0) << k << ", position " << at;
+        }
+        UFieldData::Dispose(adopted);
+    }
+    // A list set from bytes changes as any other.
+    UFieldData::AddInteger(list, 30, 5);
+    EXPECT_EQ(UFieldData::GetInteger(list, 30), 5u);
+    EXPECT_EQ(UFieldData::GetInteger(list, 2), 0x0103u);
+    UFieldData::Dispose(list);
+}
+
 TEST(UFieldData, ExchangeHandleGivesTheOldOneBack)
 {
     StFieldData list;

@@ -628,6 +628,74 @@ TEST_F(SessionTest, AFloodIsTakenInBoundedTurnsWithTheLoopRunBetween)
 
 namespace {
 
+// A reader that takes a few requests at a time and comes back for more by a
+// message of its own, while the transport's reports of more bytes come in
+// between: received bytes keep arriving behind requests still unread.
+struct SippingOwner {
+    static constexpr Uint32 kSip = 7;
+    UTransactSession* session = nullptr;
+    std::vector<Uint32> chatIds;
+    std::vector<Uint32> wrong; // requests whose text was not their own
+
+    static Bytes Text(Uint32 i)
+    {
+        Bytes b(1 + (i * 37) % 300);
+        for (std::size_t k = 0; k < b.size(); k++)
+            b[k] = Uint8(i + k);
+        return b;
+    }
+
+    static void Proc(void* object, void* ref, Uint32 id, const void*, Uint32)
+    {
+        auto* self = static_cast<SippingOwner*>(object);
+        if (id != kMsgTransportData)
+            return;
+        StFieldData list;
+        Uint16 type = 0;
+        Uint32 n = 0;
+        for (; n < kSip && UTransactSession::ReadRequest(self->session, list, type); n++) {
+            const Uint32 i = UFieldData::GetInteger(list, kFieldChatId);
+            Bytes text(UFieldData::GetFieldSize(list, kFieldData));
+            UFieldData::GetField(list, kFieldData, text.data(), Uint32(text.size()));
+            if (type != kTranChatMessage || text != Text(i))
+                self->wrong.push_back(i);
+            self->chatIds.push_back(i);
+        }
+        if (n == kSip)
+            UApplication::PostMessage(kMsgTransportData, nullptr, 0, 0, Proc, self, ref);
+    }
+};
+
+} // namespace
+
+// Whole requests wait where they arrived until they are read; those still
+// unread when the receive buffer runs short are copied out of it first.
+// Every request read, whenever, holds its own bytes, in order.
+TEST_F(SessionTest, RequestsLeftUnreadKeepTheirBytesWhileMoreArrive)
+{
+    constexpr Uint32 kCount = 6000;
+    Bytes flood;
+    for (Uint32 i = 0; i < kCount; i++) {
+        const Bytes fields =
+            FieldList().AddInteger(kFieldChatId, i).Add(kFieldData, SippingOwner::Text(i)).Encode();
+        const Bytes part = Part(0, kTranChatMessage, 0x10000 + i, Uint32(fields.size()), fields);
+        flood.insert(flood.end(), part.begin(), part.end());
+    }
+    Establish();
+    SippingOwner owner;
+    owner.session = session;
+    UTransactSession::SetMessageHandler(session, SippingOwner::Proc, &owner);
+    server.SendRaw(0, flood);
+    ASSERT_TRUE(PumpUntil([&] { return owner.chatIds.size() >= kCount; }, 60000ms));
+    ASSERT_EQ(owner.chatIds.size(), kCount);
+    for (Uint32 i = 0; i < kCount; i++)
+        ASSERT_EQ(owner.chatIds[i], i) << "read out of order at " << i;
+    EXPECT_EQ(owner.wrong, std::vector<Uint32>{});
+    EXPECT_FALSE(UTransactSession::IsBroken(session));
+}
+
+namespace {
+
 // Handlers that each take a while, as one that opens a window does: read
 // until the session says the turn is over. Each moves the loop's clock on,
 // the one the turn keeps.
@@ -715,6 +783,41 @@ TEST_F(SessionTest, ATurnOfSlowHandlersEndsAfterAFewMillisecondsAndGoesOnAfterTh
         }
         UTransactSession::Disconnect(session);
     }
+}
+
+// A flood far faster than its handlers (2 ms each, two a turn) and larger
+// than the queue may hold (turns of 4 KiB, a cap of 64 KiB): the
+// transport's reports read nothing more while what the last receive gave is
+// unread, so the queue holds about one receive's worth, never reaches its
+// cap, and every request is read in order. Before, each report after a turn
+// went on read a turn's bytes more, and the session broke at its cap.
+TEST_F(SessionTest, AFloodFasterThanItsHandlersIsReadWholeWithinTheQueuesCap)
+{
+    constexpr Uint32 kCount = 6000, kCap = 64 * 1024;
+    Bytes flood;
+    for (Uint32 i = 0; i < kCount; i++) {
+        const Bytes fields = FieldList().AddInteger(kFieldChatId, i + 1).Encode();
+        const Bytes part = Part(0, kTranChatMessage, 0x30000 + i, Uint32(fields.size()), fields);
+        flood.insert(flood.end(), part.begin(), part.end());
+    }
+    ASSERT_GT(kCount * (8 + CTransactQueue::kNodeCost), 2 * kCap) << "the flood would not reach the cap";
+    UTransactSession::Dispose(session);
+    session = UTransactSession::New(1, true, 0, kCap);
+    UTransactSession::SetProtocol(session, kMIRO, 2);
+    UTransactSession::SetMessageHandler(session, OwnerProc, this);
+    UTransactSession::SetTurnSize(session, 4096);
+    Establish();
+    SlowOwner owner;
+    owner.session = session;
+    owner.clock = &clock;
+    UTransactSession::SetMessageHandler(session, SlowOwner::Proc, &owner);
+    server.SendRaw(0, flood);
+    ASSERT_TRUE(PumpUntil([&] { return owner.chatIds.size() >= kCount || UTransactSession::IsBroken(session); },
+                          120000ms));
+    EXPECT_FALSE(UTransactSession::IsBroken(session)) << "broken after " << owner.chatIds.size() << " requests";
+    ASSERT_EQ(owner.chatIds.size(), kCount);
+    for (Uint32 i = 0; i < kCount; i++)
+        ASSERT_EQ(owner.chatIds[i], i + 1) << "read out of order at " << i;
 }
 
 // Slow requests of another kind after hundreds the loop's clock does not
