@@ -96,6 +96,11 @@ SHandle UFieldData::ExchangeHandle(UFieldData* list, SHandle handle, Uint32 star
     return old;
 }
 
+// Indexes the fields ForEachField visits, no more than count; returns their
+// number. offsets gets one more entry: where the next field would be. Only
+// the ids are written: positions matter once the ids are sorted. The walk is
+// ForEachField's own, written out: through a callback that keeps its counters
+// by reference, every store into the index reloaded them.
 Uint32 UFieldData::IndexFields(const Uint8* bytes, Uint32 length, Uint32 count, Uint32* offsets,
                                SFieldIndexEntry* ids)
 {
@@ -261,12 +266,6 @@ void UFieldData::DropIndex(UFieldData* list)
     list->mCachedEntry = 0;
     list->mCachedId = 0;
 }
-
-// Indexes the fields ForEachField visits, no more than count; returns their
-// number. offsets gets one more entry: where the next field would be. Only
-// the ids are written: positions matter once the ids are sorted. The walk is
-// ForEachField's own, written out: through a callback that keeps its counters
-// by reference, every store into the index reloaded them.
 
 // Out of line: inlined, its calls made every short list's indexing save
 // and restore six registers.
