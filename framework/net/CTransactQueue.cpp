@@ -216,13 +216,15 @@ void CTransactQueue::DisposeNode(STransactNode* node)
     }
 }
 
-void CTransactQueue::MakeInboxRoom()
+void CTransactQueue::MakeInboxRoom(Uint32 more)
 {
     // Entries read from the front leave room there; the array doubles when
     // they leave less than half of it.
-    if (mInboxHead == 0 || mInboxHead < mInboxCapacity / 2) {
-        const Uint32 count = mInboxEnd - mInboxHead;
-        const Uint32 capacity = mInboxCapacity ? mInboxCapacity * 2 : kMinInbox;
+    const Uint32 count = mInboxEnd - mInboxHead;
+    if (mInboxHead == 0 || mInboxHead < mInboxCapacity / 2 || count + more > mInboxCapacity) {
+        Uint32 capacity = mInboxCapacity ? mInboxCapacity * 2 : kMinInbox;
+        while (capacity < count + more)
+            capacity *= 2;
         auto* inbox = static_cast<SInboxEntry*>(UMemory::New(capacity * Uint32(sizeof(SInboxEntry))));
         if (count)
             std::memcpy(inbox, mInbox + mInboxHead, count * sizeof(SInboxEntry));
@@ -285,21 +287,27 @@ SHandle CTransactQueue::CopyOut(const Uint8* bytes, Uint32 size)
 
 void CTransactQueue::CopyStaged()
 {
-    // Every run becomes an entry a request, its bytes copied out, in a new
-    // array; on a failure the queue breaks and drops what is unread, never
-    // to be read where its bytes no longer are.
-    Uint32 total = 0;
-    for (Uint32 i = mInboxHead; i < mInboxEnd; i++)
-        total += mInbox[i].staged ? mInbox[i].count : 1;
-    const Uint32 capacity = std::max(total, kMinInbox);
-    SInboxEntry* inbox = nullptr;
-    Uint32 made = 0, i = mInboxHead, read = 0;
+    // The entries before the first run stay where they are. From it on,
+    // every run becomes an entry a request, its bytes copied out, gathered
+    // apart and put back behind them; on a failure the queue breaks and
+    // drops what is unread, never to be read where its bytes no longer are.
+    Uint32 first = mInboxHead;
+    while (first < mInboxEnd && !mInbox[first].staged)
+        first++;
+    const Uint32 end = mInboxEnd;
+    Uint32 total = 0, tailCharged = 0;
+    for (Uint32 k = first; k < end; k++) {
+        total += mInbox[k].staged ? mInbox[k].count : 1;
+        tailCharged += mInbox[k].charged;
+    }
+    SInboxEntry* tail = nullptr;
+    Uint32 made = 0, i = first, read = 0;
     try {
-        inbox = static_cast<SInboxEntry*>(UMemory::New(capacity * Uint32(sizeof(SInboxEntry))));
-        for (; i < mInboxEnd; i++) {
+        tail = static_cast<SInboxEntry*>(UMemory::New(std::max(total, 1u) * Uint32(sizeof(SInboxEntry))));
+        for (; i < end; i++) {
             const SInboxEntry& e = mInbox[i];
             if (!e.staged) {
-                inbox[made++] = e;
+                tail[made++] = e;
                 continue;
             }
             // Those already read from the run are no longer charged.
@@ -307,7 +315,7 @@ void CTransactQueue::CopyStaged()
             const Uint8* at = e.staged;
             for (Uint32 k = 0; k < e.count; k++) {
                 const STransactHeader h = STransactHeader::Read(at);
-                SInboxEntry& copy = inbox[made];
+                SInboxEntry& copy = tail[made];
                 copy.data = CopyOut(at + kTransactHeaderSize, h.dataSize);
                 made++;
                 copy.staged = nullptr;
@@ -321,24 +329,32 @@ void CTransactQueue::CopyStaged()
             }
             read += left;
         }
+        // The old tail's handles are the new one's now.
+        mInboxEnd = first;
+        if (mInboxEnd + made > mInboxCapacity)
+            MakeInboxRoom(made);
     } catch (...) {
         Break();
+        // Each handle once: the new tail's, the entries before the first
+        // run, and those of the old tail not yet moved (nil for a run).
         for (Uint32 k = 0; k < made; k++)
-            UMemory::DisposeHandle(inbox[k].data);
-        UMemory::Dispose(inbox);
-        for (Uint32 k = i; k < mInboxEnd; k++)
-            UMemory::DisposeHandle(mInbox[k].data); // nil for a run
-        for (Uint32 k = mInboxHead; k < mInboxEnd; k++)
+            UMemory::DisposeHandle(tail[k].data);
+        UMemory::Dispose(tail);
+        for (Uint32 k = mInboxHead; k < first; k++) {
+            UMemory::DisposeHandle(mInbox[k].data);
             mPending -= std::min(mPending, mInbox[k].charged);
+        }
+        if (mInboxEnd == end)
+            for (Uint32 k = i; k < end; k++)
+                UMemory::DisposeHandle(mInbox[k].data);
+        mPending -= std::min(mPending, tailCharged);
         mInboxHead = mInboxEnd = 0;
         mStagedRuns = 0;
         throw;
     }
-    UMemory::Dispose(mInbox);
-    mInbox = inbox;
-    mInboxCapacity = capacity;
-    mInboxHead = 0;
-    mInboxEnd = made;
+    std::memcpy(mInbox + mInboxEnd, tail, made * sizeof(SInboxEntry));
+    mInboxEnd += made;
+    UMemory::Dispose(tail);
     mStagedRuns = 0;
     mPending -= std::min(mPending, read);
 }

@@ -173,7 +173,8 @@ private:
     // Onto the unclaimed list before next (null: at its end), and off it.
     void LinkUnclaimed(STransactNode* node, STransactNode* next);
     void UnlinkUnclaimed(STransactNode* node);
-    void MakeInboxRoom();
+    // Room for more entries at the inbox's end.
+    void MakeInboxRoom(Uint32 more = 1);
     // Moves the unread entries to the front of the array.
     void CompactInbox();
     // The received buffer and the header of a whole request join the inbox.
@@ -238,8 +239,9 @@ private:
     STransactNode* mFree = nullptr;
     Uint32 mFreeCount = 0;
     // Spare nodes and small handles, so that a steady stream of messages
-    // allocates nothing: one session receive (64 KiB) may hold 3,276 of
-    // them. The handles kept hold at most kMaxSpareBytes between them.
+    // that take the general path or get nodes allocates nothing (whole
+    // requests fed staged need neither). The handles kept hold at most
+    // kMaxSpareBytes between them.
     static constexpr Uint32 kMaxFreeNodes = 4096;
     static constexpr Uint32 kMaxSpareBuffers = 4096;
     static constexpr Uint32 kMaxSpareBufferSize = 1024;
