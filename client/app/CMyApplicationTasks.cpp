@@ -183,11 +183,14 @@ void CMyApplication::ProcessTasks()
         try {
             task->Process();
         } catch (...) {
-            // The failing login or agreement step takes the connection with it.
-            if (MyTaskKinds::IsLoginStep(task))
-                ResetSession();
-            else if (IsTaskListed(task))
-                delete task;
+            // A task that went in its step is not looked at again. The failing
+            // login or agreement step takes the connection with it.
+            if (IsTaskListed(task)) {
+                if (MyTaskKinds::IsLoginStep(task))
+                    ResetSession();
+                else
+                    delete task;
+            }
             throw;
         }
         // A task may finish and stay listed; only its stage counts here. One

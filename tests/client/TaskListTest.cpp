@@ -26,6 +26,16 @@ struct StepTask : CMyTask {
     bool IsActiveTransfer() override { return transfer && !IsFinished(); }
 };
 
+// A step that ends its task and then fails.
+struct GoneTask : CMyTask {
+    GoneTask() : CMyTask("Gone") {}
+    void Process() override
+    {
+        delete this;
+        Fail(kErrorClassNetwork, kErrorTransactionTimeout);
+    }
+};
+
 // A task that sends one request and takes its reply through the base.
 struct EchoTask : CMyTransactTask {
     bool done = false;
@@ -140,6 +150,23 @@ TEST_F(TaskListTest, AFailingTaskIsDeletedAndItsErrorShown)
     EXPECT_TRUE(app->IsTaskListed(after));
     ASSERT_EQ(1u, alerts.shown.size());
     EXPECT_EQ(kAlertNetworkError, alerts.shown[0].id);
+}
+
+// The task is gone when its error arrives: the step asks only whether it is
+// listed (under AddressSanitizer, asking its kind reads freed memory).
+TEST_F(TaskListTest, ATaskGoneInItsFailingStepIsNotReadAgain)
+{
+    auto* before = new StepTask("A", "a");
+    new GoneTask();
+    auto* after = new StepTask("C", "c");
+    EXPECT_THROW(app->ProcessTasks(), SError);
+    EXPECT_EQ(2u, app->tasks.GetCount());
+    EXPECT_TRUE(app->IsTaskListed(before));
+    EXPECT_TRUE(app->IsTaskListed(after));
+    EXPECT_EQ(std::vector<std::string>{"a"}, gSteps);
+    gSteps.clear();
+    app->ProcessTasks();
+    EXPECT_EQ((std::vector<std::string>{"a", "c"}), gSteps);
 }
 
 TEST_F(TaskListTest, IdleRunsTheTasksThenTheDispatcher)
