@@ -203,14 +203,21 @@ void SetFirewall(CMyApplication& app)
     UMemory::Copy(app.firewallAddress.host.text, text + 1, n);
 }
 
-// A log that cannot be opened leaves logging off; the setting is kept.
-void SwitchChatLog(CMyChatLog* log, bool on)
+// The chat log follows "Log Messages". A log that cannot be opened or closed
+// is told as a line it cannot take is; one that cannot be opened turns the
+// option off, so that the Options and the preferences written next say that
+// nothing is logged.
+void SwitchChatLog(CMyApplication& app)
 {
-    if (!log)
+    if (!app.chatLog)
         return;
+    const bool on = app.options.logMessages != 0;
     try {
-        log->SetEnabled(on);
-    } catch (...) {
+        app.chatLog->SetEnabled(on);
+    } catch (const SError& error) {
+        if (on)
+            app.options.logMessages = 0;
+        app.HandleError(&error);
     }
 }
 
@@ -244,7 +251,7 @@ void CMyApplication::ReadPrefs(void* ioRecord784)
         UApplication::PostMessage(kMsgNoOp, nullptr, 0, -20);
         return;
     }
-    SwitchChatLog(chatLog, options.logMessages != 0);
+    SwitchChatLog(*this);
     USound::SetEnabled((options.soundBits & kSoundBitOn) != 0);
     CUIServices::Get().SetToolTipsEnabled((options.optMore & kOptMoreShowToolTips) != 0);
     // The magnetic windows and snap sound options stay in the options for the
@@ -270,7 +277,7 @@ void CMyApplication::WritePrefs()
         options.soundBits |= kSoundBitOn;
     else
         options.soundBits &= ~kSoundBitOn;
-    SwitchChatLog(chatLog, options.logMessages != 0);
+    SwitchChatLog(*this);
     CollectPrefs(*this, p);
     if (serverList)
         serverList->GetColumnWidths(p.serverColumn1, p.serverColumn2);

@@ -16,7 +16,7 @@ static_assert(sizeof CMyChatLog::kHeader - 1 == CMyChatLog::kHeaderSize);
 namespace {
 
 const char kCloseTag[] = "</ChatLog>";
-constexpr Uint32 kTailRead = 64;
+constexpr Uint32 kScanChunk = 4096;
 
 Uint32 NowText(void* buffer, Uint32 size)
 {
@@ -64,10 +64,13 @@ void AppendAttribute(std::string& out, const Uint8* text, Uint32 length)
 }
 
 // Writes count bytes at a position. When that fails (the disk full, the
-// file size limit) the file is put back first: cut back there, and closed
-// by the tag at that position when it was.
-void WriteOrPutBack(SFileRef* file, Uint64 at, const void* data, Uint32 count, bool tagged)
+// file size limit) the file is put back first: cut back to putBack, and
+// closed by the tag at the position when tagged. outTagLost tells that the
+// tag could not go back: the file is not well-formed until a write succeeds.
+void WriteOrPutBack(SFileRef* file, Uint64 at, const void* data, Uint32 count, Uint64 putBack, bool tagged,
+                    bool& outTagLost)
 {
+    outTagLost = false;
     try {
         if (UFileSys::Write(file, at, data, count) != count)
             Fail(kErrorClassGeneral, kErrorFailed);
@@ -75,14 +78,39 @@ void WriteOrPutBack(SFileRef* file, Uint64 at, const void* data, Uint32 count, b
         try {
             // cut first: what the part written took is free again, and the
             // tag goes where its bytes were, needing no new room
-            UFileSys::SetSize(file, tagged ? at + CMyChatLog::kTagSize : at);
-            if (tagged)
-                UFileSys::Write(file, at, kCloseTag, CMyChatLog::kTagSize);
+            UFileSys::SetSize(file, putBack);
+            if (tagged && UFileSys::Write(file, at, kCloseTag, CMyChatLog::kTagSize) != CMyChatLog::kTagSize)
+                outTagLost = true;
         } catch (const SError&) {
             // the first error is the one to tell
+            outTagLost = tagged;
         }
         throw;
     }
+}
+
+// Where the bytes before the trailing blanks end, reading back a chunk at a
+// time; more than kMaxTrailingBlanks blanks are not looked past.
+Uint64 EndBeforeBlanks(SFileRef* file, Uint64 size)
+{
+    Uint8 chunk[kScanChunk];
+    Uint64 end = size;
+    while (end > 0) {
+        if (size - end > CMyChatLog::kMaxTrailingBlanks)
+            Fail(kErrorClassGeneral, kErrorBadFormat);
+        const Uint32 n = end < kScanChunk ? Uint32(end) : kScanChunk;
+        if (UFileSys::Read(file, end - n, chunk, n) != n)
+            Fail(kErrorClassGeneral, kErrorFailed);
+        Uint32 i = n;
+        while (i > 0 && IsBlankByte(chunk[i - 1]))
+            i--;
+        end -= n - i;
+        if (i > 0)
+            break;
+    }
+    if (size - end > CMyChatLog::kMaxTrailingBlanks)
+        Fail(kErrorClassGeneral, kErrorBadFormat);
+    return end;
 }
 
 } // namespace
@@ -138,26 +166,46 @@ void CMyChatLog::Open()
     if (mFile)
         return;
     StFileRef ref(UMyDataFolder::NewDataFileRef(kFileName));
-    if (!UFileSys::Exists(ref.Get(), nullptr))
+    const bool created = !UFileSys::Exists(ref.Get(), nullptr);
+    if (created)
         UFileSys::CreateFile(ref.Get(), FourCC("TEXT"), FourCC("ttxt"));
-    UFileSys::OpenExisting(ref.Get(), kPerm_ReadWrite | kPerm_OthersRead);
-    const Uint64 size = UFileSys::GetSize(ref.Get());
-    if (size <= kHeaderSize) {
-        if (UFileSys::Write(ref.Get(), 0, kHeader, kHeaderSize) != kHeaderSize)
-            Fail(kErrorClassGeneral, kErrorFailed);
-        UFileSys::SetSize(ref.Get(), kHeaderSize);
-        mInsert = kHeaderSize - kTagSize;
-    } else {
-        Uint8 tail[kTailRead];
-        const Uint32 n = size < kTailRead ? Uint32(size) : kTailRead;
-        const Uint32 got = UFileSys::Read(ref.Get(), size - n, tail, n);
-        bool hasTag;
-        mInsert = FindInsertPosition(tail, got, size - n + got, hasTag);
-        // whatever the file ends with, the next entry goes behind it
-        if (!hasTag)
-            WriteOrPutBack(ref.Get(), mInsert, kCloseTag, kTagSize, false);
+    bool tagLost = false;
+    try {
+        UFileSys::OpenExisting(ref.Get(), kPerm_ReadWrite | kPerm_OthersRead);
+        const Uint64 size = UFileSys::GetSize(ref.Get());
+        if (size <= kHeaderSize) {
+            WriteOrPutBack(ref.Get(), 0, kHeader, kHeaderSize, size, false, tagLost);
+            UFileSys::SetSize(ref.Get(), kHeaderSize);
+            mInsert = kHeaderSize - kTagSize;
+        } else {
+            // the tag is looked for past the blanks behind it, however the
+            // file ends; the tag and what precedes it are read from the end
+            const Uint64 end = EndBeforeBlanks(ref.Get(), size);
+            Uint8 tail[kTagSize];
+            const Uint32 n = end < kTagSize ? Uint32(end) : kTagSize;
+            if (UFileSys::Read(ref.Get(), end - n, tail, n) != n)
+                Fail(kErrorClassGeneral, kErrorFailed);
+            bool hasTag;
+            mInsert = FindInsertPosition(tail, n, end, hasTag);
+            // whatever the file ends with, the next entry goes behind it
+            if (!hasTag) {
+                mInsert = size;
+                WriteOrPutBack(ref.Get(), mInsert, kCloseTag, kTagSize, size, false, tagLost);
+            }
+        }
+    } catch (const SError&) {
+        // a log made here and left without its head is not left behind
+        if (created) {
+            try {
+                UFileSys::Close(ref.Get());
+                UFileSys::Delete(ref.Get());
+            } catch (const SError&) {
+            }
+        }
+        throw;
     }
     mFailing = false;
+    mTagLost = false;
     mFile = ref.Release();
 }
 
@@ -167,8 +215,10 @@ void CMyChatLog::Close()
         return;
     StFileRef ref(mFile);
     mFile = nullptr;
+    // the tag is in place unless a put-back lost it; written again either way
     if (UFileSys::Write(ref.Get(), mInsert, kCloseTag, kTagSize) != kTagSize)
         Fail(kErrorClassGeneral, kErrorFailed);
+    mTagLost = false;
     UFileSys::SetSize(ref.Get(), mInsert + kTagSize);
     UFileSys::Flush(ref.Get());
     UFileSys::Close(ref.Get());
@@ -232,16 +282,21 @@ void CMyChatLog::AddEntry(CPstr kind, CPstr sender, const void* text, Uint32 len
     std::string entry = FormatEntry(kind, sender, text, length, time, timeLength);
     entry += kCloseTag;
     const Uint32 n = Uint32(entry.size());
+    bool tagLost = false;
     try {
-        WriteOrPutBack(mFile, mInsert, entry.data(), n, true);
+        WriteOrPutBack(mFile, mInsert, entry.data(), n, mInsert + kTagSize, true, tagLost);
     } catch (const SError&) {
-        // told once: a full disk must not raise an alert for every line
-        if (mFailing)
-            return;
+        // told once: a full disk must not raise an alert for every line; a
+        // file left without its tag is told again, once
+        const bool tell = !mFailing || (tagLost && !mTagLost);
         mFailing = true;
+        mTagLost = mTagLost || tagLost;
+        if (!tell)
+            return;
         throw;
     }
     mFailing = false;
+    mTagLost = false;
     mInsert += n - kTagSize;
     // The write hands the entry to the system at once; a sync to the disk
     // per line would hold the interface for every line of a busy chat, so

@@ -8,9 +8,13 @@
 //   ... </ChatLog>
 //
 // Positions are 64 bits, so a log grows as far as the file system lets it.
-// A write that fails puts the file back as it was, closed by its tag; the
-// error reaches the caller once, and later lines that cannot be written are
-// dropped quietly until one can.
+// Blanks after the closing tag are allowed: an existing log is continued in
+// front of its tag past up to kMaxTrailingBlanks of them (more: the open fails
+// and the file is left as it is). A write that fails puts the file back as it
+// was, closed by its tag; the error reaches the caller once, and later lines
+// that cannot be written are dropped quietly until one can. An open that
+// fails leaves the file as it was (one it made is removed), and a close that
+// fails leaves the tag where it was; both errors reach the caller.
 #pragma once
 
 #include "framework/base/SFileRef.h"
@@ -26,6 +30,7 @@ public:
     static constexpr Uint32 kTagSize = 10; // "</ChatLog>"
     static constexpr Uint32 kMaxTextBytes = 960;
     static constexpr Uint32 kMaxSenderPrefix = 63;
+    static constexpr Uint32 kMaxTrailingBlanks = 1 << 20;
 
     // The time text of an entry: at most size bytes, the count written.
     typedef Uint32 (*TTimeTextProc)(void* buffer, Uint32 size);
@@ -36,7 +41,7 @@ public:
     CMyChatLog& operator=(const CMyChatLog&) = delete;
 
     // Opens or closes the file when the setting changes. Errors of opening
-    // reach the caller and leave logging off.
+    // and of closing reach the caller; either way logging is off after them.
     void SetEnabled(bool on);
     bool IsEnabled() const { return mEnabled; }
 
@@ -60,5 +65,6 @@ private:
     SFileRef* mFile = nullptr;
     bool mEnabled = false;
     bool mFailing = false; // the last write failed and the caller was told
+    bool mTagLost = false; // and its put-back could not write the tag again
     Uint64 mInsert = 0;
 };

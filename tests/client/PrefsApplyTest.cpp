@@ -9,6 +9,8 @@
 #include "framework/base/UPString.h"
 #include "framework/base/USound.h"
 #include "tests/peer/SocksProxy.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/FullFileSystem.h"
 #include "tests/support/PStringBytes.h"
 
 #include <cstring>
@@ -102,6 +104,61 @@ TEST_F(PrefsApplyTest, StoredSettingsSwitchTheLogTheSoundAndTheFirewall)
     EXPECT_EQ(Uint32(kPrefsSoundOn), again.soundBits);
     EXPECT_EQ(kPrefsOptLogMessages, again.options2);
     EXPECT_EQ(PStringBytes("guest"_pstr), std::string(reinterpret_cast<char*>(again.userName), 6));
+}
+
+// "Log Messages" with a log that cannot be had: a full file system at the
+// start, where the log's head finds no room, then a close past the file size
+// limit. Each is told once, as a line the log cannot take is; the open turns
+// the option off, and the preferences written next say so.
+TEST_F(PrefsApplyTest, ALogThatCannotOpenOrCloseIsToldAndTheOptionFollows)
+{
+    FullFileSystem disk(DataFolder(programFolder));
+    if (!disk.mounted)
+        GTEST_SKIP() << disk.problem;
+    alerts.InstallErrorAlerts();
+    struct Uninstall {
+        ~Uninstall() { FakeAlerts::RemoveErrorAlerts(); }
+    } uninstall;
+    const std::string log = DataFolder(programFolder) + "/" + CMyChatLog::kFileName;
+    auto storedLogging = [] {
+        SMyPrefs again;
+        EXPECT_TRUE(CMyPrefsFile::Read(again, nullptr, nullptr, nullptr));
+        return (again.options2 & kPrefsOptLogMessages) != 0;
+    };
+
+    SMyPrefs stored;
+    stored.options2 = kPrefsOptLogMessages;
+    CMyPrefsFile::Write(stored, nullptr, nullptr);
+    ASSERT_TRUE(disk.Fill());
+    app->ReadPrefs(nullptr);
+    EXPECT_EQ(1u, alerts.Errors().size());
+    EXPECT_FALSE(app->chatLog->IsEnabled());
+    EXPECT_EQ(0, app->options.logMessages) << "the option says what is so";
+    EXPECT_FALSE(std::filesystem::exists(log));
+    disk.Free();
+    app->WritePrefs();
+    EXPECT_FALSE(storedLogging());
+    EXPECT_EQ(1u, alerts.Errors().size());
+
+    // on again, with room: lines go in; off again past the file size limit
+    app->options.logMessages = 1;
+    app->WritePrefs();
+    ASSERT_TRUE(app->chatLog->IsEnabled());
+    EXPECT_TRUE(storedLogging());
+    const std::string line = "ann: " + std::string(900, 'x');
+    for (int i = 0; i < 4; i++)
+        app->AddChatLogEntry("Chat"_pstr, nullptr, line.data(), Uint32(line.size()));
+    const std::uintmax_t size = std::filesystem::file_size(log);
+    ASSERT_GT(size, 3000u);
+    {
+        FileSizeLimit limit(2048); // room for the preferences, not for the log's tag
+        app->options.logMessages = 0;
+        app->WritePrefs();
+    }
+    EXPECT_EQ(2u, alerts.Errors().size()) << "the close that failed is told";
+    EXPECT_FALSE(app->chatLog->IsEnabled());
+    EXPECT_FALSE(storedLogging());
+    EXPECT_EQ(size, std::filesystem::file_size(log));
 }
 
 TEST_F(PrefsApplyTest, FirewallPortFollowsTheText)

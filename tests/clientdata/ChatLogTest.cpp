@@ -3,6 +3,7 @@
 #include "ClientDataFixture.h"
 
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FullFileSystem.h"
 
 #include <fstream>
 
@@ -309,4 +310,130 @@ TEST_F(ChatLogTest, AnUnusableFolderFailsAndLeavesLoggingOff)
     CMyChatLog log;
     EXPECT_THROW(log.SetEnabled(true), SError);
     EXPECT_FALSE(log.IsEnabled());
+}
+
+namespace {
+
+// Well-formed as a log: the head first, one closing tag, only blanks after it.
+::testing::AssertionResult WellFormedLog(const std::string& bytes)
+{
+    const std::size_t tag = bytes.find("</ChatLog>");
+    if (bytes.compare(0, kHead.size(), kHead) != 0)
+        return ::testing::AssertionFailure() << "no head";
+    if (tag == std::string::npos)
+        return ::testing::AssertionFailure() << "no closing tag";
+    if (bytes.find("</ChatLog>", tag + 1) != std::string::npos)
+        return ::testing::AssertionFailure() << "a second closing tag at " << bytes.find("</ChatLog>", tag + 1);
+    if (bytes.find_first_not_of(" \r\n\t", tag + CMyChatLog::kTagSize) != std::string::npos)
+        return ::testing::AssertionFailure() << "bytes after the closing tag";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// Blanks after the closing tag, however many (up to the bound): the next
+// entry goes in front of the tag, and the file stays well-formed open and
+// closed.
+TEST_F(ChatLogTest, ALogWithBlanksAfterItsTagIsContinuedInFrontOfIt)
+{
+    struct Case {
+        const char* why;
+        std::string blanks;
+    } cases[] = {
+        {"none", ""},
+        {"54", std::string(54, ' ')},
+        {"55", std::string(55, ' ')},
+        {"64", std::string(64, '\n')},
+        {"65", std::string(65, ' ')},
+        {"a chunk and more", std::string(4096 * 3 + 7, '\t')},
+        {"the bound", std::string(CMyChatLog::kMaxTrailingBlanks, ' ')},
+        {"mixed", std::string(30, ' ') + "\r\n\t\r\n" + std::string(40, '\t') + "\n\r \t"},
+    };
+    const std::string kept = kHead + Entry("Chat", "a", "b");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        WriteData("ChatLog.xml", kept + "</ChatLog>" + c.blanks);
+        {
+            CMyChatLog log;
+            log.SetEnabled(true);
+            Add(log, "Chat", "", "z: new");
+            const std::string open = Log();
+            EXPECT_TRUE(WellFormedLog(open));
+            EXPECT_EQ(kept + Entry("Chat", "z", "new") + "</ChatLog>", open.substr(0, open.find("</ChatLog>") + 10));
+            log.SetEnabled(false);
+        }
+        EXPECT_EQ(kept + Entry("Chat", "z", "new") + "</ChatLog>", Log());
+    }
+}
+
+// More blanks than the bound are not read through: the open fails and the
+// file keeps every byte, far past 4 GiB as well.
+TEST_F(ChatLogTest, ALogWithMoreBlanksThanTheBoundIsLeftAsItIs)
+{
+    const std::string path = DataPath("ChatLog.xml");
+    const std::string blanks(CMyChatLog::kMaxTrailingBlanks + 1, ' ');
+    WriteData("ChatLog.xml", kHead + "</ChatLog>" + blanks);
+    CMyChatLog log;
+    EXPECT_THROW(log.SetEnabled(true), SError);
+    EXPECT_FALSE(log.IsEnabled());
+    EXPECT_EQ(kHead + "</ChatLog>" + blanks, Log());
+}
+
+// Past 4 GiB, blanks behind the tag: the entry goes in front of the tag.
+TEST_F(ChatLogTest, ALogPast4GiBWithBlanksAfterItsTagKeepsItsEnd)
+{
+    constexpr Uint64 k4G = Uint64(1) << 32;
+    const std::string path = DataPath("ChatLog.xml");
+    const Uint64 end = k4G + 5000;
+    WriteSparseLog(path, end);
+    std::ofstream(path, std::ios::binary | std::ios::app) << std::string(300, ' ') << "\r\n";
+    {
+        CMyChatLog log;
+        log.SetEnabled(true);
+        Add(log, "Chat", "", "Ann: after");
+        log.SetEnabled(false);
+    }
+    const std::string added = Entry("Chat", "Ann", "after") + "</ChatLog>";
+    EXPECT_EQ(end - CMyChatLog::kTagSize + added.size(), fs::file_size(path));
+    EXPECT_EQ(added, ReadAt(path, end - CMyChatLog::kTagSize, 1024));
+    fs::remove(path);
+}
+
+// On a full file system: a new log cannot have its head, so the open fails
+// and leaves no file; an existing log opens (its tag's room is its own), a
+// line that needs room fails, and closing leaves the file as it was, closed
+// by its tag; with room again, lines go in.
+TEST_F(ChatLogTest, OnAFullFileSystemTheLogOpensAndClosesWellFormedOrNotAtAll)
+{
+    FullFileSystem disk(root + "/Data");
+    if (!disk.mounted)
+        GTEST_SKIP() << disk.problem;
+    const std::string path = DataPath("ChatLog.xml");
+    ASSERT_TRUE(disk.Fill());
+    {
+        CMyChatLog log;
+        EXPECT_THROW(log.SetEnabled(true), SError);
+        EXPECT_FALSE(log.IsEnabled());
+        EXPECT_FALSE(fs::exists(path)) << "a log without its head was left";
+    }
+    disk.Free();
+
+    // most of a page: the next line needs another
+    const std::string kept = kHead + Entry("Chat", "a", std::string(3900, 'b'));
+    WriteData("ChatLog.xml", kept + "</ChatLog>" + std::string(80, ' '));
+    ASSERT_TRUE(disk.Fill());
+    {
+        CMyChatLog log;
+        log.SetEnabled(true);
+        EXPECT_THROW(Add(log, "Chat", "", "z: " + std::string(900, 'y')), SError);
+        EXPECT_TRUE(WellFormedLog(Log()));
+        log.SetEnabled(false);
+        EXPECT_EQ(kept + "</ChatLog>", Log());
+        log.SetEnabled(true);
+        EXPECT_TRUE(log.IsEnabled());
+        disk.Free();
+        Add(log, "Chat", "", "z: room again");
+        log.SetEnabled(false);
+    }
+    EXPECT_EQ(kept + Entry("Chat", "z", "room again") + "</ChatLog>", Log());
 }
