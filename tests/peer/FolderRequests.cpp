@@ -1,5 +1,6 @@
 #include "tests/peer/FolderRequests.h"
 
+#include "tests/peer/FileKinds.h"
 #include "tests/peer/FlatFile.h"
 
 #include <algorithm>
@@ -150,8 +151,11 @@ Reply FolderRequests::List(const FieldList& f)
             reply.Add(200, Entry("alis", "MRLC", 0, name));
         else if (fs::is_directory(p))
             reply.Add(200, Entry("fldr", std::string(4, '\0'), 0, name));
-        else
-            reply.Add(200, Entry("TEXT", "ttxt", std::uint32_t(fs::file_size(p, ec)), name));
+        else {
+            const FileKind kind = FileKindOf(name);
+            reply.Add(200, Entry(std::string(kind.type), std::string(kind.creator), std::uint32_t(fs::file_size(p, ec)),
+                                 name));
+        }
     }
     return Reply::Ok(reply);
 }
@@ -163,10 +167,11 @@ Reply FolderRequests::Info(const FieldList& f)
     if (!item || !fs::exists(*item, ec))
         return Refused("No such item.");
     const bool folder = fs::is_directory(*item, ec);
+    const FileKind kind = FileKindOf(f.Text(201));
     FieldList reply;
     reply.AddText(201, f.Text(201));
-    reply.AddText(205, folder ? "Folder" : "Text File");
-    reply.AddText(206, folder ? "n/a" : "ttxt");
+    reply.AddText(205, folder ? std::string_view("Folder") : kind.text);
+    reply.AddText(206, folder ? std::string_view("n/a") : kind.creator);
     if (!folder)
         reply.AddInteger(207, std::uint32_t(fs::file_size(*item, ec)));
     reply.Add(208, Stamp(2026, 86400));
@@ -174,7 +179,7 @@ Reply FolderRequests::Info(const FieldList& f)
     std::string comment = Comment(Relative(*item));
     if (!comment.empty())
         reply.AddText(210, comment);
-    reply.AddText(213, folder ? "fldr" : "TEXT");
+    reply.AddText(213, folder ? std::string_view("fldr") : kind.type);
     return Reply::Ok(reply);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/peer/TransferPeer.h"
 
+#include "tests/peer/FileKinds.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -22,27 +24,6 @@ Bytes ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The type and creator a listing gives a file: pictures and movies by their
-// extension (so that a client shows and previews them as such), text else.
-std::string_view TypeAndCreator(const std::string& name)
-{
-    auto ends = [&](std::string_view ext) {
-        if (name.size() < ext.size())
-            return false;
-        for (std::size_t i = 0; i < ext.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(name[name.size() - ext.size() + i])) != ext[i])
-                return false;
-        return true;
-    };
-    if (ends(".jpg") || ends(".jpeg"))
-        return "JPEGogle";
-    if (ends(".gif"))
-        return "GIFfogle";
-    if (ends(".mp4") || ends(".mov"))
-        return "MooVTVOD";
-    return "TEXTttxt";
 }
 
 } // namespace
@@ -267,7 +248,13 @@ Reply TransferPeer::List(const Transaction& t)
         bool isFolder = entry.is_directory();
         std::string name = entry.path().filename().string();
         Bytes e;
-        PutText(e, isFolder ? std::string_view("fldr\0\0\0\0", 8) : TypeAndCreator(name));
+        if (isFolder) {
+            PutText(e, std::string_view("fldr\0\0\0\0", 8));
+        } else {
+            const FileKind kind = FileKindOf(name);
+            PutText(e, kind.type);
+            PutText(e, kind.creator);
+        }
         std::size_t size = isFolder ? std::size_t(std::distance(std::filesystem::directory_iterator(entry.path()),
                                                                std::filesystem::directory_iterator()))
                                     : std::size_t(entry.file_size());

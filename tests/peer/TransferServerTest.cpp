@@ -1,4 +1,5 @@
 #include "tests/peer/FlatFile.h"
+#include "tests/peer/FolderRequests.h"
 #include "tests/peer/RawClient.h"
 #include "tests/peer/TransferPeer.h"
 #include "tests/peer/TransferServer.h"
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace {
@@ -327,6 +329,60 @@ TEST(TransferPeerTest, RepliesFromTheFolderAndQueuesWith211)
     EXPECT_NE(error, 0u);
     EXPECT_TRUE(files.Server().Problems().empty());
     EXPECT_TRUE(files.Transfers().Problems().empty());
+}
+
+// A file's type and creator come from its name, the same in either
+// listing and in Get Info, as a server gives them: what the client shows
+// in its lists and its Get Info window, and how it previews the file.
+TEST(TransferPeerTest, FilesAreListedAndDescribedByTheirNames)
+{
+    struct Case {
+        const char* name;
+        std::string type, creator, text;
+    } cases[] = {
+        {"a.txt", "TEXT", "ttxt", "Text File"},     {"harbour.jpg", "JPEG", "GKON", "JPEG Image"},
+        {"P.JPEG", "JPEG", "GKON", "JPEG Image"},   {"logo.gif", "GIFf", "GKON", "GIF Image"},
+        {"countdown.mp4", "MooV", "TVOD", "Movie"}, {"clip.mov", "MooV", "TVOD", "Movie"},
+        {"Readme", "TEXT", "ttxt", "Text File"},    {"notes.gif.txt", "TEXT", "ttxt", "Text File"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases)
+        folder.Write(std::string("docs/") + c.name, Pattern(3));
+    peer::TransferPeer files(folder.path);
+    peer::FolderRequests folders(folder.path);
+    folders.Install(files.Server());
+    std::uint16_t port = files.Start();
+    RawSession s(port);
+    const peer::FieldList inDocs = peer::FieldList().Add(202, peer::PathList({"docs"}));
+
+    // type and creator of each entry of a listing, by name
+    auto listed = [&] {
+        std::map<std::string, std::string> codes;
+        auto listing = s.Ask(200, inDocs);
+        EXPECT_TRUE(listing);
+        if (listing)
+            for (const auto* f : listing->FindAll(200))
+                codes[std::string(f->data.begin() + 20, f->data.end())] = std::string(f->data.begin(), f->data.begin() + 8);
+        return codes;
+    };
+    const std::map<std::string, std::string> fromFolders = listed();
+    files.Server().OnRequest(200, [&files](const peer::Transaction& t) { return files.List(t); });
+    const std::map<std::string, std::string> fromTransfers = listed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.type + c.creator, fromFolders.count(c.name) ? fromFolders.at(c.name) : "");
+        EXPECT_EQ(c.type + c.creator, fromTransfers.count(c.name) ? fromTransfers.at(c.name) : "");
+        auto info = s.Ask(206, peer::FieldList(inDocs).AddText(201, c.name));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(c.text, info->Text(205));
+        EXPECT_EQ(c.creator, info->Text(206));
+        EXPECT_EQ(c.type, info->Text(213));
+    }
+    auto docs = s.Ask(206, peer::FieldList().AddText(201, "docs"));
+    ASSERT_TRUE(docs);
+    EXPECT_EQ("Folder", docs->Text(205));
+    EXPECT_EQ("fldr", docs->Text(213));
+    EXPECT_TRUE(files.Server().Problems().empty());
 }
 
 } // namespace
