@@ -178,8 +178,8 @@ void CMyChatLog::Open()
             UFileSys::SetSize(ref.Get(), kHeaderSize);
             mInsert = kHeaderSize - kTagSize;
         } else {
-            // the tag is looked for past the blanks behind it, however the
-            // file ends; the tag and what precedes it are read from the end
+            // the tag is looked for in front of the blanks behind it: the
+            // last bytes before them
             const Uint64 end = EndBeforeBlanks(ref.Get(), size);
             Uint8 tail[kTagSize];
             const Uint32 n = end < kTagSize ? Uint32(end) : kTagSize;
