@@ -27,6 +27,9 @@
 
 namespace {
 
+// a round takes some 70 ms, which a busy machine moves by half: many of them
+constexpr int kRounds = 21;
+
 struct SState {
     bool connected = false;
     bool readyToSend = false;
@@ -68,7 +71,8 @@ double Run(bool isRegular, Uint16 port)
     while (!s.connected && !s.closed)
         Pass();
     auto start = std::chrono::steady_clock::now();
-    std::vector<Uint8> in(kChunk);
+    // reads as large as the plain loop's
+    std::vector<Uint8> in(1 << 20);
     Uint32 sent = 0, received = 0;
     bool canSend = true;
     while (received < kTotal && !s.closed) {
@@ -83,7 +87,7 @@ double Run(bool isRegular, Uint16 port)
                 UTransport::NotifyWhenSent(t);
             }
         }
-        while (Uint32 n = UTransport::Receive(t, in.data(), kChunk))
+        while (Uint32 n = UTransport::Receive(t, in.data(), Uint32(in.size())))
             received += n;
         if (s.readyToSend) {
             s.readyToSend = false;
@@ -167,13 +171,13 @@ int main()
     Uint16 tunnelPort = tunnel.Start();
     std::vector<bench::Sample> tunnelled;
     const bench::Rounds r = bench::Alternate(
-        7, [&](int) { return Wall(Plain(echoPort)); },
+        kRounds, [&](int) { return Wall(Plain(echoPort)); },
         [&](int) {
             tunnelled.push_back(Wall(Run(false, tunnelPort)));
             return Wall(Run(true, echoPort));
         });
     const double bytes = 2.0 * (32u << 20);
-    std::printf("bench_transport: 32 MiB each way through an echo, 7 rounds (wall time)\n");
+    std::printf("bench_transport: 32 MiB each way through an echo, %d rounds (wall time)\n", kRounds);
     bench::PrintSide("plain poll loop", r.base, bytes);
     bench::PrintSide("socket transport", r.ours, bytes);
     bench::PrintSide("HTTP tunnel", tunnelled, bytes);
