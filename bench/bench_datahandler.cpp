@@ -46,9 +46,12 @@ bench::Sample Provider(std::uint16_t port, const bench::TempFolder& dir, std::ui
         p = new Orvix::CDataProvider(Orvix::CString("127.0.0.1"), Orvix::CString("movie.mov"), port,
                                      std::uint32_t(size), kRef, Orvix::CString(name.c_str()),
                                      Orvix::CString("video/quicktime"), 0);
+        // looked at each millisecond (at most one late in some 400): looking
+        // every 200 us took the pinned cores from the provider and its sender
+        // often enough to show, 0.05 of the ratio in three runs of three
         while (p->State() == Orvix::CDataProvider::EState::kConnecting ||
                p->State() == Orvix::CDataProvider::EState::kDownloading)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     if (p->State() != Orvix::CDataProvider::EState::kComplete || p->GetAvailableSize() != size) {
         std::fprintf(stderr, "bench_datahandler: the provider ended with %u bytes\n", p->GetAvailableSize());
