@@ -120,9 +120,25 @@ inline Spread RatioOf(const Rounds& r, Ratio kind)
 }
 
 // A ratio with a note in brackets; a ratio with a target goes through Target.
-inline void PrintRatio(const char* what, const Spread& s, const char* note)
+inline void PrintRatio(const char* what, const Spread& s, const char* note, int decimals = 2)
 {
-    std::printf("  %-24s median %.2f, range %.2f .. %.2f (%s)\n", what, s.median, s.low, s.high, note);
+    std::printf("  %-24s median %.*f, range %.*f .. %.*f (%s)\n", what, decimals, s.median, decimals, s.low, decimals,
+                s.high, note);
+}
+
+// Decimals enough that a median on either side of its limit never prints as
+// the limit itself: two, more while the two would print alike.
+inline int DecimalsFor(double median, double limit)
+{
+    int decimals = 2;
+    for (; decimals < 9 && median != limit; decimals++) {
+        char a[64], b[64];
+        std::snprintf(a, sizeof a, "%.*f", decimals, median);
+        std::snprintf(b, sizeof b, "%.*f", decimals, limit);
+        if (std::string(a) != b)
+            break;
+    }
+    return decimals;
 }
 
 // The targets missed so far: every target a benchmark prints is checked
@@ -144,9 +160,11 @@ inline bool Check(bool met)
 // true when it holds.
 inline bool Target(const char* what, const Spread& s, Ratio kind, double limit)
 {
-    char target[48];
-    std::snprintf(target, sizeof target, "target %s %.2f", kind == Ratio::Time ? "at most" : "at least", limit);
-    PrintRatio(what, s, target);
+    const int decimals = DecimalsFor(s.median, limit);
+    char target[64];
+    std::snprintf(target, sizeof target, "target %s %.*f", kind == Ratio::Time ? "at most" : "at least", decimals,
+                  limit);
+    PrintRatio(what, s, target, decimals);
     return Check(kind == Ratio::Time ? s.median <= limit : s.median >= limit);
 }
 
@@ -156,8 +174,9 @@ enum class Bound { AtMost, AtLeast };
 
 inline bool Within(const char* what, const Spread& s, const char* unit, Bound bound, double limit)
 {
-    std::printf("  %-24s median %.2f %s, range %.2f .. %.2f (target %s %.2f %s)\n", what, s.median, unit, s.low, s.high,
-                bound == Bound::AtMost ? "at most" : "at least", limit, unit);
+    const int d = DecimalsFor(s.median, limit);
+    std::printf("  %-24s median %.*f %s, range %.*f .. %.*f (target %s %.*f %s)\n", what, d, s.median, unit, d, s.low,
+                d, s.high, bound == Bound::AtMost ? "at most" : "at least", d, limit, unit);
     return Check(bound == Bound::AtMost ? s.median <= limit : s.median >= limit);
 }
 

@@ -167,9 +167,7 @@ int main()
                 e.high);
     std::printf("  full / far from full      %.2f\n", f.median / e.median);
     auto target = [&](const char* what, const bench::Spread& v, double limit, const char* unit) {
-        std::printf("  %-25s median %.2f %s (%.2f .. %.2f), target at most %.0f\n", what, v.median, unit, v.low, v.high,
-                    limit);
-        met = bench::Check(v.median <= limit) && met;
+        met = bench::Within(what, v, unit, bench::Bound::AtMost, limit) && met;
     };
     target("full, a line", f, 1000, "us");
     target("full, a line with paints", m, 1000, "us");

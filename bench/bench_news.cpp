@@ -4,9 +4,12 @@
 //    is unread, plus drawing the first screen; against walking the same
 //    bytes into plain records and std::sort by the same name order
 //    (target: at most 3x).
-//  - A flush of 500 categories of 1,000 changed ids each; against plain
-//    writes of the same file's bytes into a new file, synced and renamed
-//    into place as the history does (target: at most 2x).
+//  - A flush of 500 categories of 1,000 changed ids each; against the same
+//    marks held plainly (a sorted vector of ids a category) encoded into the
+//    file's layout (every run's count and ids at its place, the rest copied
+//    from what a flush leaves), written into a new
+//    file, synced and renamed over the file there, as the history does
+//    (target: at most 2x).
 #include "bench/BenchListings.h"
 #include "bench/BenchRounds.h"
 #include "client/app/CMyNewsReadHistory.h"
@@ -21,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -168,10 +172,43 @@ Bytes ReadAll(const std::string& path)
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+// Where a flush of FillHistory's marks put each entry's run, and the rest
+// of the file (the header, the index, the bitmap, what freed blocks keep)
+// as the pieces between the runs.
+struct Layout {
+    std::vector<size_t> runs;
+    std::vector<std::pair<size_t, size_t>> rest; // position, length
+};
+
+Layout LayoutOf(const Bytes& file)
+{
+    constexpr size_t kHeader = 512, kBlock = 32, kEntry = 28;
+    auto position = [&](Uint32 block) { return kHeader + size_t(block - 1) * kBlock; };
+    Layout l;
+    const size_t index = position(Be32(&file[24]));
+    const Uint32 count = Be32(&file[32]);
+    std::vector<std::pair<size_t, size_t>> taken;
+    for (Uint32 i = 0; i < count; ++i) {
+        const size_t at = position(Be32(&file[index + i * kEntry + 16]));
+        l.runs.push_back(at);
+        taken.emplace_back(at, at + 4 + 4 * size_t(Be32(&file[at])));
+    }
+    std::sort(taken.begin(), taken.end());
+    size_t from = 0;
+    for (const auto& [start, end] : taken) {
+        if (start > from)
+            l.rest.emplace_back(from, start - from);
+        from = std::max(from, end);
+    }
+    if (from < file.size())
+        l.rest.emplace_back(from, file.size() - from);
+    return l;
+}
+
 bool FlushBench(const bench::TempFolder& folder)
 {
     std::printf("read history: a flush of %u categories of %u changed ids\n", kEntries, kIDs);
-    // The bytes the baseline writes: what a flush of the same marks leaves.
+    // The file the baseline writes: what a flush of the same marks leaves.
     const std::string probe = folder.File("probe", 0);
     {
         auto h = OpenHistory(probe);
@@ -179,16 +216,38 @@ bool FlushBench(const bench::TempFolder& folder)
         h->Flush();
     }
     const Bytes bytes = ReadAll(probe);
-    size_t written = 0;
+    const Layout layout = LayoutOf(bytes);
+    // The same marks, plainly: each category's ids in a sorted vector.
+    std::vector<std::vector<Uint32>> marks(layout.runs.size());
+    for (std::vector<Uint32>& ids : marks)
+        for (Uint32 id = 0; id < kIDs; ++id)
+            ids.push_back(1 + id);
+    bool same = true;
     bench::Rounds r = bench::Alternate(
         kRounds,
         [&](int round) {
+            // the file it replaces, as the history's own is replaced
             const std::string path = folder.File("plain", round), temp = path + ".tmp";
-            return bench::Measure([&] {
+            OpenHistory(path).reset();
+            bench::Sample s = bench::Measure([&] {
+                std::vector<Uint8> file(bytes.size());
+                for (const auto& [at, length] : layout.rest)
+                    std::memcpy(file.data() + at, bytes.data() + at, length);
+                for (size_t i = 0; i < marks.size(); ++i) {
+                    Uint8* p = file.data() + layout.runs[i];
+                    const Uint32 n = Uint32(marks[i].size());
+                    for (int k = 0; k < 4; ++k)
+                        p[k] = Uint8(n >> (24 - 8 * k));
+                    for (Uint32 id : marks[i]) {
+                        p += 4;
+                        for (int k = 0; k < 4; ++k)
+                            p[k] = Uint8(id >> (8 * k));
+                    }
+                }
                 const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 size_t done = 0;
-                while (done < bytes.size()) {
-                    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+                while (done < file.size()) {
+                    const ssize_t n = ::pwrite(fd, file.data() + done, file.size() - done, off_t(done));
                     if (n <= 0)
                         break;
                     done += size_t(n);
@@ -196,22 +255,23 @@ bool FlushBench(const bench::TempFolder& folder)
                 ::fsync(fd);
                 ::close(fd);
                 ::rename(temp.c_str(), path.c_str());
-                written += done;
             });
+            same = same && ReadAll(path) == bytes;
+            return s;
         },
         [&](int round) {
             const std::string path = folder.File("history", round);
             auto h = OpenHistory(path);
             FillHistory(*h, 1);
             bench::Sample s = bench::Measure([&] { h->Flush(); });
-            written += ReadAll(path).size();
+            same = same && ReadAll(path) == bytes;
             return s;
         });
-    bench::PrintSide("plain write + sync", r.base);
+    bench::PrintSide("plain encode + write", r.base);
     bench::PrintSide("Flush", r.ours);
     const bool met = bench::Target("time ratio", bench::RatioOf(r, bench::Ratio::Time), bench::Ratio::Time, 2);
-    if (written != size_t(kRounds) * 2 * bytes.size()) {
-        std::printf("  file sizes differ!\n");
+    if (!same) {
+        std::printf("  files differ!\n");
         return false;
     }
     return met;

@@ -385,10 +385,11 @@ bool CMyNewsReadHistory::HasNewArticles(const Uint8* key, Uint32 listingValue)
 
 // Writing ---------------------------------------------------------------------
 
-void CMyNewsReadHistory::CopyFileInto(CMyNewsReadHistoryImage& copy)
+void CMyNewsReadHistory::CopyFileInto(CMyNewsReadHistoryImage& copy, Uint64 growth)
 {
     StOpenFile open(mFile, kPerm_Read | kPerm_OthersRead);
     Uint32 size = UFileSys::GetSize(mFile);
+    copy.Reserve(size + growth);
     std::vector<Uint8> piece(kCopyPiece);
     for (Uint32 done = 0; done < size;) {
         Uint32 want = std::min<Uint32>(kCopyPiece, size - done);
@@ -431,8 +432,17 @@ void CMyNewsReadHistory::Flush()
         loaded = EntryAt(i)->list != nullptr;
     std::optional<SError> failure;
     if (loaded) {
+        // new runs go past the end, and the bitmap after them each time it
+        // grows: room for the dirty runs twice over, so the copy of the file
+        // is not moved again and again as it grows
+        Uint64 growth = 0;
+        for (Uint32 i = 0; i < count; i++) {
+            const CNZReadList* list = EntryAt(i)->list;
+            if (list && list->IsDirty())
+                growth += Uint64(RunBlocks(list->GetCount())) * mBlockSize;
+        }
         CMyNewsReadHistoryImage file;
-        CopyFileInto(file);
+        CopyFileInto(file, 2 * growth);
         SBitmap bitmap;
         bitmap.layout = mLayout;
         std::vector<Uint32> firstBlocks(count), stored(count);
@@ -518,12 +528,11 @@ Uint32 CMyNewsReadHistory::WriteRun(CMyNewsReadHistoryImage& file, SBitmap& bitm
     } else if (need < have) {
         frees.emplace_back(firstBlock + need, have - need);
     }
-    // the count and the ids in one write
-    std::vector<Uint8> bytes(4 + Uint64(n) * 4);
-    Put32(bytes.data(), n);
+    // the count and the ids straight into their place
+    Uint8* bytes = file.Span(BlockPosition(first), 4 + n * 4);
+    Put32(bytes, n);
     for (Uint32 k = 0; k < n; k++)
-        PutLE32(bytes.data() + 4 + 4 * k, ids[k]);
-    file.Write(BlockPosition(first), bytes.data(), Uint32(bytes.size()));
+        PutLE32(bytes + 4 + 4 * k, ids[k]);
     return first;
 }
 
@@ -827,8 +836,9 @@ void CMyNewsReadHistory::GrowBitmap(CMyNewsReadHistoryImage& file, SBitmap& bitm
     ReadBitmap(file, bitmap);
     // its old place keeps what it says now, as a free block's stale bytes
     WriteBitmap(file, bitmap);
-    std::vector<Uint8> grown(newBytes, 0);
-    std::memcpy(grown.data(), bitmap.bytes.data(), oldBytes);
+    // grown in place, the new block zero: a flush may grow it hundreds of times
+    std::vector<Uint8>& grown = bitmap.bytes;
+    grown.resize(newBytes, 0);
     Uint64 bits = newBytes * 8;
     for (Uint64 b = layout.bitmapFirst; b < Uint64(layout.bitmapFirst) + layout.bitmapLength; b++)
         if (b - 1 < bits)
@@ -837,7 +847,6 @@ void CMyNewsReadHistory::GrowBitmap(CMyNewsReadHistoryImage& file, SBitmap& bitm
     for (Uint64 b = newFirst; b <= newFirst + layout.bitmapLength; b++)
         if (b - 1 < bits)
             SetBit(grown.data(), b - 1, true);
-    bitmap.bytes.swap(grown);
     // written whole at its new place when it moves again or the flush ends
     MarkDirty(bitmap.dirtyFrom, bitmap.dirtyTo, 0, newBytes);
     Cleared(bitmap, Uint64(layout.bitmapFirst) - 1);

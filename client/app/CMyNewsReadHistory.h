@@ -93,7 +93,8 @@ private:
                     std::vector<Uint32>& firstBlocks, bool& claimed, std::vector<std::pair<Uint32, Uint32>>& frees);
     void FreeQuietly(CMyNewsReadHistoryImage& file, SBitmap& bitmap, Uint32 firstBlock, Uint32 count);
     void EvictLeastRecent(Uint32 count);
-    void CopyFileInto(CMyNewsReadHistoryImage& copy);
+    // growth: the bytes the copy is expected to grow by, room made for at once
+    void CopyFileInto(CMyNewsReadHistoryImage& copy, Uint64 growth = 0);
     void WriteIndex(CMyNewsReadHistoryImage& file, const CPtrList& entries, const Uint32* firstBlocks, const Uint32* stored);
 
     // Block operations, on the copy being written.

@@ -25,6 +25,13 @@ void CMyNewsReadHistoryImage::Read(Uint64 position, void* buffer, Uint32 count) 
 
 void CMyNewsReadHistoryImage::Write(Uint64 position, const void* data, Uint32 count)
 {
+    Uint8* at = Span(position, count);
+    if (count)
+        std::memcpy(at, data, count);
+}
+
+Uint8* CMyNewsReadHistoryImage::Span(Uint64 position, Uint32 count)
+{
     if (position + count > kMaxSize)
         Fail(kErrorClassGeneral, kErrorOutOfRange);
     if (position + count > mBytes.size()) {
@@ -34,8 +41,16 @@ void CMyNewsReadHistoryImage::Write(Uint64 position, const void* data, Uint32 co
             Fail(kErrorClassMemory, kErrorOutOfMemory);
         }
     }
-    if (count)
-        std::memcpy(mBytes.data() + position, data, count);
+    return mBytes.data() + position;
+}
+
+void CMyNewsReadHistoryImage::Reserve(Uint64 size)
+{
+    try {
+        mBytes.reserve(std::min(size, kMaxSize));
+    } catch (const std::bad_alloc&) {
+        // the image grows as it is written instead
+    }
 }
 
 void CMyNewsReadHistoryImage::Commit(const SFileRef* file, unsigned mode) const

@@ -16,6 +16,12 @@ public:
     void Read(Uint64 position, void* buffer, Uint32 count) const;
     // Past the end the image grows, zero-filled; beyond 4 GiB kErrorOutOfRange.
     void Write(Uint64 position, const void* data, Uint32 count);
+    // The count bytes at position, grown as Write grows them, to be filled in
+    // place; valid until the image next grows.
+    Uint8* Span(Uint64 position, Uint32 count);
+    // Room for a size of this many bytes without moving (a hint: nothing
+    // fails when it cannot be had).
+    void Reserve(Uint64 size);
     Uint64 GetSize() const { return mBytes.size(); }
     // Replaces the file with the image (mode: the new file's permissions).
     void Commit(const SFileRef* file, unsigned mode) const;
