@@ -1845,14 +1845,21 @@ void X11Display::HandleConfigure(Window& w, const XConfigureEvent& ev)
         // manager's frame, asked.
         x += ev.border_width;
         y += ev.border_width;
-        if (w.framed) {
-            ::Window child;
-            XTranslateCoordinates(mDpy, w.xwindow, mRoot, 0, 0, &x, &y, &child);
-        }
         width = ev.width;
         height = ev.height;
         // A window manager that frames the window takes its border away.
         w.border = ev.border_width;
+        if (w.framed) {
+            // The place in the frame is no place on the screen: the size
+            // now, the place where it was until the server's answer says
+            // (not waited for: a burst of windows would wait that long for
+            // each), unless the manager's own word on it comes first.
+            x = w.content.left;
+            y = w.content.top;
+            ReportContent(w, {x, y, x + width, y + height});
+            AskPosition(w);
+            return;
+        }
     } else if (mHasWM && !w.framed) {
         // A manager speaks of the windows it frames: one sent for a window
         // not yet framed (openbox's answer to a frame extents request)
@@ -1868,6 +1875,7 @@ void X11Display::HandleConfigure(Window& w, const XConfigureEvent& ev)
 
 void X11Display::ReportContent(Window& w, const Rect& now)
 {
+    ++w.configures;
     if (now == w.content)
         return;
     w.content = now;
@@ -1878,7 +1886,9 @@ void X11Display::ReportContent(Window& w, const Rect& now)
     e.time = std::uint32_t(mLastTime);
     e.userMove = !(now == w.requested);
     Emit(e);
-    if (e.userMove && !mMoveTimer && IsButton1Down()) {
+    // Not yet mapped, the place is the window manager's, not a user's drag:
+    // no round trip for the button.
+    if (e.userMove && !mMoveTimer && w.mapped && IsButton1Down()) {
         // A user's move through the window manager: it ends when button 1 comes up.
         mMoving = e.window;
         std::weak_ptr<bool> alive = mAlive;
@@ -1931,6 +1941,20 @@ void X11Display::Ask(::Window xwindow, Asking what, Atom property)
     mAsked.push_back(asked);
 }
 
+void X11Display::AskPosition(Window& w)
+{
+    if (mLost || !mXcb)
+        return;
+    const xcb_translate_coordinates_cookie_t cookie =
+        xcb_translate_coordinates(mXcb, xcb_window_t(w.xwindow), xcb_window_t(mRoot), 0, 0);
+    Asked asked;
+    asked.sequence = cookie.sequence;
+    asked.xwindow = w.xwindow;
+    asked.what = Asking::Position;
+    asked.configure = w.configures;
+    mAsked.push_back(asked);
+}
+
 bool X11Display::TakeAnswers()
 {
     if (!mXcb)
@@ -1955,6 +1979,18 @@ void X11Display::ApplyAnswers()
     while (!mAsked.empty() && mAsked.front().answered) {
         const Asked a = mAsked.front();
         mAsked.pop_front();
+        if (a.what == Asking::Position) {
+            const auto* at = static_cast<const xcb_translate_coordinates_reply_t*>(a.reply);
+            Window* w = FindX(a.xwindow);
+            // Stale once another configure was told since.
+            if (at && w && !mLost && w->configures == a.configure) {
+                const std::int32_t width = w->content.right - w->content.left;
+                const std::int32_t height = w->content.bottom - w->content.top;
+                ReportContent(*w, {at->dst_x, at->dst_y, at->dst_x + width, at->dst_y + height});
+            }
+            free(a.reply);
+            continue;
+        }
         auto* reply = static_cast<xcb_get_property_reply_t*>(a.reply);
         Window* w = a.what == Asking::ActiveWindow ? nullptr : FindX(a.xwindow);
         if (reply && (w || a.what == Asking::ActiveWindow) && !mLost) {

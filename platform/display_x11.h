@@ -139,6 +139,7 @@ private:
         ::Window holder = 0;    // that frame, as its reparent said: the root's child that holds it
         bool mapped = false;    // the server said so: under a manager, once it has taken the window
         int nudges = 0;         // the manager woken for it since it was shown
+        std::uint64_t configures = 0; // told so far: a position asked before the last is stale
         bool awaited = false;   // among the windows the manager has not mapped yet
         // The manager's word on its state, as last read.
         bool hidden = false, iconic = false, maximisedV = false, maximisedH = false;
@@ -150,11 +151,14 @@ private:
     // come and taken when the answer has come, without waiting for it: a
     // busy server answers late, and a burst of windows would hold the
     // program that long for each.
-    enum class Asking { FrameExtents, NetState, WmState, ActiveWindow /* on the root */ };
+    // Position: where a framed window's content is on the screen, after the
+    // server's configure (a size and a place in the frame).
+    enum class Asking { FrameExtents, NetState, WmState, ActiveWindow /* on the root */, Position };
     struct Asked {
         unsigned int sequence = 0;
         ::Window xwindow = 0;
         Asking what = Asking::FrameExtents;
+        std::uint64_t configure = 0; // a position's: the window's configure it follows
         void* reply = nullptr; // taken from the connection, not yet applied
         bool answered = false;
     };
@@ -193,6 +197,7 @@ private:
     void AskFrameExtents(Window& w);
     void AskWindowState(Window& w);
     void Ask(::Window xwindow, Asking what, Atom property);
+    void AskPosition(Window& w);
     // Takes the answers come so far off the connection; whether the oldest
     // asked has its answer.
     bool TakeAnswers();

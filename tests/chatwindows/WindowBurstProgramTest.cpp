@@ -4,10 +4,12 @@
 // chat once the first message window is up must reach the server while the
 // burst is still being shown: the burst must not hold the keys until its
 // last window. SIGTERM then ends the program with status 0.
-// While another program has the focus, 3,000 private messages in one go,
-// each shown in the background: every one is logged, and the program
-// answers a chat invitation sent after them (refused by the preferences)
-// within 5 s of the flood's last byte.
+// While another program has the focus, 300 then 3,000 private messages in
+// one go, each shown in the background: every one is logged, and the
+// program answers a chat invitation sent after each flood (refused by the
+// preferences) within 5 s of the large flood's last byte (in a build without
+// the sanitizers), and at most forty times as long after it as after the
+// small one.
 #include "framework/net/UTransactIDs.h"
 #include "tests/peer/ChatRooms.h"
 #include "tests/peer/DemoMessages.h"
@@ -22,6 +24,7 @@
 // after gtest: Xlib's macros (None, Bool) would break its templates
 #include "tests/x11/ManagerSync.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -195,22 +198,42 @@ TEST_P(BackgroundBurstProgramTest, ThreeThousandMessagesInTheBackgroundAreLogged
         ASSERT_TRUE(managersync::ForgetActiveWindow(other.x, other.window));
     }
 
+    // A flood, then a chat invitation, refused by the program once it has
+    // shown every message before it: how long after the flood's last byte.
     const std::size_t connection = server.Handshakes().size() - 1;
-    server.SendRaw(connection, peer::WindowBurstStream(peer::WindowBurst::PrivateMessages, kMessages));
-    server.SendUnasked(kTranInviteToChat,
-                       peer::FieldList().AddInteger(kFieldChatId, 77).AddU16(kFieldUserId, 2).AddText(kFieldUserName,
-                                                                                                     "Mira"),
-                       long(connection));
-    ASSERT_TRUE(server.WaitForUnsentBelow(connection, 1, kLimit));
-    const auto lastByte = std::chrono::steady_clock::now();
-    const auto refused = server.WaitForRequestWhere(
-        [](const peer::Transaction& t) {
-            return t.header.type == kTranRejectChatInvite && t.fields.Integer(kFieldChatId) == 77u;
-        },
-        kLimit);
-    const auto answeredIn = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastByte);
-    ASSERT_TRUE(refused) << run.Log("client.log");
+    auto flood = [&](std::size_t count, std::size_t first, std::uint32_t probe) {
+        server.SendRaw(connection, peer::WindowBurstStream(peer::WindowBurst::PrivateMessages, count, first));
+        server.SendUnasked(kTranInviteToChat,
+                           peer::FieldList().AddInteger(kFieldChatId, probe).AddU16(kFieldUserId, 2).AddText(
+                               kFieldUserName, "Mira"),
+                           long(connection));
+        EXPECT_TRUE(server.WaitForUnsentBelow(connection, 1, kLimit));
+        const auto lastByte = std::chrono::steady_clock::now();
+        const auto refused = server.WaitForRequestWhere(
+            [&](const peer::Transaction& t) {
+                return t.header.type == kTranRejectChatInvite && t.fields.Integer(kFieldChatId) == probe;
+            },
+            kLimit);
+        EXPECT_TRUE(refused) << run.Log("client.log");
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastByte);
+    };
+    constexpr std::size_t kFirst = kMessages / 10;
+    const auto first = flood(kFirst, kMessages, 76);
+    const auto answeredIn = flood(kMessages, 0, 77);
+    if (HasFatalFailure())
+        return;
+    // Each window costs the program the same, whatever the number shown
+    // before it: ten times the messages take at most forty times as long
+    // (the X server's own work for a window grows with the windows it
+    // holds, as bench_window_burst's plain client shows; a cost that grows
+    // with them in the program makes it hundreds of times).
+    EXPECT_LE(answeredIn.count(), 40 * std::max<long long>(first.count(), 50))
+        << kFirst << " messages answered in " << first.count() << " ms, " << kMessages << " in "
+        << answeredIn.count() << " ms";
+#if !defined(__SANITIZE_ADDRESS__)
+    // Built as users have it (the sanitizers' build is several times slower).
     EXPECT_LE(answeredIn.count(), 5000) << "the probe answered " << answeredIn.count() << " ms after the flood";
+#endif
     EXPECT_TRUE(other.HasFocus()) << "a message window took the focus";
 
     // Every message in the log, each once.
@@ -224,10 +247,10 @@ TEST_P(BackgroundBurstProgramTest, ThreeThousandMessagesInTheBackgroundAreLogged
             logged++;
         return logged;
     };
-    EXPECT_TRUE(ProgramRun::WaitUntil([&] { return count() == kMessages; }, kLimit)) << logged << " logged";
+    EXPECT_TRUE(ProgramRun::WaitUntil([&] { return count() == kMessages + kFirst; }, kLimit)) << logged << " logged";
     EXPECT_EQ(ProgramRun::EndProgram(pid, kLimit), 0) << run.Log("client.log");
     std::ifstream in(log, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::size_t i : {std::size_t(0), kMessages / 2, kMessages - 1})
+    for (std::size_t i : {std::size_t(0), kMessages / 2, kMessages - 1, kMessages + kFirst - 1})
         EXPECT_NE(text.find(peer::WindowBurstText(i) + "\r"), std::string::npos) << i;
 }
