@@ -7,19 +7,13 @@
 // PNG in the build folder's screenshots.
 #include <unistd.h>
 
-#include "tests/support/PngPixels.h"
-#include "tests/support/ProgramRun.h"
-#include "tests/support/WindowCapture.h"
+#include "tests/support/ToolTipCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -35,21 +29,14 @@ struct Button {
     int X() const { return 6 + 27 * index + 12; }
     static int Y() { return 4 + 12; }
 };
-constexpr Button kOptions{"Options", 0}, kServers{"Servers", 1};
-
-struct Tip {
-    std::vector<std::uint32_t> pixels;
-    int width = 0, height = 0;
-    bool operator==(const Tip& o) const { return width == o.width && height == o.height && pixels == o.pixels; }
-};
+constexpr Button kOptions{"options", 0}, kServers{"servers", 1};
 
 // One program, fresh, its toolbar up.
 struct Program {
     ProgramRun run{"mirolan-tips-"};
     pid_t pid = 0;
-    std::string toolbar;
     int x = 0, y = 0;
-    std::unique_ptr<WindowCapture> capture;
+    std::unique_ptr<ToolTipCapture> tips;
 
     std::string Start(bool openbox)
     {
@@ -58,70 +45,18 @@ struct Program {
         if (!run.StartDesktop(openbox))
             return "no desktop: " + run.Log("openbox.log");
         pid = run.StartProgram({}, "client.log", run.DisplayName());
-        toolbar = run.WaitForWindow("Mirolan Connect", kLimit);
+        const std::string toolbar = run.WaitForWindow("Mirolan Connect", kLimit);
         if (toolbar.empty() || !run.Origin(toolbar, x, y))
             return "no toolbar: " + run.Log("client.log");
-        capture = std::make_unique<WindowCapture>(run.DisplayName());
+        tips = std::make_unique<ToolTipCapture>(run);
         return {};
     }
-    // Onto the button, then a pixel across it, as a hand moves: the tip
-    // follows a move inside the button, not the entry alone.
-    void Hover(const Button& b) const
-    {
-        for (int dx : {-1, 0})
-            run.Tool({"xdotool", "mousemove", std::to_string(x + b.X() + dx), std::to_string(y + Button::Y())});
-    }
-    // The tip's window: the program's one visible window without a name.
-    std::string TipWindow() const
-    {
-        std::string out;
-        run.Tool({"xdotool", "search", "--onlyvisible", "--classname", "^mirolan$"}, &out);
-        std::istringstream lines(out);
-        for (std::string id; std::getline(lines, id);) {
-            std::string name;
-            if (!id.empty() && run.Tool({"xdotool", "getwindowname", id}, &name) == 0 && (name.empty() || name == "\n"))
-                return id;
-        }
-        return {};
-    }
-    bool Grab(Tip& tip) const
-    {
-        const std::string window = TipWindow();
-        return !window.empty() && capture->Grab(window, tip.pixels, tip.width, tip.height) && !tip.pixels.empty();
-    }
-    // The tip once it is up and the same in two looks in a row.
-    bool Settled(Tip& tip) const
-    {
-        Tip last;
-        return ProgramRun::WaitUntil([&] {
-            Tip now;
-            if (!Grab(now))
-                return false;
-            const bool same = now == last;
-            last = now;
-            tip = now;
-            return same;
-        }, kLimit);
-    }
-    // Whether the tip comes to be the one expected.
-    bool Becomes(const Tip& expected, Tip& seen) const
-    {
-        return ProgramRun::WaitUntil([&] { return Grab(seen) && seen == expected; }, 10000ms);
-    }
+    void Hover(const Button& b) const { tips->Hover(x + b.X(), y + Button::Y()); }
 };
 
-void KeepTip(const Tip& tip, const std::string& name, bool openbox)
-{
-    const char* build = std::getenv("MIROLAN_BINARY_DIR");
-    if (!build || tip.pixels.empty())
-        return;
-    const std::filesystem::path folder = std::filesystem::path(build) / "screenshots";
-    std::filesystem::create_directories(folder);
-    pngpixels::Write((folder / ("tip-" + name + (openbox ? "-openbox" : "-bare") + ".png")).string(), tip.pixels,
-                     tip.width, tip.height);
-}
-
-struct ToolTipProgramTest : ::testing::TestWithParam<bool> {};
+struct ToolTipProgramTest : ::testing::TestWithParam<bool> {
+    std::string Name(const std::string& what) const { return what + (GetParam() ? "-openbox" : "-bare"); }
+};
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ToolTipProgramTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Openbox" : "BareX"; });
@@ -136,23 +71,23 @@ TEST_P(ToolTipProgramTest, ASecondTipIsThatButtonsTipOnAFreshStart)
             GTEST_SKIP() << skip;
 
     // Each program's first tip: the reference for its button.
-    Tip options, servers;
+    ToolTipShot options, servers;
     first.Hover(kOptions);
     second.Hover(kServers);
-    ASSERT_TRUE(first.Settled(options)) << first.run.Log("client.log");
-    ASSERT_TRUE(second.Settled(servers)) << second.run.Log("client.log");
-    KeepTip(options, "options-first", GetParam());
-    KeepTip(servers, "servers-first", GetParam());
+    ASSERT_TRUE(first.tips->Settled(options)) << first.run.Log("client.log");
+    ASSERT_TRUE(second.tips->Settled(servers)) << second.run.Log("client.log");
+    ToolTipCapture::Keep(options, Name("options-first"));
+    ToolTipCapture::Keep(servers, Name("servers-first"));
     ASSERT_FALSE(options == servers) << "two buttons, one tip";
 
-    // Then the other button: a narrower tip after a wider one, and a wider after a narrower.
+    // Then the other button: as wide a tip after another, either way round.
     first.Hover(kServers);
     second.Hover(kOptions);
-    Tip serversAfter, optionsAfter;
-    const bool serversRight = first.Becomes(servers, serversAfter);
-    const bool optionsRight = second.Becomes(options, optionsAfter);
-    KeepTip(serversAfter, "servers-after-options", GetParam());
-    KeepTip(optionsAfter, "options-after-servers", GetParam());
+    ToolTipShot serversAfter, optionsAfter;
+    const bool serversRight = first.tips->Becomes(servers, serversAfter);
+    const bool optionsRight = second.tips->Becomes(options, optionsAfter);
+    ToolTipCapture::Keep(serversAfter, Name("servers-after-options"));
+    ToolTipCapture::Keep(optionsAfter, Name("options-after-servers"));
     EXPECT_TRUE(serversRight) << "Servers after Options: " << serversAfter.width << " x " << serversAfter.height
                               << " against " << servers.width << " x " << servers.height;
     EXPECT_TRUE(optionsRight) << "Options after Servers: " << optionsAfter.width << " x " << optionsAfter.height
