@@ -42,7 +42,9 @@ public:
         std::istringstream lines(out);
         for (std::string id; std::getline(lines, id);) {
             std::string name;
-            if (!id.empty() && mRun.Tool({"xdotool", "getwindowname", id}, &name) == 0 && (name.empty() || name == "\n"))
+            if (id.empty() || mRun.Tool({"xdotool", "getwindowname", id}, &name) != 0)
+                continue;
+            if (name.empty() || name == "\n")
                 return id;
         }
         return {};
