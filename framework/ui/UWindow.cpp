@@ -471,9 +471,14 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
         Restack(record);
     }
     // What a hidden window was asked to draw was dropped (nothing to draw
-    // on): shown again, it draws anew, not the pixels it was hidden with.
-    if (mode != 0 && !wasShown && display.IsShown(record->window))
-        Invalidate(record);
+    // on): shown again, it draws anew, not the pixels it was hidden with
+    // (which the server's exposure would put back). Shown the first time,
+    // its exposure paints it.
+    if (mode != 0 && !wasShown && display.IsShown(record->window)) {
+        if (record->shownBefore)
+            Invalidate(record);
+        record->shownBefore = true;
+    }
     UpdateStates();
 }
 
