@@ -253,6 +253,7 @@ TEST_P(BackgroundBurstProgramTest, ThreeThousandMessagesInTheBackgroundAreLogged
         return logged;
     };
     EXPECT_TRUE(ProgramRun::WaitUntil([&] { return count() == kMessages + kFirst; }, kLimit)) << logged << " logged";
+    run.Keep("root", "background-burst");
     EXPECT_EQ(ProgramRun::EndProgram(pid, kLimit), 0) << run.Log("client.log");
     std::ifstream in(log, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
