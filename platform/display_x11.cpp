@@ -248,8 +248,17 @@ bool X11Display::Start(std::string& error)
         XSetClassHint(mDpy, mHelper, &cls);
         SetClientProperties(mHelper);
     }
-    // StructureNotify on the root brings the MANAGER message of a new XSETTINGS owner.
-    XSelectInput(mDpy, mRoot, PropertyChangeMask | StructureNotifyMask);
+    // StructureNotify on the root brings the MANAGER message of a new XSETTINGS
+    // owner; its focus events tell when the focus goes to nobody or leaves
+    // nobody for a window.
+    XSelectInput(mDpy, mRoot, PropertyChangeMask | StructureNotifyMask | FocusChangeMask);
+    {
+        // Where the focus is at the start, once; from then on its events say.
+        ::Window holder = None;
+        int revert = 0;
+        XGetInputFocus(mDpy, &holder, &revert);
+        mOtherHasFocus = holder != None && holder != PointerRoot && holder != mRoot;
+    }
     int major, minor;
     Bool pixmaps;
     mShm = XShmQueryVersion(mDpy, &major, &minor, &pixmaps) == True;
@@ -278,6 +287,9 @@ bool X11Display::Start(std::string& error)
         auto check = ReadProperty(mRoot, A("_NET_SUPPORTING_WM_CHECK"), type, format, items, false);
         mHasWM = check && ReadWindowManagerCheck({format, items, check->data(), check->size()});
     }
+    // The manager's word on the active window, taken when it comes.
+    if (mHasWM)
+        Ask(mRoot, Asking::ActiveWindow, A("_NET_ACTIVE_WINDOW"));
     ReadSettings();
     {
         // The server's time now, so the first window's map and activation
@@ -347,6 +359,17 @@ X11Display::Window* X11Display::FindX(::Window xwindow)
 {
     auto it = mByX.find(xwindow);
     return it == mByX.end() ? nullptr : Find(it->second);
+}
+
+const X11Display::Window* X11Display::OwnTopLevel(::Window xwindow) const
+{
+    auto it = mByX.find(xwindow);
+    if (it == mByX.end()) {
+        it = mByFrame.find(xwindow);
+        if (it == mByFrame.end())
+            return nullptr;
+    }
+    return Find(it->second);
 }
 
 std::optional<std::vector<std::uint8_t>> X11Display::ReadProperty(::Window xwindow, Atom property, Atom& type,
@@ -652,6 +675,8 @@ void X11Display::DestroyWindow(WindowId window)
         Flush();
     }
     mExposes.erase(window);
+    if (w->holder)
+        mByFrame.erase(w->holder);
     mByX.erase(w->xwindow);
     mWindows.erase(window);
     if (mActive == window)
@@ -1041,9 +1066,18 @@ std::vector<::Window> X11Display::ScreenStacking()
     Trap trap(mDpy);
     if (XQueryTree(mDpy, mRoot, &root, &parent, &children, &n)) {
         for (unsigned i = 0; i < n; ++i) {
+            if (children[i] == mHelper)
+                continue;
+            // Ours (and their frames) are known without asking: only other
+            // programs' windows are asked about, whatever the number of ours.
+            if (const Window* w = OwnTopLevel(children[i])) {
+                if (w->shown && w->spec.kind != Kind::Popup)
+                    out.push_back(children[i]);
+                continue;
+            }
             XWindowAttributes a{};
-            if (children[i] != mHelper && XGetWindowAttributes(mDpy, children[i], &a) && a.map_state == IsViewable &&
-                !a.override_redirect && a.c_class == InputOutput)
+            if (XGetWindowAttributes(mDpy, children[i], &a) && a.map_state == IsViewable && !a.override_redirect &&
+                a.c_class == InputOutput)
                 out.push_back(children[i]);
         }
     }
@@ -1051,24 +1085,6 @@ std::vector<::Window> X11Display::ScreenStacking()
         XFree(children);
     trap.Ok();
     return out;
-}
-
-::Window X11Display::TopLevelOf(::Window xwindow)
-{
-    ::Window at = xwindow;
-    Trap trap(mDpy);
-    for (int depth = 0; depth < 8; ++depth) {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned n = 0;
-        const Status ok = XQueryTree(mDpy, at, &root, &parent, &children, &n);
-        if (children)
-            XFree(children);
-        if (!ok || parent == 0 || parent == mRoot)
-            break;
-        at = parent;
-    }
-    trap.Ok();
-    return at;
 }
 
 bool X11Display::IsAtFront(WindowId window) const
@@ -1079,7 +1095,7 @@ bool X11Display::IsAtFront(WindowId window) const
         return false;
     const ::Window top = self->ScreenTop();
     // The window manager's list names client windows; the root's children are frames.
-    const bool front = top != None && (top == w->xwindow || (mHasWM && top == self->TopLevelOf(w->xwindow)));
+    const bool front = top != None && (top == w->xwindow || top == TopOf(*w));
     // Its round trips may have read other events: the loop must hear of them.
     self->Flush();
     return front;
@@ -1090,18 +1106,40 @@ bool X11Display::IsAtFront(WindowId window) const
     if (mLost)
         return None;
     if (mHasWM) {
-        Atom type;
-        int format;
-        unsigned long items;
-        if (auto bytes = ReadProperty(mRoot, A("_NET_CLIENT_LIST_STACKING"), type, format, items, false)) {
+        // Its length first, then its last entry alone: the same two
+        // answers whatever the number of windows listed.
+        const Atom stacking = A("_NET_CLIENT_LIST_STACKING");
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        ::Window last = None;
+        if (XGetWindowProperty(mDpy, mRoot, stacking, 0, 0, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
+                Success &&
+            type == XA_WINDOW && format == 32 && after >= 4) {
+            if (data)
+                XFree(data);
+            data = nullptr;
+            // Shortened in between, the offset is past its end: an error
+            // status, and the whole list below.
+            if (XGetWindowProperty(mDpy, mRoot, stacking, long(after / 4) - 1, 1, False, XA_WINDOW, &type, &format,
+                                   &items, &after, &data) == Success &&
+                type == XA_WINDOW && format == 32 && items == 1 && data)
+                last = ::Window(reinterpret_cast<const unsigned long*>(data)[0]);
+        }
+        if (data)
+            XFree(data);
+        if (last != None)
+            return last;
+        if (auto bytes = ReadProperty(mRoot, stacking, type, format, items, false)) {
             PropertyData p{format, items, bytes->data(), bytes->size()};
             const std::vector<std::uint64_t> list = ReadAtomList(p);
             if (!list.empty())
                 return ::Window(list.back());
         }
     }
-    // From the top down: a window of ours tells at once, only other
-    // programs' windows are asked about.
+    // From the top down: a window of ours (or its frame) tells at once, only
+    // other programs' windows are asked about.
     ::Window root, parent, *children = nullptr;
     unsigned n = 0;
     ::Window top = None;
@@ -1110,7 +1148,7 @@ bool X11Display::IsAtFront(WindowId window) const
         for (unsigned i = n; i-- > 0 && top == None;) {
             if (children[i] == mHelper)
                 continue;
-            if (const Window* ours = FindX(children[i])) {
+            if (const Window* ours = OwnTopLevel(children[i])) {
                 if (ours->shown && ours->spec.kind != Kind::Popup)
                     top = children[i];
                 continue;
@@ -1131,22 +1169,22 @@ void X11Display::SendProgramBehind()
 {
     if (mLost)
         return;
-    std::set<::Window> ours;
-    for (auto& [id, w] : mWindows)
-        if (w->shown) {
-            ours.insert(w->xwindow);
-            ours.insert(TopLevelOf(w->xwindow));
-        }
+    // The client windows the manager lists, or the root's children (frames
+    // under a manager): ours by the reparents, without asking.
+    auto ours = [this](::Window xwindow) {
+        const Window* w = OwnTopLevel(xwindow);
+        return w && w->shown;
+    };
     const std::vector<::Window> before = ScreenStacking();
     StackChanged();
     // Ours to the bottom, the back one first so the order stays.
     for (auto it = before.begin(); it != before.end(); ++it)
-        if (ours.count(*it))
+        if (ours(*it))
             XLowerWindow(mDpy, *it);
     // The next other program's window comes up with the focus.
     ::Window next = 0;
     for (auto it = before.rbegin(); it != before.rend() && !next; ++it)
-        if (!ours.count(*it))
+        if (!ours(*it))
             next = *it;
     if (next) {
         if (mHasWM) {
@@ -1193,40 +1231,41 @@ void X11Display::Activate(WindowId window)
 
 bool X11Display::IsOtherProgramFocused() const
 {
-    auto* self = const_cast<X11Display*>(this);
+    // Asked for each window shown in the background, thousands in a burst:
+    // answered from what the events said, without a round trip.
     if (mLost || mActive)
         return false;
-    ::Window holder = None;
-    if (mHasWM) {
-        // The window manager focuses a window of its own when no client
-        // has the focus; its word on the active client is the one to take.
-        Atom type;
-        int format;
-        unsigned long items;
-        auto bytes = self->ReadProperty(mRoot, self->A("_NET_ACTIVE_WINDOW"), type, format, items, false);
-        if (bytes) {
-            PropertyData p{format, items, bytes->data(), bytes->size()};
-            const std::vector<std::uint64_t> named = ReadAtomList(p);
-            holder = named.size() == 1 ? ::Window(named[0]) : None;
-            self->Flush();
-            return holder != None && !self->FindX(holder);
-        }
+    // The window manager focuses a window of its own when no client has the
+    // focus; its word on the active client, once it has one, is the one to take.
+    if (mHasWM && mManagerNamesActive)
+        return mManagerActive != 0 && mByX.find(mManagerActive) == mByX.end();
+    return mOtherHasFocus;
+}
+
+void X11Display::FollowFocus(const XFocusChangeEvent& ev, bool ours)
+{
+    // A grab lends the focus and gives it back; the pointer's crossings
+    // under a focus on the pointer's root move no focus.
+    if (ev.mode == NotifyGrab || ev.mode == NotifyUngrab || ev.detail == NotifyPointer)
+        return;
+    if (ours) {
+        // Into one of ours, or out of it into its own child or into its
+        // frame or the root (an ancestor): nobody else's. Out of it
+        // otherwise: another program's until the events after it say it
+        // came into another of ours or went to nobody.
+        if (ev.type == FocusIn || ev.detail == NotifyInferior || ev.detail == NotifyAncestor ||
+            ev.detail == NotifyVirtual)
+            mOtherHasFocus = false;
+        else
+            mOtherHasFocus = true;
+        return;
     }
-    int revert = 0;
-    XGetInputFocus(mDpy, &holder, &revert);
-    bool other = false;
-    if (holder != None && holder != PointerRoot && holder != mRoot && holder != mHelper) {
-        // The focus may sit in a child of a top-level window: ours or not by that.
-        const ::Window top = self->TopLevelOf(holder);
-        other = !self->FindX(holder) && !self->FindX(top);
-        // Only a window manager's frames stand between ours and the root.
-        if (other && mHasWM)
-            for (auto& [id, w] : mWindows)
-                if (w->shown && self->TopLevelOf(w->xwindow) == top)
-                    other = false;
-    }
-    self->Flush();
-    return other;
+    // The root: the focus came to it (from a window under it, or as none or
+    // the pointer's root), or left it for some window, which is ours only if
+    // one of ours hears it come in next. It also hears a focus pass through
+    // on its way between its inferiors, which names neither.
+    if (ev.detail == NotifyInferior || ev.detail == NotifyPointerRoot || ev.detail == NotifyDetailNone)
+        mOtherHasFocus = ev.type == FocusOut;
 }
 
 void X11Display::ApplyActiveWindow(const PropertyData& p)
@@ -1234,6 +1273,8 @@ void X11Display::ApplyActiveWindow(const PropertyData& p)
     // The window manager's word on the active window: one of ours, or
     // another program's (or none), which puts us in the background.
     const std::vector<std::uint64_t> named = ReadAtomList(p);
+    mManagerNamesActive = p.format == 32;
+    mManagerActive = named.size() == 1 ? ::Window(named[0]) : 0;
     // The manager writes it after the focus has moved, so in a burst of
     // windows it may still name the one before: the server's focus in one
     // of ours has the last word.
@@ -1804,14 +1845,21 @@ void X11Display::HandleConfigure(Window& w, const XConfigureEvent& ev)
         // manager's frame, asked.
         x += ev.border_width;
         y += ev.border_width;
-        if (w.framed) {
-            ::Window child;
-            XTranslateCoordinates(mDpy, w.xwindow, mRoot, 0, 0, &x, &y, &child);
-        }
         width = ev.width;
         height = ev.height;
         // A window manager that frames the window takes its border away.
         w.border = ev.border_width;
+        if (w.framed) {
+            // The place in the frame is no place on the screen: the size
+            // now, the place where it was until the server's answer says
+            // (not waited for: a burst of windows would wait that long for
+            // each), unless the manager's own word on it comes first.
+            x = w.content.left;
+            y = w.content.top;
+            ReportContent(w, {x, y, x + width, y + height});
+            AskPosition(w);
+            return;
+        }
     } else if (mHasWM && !w.framed) {
         // A manager speaks of the windows it frames: one sent for a window
         // not yet framed (openbox's answer to a frame extents request)
@@ -1827,6 +1875,7 @@ void X11Display::HandleConfigure(Window& w, const XConfigureEvent& ev)
 
 void X11Display::ReportContent(Window& w, const Rect& now)
 {
+    ++w.configures;
     if (now == w.content)
         return;
     w.content = now;
@@ -1837,7 +1886,9 @@ void X11Display::ReportContent(Window& w, const Rect& now)
     e.time = std::uint32_t(mLastTime);
     e.userMove = !(now == w.requested);
     Emit(e);
-    if (e.userMove && !mMoveTimer && IsButton1Down()) {
+    // Not yet mapped, the place is the window manager's, not a user's drag:
+    // no round trip for the button.
+    if (e.userMove && !mMoveTimer && w.mapped && IsButton1Down()) {
         // A user's move through the window manager: it ends when button 1 comes up.
         mMoving = e.window;
         std::weak_ptr<bool> alive = mAlive;
@@ -1890,6 +1941,20 @@ void X11Display::Ask(::Window xwindow, Asking what, Atom property)
     mAsked.push_back(asked);
 }
 
+void X11Display::AskPosition(Window& w)
+{
+    if (mLost || !mXcb)
+        return;
+    const xcb_translate_coordinates_cookie_t cookie =
+        xcb_translate_coordinates(mXcb, xcb_window_t(w.xwindow), xcb_window_t(mRoot), 0, 0);
+    Asked asked;
+    asked.sequence = cookie.sequence;
+    asked.xwindow = w.xwindow;
+    asked.what = Asking::Position;
+    asked.configure = w.configures;
+    mAsked.push_back(asked);
+}
+
 bool X11Display::TakeAnswers()
 {
     if (!mXcb)
@@ -1914,6 +1979,18 @@ void X11Display::ApplyAnswers()
     while (!mAsked.empty() && mAsked.front().answered) {
         const Asked a = mAsked.front();
         mAsked.pop_front();
+        if (a.what == Asking::Position) {
+            const auto* at = static_cast<const xcb_translate_coordinates_reply_t*>(a.reply);
+            Window* w = FindX(a.xwindow);
+            // Stale once another configure was told since.
+            if (at && w && !mLost && w->configures == a.configure) {
+                const std::int32_t width = w->content.right - w->content.left;
+                const std::int32_t height = w->content.bottom - w->content.top;
+                ReportContent(*w, {at->dst_x, at->dst_y, at->dst_x + width, at->dst_y + height});
+            }
+            free(a.reply);
+            continue;
+        }
         auto* reply = static_cast<xcb_get_property_reply_t*>(a.reply);
         Window* w = a.what == Asking::ActiveWindow ? nullptr : FindX(a.xwindow);
         if (reply && (w || a.what == Asking::ActiveWindow) && !mLost) {
@@ -2029,6 +2106,10 @@ void X11Display::Handle(XEvent& ev)
         SettingsMayHaveChanged();
         return;
     }
+    if ((ev.type == FocusIn || ev.type == FocusOut) && ev.xfocus.window == mRoot) {
+        FollowFocus(ev.xfocus, false);
+        return;
+    }
     if (ev.type == PropertyNotify && (ev.xproperty.window == mHelper || !FindX(ev.xproperty.window))) {
         if (ev.xproperty.window == mRoot) {
             if (mHasWM && ev.xproperty.atom == A("_NET_ACTIVE_WINDOW"))
@@ -2069,7 +2150,12 @@ void X11Display::Handle(XEvent& ev)
         HandleConfigure(*w, ev.xconfigure);
         break;
     case ReparentNotify:
+        if (w->holder)
+            mByFrame.erase(w->holder);
         w->framed = ev.xreparent.parent != mRoot;
+        w->holder = w->framed ? ev.xreparent.parent : 0;
+        if (w->holder)
+            mByFrame[w->holder] = id;
         break;
     case MapNotify:
         w->mapped = true;
@@ -2124,6 +2210,7 @@ void X11Display::Handle(XEvent& ev)
         // windows each taking the focus in turn may see no key.
         if (w->ic)
             XSetICFocus(w->ic);
+        FollowFocus(ev.xfocus, true);
         if (ev.xfocus.serial >= mFocusAsked)
             mActive = id;
         mFocused = id;
@@ -2136,6 +2223,7 @@ void X11Display::Handle(XEvent& ev)
         if (w->ic)
             XUnsetICFocus(w->ic);
         DestroyInputContext(*w);
+        FollowFocus(ev.xfocus, true);
         if (mFocused == id)
             mFocused = 0;
         if (mActive == id && ev.xfocus.serial >= mFocusAsked) {

@@ -136,8 +136,10 @@ private:
         // over since: an expose inside it is put again, not painted.
         Rect put;
         bool framed = false;    // a window manager's frame is its parent, not the root
+        ::Window holder = 0;    // that frame, as its reparent said: the root's child that holds it
         bool mapped = false;    // the server said so: under a manager, once it has taken the window
         int nudges = 0;         // the manager woken for it since it was shown
+        std::uint64_t configures = 0; // told so far: a position asked before the last is stale
         bool awaited = false;   // among the windows the manager has not mapped yet
         // The manager's word on its state, as last read.
         bool hidden = false, iconic = false, maximisedV = false, maximisedH = false;
@@ -149,11 +151,14 @@ private:
     // come and taken when the answer has come, without waiting for it: a
     // busy server answers late, and a burst of windows would hold the
     // program that long for each.
-    enum class Asking { FrameExtents, NetState, WmState, ActiveWindow /* on the root */ };
+    // Position: where a framed window's content is on the screen, after the
+    // server's configure (a size and a place in the frame).
+    enum class Asking { FrameExtents, NetState, WmState, ActiveWindow /* on the root */, Position };
     struct Asked {
         unsigned int sequence = 0;
         ::Window xwindow = 0;
         Asking what = Asking::FrameExtents;
+        std::uint64_t configure = 0; // a position's: the window's configure it follows
         void* reply = nullptr; // taken from the connection, not yet applied
         bool answered = false;
     };
@@ -162,6 +167,8 @@ private:
     Window* Find(WindowId window);
     const Window* Find(WindowId window) const;
     Window* FindX(::Window xwindow);
+    // Ours whose top-level window this is: itself, or the frame it is in.
+    const Window* OwnTopLevel(::Window xwindow) const;
     void InternStartAtoms();
     void OpenInputMethod();
     // Whether the window has a context after.
@@ -190,6 +197,7 @@ private:
     void AskFrameExtents(Window& w);
     void AskWindowState(Window& w);
     void Ask(::Window xwindow, Asking what, Atom property);
+    void AskPosition(Window& w);
     // Takes the answers come so far off the connection; whether the oldest
     // asked has its answer.
     bool TakeAnswers();
@@ -214,8 +222,11 @@ private:
     void ActivateMapped(Window& w, WindowId window);
     void FocusWindow(const Window& w);
     void StackChanged() { mRestacked.window = 0; }
-    // The root's child that holds the window (its frame under a window manager).
-    ::Window TopLevelOf(::Window xwindow);
+    // The root's child that holds the window: its frame under a window manager.
+    static ::Window TopOf(const Window& w) { return w.holder ? w.holder : w.xwindow; }
+    // The focus events the root and our windows hear, for where the server's
+    // focus is when it is not in one of ours.
+    void FollowFocus(const XFocusChangeEvent& ev, bool ours);
     void SetWMHints(Window& w, bool urgent);
     void SetClientProperties(::Window xwindow);
     void WriteFrameButtons(Window& w);
@@ -276,6 +287,7 @@ private:
     // Looked up on every event and every window's step: hashed, whatever the number.
     std::unordered_map<WindowId, std::unique_ptr<Window>> mWindows;
     std::unordered_map<::Window, WindowId> mByX;
+    std::unordered_map<::Window, WindowId> mByFrame; // from the reparents: the frames of ours
     std::map<std::string, Atom> mAtoms;
     std::map<WindowId, Rect> mExposes;
     std::set<unsigned int> mKeysDown;
@@ -291,6 +303,15 @@ private:
     // The focus left one of ours then, to a place not yet named.
     std::uint64_t mFocusLeftMs = 0;
     bool mOtherNamed = false; // the manager named another program's window since
+    // Where the server's focus went when it left ours, from the focus events
+    // alone (no round trip whatever the number of windows): into another
+    // program's window, or to nobody (the root, none, the pointer's root).
+    bool mOtherHasFocus = false;
+    // The window manager's _NET_ACTIVE_WINDOW as last answered: whether it
+    // is there (openbox writes it only once a window had the focus), and the
+    // window it names (0 for none).
+    bool mManagerNamesActive = false;
+    ::Window mManagerActive = 0;
     TimerId mFocusTimer = 0;
     WindowId mPendingFocus = 0;
     // Without a window manager, the serial of our last focus request: focus

@@ -25,7 +25,10 @@ TTCToolTipView::~TTCToolTipView()
 
 void TTCToolTipView::SetText(CPstr text)
 {
+    if (std::memcmp(mText, text, text[0] + 1) == 0)
+        return;
     std::memcpy(mText, text, text[0] + 1);
+    Refresh(GetBounds());
 }
 
 void TTCToolTipView::Draw(SGraphicsContext& context, const SRect&, Uint32)

@@ -423,6 +423,7 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
     Check(record);
     auto& display = Display();
     SState& s = State();
+    const bool wasShown = display.IsShown(record->window);
     // Its state is looked at again; a long list is the same as all.
     if (s.restate.size() < 64)
         s.restate.push_back(record);
@@ -468,6 +469,15 @@ void UWindow::SetVisible(SWindowRecord* record, Int16 mode)
         }
         display.Show(record->window, activate);
         Restack(record);
+    }
+    // What a hidden window was asked to draw was dropped (nothing to draw
+    // on): shown again, it draws anew, not the pixels it was hidden with
+    // (which the server's exposure would put back). Shown the first time,
+    // its exposure paints it.
+    if (mode != 0 && !wasShown && display.IsShown(record->window)) {
+        if (record->shownBefore)
+            Invalidate(record);
+        record->shownBefore = true;
     }
     UpdateStates();
 }

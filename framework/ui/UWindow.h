@@ -169,6 +169,8 @@ struct SWindowRecord {
     bool movieAttached = false;
     // The icon last given to the display (0: none yet).
     Uint16 iconId = 0;
+    // Shown before: hidden since, what it was asked to draw meanwhile was dropped.
+    bool shownBefore = false;
 };
 
 // The records of the live window objects, in the order of the list of all

@@ -268,9 +268,17 @@ void UWindow::HandleEvent(const Event& e)
         return;
     try {
         switch (e.type) {
-        case EventType::Exposed:
-            Paint(record, SRect{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom});
+        case EventType::Exposed: {
+            // What was invalidated and not yet painted goes with it: one
+            // paint (a window shown again is both).
+            SRect rect{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom};
+            if (!record->invalid.IsEmpty()) {
+                URect::Union(rect, record->invalid);
+                record->invalid = {};
+            }
+            Paint(record, rect);
             break;
+        }
         case EventType::Configured:
             HandleConfigured(record, e);
             break;

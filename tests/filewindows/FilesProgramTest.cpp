@@ -5,10 +5,12 @@
 // letters select a row that Return then downloads; in the list layout
 // Backspace goes up a folder as Go Back does; a row dragged onto another
 // window's folder row moves the item there; a file another program drops
-// on a list window is uploaded. Screenshots of the windows are kept as PNG
-// beside the build.
+// on a list window is uploaded; a second program beside it shows that the
+// toolbar's second tip is that button's tip on a fresh start. Screenshots
+// of the windows are kept as PNG beside the build.
 #include "tests/peer/TransferPeer.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/ToolTipCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +280,50 @@ TEST_P(FilesProgramTest, AFileAnotherProgramDropsOnAListWindowIsUploaded)
     EXPECT_TRUE(ProgramRun::WaitUntil([&] { return Read(fs::path(remote.path) / "dir" / "Dropped.bin") == bytes; }))
         << "the peer holds the bytes";
     Keep(dir, "files-list-drop");
+}
+
+// Two programs, each with dir's window: one hovers the toolbar's Download
+// then Upload, the other Upload then Download; each second tip comes to be,
+// pixel for pixel, the other's first tip for that button.
+TEST_P(FilesProgramTest, TheToolbarsSecondTipIsThatButtonsTipOnAFreshStart)
+{
+    int x = 0, y = 0;
+    ASSERT_FALSE(StartAtFolder(x, y).empty());
+    ProgramRun other{"mirolan-files-other-", {"1280x900x24"}};
+    ASSERT_EQ("", other.Prepare({"xdotool", "xwininfo"}, GetParam()));
+    ASSERT_TRUE(other.StartDesktop(GetParam())) << other.Log("openbox.log");
+    ASSERT_GT(other.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(port) + "/Files/dir/Item.txt"},
+                                 "client.log", other.DisplayName()),
+              0);
+    const std::string otherWin = other.WaitForWindow("dir");
+    ASSERT_FALSE(otherWin.empty()) << other.Log("client.log");
+    ASSERT_TRUE(other.Focus(otherWin));
+    int ox = 0, oy = 0;
+    ASSERT_TRUE(other.Origin(otherWin, ox, oy));
+    ASSERT_TRUE(Managed(WindowNamed("dir")));
+    ToolTipCapture tips(run), otherTips(other);
+    // The buttons' middles: Download from 30 across, Upload from 57, 3 down.
+    constexpr int kDownloadX = 42, kUploadX = 69, kButtonY = 15;
+    const std::string openbox = GetParam() ? "-openbox" : "-bare";
+
+    ToolTipShot download, upload;
+    tips.Hover(x + kDownloadX, y + kButtonY);
+    otherTips.Hover(ox + kUploadX, oy + kButtonY);
+    ASSERT_TRUE(tips.Settled(download)) << run.Log("client.log");
+    ASSERT_TRUE(otherTips.Settled(upload)) << other.Log("client.log");
+    ASSERT_FALSE(download == upload) << "two buttons, one tip";
+    ToolTipCapture::Keep(download, "files-download-first" + openbox);
+    ToolTipCapture::Keep(upload, "files-upload-first" + openbox);
+
+    tips.Hover(x + kUploadX, y + kButtonY);
+    otherTips.Hover(ox + kDownloadX, oy + kButtonY);
+    ToolTipShot uploadAfter, downloadAfter;
+    EXPECT_TRUE(tips.Becomes(upload, uploadAfter)) << "Upload after Download: " << uploadAfter.width << " x "
+                                                   << uploadAfter.height << " against " << upload.width << " x "
+                                                   << upload.height;
+    EXPECT_TRUE(otherTips.Becomes(download, downloadAfter));
+    ToolTipCapture::Keep(uploadAfter, "files-upload-after-download" + openbox);
+    ToolTipCapture::Keep(downloadAfter, "files-download-after-upload" + openbox);
 }
 
 INSTANTIATE_TEST_SUITE_P(BareAndOpenbox, FilesProgramTest, ::testing::Values(false, true),

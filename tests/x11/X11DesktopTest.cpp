@@ -3,6 +3,8 @@
 // which frames, focuses and closes the windows.
 #include "XvfbFixture.h"
 
+#include "tests/x11/ManagerSync.h"
+
 #include "framework/base/UPString.h"
 #include "framework/base/URez.h"
 
@@ -1060,4 +1062,93 @@ TEST_P(X11DesktopTest, AWindowSentBehindAnotherGoesDirectlyUnderIt)
 
 namespace {
 INSTANTIATE_TEST_SUITE_P(Desktops, X11DesktopTest, ::testing::Values(false, true), Name);
+
+// The window layer's connection through a proxy that counts the server's replies.
+struct X11RepliesTest : X11DesktopTest {
+    void SetUp() override
+    {
+        throughProxy = true;
+        X11DesktopTest::SetUp();
+    }
+    // Runs the loop until the connection has been still for a moment: what
+    // the server and the window manager had to say about the last step said
+    // and answered.
+    bool Settle()
+    {
+        std::uint64_t seen = proxy->Traffic();
+        auto stillSince = std::chrono::steady_clock::now();
+        return PumpUntil([&] {
+            if (proxy->Traffic() != seen) {
+                seen = proxy->Traffic();
+                stillSince = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - stillSince > std::chrono::milliseconds(300);
+        }, 60000);
+    }
+};
+
+// While another program has the focus, each window shown comes up in the
+// background, and the program asks where the focus is: the server's
+// replies to ten such shows (every round trip is one, and so is every
+// answer asked for without waiting) are as many with a thousand windows
+// shown as with ten, bare and under a window manager.
+TEST_P(X11RepliesTest, ABackgroundShowCostsAsManyRepliesAtTheThousandthWindowAsAtTheTenth)
+{
+    ::Display* other = XOpenDisplay(server.Name().c_str());
+    ASSERT_NE(other, nullptr);
+    const Window otherX = OtherProgramsWindow(other, 900, 700);
+    ASSERT_TRUE(PumpUntil([&] {
+        XSetInputFocus(other, otherX, RevertToPointerRoot, CurrentTime);
+        XSync(other, False);
+        return display->IsOtherProgramFocused();
+    }, 10000));
+    if (GetParam()) {
+        // No active window named: the window layer is left to find where
+        // the focus is.
+        ASSERT_TRUE(managersync::ForgetActiveWindow(other, otherX));
+        ASSERT_TRUE(Settle());
+        ASSERT_TRUE(display->IsOtherProgramFocused());
+    }
+    UWindow::UpdateStates();
+    ASSERT_TRUE(UWindow::IsInBackground());
+
+    std::vector<SWindowRecord*> shown;
+    auto showUpTo = [&](std::size_t count) {
+        while (shown.size() < count) {
+            const Int32 at = Int32(shown.size() % 40) * 12;
+            SWindowRecord* w = Make(kLayerDocument, {40 + at, 40 + at, 160 + at, 100 + at});
+            UWindow::SetTitle(w, "Message"_pstr);
+            UWindow::SetVisible(w, 1);
+            shown.push_back(w);
+            // A burst, read as it goes.
+            if (shown.size() % 50 == 0)
+                UApplication::ProcessMessages();
+        }
+    };
+    auto tenMore = [&] {
+        EXPECT_TRUE(Settle());
+        const std::uint64_t before = proxy->Replies();
+        showUpTo(shown.size() + 10);
+        EXPECT_TRUE(Settle());
+        return proxy->Replies() - before;
+    };
+    showUpTo(10);
+    const std::uint64_t atTen = tenMore();
+    showUpTo(1000);
+    const std::uint64_t atThousand = tenMore();
+    EXPECT_LE(atThousand, atTen) << "replies to ten shows, at 10 windows: " << atTen;
+    EXPECT_GT(atThousand, 0u) << "the proxy counted nothing";
+
+    // Shown, at the back, the other program keeping the focus.
+    Window focus;
+    int revert;
+    XGetInputFocus(peer, &focus, &revert);
+    EXPECT_EQ(focus, otherX);
+    EXPECT_TRUE(UWindow::IsInBackground());
+    for (SWindowRecord* w : {shown[10], shown.back()})
+        EXPECT_EQ(UWindow::GetState(w), kStateInactive);
+    XCloseDisplay(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, X11RepliesTest, ::testing::Values(false, true), Name);
 } // namespace

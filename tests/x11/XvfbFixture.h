@@ -8,6 +8,7 @@
 #include "framework/ui/UGraphics.h"
 #include "framework/ui/UWindow.h"
 #include "platform/event_loop.h"
+#include "tests/x11/ReplyCountingProxy.h"
 #include "tests/x11/XvfbServer.h"
 
 // gtest first: Xlib's macros (None, Status...) would break its headers.
@@ -50,6 +51,10 @@ struct XvfbFixture : ::testing::Test {
     // Set before SetUp: run openbox on the test's own server first.
     bool withWindowManager = false;
     pid_t windowManager = 0;
+    // Set before SetUp: the window layer's connection through a proxy that
+    // counts the server's replies to it.
+    bool throughProxy = false;
+    std::unique_ptr<ReplyCountingProxy> proxy;
 
     void SetUp() override
     {
@@ -64,7 +69,13 @@ struct XvfbFixture : ::testing::Test {
         // Opened as OpenX11 opens it, with the connection kept: a test can
         // count the requests the window layer sends.
         std::string error;
-        connection = XOpenDisplay(server.Name().c_str());
+        std::string name = server.Name();
+        if (throughProxy) {
+            proxy = std::make_unique<ReplyCountingProxy>(server.Name());
+            name = proxy->Start();
+            ASSERT_FALSE(name.empty()) << "no display number for the proxy";
+        }
+        connection = XOpenDisplay(name.c_str());
         ASSERT_NE(connection, nullptr);
         auto x11 = std::make_unique<platform::display::X11Display>(connection);
         ASSERT_TRUE(x11->Start(error)) << error;
@@ -89,6 +100,7 @@ struct XvfbFixture : ::testing::Test {
         }
         if (peer)
             XCloseDisplay(peer);
+        proxy.reset();
         UApplication::SetMessageHandler(nullptr, nullptr);
         while (UMessageQueue::DispatchNext(UApplication::GetQueue(), nullptr)) {
         }
