@@ -704,6 +704,7 @@ namespace {
 struct SippingOwner {
     static constexpr Uint32 kSip = 7;
     UTransactSession* session = nullptr;
+    bool afterEvents = false; // back once the loop has pumped, not at once
     std::vector<Uint32> chatIds;
     std::vector<Uint32> wrong; // requests whose text was not their own
 
@@ -731,7 +732,11 @@ struct SippingOwner {
                 self->wrong.push_back(i);
             self->chatIds.push_back(i);
         }
-        if (n == kSip)
+        if (n < kSip)
+            return;
+        if (self->afterEvents)
+            UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, Proc, self, ref);
+        else
             UApplication::PostMessage(kMsgTransportData, nullptr, 0, 0, Proc, self, ref);
     }
 };
@@ -740,7 +745,11 @@ struct SippingOwner {
 
 // Whole requests wait where they arrived until they are read; those still
 // unread when the receive buffer runs short are copied out of it first.
-// Every request read, whenever, holds its own bytes, in order.
+// Every request read, whenever, holds its own bytes, in order: read a few
+// at a time and back at once, or back only once the loop has pumped, so
+// that the transport's reports, with a turn longer than the buffer, read
+// more behind those still unread until the buffer is full and the next
+// receive copies them out.
 TEST_F(SessionTest, RequestsLeftUnreadKeepTheirBytesWhileMoreArrive)
 {
     constexpr Uint32 kCount = 6000;
@@ -751,17 +760,34 @@ TEST_F(SessionTest, RequestsLeftUnreadKeepTheirBytesWhileMoreArrive)
         const Bytes part = Part(0, kTranChatMessage, 0x10000 + i, Uint32(fields.size()), fields);
         flood.insert(flood.end(), part.begin(), part.end());
     }
-    Establish();
-    SippingOwner owner;
-    owner.session = session;
-    UTransactSession::SetMessageHandler(session, SippingOwner::Proc, &owner);
-    server.SendRaw(0, flood);
-    ASSERT_TRUE(PumpUntil([&] { return owner.chatIds.size() >= kCount; }, 60000ms));
-    ASSERT_EQ(owner.chatIds.size(), kCount);
-    for (Uint32 i = 0; i < kCount; i++)
-        ASSERT_EQ(owner.chatIds[i], i) << "read out of order at " << i;
-    EXPECT_EQ(owner.wrong, std::vector<Uint32>{});
-    EXPECT_FALSE(UTransactSession::IsBroken(session));
+    struct Case {
+        const char* what;
+        Uint32 turnSize;
+        bool afterEvents;
+    };
+    const Case cases[] = {{"the default turn, back at once", UTransactSession::kDefaultTurnSize, false},
+                          {"the default turn, back after the events", UTransactSession::kDefaultTurnSize, true},
+                          {"a turn of 512 KiB, back after the events", 512 * 1024, true}};
+    for (const Case& c : cases) {
+        UTransactSession::Dispose(session);
+        session = UTransactSession::New(1, true, 0);
+        UTransactSession::SetProtocol(session, kMIRO, 2);
+        UTransactSession::SetMessageHandler(session, OwnerProc, this);
+        UTransactSession::SetTurnSize(session, c.turnSize);
+        Establish();
+        SippingOwner owner;
+        owner.session = session;
+        owner.afterEvents = c.afterEvents;
+        UTransactSession::SetMessageHandler(session, SippingOwner::Proc, &owner);
+        server.SendRaw(server.ConnectionCount() - 1, flood);
+        ASSERT_TRUE(PumpUntil([&] { return owner.chatIds.size() >= kCount; }, 60000ms)) << c.what;
+        ASSERT_EQ(owner.chatIds.size(), kCount) << c.what;
+        for (Uint32 i = 0; i < kCount; i++)
+            ASSERT_EQ(owner.chatIds[i], i) << c.what << ": read out of order at " << i;
+        EXPECT_EQ(owner.wrong, std::vector<Uint32>{}) << c.what;
+        EXPECT_FALSE(UTransactSession::IsBroken(session)) << c.what;
+        UTransactSession::Disconnect(session);
+    }
 }
 
 namespace {
