@@ -288,6 +288,16 @@ SHandle CTransactQueue::CopyOut(const Uint8* bytes, Uint32 size)
     return h;
 }
 
+const Uint8* CTransactQueue::FirstStaged() const
+{
+    if (!mStagedRuns)
+        return nullptr;
+    for (Uint32 i = mInboxHead; i < mInboxEnd; i++)
+        if (mInbox[i].staged)
+            return mInbox[i].staged;
+    return nullptr;
+}
+
 void CTransactQueue::CopyStaged()
 {
     // The entries before the first run stay where they are. From it on,

@@ -141,6 +141,8 @@ public:
     }
     // Requests fed staged wait, unread and not copied.
     bool HasStaged() const { return mStagedRuns != 0; }
+    // The header of the first of them, nil when none waits.
+    const Uint8* FirstStaged() const;
     // What whole server requests nobody has read or claimed count against
     // the cap, in the inbox or in nodes: the reader can bring it down,
     // unlike incomplete requests, replies and what transactions hold.

@@ -348,12 +348,15 @@ void UTransactSession::Receive(UTransactSession* session)
         // go behind those still unread. Once the stage is nearly full, a
         // call that has read leaves the rest to the next, which the owner's
         // reading brings; one that has not copies those still unread out of
-        // the stage before it starts again.
+        // the stage before it starts again, when they are few. Many are
+        // left to the owner, as at the mark: copying them would cost more
+        // than reading them, and its next request found wanting receives
+        // again from the stage's start.
         Uint32 at = session->mStageUsed;
         if (!q.HasStaged()) {
             at = 0;
         } else if (kStageSize - at < kMinStageRoom) {
-            if (taken)
+            if (taken || session->mStage + at - q.FirstStaged() > kMaxUnstaged)
                 return;
             try {
                 q.Unstage();

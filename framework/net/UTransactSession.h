@@ -156,6 +156,7 @@ private:
     Uint32 mSpareBlockCount = 0;
     static constexpr Uint32 kStageSize = 128 * 1024;
     static constexpr Uint32 kMinStageRoom = 32 * 1024; // less left: the stage starts again
+    static constexpr Uint32 kMaxUnstaged = 16 * 1024; // more unread: left where they are for the owner
     static constexpr Uint32 kReceiveLimit = kStageSize;
     static constexpr Uint32 kReadMarkShare = 32; // the mark's share of the cap
     static constexpr Uint32 kChargePerByte = 4; // the most a whole request charges a byte
