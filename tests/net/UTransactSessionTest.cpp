@@ -919,11 +919,11 @@ TEST_F(SessionTest, ATurnOfSlowHandlersEndsAfterAFewMillisecondsAndGoesOnAfterTh
 }
 
 // A flood far faster than its handlers (2 ms each, two a turn) and larger
-// than the queue may hold (turns of 4 KiB, a cap of 64 KiB): the
-// transport's reports read nothing more while what the last receive gave is
-// unread, so the queue holds about one receive's worth, never reaches its
-// cap, and every request is read in order. Before, each report after a turn
-// went on read a turn's bytes more, and the session broke at its cap.
+// than the queue may hold (turns of 4 KiB, a cap of 64 KiB): no receive
+// reads while the unread requests are past the mark, a 32nd of the cap, so
+// the queue holds about the mark and a read, never reaches its cap, and
+// every request is read in order. Before, each report after a turn went on
+// read a turn's bytes more, and the session broke at its cap.
 TEST_F(SessionTest, AFloodFasterThanItsHandlersIsReadWholeWithinTheQueuesCap)
 {
     constexpr Uint32 kCount = 6000, kCap = 64 * 1024;
