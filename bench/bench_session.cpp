@@ -256,21 +256,6 @@ struct PlainReader {
     Uint32 requests = 0, users = 0;
     Uint64 checksum = 0;
     bool bad = false;
-    // Timed: as the session's turns, the clock read after every
-    // transaction, and a turn over once 4 ms have gone by since it began.
-    bool timed = false;
-    std::chrono::steady_clock::time_point turnEnds{};
-    Uint32 turns = 0;
-
-    void Tick()
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (now < turnEnds)
-            return;
-        turns++;
-        turnEnds = now + std::chrono::milliseconds(4);
-    }
-
     // The bytes a transaction starting at p needs in all, 0 while its header is incomplete.
     std::size_t Needed(const std::uint8_t* p, std::size_t n)
     {
@@ -322,8 +307,6 @@ struct PlainReader {
     {
         const std::uint8_t* data = t + 20;
         const std::size_t size = n - 20;
-        if (timed)
-            Tick();
         if (!Index(data, size))
             return;
         if (t[1] == 0) {
@@ -395,10 +378,9 @@ bench::Sample TimePlain(peer::MirolanServer& server, const Bytes& stream, Counte
     return s;
 }
 
-bench::Sample TimePlainReader(peer::MirolanServer& server, const Bytes& stream, Counters& counters, bool timed)
+bench::Sample TimePlainReader(peer::MirolanServer& server, const Bytes& stream, Counters& counters)
 {
     PlainReader reader;
-    reader.timed = timed;
     reader.carry.reserve(1 << 16);
     const bench::Sample s = TimePlain(server, stream, counters, [&](peer::RawClient& client) {
         return client.Drain(stream.size(), [&](const std::uint8_t* p, std::size_t n) { reader.Take(p, n); },
@@ -432,17 +414,15 @@ int main()
 
     const Bytes stream = BuildStream(1); // a new session's first id
     Counters counters;
-    // four sides: the drain's and the untimed reader's rounds sit between
-    // the other two's
-    std::vector<bench::Sample> floor, untimed;
+    // three sides: the drain's rounds sit between the other two's
+    std::vector<bench::Sample> floor;
     bench::Rounds r;
     try {
         r = bench::Alternate(
             kRounds,
             [&](int) {
                 floor.push_back(TimePlainDrain(server, stream, counters));
-                untimed.push_back(TimePlainReader(server, stream, counters, false));
-                return TimePlainReader(server, stream, counters, true);
+                return TimePlainReader(server, stream, counters);
             },
             [&](int) { return TimeSession(server, stream, counters); });
     } catch (const std::exception& e) {
@@ -459,8 +439,7 @@ int main()
     std::printf("bench_session: %u transactions + 1 reply of %u users, %zu bytes over loopback, %d rounds\n",
                 kRequests, kUsers, stream.size(), kRounds);
     bench::PrintSide("drain (floor):", floor, double(stream.size()));
-    bench::PrintSide("plain reader, untimed:", untimed, double(stream.size()));
-    bench::PrintSide("plain reader, timed:", r.base, double(stream.size()));
+    bench::PrintSide("plain reader:", r.base, double(stream.size()));
     bench::PrintSide("session receive:", r.ours, double(stream.size()));
     // Each side's own CPU time in place of its wall time.
     auto cpuOf = [](const std::vector<bench::Sample>& v) {
@@ -470,9 +449,7 @@ int main()
         return out;
     };
     bench::PrintRatio("session/drain, wall:", bench::RatioOf({floor, r.ours}, bench::Ratio::Time), "for the record");
-    bench::PrintRatio("session/timed, wall:", bench::RatioOf(r, bench::Ratio::Time), "for the record");
-    bench::PrintRatio("session/untimed, CPU:", bench::RatioOf({cpuOf(untimed), cpuOf(r.ours)}, bench::Ratio::Time),
-                      "for the record");
+    bench::PrintRatio("session/reader, wall:", bench::RatioOf(r, bench::Ratio::Time), "for the record");
     const bench::Spread s = bench::RatioOf({cpuOf(r.base), cpuOf(r.ours)}, bench::Ratio::Time);
-    return bench::Verdict(bench::Target("session/timed reader, CPU:", s, bench::Ratio::Time, 2));
+    return bench::Verdict(bench::Target("session/reader, CPU:", s, bench::Ratio::Time, 2));
 }
