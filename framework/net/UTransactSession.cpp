@@ -438,8 +438,10 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     // and the signals, and the turn goes on after them where it stopped.
     // The clock is read after every handler, whatever came before it: a
     // turn ends within its time and one handler.
+    // The loop's clock was taken as the turn began: asking the loop for it
+    // cost more than reading it.
     if (session->mTurnReading && session->mTurnSize != kUnboundedTurn &&
-        ClockSays() - session->mTurnStartedAt >= kTurnMilliseconds) {
+        Uint32(session->mTurnClock->NowMs()) - session->mTurnStartedAt >= kTurnMilliseconds) {
         UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, TurnGoesOnProc, session);
         // Only once the post is made: a turn over without it never goes on.
         session->mTurnOver = true;
@@ -455,8 +457,10 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
         Receive(session);
     }
     if (!session->mTurnReading) {
+        // The loop's clock, the one its timers keep.
+        session->mTurnClock = &platform::MainLoop().GetClock();
         session->mTurnReading = true;
-        session->mTurnStartedAt = ClockSays();
+        session->mTurnStartedAt = Uint32(session->mTurnClock->NowMs());
     }
     outType = request.type;
     if (!request.bytes) {
@@ -471,12 +475,6 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
         throw;
     }
     return true;
-}
-
-// The loop's clock, the one its timers keep.
-inline Uint32 UTransactSession::ClockSays()
-{
-    return Uint32(platform::MainLoop().GetClock().NowMs());
 }
 
 void UTransactSession::TurnGoesOnProc(void* object, void*, Uint32, const void*, Uint32)

@@ -30,6 +30,9 @@
 class UFieldData;
 class UTransaction;
 struct STimer;
+namespace platform::clock {
+class Clock;
+}
 
 constexpr Uint32 kTransactReplyTimeout = 200000;
 constexpr Uint32 kTransactHandshakeTimeout = 20000;
@@ -129,7 +132,6 @@ private:
     // Received bytes into the queue (staged: the stage's, left where they
     // lie); bad framing or a failed allocation breaks the session.
     static void Feed(UTransactSession* session, const void* data, Uint32 count, bool staged);
-    static Uint32 ClockSays();
 
     TTransport mTransport = nullptr;
     TMessageProc mHandler = nullptr;
@@ -145,6 +147,7 @@ private:
     Uint32 mTurnSize = kDefaultTurnSize;
     Uint32 mTurnTaken = 0; // bytes read since the turn's message 100
     Uint32 mTurnStartedAt = 0; // when the turn's first request was read
+    const platform::clock::Clock* mTurnClock = nullptr; // the loop's, taken as the turn's first request is read
     bool mTurnReading = false; // a request was read and the queue not yet found empty
     bool mTurnOver = false; // out of time: nothing more until the turn goes on
     Uint8* mStage = nullptr; // received bytes, whole requests left where they lie until read
