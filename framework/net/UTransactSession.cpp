@@ -438,10 +438,13 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     // and the signals, and the turn goes on after them where it stopped.
     // The clock is read after every handler, whatever came before it: a
     // turn ends within its time and one handler.
-    // The loop's clock was taken as the turn began: asking the loop for it
-    // cost more than reading it.
+    // On the system clock a deadline says it: reading the clock after
+    // every request cost more than many a request (the processor's counter
+    // alone 12 ns on a virtual machine). Other clocks (a test's, a fuzz
+    // target's) are read, taken from the loop as the turn began.
     if (session->mTurnReading && session->mTurnSize != kUnboundedTurn &&
-        Uint32(session->mTurnClock->NowMs()) - session->mTurnStartedAt >= kTurnMilliseconds) {
+        (session->mTurnClock ? Uint32(session->mTurnClock->NowMs()) - session->mTurnStartedAt >= kTurnMilliseconds
+                             : session->mTurnDeadline.Passed())) {
         UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, TurnGoesOnProc, session);
         // Only once the post is made: a turn over without it never goes on.
         session->mTurnOver = true;
@@ -458,9 +461,15 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     }
     if (!session->mTurnReading) {
         // The loop's clock, the one its timers keep.
-        session->mTurnClock = &platform::MainLoop().GetClock();
+        const platform::clock::Clock& clock = platform::MainLoop().GetClock();
         session->mTurnReading = true;
-        session->mTurnStartedAt = Uint32(session->mTurnClock->NowMs());
+        if (&clock == &platform::clock::SystemClock::Get()) {
+            session->mTurnClock = nullptr;
+            session->mTurnDeadline.Arm(kTurnMilliseconds);
+        } else {
+            session->mTurnClock = &clock;
+            session->mTurnStartedAt = Uint32(clock.NowMs());
+        }
     }
     outType = request.type;
     if (!request.bytes) {

@@ -26,13 +26,11 @@
 #include "framework/base/UMessageQueue.h"
 #include "framework/net/CTransactQueue.h"
 #include "framework/net/UTransport.h"
+#include "platform/clock.h"
 
 class UFieldData;
 class UTransaction;
 struct STimer;
-namespace platform::clock {
-class Clock;
-}
 
 constexpr Uint32 kTransactReplyTimeout = 200000;
 constexpr Uint32 kTransactHandshakeTimeout = 20000;
@@ -147,7 +145,10 @@ private:
     Uint32 mTurnSize = kDefaultTurnSize;
     Uint32 mTurnTaken = 0; // bytes read since the turn's message 100
     Uint32 mTurnStartedAt = 0; // when the turn's first request was read
-    const platform::clock::Clock* mTurnClock = nullptr; // the loop's, taken as the turn's first request is read
+    // The loop's clock, taken as the turn's first request is read; nil for
+    // the system clock, whose turns end at the deadline instead.
+    const platform::clock::Clock* mTurnClock = nullptr;
+    platform::clock::Deadline mTurnDeadline;
     bool mTurnReading = false; // a request was read and the queue not yet found empty
     bool mTurnOver = false; // out of time: nothing more until the turn goes on
     Uint8* mStage = nullptr; // received bytes, whole requests left where they lie until read
