@@ -1,13 +1,17 @@
 // Receiving through a transaction session against a plain reader of the same
 // framing (blocking reads of 256 KiB; whole transactions parsed where they
 // lie in the read buffer, only those split across reads copied; the field
-// index of ids and offsets, the same fields read), and beside it the floor of a drain that drops the bytes. Target:
-// at most 2 x the plain reader. The test peer (on its own
-// thread, keeping no record of it) sends, from memory, 100,000 small unasked chat transactions and
-// then the reply to a user-list request with 10,000 user entries (field
-// 300). The session reassembles them, the idle step takes and indexes every
-// request, and the reply's entries are walked. The times run from the
-// peer's first byte to the last byte taken.
+// index of ids and offsets, the same fields read), and beside it the floor
+// of a drain that drops the bytes. The test peer (on its own thread, keeping
+// no record of it) sends, from memory, 100,000 small unasked chat
+// transactions and then the reply to a user-list request with 10,000 user
+// entries (field 300). The session reassembles them, the idle step takes and
+// indexes every request, and the reply's entries are walked. The times run
+// from the peer's first byte to the last byte taken. The plain reader keeps
+// ahead of the peer and waits for its bytes (its wall time is the sender's),
+// the session does not: the target, at most 2, is on each reading thread's
+// own CPU time, the work of reading the same bytes; wall times are printed
+// for the record.
 #include "bench/BenchPump.h"
 #include "bench/BenchRounds.h"
 #include "framework/base/UApplication.h"
@@ -206,8 +210,9 @@ bench::Sample TimeSession(peer::MirolanServer& server, const Bytes& stream, Coun
             failure = "the session's user list request did not arrive";
         } else {
             bool finished = false;
+            Bytes sent = stream; // copied before the clock starts: the peer takes it by value
             s = bench::Measure([&] {
-                server.SendRaw(connection, stream);
+                server.SendRaw(connection, std::move(sent));
                 finished = bench::PumpUntil(
                     &loop, [&] { return run.done || UTransactSession::IsBroken(run.session) || expired; });
             });
@@ -252,7 +257,6 @@ struct PlainReader {
     Uint32 requests = 0, users = 0;
     Uint64 checksum = 0;
     bool bad = false;
-
     // The bytes a transaction starting at p needs in all, 0 while its header is incomplete.
     std::size_t Needed(const std::uint8_t* p, std::size_t n)
     {
@@ -362,8 +366,9 @@ bench::Sample TimePlain(peer::MirolanServer& server, const Bytes& stream, Counte
     bench::Sample s;
     {
         SideDeadline deadline(server, connection);
+        Bytes sent = stream; // copied before the clock starts: the peer takes it by value
         s = bench::Measure([&] {
-            server.SendRaw(connection, stream);
+            server.SendRaw(connection, std::move(sent));
             got = read(client);
         });
     }
@@ -436,10 +441,17 @@ int main()
     std::printf("bench_session: %u transactions + 1 reply of %u users, %zu bytes over loopback, %d rounds\n",
                 kRequests, kUsers, stream.size(), kRounds);
     bench::PrintSide("drain (floor):", floor, double(stream.size()));
-    bench::PrintSide("plain framing reader:", r.base, double(stream.size()));
+    bench::PrintSide("plain reader:", r.base, double(stream.size()));
     bench::PrintSide("session receive:", r.ours, double(stream.size()));
-    bench::Rounds vsFloor{floor, r.ours};
-    bench::PrintRatio("session/drain:", bench::RatioOf(vsFloor, bench::Ratio::Time), "for the record");
-    const bench::Spread s = bench::RatioOf(r, bench::Ratio::Time);
-    return bench::Verdict(bench::Target("session/plain reader:", s, bench::Ratio::Time, 2));
+    // Each side's own CPU time in place of its wall time.
+    auto cpuOf = [](const std::vector<bench::Sample>& v) {
+        std::vector<bench::Sample> out;
+        for (const bench::Sample& x : v)
+            out.push_back(bench::Sample{x.cpu, x.cpu});
+        return out;
+    };
+    bench::PrintRatio("session/drain, wall:", bench::RatioOf({floor, r.ours}, bench::Ratio::Time), "for the record");
+    bench::PrintRatio("session/reader, wall:", bench::RatioOf(r, bench::Ratio::Time), "for the record");
+    const bench::Spread s = bench::RatioOf({cpuOf(r.base), cpuOf(r.ours)}, bench::Ratio::Time);
+    return bench::Verdict(bench::Target("session/reader, CPU:", s, bench::Ratio::Time, 2));
 }
