@@ -17,7 +17,18 @@ struct OffscreenDisplay::Window {
     int cursorShape = 0;
     CursorImage cursorImage;
     Rect restored;
-    std::unique_ptr<graphics::Surface> buffer;
+    // The part of the pixels a drawing goes into, until its Present; pixels
+    // made again meanwhile (a new size) keep the old ones that long.
+    std::unique_ptr<graphics::Surface> buffer, drawnInto;
+
+    void NewPixels(std::int32_t width, std::int32_t height)
+    {
+        if (buffer && !drawnInto)
+            drawnInto = std::move(pixels);
+        pixels = graphics::Surface::Create(width, height);
+        if (pixels)
+            pixels->Clear(0);
+    }
     std::int32_t minWidth = 0, minHeight = 0, maxWidth = 1 << 30, maxHeight = 1 << 30;
 };
 
@@ -178,11 +189,8 @@ void OffscreenDisplay::Show(WindowId window, bool activate)
         w->minimised = false;
         const auto width = std::max(0, w->content.right - w->content.left);
         const auto height = std::max(0, w->content.bottom - w->content.top);
-        if (!w->pixels || w->pixels->Width() != width || w->pixels->Height() != height) {
-            w->pixels = graphics::Surface::Create(std::max(1, width), std::max(1, height));
-            if (w->pixels)
-                w->pixels->Clear(0);
-        }
+        if (!w->pixels || w->pixels->Width() != width || w->pixels->Height() != height)
+            w->NewPixels(std::max(1, width), std::max(1, height));
         if (std::find(mStacking.begin(), mStacking.end(), window) == mStacking.end())
             mStacking.insert(mStacking.begin(), window);
         Event e;
@@ -238,9 +246,7 @@ void OffscreenDisplay::SetContentRect(WindowId window, const Rect& content)
     if (sized && w->shown) {
         const auto width = std::max(1, content.right - content.left);
         const auto height = std::max(1, content.bottom - content.top);
-        w->pixels = graphics::Surface::Create(width, height);
-        if (w->pixels)
-            w->pixels->Clear(0);
+        w->NewPixels(width, height);
         Event e;
         e.type = EventType::Exposed;
         e.window = window;
@@ -455,36 +461,32 @@ WindowId OffscreenDisplay::GetOwner(WindowId window) const
     return w ? w->spec.owner : 0;
 }
 
-graphics::Surface* OffscreenDisplay::AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height)
+graphics::Surface* OffscreenDisplay::AcquireBuffer(WindowId window, std::int32_t x, std::int32_t y,
+                                                  std::int32_t width, std::int32_t height)
 {
     Window* w = Find(window);
-    if (!w || width <= 0 || height <= 0)
+    if (w) {
+        w->buffer.reset();
+        w->drawnInto.reset();
+    }
+    if (!w || !w->pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x > w->pixels->Width() - width ||
+        y > w->pixels->Height() - height)
         return nullptr;
-    if (!w->buffer || w->buffer->Width() != width || w->buffer->Height() != height)
-        w->buffer = graphics::Surface::Create(width, height);
+    // Drawn straight into the window's pixels, which are what tests read:
+    // no second buffer a window, and none to copy.
+    w->buffer = graphics::Surface::Wrap(w->pixels->Row(y) + x, width, height,
+                                        w->pixels->Stride() * std::int32_t(sizeof(graphics::Pixel)));
     return w->buffer.get();
 }
 
-void OffscreenDisplay::Present(WindowId window, std::int32_t x, std::int32_t y)
+void OffscreenDisplay::Present(WindowId window)
 {
     Window* w = Find(window);
-    if (!w || !w->pixels || !w->buffer)
+    if (!w || !w->buffer)
         return;
     ++mPresents;
-    graphics::Surface& dst = *w->pixels;
-    const graphics::Surface& src = *w->buffer;
-    // A buffer covering the whole window becomes its pixels, and the old
-    // pixels the next buffer, whose contents are undefined anyway.
-    if (x == 0 && y == 0 && src.Width() == dst.Width() && src.Height() == dst.Height()) {
-        std::swap(w->pixels, w->buffer);
-        return;
-    }
-    const std::int32_t left = std::max(0, x), right = std::min(dst.Width(), x + src.Width());
-    const std::int32_t top = std::max(0, y), bottom = std::min(dst.Height(), y + src.Height());
-    if (left >= right)
-        return;
-    for (std::int32_t row = top; row < bottom; ++row)
-        std::memcpy(dst.Row(row) + left, src.Row(row - y) + (left - x), std::size_t(right - left) * sizeof(graphics::Pixel));
+    w->buffer.reset();
+    w->drawnInto.reset();
 }
 
 graphics::Pixel OffscreenDisplay::ReadPixel(WindowId window, std::int32_t x, std::int32_t y) const

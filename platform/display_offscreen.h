@@ -56,8 +56,9 @@ public:
     void SetUrgent(WindowId window, bool urgent) override;
     void SetMainWindow(WindowId window) override;
     Rect GetWorkArea() const override { return mWorkArea; }
-    graphics::Surface* AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height) override;
-    void Present(WindowId window, std::int32_t x, std::int32_t y) override;
+    graphics::Surface* AcquireBuffer(WindowId window, std::int32_t x, std::int32_t y, std::int32_t width,
+                                     std::int32_t height) override;
+    void Present(WindowId window) override;
     void Sync() override {}
     void SetCursor(WindowId window, PointerShape shape) override;
     void SetCursorImage(WindowId window, const CursorImage& image) override;

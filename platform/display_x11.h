@@ -70,8 +70,9 @@ public:
     void SetUrgent(WindowId window, bool urgent) override;
     void SetMainWindow(WindowId window) override;
     Rect GetWorkArea() const override;
-    graphics::Surface* AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height) override;
-    void Present(WindowId window, std::int32_t x, std::int32_t y) override;
+    graphics::Surface* AcquireBuffer(WindowId window, std::int32_t x, std::int32_t y, std::int32_t width,
+                                     std::int32_t height) override;
+    void Present(WindowId window) override;
     void Sync() override;
     void SetCursor(WindowId window, PointerShape shape) override;
     void SetCursorImage(WindowId window, const CursorImage& image) override;
@@ -99,8 +100,11 @@ public:
     void MarkLost();
 
 private:
+    // Pixels lent to drawings and put from: one image serves every window
+    // (a second only while two windows draw at once), so a window holds no
+    // picture of itself and thousands of them cost no memory for pixels.
     struct Image {
-        XImage* image = nullptr;
+        XImage* image = nullptr; // its size and stride those of the drawing it holds
         XShmSegmentInfo shm{};
         bool shared = false;
         // The segment's attach sent and not yet known to have worked: its
@@ -109,7 +113,14 @@ private:
         unsigned long attachSerial = 0;
         int inFlight = 0; // puts the server may still be reading: their completions not yet seen
         std::unique_ptr<graphics::Surface> surface;
-        std::int32_t width = 0, height = 0;
+        std::int64_t capacity = 0; // pixels its memory holds
+        int roomy = 0;             // drawings in a row that needed far less
+        WindowId holder = 0;       // drawing into it, until its put
+        std::int32_t x = 0, y = 0; // where that drawing goes
+        // The window whose pixels it last put, where, and not drawn over
+        // since: an expose inside it is put again, not painted.
+        WindowId shows = 0;
+        Rect put;
     };
     // An INCR transfer to another program.
     struct Outgoing {
@@ -129,12 +140,7 @@ private:
         bool shown = false;
         std::string title;
         XIC ic = nullptr;
-        Image image;
         XSizeHints hints{};
-        std::int32_t imageWidth = 0, imageHeight = 0;
-        // Where the image's pixels were last put and have not been drawn
-        // over since: an expose inside it is put again, not painted.
-        Rect put;
         bool framed = false;    // a window manager's frame is its parent, not the root
         bool mapped = false;    // the server said so: under a manager, once it has taken the window
         int nudges = 0;         // the manager woken for it since it was shown
@@ -181,12 +187,12 @@ private:
     void Emit(const Event& e);
     void FlushExposes();
     // The exposed part put again from the image, when it holds it.
-    bool PutAgain(Window& w, const Rect& exposed);
+    bool PutAgain(WindowId window, const Rect& exposed);
     void PollMoveEnd();
     void AwaitManager(Window& w);
     void NudgeManager();
-    // Takes from the queue the completions of the window's puts already come.
-    void TakeCompletions(Window& w);
+    // Takes from the queue the completions of the image's puts already come.
+    void TakeCompletions(Image& image);
     void AskFrameExtents(Window& w);
     void AskWindowState(Window& w);
     void Ask(::Window xwindow, Asking what, Atom property);
@@ -224,7 +230,12 @@ private:
     void WriteStates(Window& w, bool main, bool mapped);
     void SetUserTime(const Window& w, Time time);
     void FreeImage(Image& image);
+    void FreeImages();
     bool CreateImage(Image& image, std::int32_t width, std::int32_t height);
+    // The image the window draws into, or null.
+    Image* HeldBy(WindowId window);
+    // Gives back what the window holds or shows (it is drawn again or gone).
+    void ReleaseImages(WindowId window);
     // Waits for the segment's attach; when it failed, the pixels go into a
     // plain image and every image after it is plain.
     void ConfirmAttach(Image& image);
@@ -262,6 +273,7 @@ private:
     XIM mIM = nullptr;
     bool mShm = false;
     int mShmCompletion = -1; // the event type of a shared put done
+    std::vector<std::unique_ptr<Image>> mImages; // the first kept, the others while held
     xcb_connection_t* mXcb = nullptr; // the same connection, for answers taken later
     std::deque<Asked> mAsked;
     bool mLost = false;
