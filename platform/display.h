@@ -211,6 +211,10 @@ public:
     virtual void Present(WindowId window) = 0;
     // Waits until the display has carried out every request so far.
     virtual void Sync() = 0;
+    // The program is ending: windows destroyed from now on go with the
+    // connection, all at once. One by one, each would have the server work
+    // out again what every other window shows.
+    virtual void EndingWindows() = 0;
 
     virtual void SetCursor(WindowId window, PointerShape shape) = 0;
     virtual void SetCursorImage(WindowId window, const CursorImage& image) = 0;

@@ -59,6 +59,7 @@ public:
     graphics::Surface* AcquireBuffer(WindowId window, std::int32_t x, std::int32_t y, std::int32_t width,
                                      std::int32_t height) override;
     void Present(WindowId window) override;
+    void EndingWindows() override {}
     void Sync() override {}
     void SetCursor(WindowId window, PointerShape shape) override;
     void SetCursorImage(WindowId window, const CursorImage& image) override;

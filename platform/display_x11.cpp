@@ -649,8 +649,10 @@ void X11Display::DestroyWindow(WindowId window)
     ReleaseImages(window);
     if (!mLost) {
         DestroyInputContext(*w);
-        XDestroyWindow(mDpy, w->xwindow);
-        Flush();
+        if (!mEnding) {
+            XDestroyWindow(mDpy, w->xwindow);
+            FlushSoon();
+        }
     }
     mExposes.erase(window);
     mByX.erase(w->xwindow);
@@ -1586,6 +1588,20 @@ void X11Display::TakeCompletions(Image& image)
     XEvent ev;
     while (image.inFlight > 0 && XCheckIfEvent(mDpy, &ev, IsCompletionOf, reinterpret_cast<XPointer>(&of)))
         image.inFlight--;
+}
+
+void X11Display::FlushSoon()
+{
+    if (mFlushPosted || mLost)
+        return;
+    mFlushPosted = true;
+    std::weak_ptr<bool> alive = mAlive;
+    MainLoop().Post([this, alive] {
+        if (alive.lock()) {
+            mFlushPosted = false;
+            Flush();
+        }
+    });
 }
 
 void X11Display::Flush()

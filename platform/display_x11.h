@@ -73,6 +73,7 @@ public:
     graphics::Surface* AcquireBuffer(WindowId window, std::int32_t x, std::int32_t y, std::int32_t width,
                                      std::int32_t height) override;
     void Present(WindowId window) override;
+    void EndingWindows() override { mEnding = true; }
     void Sync() override;
     void SetCursor(WindowId window, PointerShape shape) override;
     void SetCursorImage(WindowId window, const CursorImage& image) override;
@@ -179,6 +180,8 @@ private:
     void ApplyActiveWindow(const PropertyData& p);
     // Sends what is buffered and makes sure events already read get handled.
     void Flush();
+    // Flush at the loop's next pass.
+    void FlushSoon();
     void Handle(XEvent& ev);
     void HandleKey(Window& w, XKeyEvent& ev);
     void HandleConfigure(Window& w, const XConfigureEvent& ev);
@@ -274,6 +277,8 @@ private:
     bool mShm = false;
     int mShmCompletion = -1; // the event type of a shared put done
     std::vector<std::unique_ptr<Image>> mImages; // the first kept, the others while held
+    bool mFlushPosted = false;
+    bool mEnding = false; // windows are left to the connection's close
     xcb_connection_t* mXcb = nullptr; // the same connection, for answers taken later
     std::deque<Asked> mAsked;
     bool mLost = false;

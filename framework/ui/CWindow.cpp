@@ -162,12 +162,8 @@ CWindow* CWindow::GetFront(Uint16 layer)
 
 void CWindow::DeleteAll()
 {
-    // The newest first: a burst's windows shown at the back each lie under
-    // the one before, so none going uncovers another, which the server
-    // would then paint and tell us of (38 s for 10,000 the other way).
-    const CPtrList& list = AllWindows();
-    while (list.GetCount())
-        delete static_cast<CWindow*>(list.GetItem(list.GetCount()));
+    while (CWindow* w = GetFirstWindow())
+        delete w;
 }
 
 void CWindow::SetSnapOptions(bool enabled, Uint32 snapSound, Uint32 unsnapSound)
