@@ -10,10 +10,14 @@
 // so the figure is its views, text and records. There is no plain side: the
 // X server keeps a window's pixels, and a client that keeps them too pays a
 // window's size in pixels (a 320 x 160 message window, 200 KiB).
+// Then another client covers the whole screen and uncovers it: every
+// window must paint itself again from nothing kept, and the screen must
+// come back as it was (a blinking caret's few pixels aside; with
+// --screenshots DIR the screen before and after is saved as PNG).
 // Then SIGTERM: the program must exit with status 0 within 2 s (the
 // slowest of the rounds) with its preferences written again.
 //
-//   bench_window_memory [--bare | --openbox] [--rounds R] [--windows N]
+//   bench_window_memory [--bare | --openbox] [--rounds R] [--windows N] [--screenshots DIR]
 //                       (both, 3 rounds, 10,000 windows)
 #include "bench/BenchMemory.h"
 #include "bench/BenchRounds.h"
@@ -28,6 +32,7 @@
 #include "tests/support/ProgramRun.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,10 +94,56 @@ public:
         return mMapped;
     }
 
+    // The screen's pixels.
+    std::vector<std::uint32_t> Screen()
+    {
+        const Window root = DefaultRootWindow(mX);
+        const int w = DisplayWidth(mX, DefaultScreen(mX)), h = DisplayHeight(mX, DefaultScreen(mX));
+        std::vector<std::uint32_t> pixels;
+        XImage* image = XGetImage(mX, root, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+        if (!image)
+            return pixels;
+        pixels.reserve(std::size_t(w) * std::size_t(h));
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                pixels.push_back(std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFF));
+        XDestroyImage(image);
+        return pixels;
+    }
+    // Another client's black window over the whole screen, then gone.
+    void CoverAndUncover()
+    {
+        XSetWindowAttributes a{};
+        a.override_redirect = True;
+        a.background_pixel = BlackPixel(mX, DefaultScreen(mX));
+        const Window over =
+            XCreateWindow(mX, DefaultRootWindow(mX), 0, 0, unsigned(DisplayWidth(mX, DefaultScreen(mX))),
+                          unsigned(DisplayHeight(mX, DefaultScreen(mX))), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+        XMapRaised(mX, over);
+        XSync(mX, False);
+        XDestroyWindow(mX, over);
+        XSync(mX, False);
+    }
+
 private:
     Display* mX;
     std::size_t mMapped = 0;
 };
+
+// The pixels that differ between two pictures of the screen.
+std::size_t Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return std::max(a.size(), b.size()) + 1;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.size(); i++)
+        n += a[i] != b[i];
+    return n;
+}
+
+// A caret's worth of pixels may blink between two pictures.
+constexpr std::size_t kCaretPixels = 64;
 
 // A process's time on a CPU so far, every thread, in ms; 0 when it is gone.
 double CpuMs(pid_t pid)
@@ -138,6 +189,7 @@ Memory MemoryOf(pid_t pid)
 struct Round {
     double perWindowKiB = -1, anonKiB = 0, fileKiB = 0, shmemKiB = 0;
     double exitMs = -1;
+    std::size_t differing = 0; // on the screen after it was uncovered
     int status = -1;
     bool prefsWritten = false;
     long loginKiB = 0;
@@ -145,7 +197,7 @@ struct Round {
 
 class Bench {
 public:
-    explicit Bench(bool openbox) : mOpenbox(openbox) {}
+    Bench(bool openbox, std::string shots) : mOpenbox(openbox), mShots(std::move(shots)) {}
 
     bool Start()
     {
@@ -220,6 +272,17 @@ public:
         r.fileKiB = double(after.file - login.file) / n;
         r.shmemKiB = double(after.shmem - login.shmem) / n;
 
+        const std::vector<std::uint32_t> before = watch.Screen();
+        Shoot("before");
+        watch.CoverAndUncover();
+        // Painted again, every window: the program goes quiet, the screen
+        // comes back.
+        Quiet(pid, 300000);
+        const auto t1 = Clock::now();
+        while ((r.differing = Differing(before, watch.Screen())) > kCaretPixels && MsSince(t1) < 30000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Shoot("uncovered");
+
         const auto t0 = Clock::now();
         ::kill(pid, SIGTERM);
         r.status = ProgramRun::WaitExit(pid, std::chrono::milliseconds(60000));
@@ -231,6 +294,14 @@ public:
     }
 
 private:
+    void Shoot(const std::string& what)
+    {
+        if (mShots.empty())
+            return;
+        const std::string file =
+            mShots + "/window-memory-" + (mOpenbox ? "openbox-" : "bare-") + what + ".png";
+        mRun.Tool({"import", "-window", "root", file});
+    }
     void End(pid_t pid)
     {
         ::kill(pid, SIGKILL);
@@ -248,6 +319,7 @@ private:
     }
 
     bool mOpenbox;
+    std::string mShots;
     ProgramRun mRun{"mirolan-memory-", {"1280x1024x24"}};
     peer::MirolanServer mServer;
     peer::ChatRooms mRooms{{1, 128, 0, "guest"}, {{2, 414, 0, "Mira"}}};
@@ -255,14 +327,14 @@ private:
     std::uint16_t mPort = 0;
 };
 
-bool Measure(bool openbox, int rounds, std::size_t count)
+bool Measure(bool openbox, int rounds, std::size_t count, const std::string& shots)
 {
     std::printf("%zu private-message windows, %s, %d rounds\n", count, openbox ? "under openbox" : "bare", rounds);
-    Bench bench(openbox);
+    Bench bench(openbox, shots);
     if (!bench.Start())
         return true;
     std::vector<double> perWindow, exits, anon, file, shmem, login;
-    bool exitedWell = true, wrote = true;
+    bool exitedWell = true, wrote = true, redrawn = true;
     for (int i = 0; i < rounds; i++) {
         bench::Stage(std::string(openbox ? "under openbox" : "bare") + ", round " + std::to_string(i + 1),
                      std::chrono::seconds(2400));
@@ -277,9 +349,10 @@ bool Measure(bool openbox, int rounds, std::size_t count)
         exits.push_back(r.exitMs);
         exitedWell = exitedWell && r.status == 0;
         wrote = wrote && r.prefsWritten;
+        redrawn = redrawn && r.differing <= kCaretPixels;
         std::printf("  round %d: resident after login %ld KiB; %.1f KiB a window (anonymous %.1f, files %.1f, shared "
-                    "memory %.1f); SIGTERM: status %d in %.0f ms, preferences %s\n",
-                    i + 1, r.loginKiB, r.perWindowKiB, r.anonKiB, r.fileKiB, r.shmemKiB, r.status, r.exitMs,
+                    "memory %.1f); uncovered, %zu pixels differ; SIGTERM: status %d in %.0f ms, preferences %s\n",
+                    i + 1, r.loginKiB, r.perWindowKiB, r.anonKiB, r.fileKiB, r.shmemKiB, r.differing, r.status, r.exitMs,
                     r.prefsWritten ? "written" : "NOT written");
         std::fflush(stdout);
     }
@@ -297,6 +370,9 @@ bool Measure(bool openbox, int rounds, std::size_t count)
     if (!wrote)
         std::printf("  the preferences were not written at the quit\n");
     met = bench::Check(wrote) && met;
+    if (!redrawn)
+        std::printf("  the screen did not come back as it was once uncovered\n");
+    met = bench::Check(redrawn) && met;
     std::fflush(stdout);
     return met;
 }
@@ -313,6 +389,7 @@ int main(int argc, char** argv)
     bool bare = true, openbox = true;
     int rounds = 3;
     std::size_t count = 10000;
+    std::string shots;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
         if (a == "--bare")
@@ -323,6 +400,8 @@ int main(int argc, char** argv)
             rounds = std::clamp(std::atoi(argv[++i]), 1, 100);
         else if (a == "--windows" && i + 1 < argc)
             count = std::size_t(std::clamp(std::atoi(argv[++i]), 100, 100000));
+        else if (a == "--screenshots" && i + 1 < argc)
+            shots = fs::absolute(argv[++i]).string();
     }
     // The program beside the benchmark in the build's bin folder.
     const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
@@ -330,8 +409,8 @@ int main(int argc, char** argv)
     XSetErrorHandler(IgnoreErrors);
     bool met = true;
     if (bare)
-        met = Measure(false, rounds, count) && met;
+        met = Measure(false, rounds, count, shots) && met;
     if (openbox)
-        met = Measure(true, rounds, count) && met;
+        met = Measure(true, rounds, count, shots) && met;
     return bench::Verdict(met);
 }

@@ -17,14 +17,14 @@ struct OffscreenDisplay::Window {
     int cursorShape = 0;
     CursorImage cursorImage;
     Rect restored;
-    // The part of the pixels a drawing goes into, until its Present; pixels
-    // made again meanwhile (a new size) keep the old ones that long.
-    std::unique_ptr<graphics::Surface> buffer, drawnInto;
+    // The buffer lent to a drawing until its Present (the display's spare,
+    // or one of its own while another window holds that), described as the
+    // drawing when it is larger, and where the drawing goes.
+    std::unique_ptr<graphics::Surface> buffer, lent;
+    std::int32_t drawX = 0, drawY = 0;
 
     void NewPixels(std::int32_t width, std::int32_t height)
     {
-        if (buffer && !drawnInto)
-            drawnInto = std::move(pixels);
         pixels = graphics::Surface::Create(width, height);
         if (pixels)
             pixels->Clear(0);
@@ -461,22 +461,39 @@ WindowId OffscreenDisplay::GetOwner(WindowId window) const
     return w ? w->spec.owner : 0;
 }
 
+void OffscreenDisplay::GiveBack(Window& w)
+{
+    w.lent.reset();
+    // The larger spare stays; the other goes.
+    if (w.buffer && (!mSpare || std::int64_t(w.buffer->Width()) * w.buffer->Height() >
+                                    std::int64_t(mSpare->Width()) * mSpare->Height()))
+        mSpare = std::move(w.buffer);
+    w.buffer.reset();
+}
+
 graphics::Surface* OffscreenDisplay::AcquireBuffer(WindowId window, std::int32_t x, std::int32_t y,
                                                   std::int32_t width, std::int32_t height)
 {
     Window* w = Find(window);
-    if (w) {
-        w->buffer.reset();
-        w->drawnInto.reset();
-    }
-    if (!w || !w->pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x > w->pixels->Width() - width ||
-        y > w->pixels->Height() - height)
+    if (!w)
         return nullptr;
-    // Drawn straight into the window's pixels, which are what tests read:
-    // no second buffer a window, and none to copy.
-    w->buffer = graphics::Surface::Wrap(w->pixels->Row(y) + x, width, height,
-                                        w->pixels->Stride() * std::int32_t(sizeof(graphics::Pixel)));
-    return w->buffer.get();
+    GiveBack(*w);
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    // One spare buffer for every window's drawings: a window keeps only the
+    // pixels it shows.
+    std::unique_ptr<graphics::Surface> b = std::move(mSpare);
+    if (!b || std::int64_t(b->Width()) * b->Height() < std::int64_t(width) * height)
+        b = graphics::Surface::Create(width, height);
+    if (!b)
+        return nullptr;
+    w->buffer = std::move(b);
+    w->drawX = x;
+    w->drawY = y;
+    if (w->buffer->Width() == width && w->buffer->Height() == height)
+        return w->buffer.get();
+    w->lent = graphics::Surface::Wrap(w->buffer->Row(0), width, height, width * std::int32_t(sizeof(graphics::Pixel)));
+    return w->lent.get();
 }
 
 void OffscreenDisplay::Present(WindowId window)
@@ -484,9 +501,24 @@ void OffscreenDisplay::Present(WindowId window)
     Window* w = Find(window);
     if (!w || !w->buffer)
         return;
-    ++mPresents;
-    w->buffer.reset();
-    w->drawnInto.reset();
+    if (w->pixels) {
+        ++mPresents;
+        graphics::Surface& dst = *w->pixels;
+        const graphics::Surface& src = w->lent ? *w->lent : *w->buffer;
+        const std::int32_t x = w->drawX, y = w->drawY;
+        if (!w->lent && x == 0 && y == 0 && src.Width() == dst.Width() && src.Height() == dst.Height()) {
+            // A drawing of the whole window becomes its pixels, and the old
+            // pixels the spare, whose contents are undefined anyway.
+            std::swap(w->pixels, w->buffer);
+        } else {
+            const std::int32_t left = std::max(0, x), right = std::min(dst.Width(), x + src.Width());
+            const std::int32_t top = std::max(0, y), bottom = std::min(dst.Height(), y + src.Height());
+            for (std::int32_t row = top; left < right && row < bottom; ++row)
+                std::memcpy(dst.Row(row) + left, src.Row(row - y) + (left - x),
+                            std::size_t(right - left) * sizeof(graphics::Pixel));
+        }
+    }
+    GiveBack(*w);
 }
 
 graphics::Pixel OffscreenDisplay::ReadPixel(WindowId window, std::int32_t x, std::int32_t y) const

@@ -116,6 +116,7 @@ private:
         std::unique_ptr<graphics::Surface> surface;
         std::int64_t capacity = 0; // pixels its memory holds
         int roomy = 0;             // drawings in a row that needed far less
+        WindowId grownFor = 0;     // the window whose drawing it last grew for
         WindowId holder = 0;       // drawing into it, until its put
         std::int32_t x = 0, y = 0; // where that drawing goes
         // The window whose pixels it last put, where, and not drawn over
