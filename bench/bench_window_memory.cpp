@@ -1,7 +1,7 @@
 // What a window costs in memory in the real program on a private Xvfb,
 // bare and under openbox: logged in to the test peer, which sends 10,000
-// private messages in one go, each opening its window at the back as the
-// preferences ask. The program's resident memory (VmRSS of /proc/<pid>/status)
+// private messages in one go, each opening its window in front, where it
+// is drawn (one at the back under the others may never be). The program's resident memory (VmRSS of /proc/<pid>/status)
 // is read once it has logged in and gone quiet, and again once every window
 // is mapped and the program has gone quiet again; what it grew by, over the
 // windows, is the figure (its anonymous, file and shared-memory parts are
@@ -307,14 +307,14 @@ private:
         ::kill(pid, SIGKILL);
         ProgramRun::WaitExit(pid, std::chrono::milliseconds(30000));
     }
-    // The toolbar and the public chat shown; private messages at the back.
+    // The toolbar and the public chat shown; private messages in front.
     void WritePreferences()
     {
         PrefsRecord record;
         record.bytes[2] = 0x01 | 0x08;
         record.Rect(4, {64, 20, 560, 100});
         record.Rect(52, {20, 600, 516, 720});
-        record.bytes[212] = char(0x01 | 0x02 | 0x04); // at the back, queued transfers, joins shown
+        record.bytes[212] = char(0x02 | 0x04); // queued transfers, joins shown
         record.Write(mRun.prog);
     }
 
