@@ -352,8 +352,8 @@ bool Measure(bool openbox, int rounds, std::size_t count, const std::string& sho
         redrawn = redrawn && r.differing <= kCaretPixels;
         std::printf("  round %d: resident after login %ld KiB; %.1f KiB a window (anonymous %.1f, files %.1f, shared "
                     "memory %.1f); uncovered, %zu pixels differ; SIGTERM: status %d in %.0f ms, preferences %s\n",
-                    i + 1, r.loginKiB, r.perWindowKiB, r.anonKiB, r.fileKiB, r.shmemKiB, r.differing, r.status, r.exitMs,
-                    r.prefsWritten ? "written" : "NOT written");
+                    i + 1, r.loginKiB, r.perWindowKiB, r.anonKiB, r.fileKiB, r.shmemKiB, r.differing, r.status,
+                    r.exitMs, r.prefsWritten ? "written" : "NOT written");
         std::fflush(stdout);
     }
     const bench::Spread l = bench::SpreadOf(login);

@@ -125,7 +125,8 @@ SGraphicsContext* UWindow::BeginDraw(SWindowRecord* record, const SRect& rect)
     r.top = std::clamp(rect.top, content.top, content.bottom);
     r.bottom = std::clamp(rect.bottom, content.top, content.bottom);
     const Int32 w = r.right - r.left, h = r.bottom - r.top;
-    platform::graphics::Surface* buffer = w > 0 && h > 0 ? display.AcquireBuffer(record->window, r.left, r.top, w, h) : nullptr;
+    platform::graphics::Surface* buffer =
+        w > 0 && h > 0 ? display.AcquireBuffer(record->window, r.left, r.top, w, h) : nullptr;
     std::unique_ptr<platform::graphics::Surface> empty;
     if (!buffer) {
         // A drawing of zero width or height still gets a context; nothing shows.
