@@ -131,6 +131,21 @@ private:
     std::size_t mMapped = 0;
 };
 
+// The windows on the root (frames under openbox), asked of the server.
+std::size_t TopLevelWindows(const std::string& display)
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &n);
+    if (children)
+        XFree(children);
+    XCloseDisplay(x);
+    return n;
+}
+
 // The pixels that differ between two pictures of the screen.
 std::size_t Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
 {
@@ -230,6 +245,14 @@ public:
     Round Measure(std::size_t count)
     {
         Round r;
+        // The server clears away a program's windows after it ends, one by
+        // one (under openbox with the manager's part): the next round
+        // starts once it has.
+        const auto t0 = Clock::now();
+        while (mTopLevels && TopLevelWindows(mRun.DisplayName()) > mTopLevels && MsSince(t0) < 600000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!mTopLevels)
+            mTopLevels = TopLevelWindows(mRun.DisplayName());
         WritePreferences();
         const std::size_t asked = mServer.RequestsOfType(kTranGetUserList).size();
         const pid_t pid = mRun.StartProgram({"mirolan://guest@127.0.0.1:" + std::to_string(mPort)}, "client.log",
@@ -283,10 +306,10 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         Shoot("uncovered");
 
-        const auto t0 = Clock::now();
+        const auto term = Clock::now();
         ::kill(pid, SIGTERM);
         r.status = ProgramRun::WaitExit(pid, std::chrono::milliseconds(60000));
-        r.exitMs = MsSince(t0);
+        r.exitMs = MsSince(term);
         if (r.status == -1)
             End(pid);
         r.prefsWritten = fs::exists(prefs) && fs::file_size(prefs) >= PrefsRecord().bytes.size();
@@ -325,6 +348,7 @@ private:
     peer::ChatRooms mRooms{{1, 128, 0, "guest"}, {{2, 414, 0, "Mira"}}};
     std::unique_ptr<peer::DemoMessages> mMessages;
     std::uint16_t mPort = 0;
+    std::size_t mTopLevels = 0; // before the first round
 };
 
 bool Measure(bool openbox, int rounds, std::size_t count, const std::string& shots)
