@@ -1459,12 +1459,14 @@ graphics::Surface* X11Display::AcquireBuffer(WindowId window, std::int32_t x, st
     }
     // Grown as drawings grow; made again at the size asked for once it has
     // held far more than drawings need for a while, or at once when the
-    // window it grew for draws far less (it shrank), so a large window gives
-    // the memory back, and large and small windows' drawings taking turns
-    // do not make it again each time.
+    // window it grew for draws the whole of itself in far less (it shrank),
+    // so a large window gives the memory back, and large and small drawings
+    // taking turns (a caret in a large window) do not make it again each time.
     const std::int64_t needed = std::int64_t(width) * height;
     const bool roomy = image->capacity > 2 * needed && image->capacity - needed > kSpareImagePixels;
-    image->roomy = !roomy ? 0 : image->grownFor == window ? kRoomyDrawings : image->roomy + 1;
+    const bool shrank = image->grownFor == window && x == 0 && y == 0 && width == w->content.right - w->content.left &&
+                        height == w->content.bottom - w->content.top;
+    image->roomy = !roomy ? 0 : shrank ? kRoomyDrawings : image->roomy + 1;
     if (!image->image || image->capacity < needed || image->roomy >= kRoomyDrawings) {
         const bool grows = image->capacity < needed;
         if (!CreateImage(*image, width, height)) {
