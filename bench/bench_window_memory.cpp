@@ -52,6 +52,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kTargetKiB = 100;
+constexpr std::size_t kScreenWidth = 1280; // of the screen below
 constexpr double kExitLimitMs = 2000;
 
 double MsSince(Clock::time_point t0)
@@ -146,14 +147,22 @@ std::size_t TopLevelWindows(const std::string& display)
     return n;
 }
 
-// The pixels that differ between two pictures of the screen.
-std::size_t Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+// The pixels that differ between two pictures of the screen, and the
+// first and last of them (as indexes).
+std::size_t Differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                      std::size_t* first = nullptr, std::size_t* last = nullptr)
 {
     if (a.size() != b.size() || a.empty())
         return std::max(a.size(), b.size()) + 1;
     std::size_t n = 0;
     for (std::size_t i = 0; i < a.size(); i++)
-        n += a[i] != b[i];
+        if (a[i] != b[i]) {
+            if (!n && first)
+                *first = i;
+            if (last)
+                *last = i;
+            n++;
+        }
     return n;
 }
 
@@ -295,15 +304,29 @@ public:
         r.fileKiB = double(after.file - login.file) / n;
         r.shmemKiB = double(after.shmem - login.shmem) / n;
 
-        const std::vector<std::uint32_t> before = watch.Screen();
+        // A window manager may still be stacking and focusing the last
+        // windows: the screen is looked at once it holds still.
+        std::vector<std::uint32_t> before = watch.Screen();
+        for (const auto t2 = Clock::now(); MsSince(t2) < 60000;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            std::vector<std::uint32_t> now = watch.Screen();
+            const bool still = Differing(before, now) <= kCaretPixels;
+            before = std::move(now);
+            if (still)
+                break;
+        }
         Shoot("before");
         watch.CoverAndUncover();
         // Painted again, every window: the program goes quiet, the screen
         // comes back.
         Quiet(pid, 300000);
         const auto t1 = Clock::now();
-        while ((r.differing = Differing(before, watch.Screen())) > kCaretPixels && MsSince(t1) < 30000)
+        std::size_t first = 0, last = 0;
+        while ((r.differing = Differing(before, watch.Screen(), &first, &last)) > kCaretPixels && MsSince(t1) < 30000)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (r.differing)
+            std::printf("  uncovered: %zu pixels differ, from (%zu, %zu) to (%zu, %zu)\n", r.differing,
+                        first % kScreenWidth, first / kScreenWidth, last % kScreenWidth, last / kScreenWidth);
         Shoot("uncovered");
 
         const auto term = Clock::now();
