@@ -1,4 +1,5 @@
-// The process's resident memory, for the benchmarks with a memory target.
+// Resident memory, the process's own or another's, for the benchmarks with
+// a memory target.
 #pragma once
 
 #include <fstream>
@@ -6,15 +7,22 @@
 
 namespace bench {
 
+// A figure in KiB of a process's status file ("VmRSS:", "RssShmem:"...);
+// -1 when the kernel does not say.
+inline long StatusKiB(const std::string& path, const std::string& field)
+{
+    std::ifstream status(path);
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, field.size(), field) == 0)
+            return std::stol(line.substr(field.size()));
+    return -1;
+}
+
 // Resident KiB now; -1 when the kernel does not say.
 inline long ResidentKiB()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::stol(line.substr(6));
-    return -1;
+    return StatusKiB("/proc/self/status", "VmRSS:");
 }
 
 } // namespace bench

@@ -200,13 +200,21 @@ public:
     // The screen less panels and docks.
     virtual Rect GetWorkArea() const = 0;
 
-    // The window's drawing buffer of w x h pixels (contents undefined); valid
-    // until Present, the next call for the window, or its destruction.
-    virtual graphics::Surface* AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height) = 0;
-    // Puts the window's buffer on it with its top-left at the content point.
-    virtual void Present(WindowId window, std::int32_t x, std::int32_t y) = 0;
+    // A buffer for drawing w x h pixels of the window with their top-left at
+    // the content point (contents undefined); valid until Present, the next
+    // call for the window, or its destruction. A window keeps no pixels of
+    // its own between drawings: what it loses, the display asks for again
+    // (Exposed).
+    virtual graphics::Surface* AcquireBuffer(WindowId window, std::int32_t x, std::int32_t y, std::int32_t width,
+                                             std::int32_t height) = 0;
+    // Puts the window's buffer on it where it was asked for.
+    virtual void Present(WindowId window) = 0;
     // Waits until the display has carried out every request so far.
     virtual void Sync() = 0;
+    // The program is ending: windows destroyed from now on go with the
+    // connection, all at once. One by one, each would have the server work
+    // out again what every other window shows.
+    virtual void EndingWindows() = 0;
 
     virtual void SetCursor(WindowId window, PointerShape shape) = 0;
     virtual void SetCursorImage(WindowId window, const CursorImage& image) = 0;

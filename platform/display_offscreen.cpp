@@ -17,7 +17,18 @@ struct OffscreenDisplay::Window {
     int cursorShape = 0;
     CursorImage cursorImage;
     Rect restored;
-    std::unique_ptr<graphics::Surface> buffer;
+    // The buffer lent to a drawing until its Present (the display's spare,
+    // or one of its own while another window holds that), described as the
+    // drawing when it is larger, and where the drawing goes.
+    std::unique_ptr<graphics::Surface> buffer, lent;
+    std::int32_t drawX = 0, drawY = 0;
+
+    void NewPixels(std::int32_t width, std::int32_t height)
+    {
+        pixels = graphics::Surface::Create(width, height);
+        if (pixels)
+            pixels->Clear(0);
+    }
     std::int32_t minWidth = 0, minHeight = 0, maxWidth = 1 << 30, maxHeight = 1 << 30;
 };
 
@@ -178,11 +189,8 @@ void OffscreenDisplay::Show(WindowId window, bool activate)
         w->minimised = false;
         const auto width = std::max(0, w->content.right - w->content.left);
         const auto height = std::max(0, w->content.bottom - w->content.top);
-        if (!w->pixels || w->pixels->Width() != width || w->pixels->Height() != height) {
-            w->pixels = graphics::Surface::Create(std::max(1, width), std::max(1, height));
-            if (w->pixels)
-                w->pixels->Clear(0);
-        }
+        if (!w->pixels || w->pixels->Width() != width || w->pixels->Height() != height)
+            w->NewPixels(std::max(1, width), std::max(1, height));
         if (std::find(mStacking.begin(), mStacking.end(), window) == mStacking.end())
             mStacking.insert(mStacking.begin(), window);
         Event e;
@@ -238,9 +246,7 @@ void OffscreenDisplay::SetContentRect(WindowId window, const Rect& content)
     if (sized && w->shown) {
         const auto width = std::max(1, content.right - content.left);
         const auto height = std::max(1, content.bottom - content.top);
-        w->pixels = graphics::Surface::Create(width, height);
-        if (w->pixels)
-            w->pixels->Clear(0);
+        w->NewPixels(width, height);
         Event e;
         e.type = EventType::Exposed;
         e.window = window;
@@ -455,36 +461,64 @@ WindowId OffscreenDisplay::GetOwner(WindowId window) const
     return w ? w->spec.owner : 0;
 }
 
-graphics::Surface* OffscreenDisplay::AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height)
+void OffscreenDisplay::GiveBack(Window& w)
 {
-    Window* w = Find(window);
-    if (!w || width <= 0 || height <= 0)
-        return nullptr;
-    if (!w->buffer || w->buffer->Width() != width || w->buffer->Height() != height)
-        w->buffer = graphics::Surface::Create(width, height);
-    return w->buffer.get();
+    w.lent.reset();
+    // The larger spare stays; the other goes.
+    if (w.buffer && (!mSpare || std::int64_t(w.buffer->Width()) * w.buffer->Height() >
+                                    std::int64_t(mSpare->Width()) * mSpare->Height()))
+        mSpare = std::move(w.buffer);
+    w.buffer.reset();
 }
 
-void OffscreenDisplay::Present(WindowId window, std::int32_t x, std::int32_t y)
+graphics::Surface* OffscreenDisplay::AcquireBuffer(WindowId window, std::int32_t x, std::int32_t y,
+                                                  std::int32_t width, std::int32_t height)
 {
     Window* w = Find(window);
-    if (!w || !w->pixels || !w->buffer)
+    if (!w)
+        return nullptr;
+    GiveBack(*w);
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    // One spare buffer for every window's drawings: a window keeps only the
+    // pixels it shows.
+    std::unique_ptr<graphics::Surface> b = std::move(mSpare);
+    if (!b || std::int64_t(b->Width()) * b->Height() < std::int64_t(width) * height)
+        b = graphics::Surface::Create(width, height);
+    if (!b)
+        return nullptr;
+    w->buffer = std::move(b);
+    w->drawX = x;
+    w->drawY = y;
+    if (w->buffer->Width() == width && w->buffer->Height() == height)
+        return w->buffer.get();
+    w->lent = graphics::Surface::Wrap(w->buffer->Row(0), width, height, width * std::int32_t(sizeof(graphics::Pixel)));
+    return w->lent.get();
+}
+
+void OffscreenDisplay::Present(WindowId window)
+{
+    Window* w = Find(window);
+    if (!w || !w->buffer)
         return;
-    ++mPresents;
-    graphics::Surface& dst = *w->pixels;
-    const graphics::Surface& src = *w->buffer;
-    // A buffer covering the whole window becomes its pixels, and the old
-    // pixels the next buffer, whose contents are undefined anyway.
-    if (x == 0 && y == 0 && src.Width() == dst.Width() && src.Height() == dst.Height()) {
-        std::swap(w->pixels, w->buffer);
-        return;
+    if (w->pixels) {
+        ++mPresents;
+        graphics::Surface& dst = *w->pixels;
+        const graphics::Surface& src = w->lent ? *w->lent : *w->buffer;
+        const std::int32_t x = w->drawX, y = w->drawY;
+        if (!w->lent && x == 0 && y == 0 && src.Width() == dst.Width() && src.Height() == dst.Height()) {
+            // A drawing of the whole window becomes its pixels, and the old
+            // pixels the spare, whose contents are undefined anyway.
+            std::swap(w->pixels, w->buffer);
+        } else {
+            const std::int32_t left = std::max(0, x), right = std::min(dst.Width(), x + src.Width());
+            const std::int32_t top = std::max(0, y), bottom = std::min(dst.Height(), y + src.Height());
+            for (std::int32_t row = top; left < right && row < bottom; ++row)
+                std::memcpy(dst.Row(row) + left, src.Row(row - y) + (left - x),
+                            std::size_t(right - left) * sizeof(graphics::Pixel));
+        }
     }
-    const std::int32_t left = std::max(0, x), right = std::min(dst.Width(), x + src.Width());
-    const std::int32_t top = std::max(0, y), bottom = std::min(dst.Height(), y + src.Height());
-    if (left >= right)
-        return;
-    for (std::int32_t row = top; row < bottom; ++row)
-        std::memcpy(dst.Row(row) + left, src.Row(row - y) + (left - x), std::size_t(right - left) * sizeof(graphics::Pixel));
+    GiveBack(*w);
 }
 
 graphics::Pixel OffscreenDisplay::ReadPixel(WindowId window, std::int32_t x, std::int32_t y) const

@@ -56,8 +56,10 @@ public:
     void SetUrgent(WindowId window, bool urgent) override;
     void SetMainWindow(WindowId window) override;
     Rect GetWorkArea() const override { return mWorkArea; }
-    graphics::Surface* AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height) override;
-    void Present(WindowId window, std::int32_t x, std::int32_t y) override;
+    graphics::Surface* AcquireBuffer(WindowId window, std::int32_t x, std::int32_t y, std::int32_t width,
+                                     std::int32_t height) override;
+    void Present(WindowId window) override;
+    void EndingWindows() override {}
     void Sync() override {}
     void SetCursor(WindowId window, PointerShape shape) override;
     void SetCursorImage(WindowId window, const CursorImage& image) override;
@@ -190,6 +192,8 @@ public:
 private:
     struct Window;
     Window* Find(WindowId window);
+    // The window's drawing buffer back to the spare.
+    void GiveBack(Window& w);
     const Window* Find(WindowId window) const;
     void Queue(const Event& event);
     void Deliver();
@@ -203,6 +207,7 @@ private:
     Event Input(EventType type, WindowId window, std::int32_t x, std::int32_t y, unsigned modifiers);
 
     std::map<WindowId, std::unique_ptr<Window>> mWindows;
+    std::unique_ptr<graphics::Surface> mSpare; // lent to the drawings of every window in turn
     std::vector<WindowId> mStacking;
     std::deque<Event> mQueue;
     std::function<void(const Event&)> mHandler;

@@ -67,6 +67,8 @@ void OnIOErrorExit(::Display*, void*)
 
 // Pixels an image may hold beyond what its window needs before it is made smaller.
 constexpr std::int64_t kSpareImagePixels = 512 * 1024;
+// Drawings in a row that need far less before the image is made smaller.
+constexpr int kRoomyDrawings = 32;
 
 // The desktop's settings are a few hundred bytes; more is not read.
 constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
@@ -104,8 +106,8 @@ X11Display::~X11Display()
     for (Asked& a : mAsked)
         free(a.reply);
     if (!mLost) {
+        FreeImages();
         for (auto& [id, w] : mWindows) {
-            FreeImage(w->image);
             if (w->ic)
                 XDestroyIC(w->ic);
             XDestroyWindow(mDpy, w->xwindow);
@@ -187,8 +189,7 @@ void X11Display::MarkLost()
             mNotifier = 0;
         }
         // The shared images go now, not when the program ends.
-        for (auto& [id, w] : mWindows)
-            FreeImage(w->image);
+        FreeImages();
         Event e;
         e.type = EventType::DisplayLost;
         Emit(e);
@@ -668,11 +669,13 @@ void X11Display::DestroyWindow(WindowId window)
     Window* w = Find(window);
     if (!w)
         return;
+    ReleaseImages(window);
     if (!mLost) {
-        FreeImage(w->image);
         DestroyInputContext(*w);
-        XDestroyWindow(mDpy, w->xwindow);
-        Flush();
+        if (!mEnding) {
+            XDestroyWindow(mDpy, w->xwindow);
+            FlushSoon();
+        }
     }
     mExposes.erase(window);
     if (w->holder)
@@ -845,6 +848,11 @@ void X11Display::Hide(WindowId window)
     if (!w || !w->shown || mLost)
         return;
     w->shown = false;
+    // Drawings are not asked for while it is hidden: shown again, it is
+    // painted whole, never put again from pixels drawn before.
+    for (auto& image : mImages)
+        if (image->shows == window)
+            image->shows = 0;
     if (mPendingFocus == window)
         mPendingFocus = 0;
     XWithdrawWindow(mDpy, w->xwindow, mScreen);
@@ -1357,20 +1365,28 @@ Rect X11Display::GetWorkArea() const
 
 void X11Display::FreeImage(Image& image)
 {
-    if (!image.image)
-        return;
-    if (image.shared) {
-        // Never confirmed, so not yet marked for removal: the segment must
-        // not outlive the program.
-        if (image.attachPending)
-            shmctl(image.shm.shmid, IPC_RMID, nullptr);
-        if (!mLost)
-            XShmDetach(mDpy, &image.shm);
-        shmdt(image.shm.shmaddr);
-        image.image->data = nullptr;
+    if (image.image) {
+        if (image.shared) {
+            // Never confirmed, so not yet marked for removal: the segment must
+            // not outlive the program.
+            if (image.attachPending)
+                shmctl(image.shm.shmid, IPC_RMID, nullptr);
+            // After the puts before it at the server, which reads them first.
+            if (!mLost)
+                XShmDetach(mDpy, &image.shm);
+            shmdt(image.shm.shmaddr);
+            image.image->data = nullptr;
+        }
+        XDestroyImage(image.image);
     }
-    XDestroyImage(image.image);
     image = Image{};
+}
+
+void X11Display::FreeImages()
+{
+    for (auto& image : mImages)
+        FreeImage(*image);
+    mImages.clear();
 }
 
 bool X11Display::CreateImage(Image& image, std::int32_t width, std::int32_t height)
@@ -1419,53 +1435,103 @@ bool X11Display::CreateImage(Image& image, std::int32_t width, std::int32_t heig
             return false;
         }
     }
-    image.width = width;
-    image.height = height;
+    image.capacity = std::int64_t(width) * height;
     return true;
 }
 
-graphics::Surface* X11Display::AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height)
+X11Display::Image* X11Display::HeldBy(WindowId window)
 {
+    for (auto& image : mImages)
+        if (image->holder == window)
+            return image.get();
+    return nullptr;
+}
+
+void X11Display::ReleaseImages(WindowId window)
+{
+    for (auto& image : mImages) {
+        if (image->holder == window) {
+            image->holder = 0;
+            image->surface.reset();
+        }
+        if (image->shows == window)
+            image->shows = 0;
+    }
+    // Only the first image stays once nobody draws into the others.
+    for (std::size_t i = mImages.size(); i-- > 1;) {
+        if (!mImages[i]->holder) {
+            FreeImage(*mImages[i]);
+            mImages.erase(mImages.begin() + std::ptrdiff_t(i));
+        }
+    }
+}
+
+graphics::Surface* X11Display::AcquireBuffer(WindowId window, std::int32_t x, std::int32_t y, std::int32_t width,
+                                             std::int32_t height)
+{
+    // What the window held or showed goes back first: drawn over from now on.
+    ReleaseImages(window);
     Window* w = Find(window);
     if (!w || mLost || width <= 0 || height <= 0 || width > graphics::Surface::kMaxSide ||
         height > graphics::Surface::kMaxSide)
         return nullptr;
-    Image& image = w->image;
-    // Drawn over from now on.
-    w->put = {};
-    if (image.inFlight > 0) {
+    Image* image = nullptr;
+    for (auto& i : mImages)
+        if (!i->holder) {
+            image = i.get();
+            break;
+        }
+    if (!image) {
+        mImages.push_back(std::make_unique<Image>());
+        image = mImages.back().get();
+    }
+    // The window it showed is painted from now on when exposed.
+    image->shows = 0;
+    if (image->inFlight > 0) {
         // The server may still read the shared pixels of the last put. Its
         // completion has mostly come by now; a round trip only when not, as
         // a busy server answers it late.
-        TakeCompletions(*w);
-        if (image.inFlight > 0) {
+        TakeCompletions(*image);
+        if (image->inFlight > 0) {
             XSync(mDpy, False);
-            TakeCompletions(*w);
-            image.inFlight = 0;
+            TakeCompletions(*image);
+            image->inFlight = 0;
         }
     }
-    // Grown as the window grows; made again at the size asked for once it
-    // holds far more than the window needs, so a window that shrank gives
-    // the memory back.
-    const std::int64_t held = std::int64_t(image.width) * image.height;
+    // Grown as drawings grow; made again at the size asked for once it has
+    // held far more than drawings need for a while, or at once when the
+    // window it grew for draws the whole of itself in far less (it shrank),
+    // so a large window gives the memory back, and large and small drawings
+    // taking turns (a caret in a large window) do not make it again each time.
     const std::int64_t needed = std::int64_t(width) * height;
-    const bool tooLarge = held > 2 * needed && held - needed > kSpareImagePixels;
-    if (!image.image || image.width < width || image.height < height || tooLarge) {
-        const std::int32_t newWidth = tooLarge ? width : std::max(width, image.width);
-        const std::int32_t newHeight = tooLarge ? height : std::max(height, image.height);
-        if (!CreateImage(image, newWidth, newHeight))
+    const bool roomy = image->capacity > 2 * needed && image->capacity - needed > kSpareImagePixels;
+    const bool shrank = image->grownFor == window && x == 0 && y == 0 && width == w->content.right - w->content.left &&
+                        height == w->content.bottom - w->content.top;
+    image->roomy = !roomy ? 0 : shrank ? kRoomyDrawings : image->roomy + 1;
+    if (!image->image || image->capacity < needed || image->roomy >= kRoomyDrawings) {
+        const bool grows = image->capacity < needed;
+        if (!CreateImage(*image, width, height)) {
+            ReleaseImages(0);
             return nullptr;
+        }
+        if (grows)
+            image->grownFor = window;
     }
-    image.surface = graphics::Surface::Wrap(reinterpret_cast<graphics::Pixel*>(image.image->data), width, height,
-                                            image.image->bytes_per_line);
-    w->imageWidth = width;
-    w->imageHeight = height;
-    return image.surface.get();
+    // Described as the drawing: its rows one after the other from the start.
+    XImage* xi = image->image;
+    xi->width = width;
+    xi->height = height;
+    xi->bytes_per_line = width * 4;
+    image->surface = graphics::Surface::Wrap(reinterpret_cast<graphics::Pixel*>(xi->data), width, height, width * 4);
+    image->holder = window;
+    image->x = x;
+    image->y = y;
+    return image->surface.get();
 }
 
 void X11Display::ConfirmAttach(Image& image)
 {
-    // One wait a new image: it also lets the server serve other clients,
+    // One wait an image: it also lets the server serve other clients,
     // which it does not while ours has requests coming.
     XSync(mDpy, False);
     image.attachPending = false;
@@ -1477,10 +1543,10 @@ void X11Display::ConfirmAttach(Image& image)
     // image's pixels go over plainly, and every image after it is plain.
     mShm = false;
     XImage* shared = image.image;
-    const std::size_t bytes = std::size_t(shared->bytes_per_line) * std::size_t(image.height);
+    const std::size_t bytes = std::size_t(image.capacity) * 4;
     char* data = static_cast<char*>(malloc(bytes));
-    XImage* plain = data ? XCreateImage(mDpy, mVisual, unsigned(mDepth), ZPixmap, 0, data, unsigned(image.width),
-                                        unsigned(image.height), 32, shared->bytes_per_line)
+    XImage* plain = data ? XCreateImage(mDpy, mVisual, unsigned(mDepth), ZPixmap, 0, data, unsigned(shared->width),
+                                        unsigned(shared->height), 32, shared->bytes_per_line)
                          : nullptr;
     if (plain)
         std::memcpy(data, shared->data, bytes);
@@ -1490,34 +1556,46 @@ void X11Display::ConfirmAttach(Image& image)
     shmdt(image.shm.shmaddr);
     shared->data = nullptr;
     XDestroyImage(shared);
-    const std::int32_t width = image.width, height = image.height;
-    image = Image{}; // the surface over the shared pixels goes with it
-    if (!plain)
-        return;
     image.image = plain;
-    image.width = width;
-    image.height = height;
+    image.shared = false;
+    image.shm = {};
+    image.inFlight = 0;
+    image.surface.reset(); // over the shared pixels
+    if (!plain)
+        image.capacity = 0;
 }
 
-void X11Display::Present(WindowId window, std::int32_t x, std::int32_t y)
+void X11Display::Present(WindowId window)
 {
+    Image* image = HeldBy(window);
     Window* w = Find(window);
-    if (!w || mLost || !w->image.image || !w->image.surface)
+    if (!image || !w || mLost || !image->image || !image->surface) {
+        ReleaseImages(window);
         return;
-    if (w->image.attachPending) {
-        ConfirmAttach(w->image);
-        if (!w->image.image)
+    }
+    if (image->attachPending) {
+        ConfirmAttach(*image);
+        if (!image->image) {
+            ReleaseImages(window);
             return;
+        }
     }
-    if (w->image.shared) {
-        XShmPutImage(mDpy, w->xwindow, mGC, w->image.image, 0, 0, x, y, unsigned(w->imageWidth),
-                     unsigned(w->imageHeight), True);
-        w->image.inFlight++;
+    XImage* xi = image->image;
+    if (image->shared) {
+        XShmPutImage(mDpy, w->xwindow, mGC, xi, 0, 0, image->x, image->y, unsigned(xi->width), unsigned(xi->height),
+                     True);
+        image->inFlight++;
     } else {
-        XPutImage(mDpy, w->xwindow, mGC, w->image.image, 0, 0, x, y, unsigned(w->imageWidth), unsigned(w->imageHeight));
+        XPutImage(mDpy, w->xwindow, mGC, xi, 0, 0, image->x, image->y, unsigned(xi->width), unsigned(xi->height));
     }
-    w->put = {x, y, x + w->imageWidth, y + w->imageHeight};
-    w->image.surface.reset();
+    const Rect put{image->x, image->y, image->x + xi->width, image->y + xi->height};
+    const bool first = mImages.front().get() == image;
+    ReleaseImages(window);
+    // Still holding these pixels unless it was a second image, gone now.
+    if (first) {
+        image->shows = window;
+        image->put = put;
+    }
     Flush();
 }
 
@@ -1533,8 +1611,7 @@ namespace {
 
 struct CompletionOf {
     int type;
-    ::Window drawable;
-    ShmSeg segment;
+    ShmSeg segment; // the image's, whichever window it was put on
 };
 
 Bool IsCompletionOf(::Display*, XEvent* ev, XPointer arg)
@@ -1543,21 +1620,35 @@ Bool IsCompletionOf(::Display*, XEvent* ev, XPointer arg)
     if (ev->type != of->type)
         return False;
     const auto* done = reinterpret_cast<const XShmCompletionEvent*>(ev);
-    return done->drawable == of->drawable && done->shmseg == of->segment;
+    return done->shmseg == of->segment;
 }
 
 } // namespace
 
-void X11Display::TakeCompletions(Window& w)
+void X11Display::TakeCompletions(Image& image)
 {
-    if (mLost || !w.image.shared) {
-        w.image.inFlight = 0;
+    if (mLost || !image.shared) {
+        image.inFlight = 0;
         return;
     }
-    CompletionOf of{mShmCompletion, w.xwindow, w.image.shm.shmseg};
+    CompletionOf of{mShmCompletion, image.shm.shmseg};
     XEvent ev;
-    while (w.image.inFlight > 0 && XCheckIfEvent(mDpy, &ev, IsCompletionOf, reinterpret_cast<XPointer>(&of)))
-        w.image.inFlight--;
+    while (image.inFlight > 0 && XCheckIfEvent(mDpy, &ev, IsCompletionOf, reinterpret_cast<XPointer>(&of)))
+        image.inFlight--;
+}
+
+void X11Display::FlushSoon()
+{
+    if (mFlushPosted || mLost)
+        return;
+    mFlushPosted = true;
+    std::weak_ptr<bool> alive = mAlive;
+    MainLoop().Post([this, alive] {
+        if (alive.lock()) {
+            mFlushPosted = false;
+            Flush();
+        }
+    });
 }
 
 void X11Display::Flush()
@@ -1712,7 +1803,7 @@ void X11Display::FlushExposes()
     auto exposes = std::move(mExposes);
     mExposes.clear();
     for (auto& [id, rect] : exposes) {
-        if (Window* w = Find(id); w && PutAgain(*w, rect))
+        if (PutAgain(id, rect))
             continue;
         Event e;
         e.type = EventType::Exposed;
@@ -1723,21 +1814,27 @@ void X11Display::FlushExposes()
     }
 }
 
-bool X11Display::PutAgain(Window& w, const Rect& exposed)
+bool X11Display::PutAgain(WindowId window, const Rect& exposed)
 {
-    const Rect& put = w.put;
-    if (mLost || !w.image.image || put.right <= put.left || exposed.left < put.left || exposed.top < put.top ||
-        exposed.right > put.right || exposed.bottom > put.bottom || exposed.right <= exposed.left ||
-        exposed.bottom <= exposed.top)
+    Image* image = nullptr;
+    for (auto& i : mImages)
+        if (i->shows == window)
+            image = i.get();
+    const Window* w = Find(window);
+    if (mLost || !image || !w || !image->image)
+        return false;
+    const Rect& put = image->put;
+    if (put.right <= put.left || exposed.left < put.left || exposed.top < put.top || exposed.right > put.right ||
+        exposed.bottom > put.bottom || exposed.right <= exposed.left || exposed.bottom <= exposed.top)
         return false;
     // Only read by the server: a put still in flight may be put again.
     const int sx = exposed.left - put.left, sy = exposed.top - put.top;
     const unsigned width = unsigned(exposed.right - exposed.left), height = unsigned(exposed.bottom - exposed.top);
-    if (w.image.shared) {
-        XShmPutImage(mDpy, w.xwindow, mGC, w.image.image, sx, sy, exposed.left, exposed.top, width, height, True);
-        w.image.inFlight++;
+    if (image->shared) {
+        XShmPutImage(mDpy, w->xwindow, mGC, image->image, sx, sy, exposed.left, exposed.top, width, height, True);
+        image->inFlight++;
     } else {
-        XPutImage(mDpy, w.xwindow, mGC, w.image.image, sx, sy, exposed.left, exposed.top, width, height);
+        XPutImage(mDpy, w->xwindow, mGC, image->image, sx, sy, exposed.left, exposed.top, width, height);
     }
     return true;
 }
@@ -2085,10 +2182,10 @@ void X11Display::Handle(XEvent& ev)
     }
     if (ev.type == mShmCompletion && mShmCompletion >= 0) {
         const auto& done = reinterpret_cast<const XShmCompletionEvent&>(ev);
-        // One of an image made since is not this image's.
-        if (Window* w = FindX(done.drawable); w && w->image.shared && w->image.shm.shmseg == done.shmseg &&
-                                              w->image.inFlight > 0)
-            w->image.inFlight--;
+        // One of an image freed since is nobody's.
+        for (auto& image : mImages)
+            if (image->shared && image->shm.shmseg == done.shmseg && image->inFlight > 0)
+                image->inFlight--;
         return;
     }
     if (ev.type == SelectionRequest) {

@@ -70,8 +70,10 @@ public:
     void SetUrgent(WindowId window, bool urgent) override;
     void SetMainWindow(WindowId window) override;
     Rect GetWorkArea() const override;
-    graphics::Surface* AcquireBuffer(WindowId window, std::int32_t width, std::int32_t height) override;
-    void Present(WindowId window, std::int32_t x, std::int32_t y) override;
+    graphics::Surface* AcquireBuffer(WindowId window, std::int32_t x, std::int32_t y, std::int32_t width,
+                                     std::int32_t height) override;
+    void Present(WindowId window) override;
+    void EndingWindows() override { mEnding = true; }
     void Sync() override;
     void SetCursor(WindowId window, PointerShape shape) override;
     void SetCursorImage(WindowId window, const CursorImage& image) override;
@@ -99,8 +101,11 @@ public:
     void MarkLost();
 
 private:
+    // Pixels lent to drawings and put from: one image serves every window
+    // (a second only while two windows draw at once), so a window holds no
+    // picture of itself and thousands of them cost no memory for pixels.
     struct Image {
-        XImage* image = nullptr;
+        XImage* image = nullptr; // its size and stride those of the drawing it holds
         XShmSegmentInfo shm{};
         bool shared = false;
         // The segment's attach sent and not yet known to have worked: its
@@ -109,7 +114,15 @@ private:
         unsigned long attachSerial = 0;
         int inFlight = 0; // puts the server may still be reading: their completions not yet seen
         std::unique_ptr<graphics::Surface> surface;
-        std::int32_t width = 0, height = 0;
+        std::int64_t capacity = 0; // pixels its memory holds
+        int roomy = 0;             // drawings in a row that needed far less
+        WindowId grownFor = 0;     // the window whose drawing it last grew for
+        WindowId holder = 0;       // drawing into it, until its put
+        std::int32_t x = 0, y = 0; // where that drawing goes
+        // The window whose pixels it last put, where, and not drawn over
+        // since: an expose inside it is put again, not painted.
+        WindowId shows = 0;
+        Rect put;
     };
     // An INCR transfer to another program.
     struct Outgoing {
@@ -129,12 +142,7 @@ private:
         bool shown = false;
         std::string title;
         XIC ic = nullptr;
-        Image image;
         XSizeHints hints{};
-        std::int32_t imageWidth = 0, imageHeight = 0;
-        // Where the image's pixels were last put and have not been drawn
-        // over since: an expose inside it is put again, not painted.
-        Rect put;
         bool framed = false;    // a window manager's frame is its parent, not the root
         ::Window holder = 0;    // that frame, as its reparent said: the root's child that holds it
         bool mapped = false;    // the server said so: under a manager, once it has taken the window
@@ -180,6 +188,8 @@ private:
     void ApplyActiveWindow(const PropertyData& p);
     // Sends what is buffered and makes sure events already read get handled.
     void Flush();
+    // Flush at the loop's next pass.
+    void FlushSoon();
     void Handle(XEvent& ev);
     void HandleKey(Window& w, XKeyEvent& ev);
     void HandleConfigure(Window& w, const XConfigureEvent& ev);
@@ -188,12 +198,12 @@ private:
     void Emit(const Event& e);
     void FlushExposes();
     // The exposed part put again from the image, when it holds it.
-    bool PutAgain(Window& w, const Rect& exposed);
+    bool PutAgain(WindowId window, const Rect& exposed);
     void PollMoveEnd();
     void AwaitManager(Window& w);
     void NudgeManager();
-    // Takes from the queue the completions of the window's puts already come.
-    void TakeCompletions(Window& w);
+    // Takes from the queue the completions of the image's puts already come.
+    void TakeCompletions(Image& image);
     void AskFrameExtents(Window& w);
     void AskWindowState(Window& w);
     void Ask(::Window xwindow, Asking what, Atom property);
@@ -235,7 +245,12 @@ private:
     void WriteStates(Window& w, bool main, bool mapped);
     void SetUserTime(const Window& w, Time time);
     void FreeImage(Image& image);
+    void FreeImages();
     bool CreateImage(Image& image, std::int32_t width, std::int32_t height);
+    // The image the window draws into, or null.
+    Image* HeldBy(WindowId window);
+    // Gives back what the window holds or shows (it is drawn again or gone).
+    void ReleaseImages(WindowId window);
     // Waits for the segment's attach; when it failed, the pixels go into a
     // plain image and every image after it is plain.
     void ConfirmAttach(Image& image);
@@ -273,6 +288,9 @@ private:
     XIM mIM = nullptr;
     bool mShm = false;
     int mShmCompletion = -1; // the event type of a shared put done
+    std::vector<std::unique_ptr<Image>> mImages; // the first kept, the others while held
+    bool mFlushPosted = false;
+    bool mEnding = false; // windows are left to the connection's close
     xcb_connection_t* mXcb = nullptr; // the same connection, for answers taken later
     std::deque<Asked> mAsked;
     bool mLost = false;

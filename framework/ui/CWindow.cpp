@@ -136,10 +136,18 @@ CWindow* CWindow::GetFirstWindow()
 CWindow* CWindow::GetNextWindow() const
 {
     const CPtrList& list = AllWindows();
-    for (Uint32 i = 1; i < list.GetCount(); ++i)
+    // A walk of the windows asks for each one's next in turn: where the last
+    // one was found is looked at first, so a walk of thousands is not
+    // quadratic.
+    static Uint32 hint = 0;
+    Uint32 at = hint >= 1 && hint <= list.GetCount() && list.GetItem(hint) == this ? hint : 0;
+    for (Uint32 i = 1; !at && i <= list.GetCount(); ++i)
         if (list.GetItem(i) == this)
-            return static_cast<CWindow*>(list.GetItem(i + 1));
-    return nullptr;
+            at = i;
+    if (!at || at == list.GetCount())
+        return nullptr;
+    hint = at + 1;
+    return static_cast<CWindow*>(list.GetItem(at + 1));
 }
 
 const CPtrList& CWindow::GetAllWindows()

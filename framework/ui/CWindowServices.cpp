@@ -28,6 +28,9 @@ void CWindowServices::FlashMain()
 
 void CWindowServices::DeleteAllWindows()
 {
+    // Only at the end: the windows go with the display's connection.
+    if (auto* display = UWindow::GetDisplay())
+        display->EndingWindows();
     CWindow::DeleteAll();
 }
 

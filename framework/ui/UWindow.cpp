@@ -299,6 +299,8 @@ SWindowRecord* UWindow::New(const SRect& content, Uint16 layer, Uint16 options, 
         throw;
     }
     SWindowRecord* r = record.release();
+    if (r->owner)
+        r->owner->owns++;
     LinkAtFront(r);
     try {
         SetIcon(r, 101);
@@ -341,9 +343,14 @@ void UWindow::Dispose(SWindowRecord* record)
         s.lastClickWindow = nullptr;
     // An owned modal stays above the main window, as one made without an
     // owner does; the desktop hears of the change.
-    for (SWindowRecord* r = s.head; r; r = r->next)
+    if (record->owner)
+        record->owner->owns--;
+    for (SWindowRecord* r = s.head; r && record->owns; r = r->next)
         if (r->owner == record) {
+            record->owns--;
             r->owner = r->layer == kLayerModal ? s.main : nullptr;
+            if (r->owner)
+                r->owner->owns++;
             if (s.display)
                 s.display->SetOwner(r->window, r->owner ? r->owner->window : 0);
         }
@@ -596,6 +603,7 @@ void UWindow::SetMainWindow(SWindowRecord* record)
     for (SWindowRecord* r = s.head; r; r = r->next)
         if (r != record && r->layer == kLayerModal && !r->owner && r->state != kStateDisposed) {
             r->owner = record;
+            record->owns++;
             s.display->SetOwner(r->window, record->window);
         }
 }

@@ -157,6 +157,7 @@ struct SWindowRecord {
     Uint8 updatePending = 0;
     // The record whose window owns this one (a dialog's parent), or null.
     SWindowRecord* owner = nullptr;
+    Uint32 owns = 0; // records whose owner this is: a window going looks for them only then
     Uint8 title[256] = {};
     // The content rect as last known, screen coordinates.
     SRect bounds;

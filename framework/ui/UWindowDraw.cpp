@@ -1,6 +1,7 @@
 // Paints collected into one update rect per window and one message 4, and
-// drawing off screen into the display's buffer for the window, shown in one
-// step at the end.
+// drawing off screen into a buffer the display lends for the drawing, shown
+// in one step at the end. A window keeps no picture of itself: what it loses
+// (covered, minimised, hidden) the display asks for again as a paint.
 #include "framework/ui/UWindowPrivate.h"
 
 #include "framework/base/UApplication.h"
@@ -124,7 +125,8 @@ SGraphicsContext* UWindow::BeginDraw(SWindowRecord* record, const SRect& rect)
     r.top = std::clamp(rect.top, content.top, content.bottom);
     r.bottom = std::clamp(rect.bottom, content.top, content.bottom);
     const Int32 w = r.right - r.left, h = r.bottom - r.top;
-    platform::graphics::Surface* buffer = w > 0 && h > 0 ? display.AcquireBuffer(record->window, w, h) : nullptr;
+    platform::graphics::Surface* buffer =
+        w > 0 && h > 0 ? display.AcquireBuffer(record->window, r.left, r.top, w, h) : nullptr;
     std::unique_ptr<platform::graphics::Surface> empty;
     if (!buffer) {
         // A drawing of zero width or height still gets a context; nothing shows.
@@ -164,7 +166,7 @@ void UWindow::EndDraw(SWindowRecord* record)
     record->canvas.reset();
     record->drawingRect = {};
     if (real && r.right > r.left && r.bottom > r.top)
-        Display().Present(record->window, r.left, r.top);
+        Display().Present(record->window);
 }
 
 void UWindow::AbortDraw(SWindowRecord* record)

@@ -156,6 +156,39 @@ TEST_F(WindowDrawTest, NestedBeginDrawFails)
     UWindow::EndDraw(w);
 }
 
+// The display lends one spare buffer to every window's drawings: windows
+// drawing at once, whole and in part, each show their own pixels, and a
+// window keeps what it showed while others draw.
+TEST_F(WindowDrawTest, WindowsDrawingInTurnAndAtOnceShowEachTheirOwnPixels)
+{
+    SWindowRecord* a = Shown(kLayerDocument);
+    SWindowRecord* b = Shown(kLayerFloating);
+    auto fill = [](SWindowRecord* w, const SRect& r, const SColor& c) {
+        SGraphicsContext* ctx = UWindow::BeginDraw(w, r);
+        UGraphics::SetColor(ctx, c);
+        UGraphics::FillRect(ctx, r);
+        return ctx;
+    };
+    const SColor red{0xFFFF, 0, 0}, blue{0, 0, 0xFFFF}, green{0, 0xFFFF, 0};
+    fill(a, {0, 0, 40, 30}, red);
+    UWindow::EndDraw(a);
+    fill(b, {0, 0, 40, 30}, blue);
+    UWindow::EndDraw(b);
+    // At once: a part of one inside a whole drawing of the other.
+    fill(a, {0, 0, 40, 30}, green);
+    fill(b, {5, 5, 10, 10}, red);
+    UWindow::EndDraw(b);
+    UWindow::EndDraw(a);
+    EXPECT_EQ(display.ReadPixel(a->window, 0, 0), 0x00FF00u);
+    EXPECT_EQ(display.ReadPixel(a->window, 39, 29), 0x00FF00u);
+    EXPECT_EQ(display.ReadPixel(b->window, 0, 0), 0x0000FFu);
+    EXPECT_EQ(display.ReadPixel(b->window, 5, 5), 0xFF0000u);
+    EXPECT_EQ(display.ReadPixel(b->window, 9, 9), 0xFF0000u);
+    EXPECT_EQ(display.ReadPixel(b->window, 10, 10), 0x0000FFu);
+    Drop(a);
+    Drop(b);
+}
+
 TEST_F(WindowDrawTest, OnlyDocumentsHaveTheBlackBorder)
 {
     struct SCase {

@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -199,6 +202,125 @@ TEST_F(X11WindowTest, AnUncoveredWindowComesBackFromItsImage)
     display->Sync();
     coverAndUncover();
     EXPECT_TRUE(PumpUntil([&] { return Count(doc, kMsgDraw) > draws; })) << "the rest is painted";
+}
+
+// Windows keep no picture of themselves: their drawings go through one
+// image (one shared-memory segment for the program, whatever the windows),
+// so a window covered and uncovered, or hidden and shown again, is painted
+// again, and shows what it draws now: a window whose picture changed while
+// it was hidden (nobody asks a hidden window to draw) is not put back as it
+// was.
+struct SPainted {
+    Uint32 color = 0;
+    int paints = 0;
+};
+std::map<SWindowRecord*, SPainted> gPainted;
+constexpr Int32 kPaintW = 60, kPaintH = 40;
+constexpr SRect kMark{5, 5, 25, 15};
+
+void PaintProc(void*, void* ref, Uint32 id, const void*, Uint32)
+{
+    auto* w = static_cast<SWindowRecord*>(ref);
+    SRect r;
+    if (id != kMsgDraw || !UWindow::GetUpdateRect(w, r))
+        return;
+    SPainted& p = gPainted[w];
+    p.paints++;
+    SGraphicsContext* ctx = UWindow::BeginDraw(w, r);
+    UGraphics::SetColor(ctx, {Uint16((p.color >> 16) * 257), Uint16(((p.color >> 8) & 0xFF) * 257),
+                              Uint16((p.color & 0xFF) * 257)});
+    UGraphics::FillRect(ctx, {0, 0, kPaintW, kPaintH});
+    UGraphics::SetColor(ctx, {0xFFFF, 0xFFFF, 0xFFFF});
+    UGraphics::FillRect(ctx, kMark);
+    UWindow::EndDraw(w);
+}
+
+// The SysV shared-memory segments mapped into this process.
+int SharedSegments()
+{
+    std::ifstream maps("/proc/self/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);)
+        n += line.find("SYSV") != std::string::npos;
+    return n;
+}
+
+TEST_F(X11WindowTest, WindowsHoldNoImageAndAreDrawnAgainWhenUncoveredOrShown)
+{
+    gPainted.clear();
+    constexpr int kCount = 12;
+    std::vector<SWindowRecord*> shown;
+    for (int i = 0; i < kCount; ++i) {
+        const Int32 x = 20 + (i % 4) * 80, y = 20 + (i / 4) * 60;
+        SWindowRecord* w = Make(kLayerDocument, {x, y, x + kPaintW, y + kPaintH});
+        UWindow::SetMessageProc(w, &PaintProc, this);
+        gPainted[w].color = 0x102030u * Uint32(i + 1) & 0xFFFFFF;
+        Uint8 title[16];
+        title[0] = Uint8(std::snprintf(reinterpret_cast<char*>(title + 1), 15, "Pix %d", i));
+        UWindow::SetTitle(w, title);
+        UWindow::SetVisible(w, 1);
+        shown.push_back(w);
+    }
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::all_of(shown.begin(), shown.end(), [](SWindowRecord* w) { return gPainted[w].paints > 0; });
+    }));
+    display->Sync();
+    EXPECT_LE(SharedSegments(), 1) << "a window keeps an image of its own";
+
+    std::vector<Window> xs;
+    for (int i = 0; i < kCount; ++i) {
+        xs.push_back(FindByTitle("Pix " + std::to_string(i)));
+        ASSERT_NE(xs.back(), 0u) << i;
+    }
+    // The pixels of window i that differ from what it draws now.
+    auto wrong = [&](int i) {
+        XImage* image = XGetImage(peer, xs[std::size_t(i)], 0, 0, kPaintW, kPaintH, AllPlanes, ZPixmap);
+        if (!image)
+            return kPaintW * kPaintH;
+        const Uint32 color = gPainted[shown[std::size_t(i)]].color;
+        int n = 0;
+        for (Int32 y = 0; y < kPaintH; ++y)
+            for (Int32 x = 0; x < kPaintW; ++x) {
+                const bool mark = x >= kMark.left && x < kMark.right && y >= kMark.top && y < kMark.bottom;
+                n += (XGetPixel(image, x, y) & 0xFFFFFF) != (mark ? 0xFFFFFFu : color);
+            }
+        XDestroyImage(image);
+        return n;
+    };
+    auto allRight = [&] {
+        for (int i = 0; i < kCount; ++i)
+            if (wrong(i))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(PumpUntil(allRight));
+
+    // Another program's window over all of them, black, then gone.
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = BlackPixel(peer, DefaultScreen(peer));
+    const Window over = XCreateWindow(peer, DefaultRootWindow(peer), 0, 0, 400, 240, 0, CopyFromParent, InputOutput,
+                                      CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(peer, over);
+    XSync(peer, False);
+    EXPECT_NE(wrong(0), 0) << "covered";
+    XDestroyWindow(peer, over);
+    XSync(peer, False);
+    EXPECT_TRUE(PumpUntil(allRight)) << wrong(0) << " " << wrong(kCount - 1);
+    EXPECT_LE(SharedSegments(), 1);
+
+    // Hidden, its picture changes without a word; shown again, it shows the new one.
+    // Drawn last, so the image still holds its pixels.
+    SWindowRecord* again = shown[3];
+    const int paints = gPainted[again].paints;
+    UWindow::Invalidate(again);
+    ASSERT_TRUE(PumpUntil([&] { return gPainted[again].paints > paints; }));
+    display->Sync();
+    UWindow::SetVisible(again, 0);
+    PumpUntil([] { return false; }, 50);
+    gPainted[again].color = 0x00C000;
+    UWindow::SetVisible(again, 1);
+    EXPECT_TRUE(PumpUntil([&] { return wrong(3) == 0; })) << wrong(3) << " pixels of the old picture";
 }
 
 // The work area is read once for the windows placed, and again when the
