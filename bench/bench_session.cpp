@@ -1,13 +1,17 @@
 // Receiving through a transaction session against a plain reader of the same
 // framing (blocking reads of 256 KiB; whole transactions parsed where they
 // lie in the read buffer, only those split across reads copied; the field
-// index of ids and offsets, the same fields read), and beside it the floor of a drain that drops the bytes. Target:
-// at most 2 x the plain reader. The test peer (on its own
-// thread, keeping no record of it) sends, from memory, 100,000 small unasked chat transactions and
-// then the reply to a user-list request with 10,000 user entries (field
-// 300). The session reassembles them, the idle step takes and indexes every
-// request, and the reply's entries are walked. The times run from the
-// peer's first byte to the last byte taken.
+// index of ids and offsets, the same fields read), and beside it the floor
+// of a drain that drops the bytes. The test peer (on its own thread, keeping
+// no record of it) sends, from memory, 100,000 small unasked chat
+// transactions and then the reply to a user-list request with 10,000 user
+// entries (field 300). The session reassembles them, the idle step takes and
+// indexes every request, and the reply's entries are walked. The times run
+// from the peer's first byte to the last byte taken. The plain reader keeps
+// ahead of the peer and waits for its bytes (its wall time is the sender's),
+// the session does not: the target, at most 2, is on each reading thread's
+// own CPU time, the work of reading the same bytes; wall times are printed
+// for the record.
 #include "bench/BenchPump.h"
 #include "bench/BenchRounds.h"
 #include "framework/base/UApplication.h"
@@ -439,7 +443,14 @@ int main()
     bench::PrintSide("plain framing reader:", r.base, double(stream.size()));
     bench::PrintSide("session receive:", r.ours, double(stream.size()));
     bench::Rounds vsFloor{floor, r.ours};
-    bench::PrintRatio("session/drain:", bench::RatioOf(vsFloor, bench::Ratio::Time), "for the record");
-    const bench::Spread s = bench::RatioOf(r, bench::Ratio::Time);
-    return bench::Verdict(bench::Target("session/plain reader:", s, bench::Ratio::Time, 2));
+    bench::PrintRatio("session/drain, wall:", bench::RatioOf(vsFloor, bench::Ratio::Time), "for the record");
+    bench::PrintRatio("session/plain, wall:", bench::RatioOf(r, bench::Ratio::Time), "for the record");
+    // Each side's own CPU time in place of its wall time.
+    bench::Rounds cpu;
+    for (const bench::Sample& x : r.base)
+        cpu.base.push_back(bench::Sample{x.cpu, x.cpu});
+    for (const bench::Sample& x : r.ours)
+        cpu.ours.push_back(bench::Sample{x.cpu, x.cpu});
+    const bench::Spread s = bench::RatioOf(cpu, bench::Ratio::Time);
+    return bench::Verdict(bench::Target("session/plain reader, CPU:", s, bench::Ratio::Time, 2));
 }

@@ -199,6 +199,8 @@ void CTransactQueue::DisposeNode(STransactNode* node)
         mTarget = nullptr;
         mDrop = true;
     }
+    if (WaitsUnread(node))
+        mUnread -= std::min(mUnread, node->charged);
     if (node->kind == kNodeRequestIn && !(node->flags & kNodeClaimed))
         UnlinkUnclaimed(node);
     Close(node);
@@ -261,6 +263,7 @@ inline void CTransactQueue::Post(STransactHeader h)
     e.charged = charge;
     e.type = h.type;
     mPending += charge;
+    mUnread += charge;
 }
 
 SHandle CTransactQueue::NewBuffer(Uint32 size)
@@ -283,6 +286,16 @@ SHandle CTransactQueue::CopyOut(const Uint8* bytes, Uint32 size)
     SHandle h = NewBuffer(size);
     std::memcpy(UMemory::Peek(h), bytes, size);
     return h;
+}
+
+const Uint8* CTransactQueue::FirstStaged() const
+{
+    if (!mStagedRuns)
+        return nullptr;
+    for (Uint32 i = mInboxHead; i < mInboxEnd; i++)
+        if (mInbox[i].staged)
+            return mInbox[i].staged;
+    return nullptr;
 }
 
 void CTransactQueue::CopyStaged()
@@ -343,11 +356,13 @@ void CTransactQueue::CopyStaged()
         for (Uint32 k = mInboxHead; k < first; k++) {
             UMemory::DisposeHandle(mInbox[k].data);
             mPending -= std::min(mPending, mInbox[k].charged);
+            mUnread -= std::min(mUnread, mInbox[k].charged);
         }
         if (mInboxEnd == end)
             for (Uint32 k = i; k < end; k++)
                 UMemory::DisposeHandle(mInbox[k].data);
         mPending -= std::min(mPending, tailCharged);
+        mUnread -= std::min(mUnread, tailCharged);
         mInboxHead = mInboxEnd = 0;
         mStagedRuns = 0;
         throw;
@@ -357,6 +372,7 @@ void CTransactQueue::CopyStaged()
     UMemory::Dispose(tail);
     mStagedRuns = 0;
     mPending -= std::min(mPending, read);
+    mUnread -= std::min(mUnread, read);
 }
 
 void CTransactQueue::GiveRunNodes(SInboxEntry& run, STransactNode*& next)
@@ -413,6 +429,7 @@ void CTransactQueue::GiveInboxNodes()
             GiveRunNodes(e, next);
             // What is left charged is the run's requests read before.
             mPending -= std::min(mPending, e.charged);
+            mUnread -= std::min(mUnread, e.charged);
             mStagedRuns--;
             mInboxEnd--;
             continue;
@@ -443,6 +460,8 @@ void CTransactQueue::Claim(STransactNode* node)
 {
     if (node->kind != kNodeRequestIn || (node->flags & kNodeClaimed))
         return;
+    if (WaitsUnread(node))
+        mUnread -= std::min(mUnread, node->charged);
     node->flags |= kNodeClaimed;
     UnlinkUnclaimed(node);
 }
@@ -489,6 +508,8 @@ SHandle CTransactQueue::TakeData(STransactNode* node)
     node->data = nullptr;
     // A server request's own cost stays charged while its node lives.
     const Uint32 keep = node->kind == kNodeRequestIn ? std::min(node->charged, kNodeCost) : 0;
+    if (WaitsUnread(node))
+        mUnread -= std::min(mUnread, node->charged - keep);
     mPending -= std::min(mPending, node->charged - keep);
     node->charged = keep;
     return h;
@@ -590,6 +611,7 @@ Uint32 CTransactQueue::TakeWholeRequest(const Uint8* header, const Uint8* data, 
     mBuffer = nullptr;
     node->charged = charge;
     mPending += charge;
+    mUnread += charge;
     return h.dataSize;
 }
 
@@ -635,6 +657,7 @@ Uint32 CTransactQueue::StageWholeRequests(const Uint8* in, Uint32 available)
     e.charged = charged;
     e.type = 0;
     mPending += charged;
+    mUnread += charged;
     mStagedRuns++;
     return taken;
 }
@@ -722,6 +745,8 @@ void CTransactQueue::FinishPart()
             mPending += node->charged;
             if (node->doneSize < node->totalSize)
                 Open(node);
+            else
+                mUnread += node->charged;
             return;
         }
         if (node->data) {
@@ -745,6 +770,8 @@ void CTransactQueue::FinishPart()
     node->charged += size;
     mPending += size;
     if (node->doneSize >= node->totalSize) {
+        if (WaitsUnread(node))
+            mUnread += node->charged;
         Close(node);
         if (node->kind == kNodeReplyIn && mCompleteProc)
             mCompleteProc(node, node->owner);

@@ -109,6 +109,7 @@ public:
             out.type = e.type;
         }
         mPending -= mPending < e.charged ? mPending : e.charged;
+        mUnread -= mUnread < e.charged ? mUnread : e.charged;
         if (++mInboxHead == mInboxEnd) {
             mInboxHead = mInboxEnd = 0;
             if (mInboxCapacity > kMaxIdleInbox)
@@ -140,8 +141,12 @@ public:
     }
     // Requests fed staged wait, unread and not copied.
     bool HasStaged() const { return mStagedRuns != 0; }
-    // Whole requests wait that nobody has read or searched for.
-    bool HasInboxRequests() const { return mInboxHead != mInboxEnd; }
+    // The header of the first of them, nil when none waits.
+    const Uint8* FirstStaged() const;
+    // What whole server requests nobody has read or claimed count against
+    // the cap, in the inbox or in nodes: the reader can bring it down,
+    // unlike incomplete requests, replies and what transactions hold.
+    Uint32 GetUnreadBytes() const { return mUnread; }
 
     bool IsBroken() const { return mBroken; }
     Uint32 GetPendingBytes() const { return mPending; }
@@ -166,6 +171,11 @@ private:
     void Close(STransactNode* node);
     STransactNode* FindOpen(Uint16 kind, Uint32 id) const;
     void Uncharge(STransactNode* node);
+    // A whole server request in a node that no transaction has claimed.
+    static bool WaitsUnread(const STransactNode* node)
+    {
+        return node->kind == kNodeRequestIn && !(node->flags & kNodeClaimed) && node->doneSize >= node->totalSize;
+    }
     void Break();
     STransactNode* NewRecord();
     STransactNode* MakeNode(Uint16 kind, Uint32 id, Uint16 type);
@@ -254,6 +264,7 @@ private:
     Uint32 mSpareCount = 0;
     Uint32 mSpareBytes = 0;
     Uint32 mPending = 0;
+    Uint32 mUnread = 0; // the part of mPending that GetUnreadBytes gives
     Uint32 mPendingLimit;
     TReplyCompleteProc mCompleteProc = nullptr;
 

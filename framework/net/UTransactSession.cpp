@@ -40,6 +40,14 @@ UTransactSession* UTransactSession::New(Uint32 kind, bool isRegular, Uint32 tunn
 {
     void* block = UMemory::NewClear(sizeof(UTransactSession));
     auto* session = new (block) UTransactSession(pendingLimit);
+    // Whole requests unread hold the reading at a mark well under the cap,
+    // and one read under the mark charges its whole requests at most four
+    // times its bytes (a list of 1 byte costs its node 64 more), with the
+    // one it finishes what it is: no flood of whole requests reaches the
+    // cap, whatever the reads.
+    static_assert(1 + CTransactQueue::kNodeCost <= kChargePerByte * (kTransactHeaderSize + 1));
+    session->mReadMark = pendingLimit / kReadMarkShare;
+    session->mMostPerRead = std::max(1u, std::min(kStageSize, (pendingLimit - session->mReadMark) / kChargePerByte));
     try {
         session->mTransport = UTransport::New(kind, isRegular, tunnelArgument);
         UTransport::SetMessageHandler(session->mTransport, TransportMessageProc, session);
@@ -330,16 +338,25 @@ void UTransactSession::Receive(UTransactSession* session)
     // by the owner between calls and its memory serves again; once the turn
     // is used up, what is left waits for the transport's next message 100.
     for (Uint32 taken = 0; taken < kReceiveLimit && session->mTurnTaken < session->mTurnSize;) {
+        // Past the mark, a flood faster than its handlers waits in the
+        // socket, whoever asks (the transport's report, a task polling its
+        // reply, the reader): the reader's next request found wanting, once
+        // it has read what waits, receives again.
+        if (q.GetUnreadBytes() > session->mReadMark)
+            return;
         // Whole requests stay in the stage until they are read: new bytes
         // go behind those still unread. Once the stage is nearly full, a
         // call that has read leaves the rest to the next, which the owner's
         // reading brings; one that has not copies those still unread out of
-        // the stage before it starts again.
+        // the stage before it starts again, when they are few. Many are
+        // left to the owner, as at the mark: copying them would cost more
+        // than reading them, and its next request found wanting receives
+        // again from the stage's start.
         Uint32 at = session->mStageUsed;
         if (!q.HasStaged()) {
             at = 0;
         } else if (kStageSize - at < kMinStageRoom) {
-            if (taken)
+            if (taken || session->mStage + at - q.FirstStaged() > kMaxUnstaged)
                 return;
             try {
                 q.Unstage();
@@ -349,7 +366,8 @@ void UTransactSession::Receive(UTransactSession* session)
             }
             at = 0;
         }
-        const Uint32 room = std::min(kStageSize - at, session->mTurnSize - session->mTurnTaken);
+        const Uint32 room =
+            std::min({kStageSize - at, session->mTurnSize - session->mTurnTaken, session->mMostPerRead});
         const Uint32 n = UTransport::Receive(t, session->mStage + at, room);
         if (n == 0) {
             session->mMayHaveData = false;
@@ -418,8 +436,10 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     // A turn of requests that open windows may hold hundreds: once its
     // handlers have run a few milliseconds the loop gets the window system
     // and the signals, and the turn goes on after them where it stopped.
-    if (session->mTurnReading && session->mTurnSize != kUnboundedTurn && --session->mUntilClock == 0 &&
-        ClockSays(session) - session->mTurnStartedAt >= kTurnMilliseconds) {
+    // The clock is read after every handler, whatever came before it: a
+    // turn ends within its time and one handler.
+    if (session->mTurnReading && session->mTurnSize != kUnboundedTurn &&
+        ClockSays() - session->mTurnStartedAt >= kTurnMilliseconds) {
         UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, TurnGoesOnProc, session);
         // Only once the post is made: a turn over without it never goes on.
         session->mTurnOver = true;
@@ -436,15 +456,9 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     }
     if (!session->mTurnReading) {
         session->mTurnReading = true;
-        session->mTurnStartedAt = ClockSays(session);
+        session->mTurnStartedAt = ClockSays();
     }
-    // One of another kind may take far longer to handle than those the
-    // stride was measured on: the clock is read after it.
     outType = request.type;
-    if (outType != session->mLastType) {
-        session->mLastType = outType;
-        session->mUntilClock = 1;
-    }
     if (!request.bytes) {
         GiveTo(queue, list, request.data);
         return true;
@@ -459,20 +473,10 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     return true;
 }
 
-// The loop's clock, the one its timers keep. Reading it costs about as much
-// as reading a small request: while requests come faster than it ticks, it
-// is read after ever more of them; once it moves between two readings, after
-// every one again, so handlers of a millisecond or more end the turn in time.
-Uint32 UTransactSession::ClockSays(UTransactSession* session)
+// The loop's clock, the one its timers keep.
+inline Uint32 UTransactSession::ClockSays()
 {
-    const Uint32 now = Uint32(platform::MainLoop().GetClock().NowMs());
-    if (now != session->mClockReadAt)
-        session->mClockStride = 1;
-    else if (session->mClockStride < kMaxClockStride)
-        session->mClockStride = Uint8(session->mClockStride * 2);
-    session->mClockReadAt = now;
-    session->mUntilClock = session->mClockStride;
-    return now;
+    return Uint32(platform::MainLoop().GetClock().NowMs());
 }
 
 void UTransactSession::TurnGoesOnProc(void* object, void*, Uint32, const void*, Uint32)
@@ -494,15 +498,11 @@ void UTransactSession::TransportMessageProc(void* object, void* ref, Uint32 id, 
         session->mMayHaveData = true;
         // A turn out of time still holds its requests: nothing more is read
         // until it has gone on, or the queue would grow with every report.
-        // Nor while the owner has not read what the last receive gave: a
-        // flood faster than its handlers would grow the queue to its cap and
-        // break the session. The owner's reading receives again once the
-        // queue runs dry.
+        // Past the mark the receive reads nothing either.
         if (!session->mTurnOver) {
             session->mTurnTaken = 0;
             session->mTurnReading = false;
-            if (!session->mQueue.HasInboxRequests())
-                Receive(session);
+            Receive(session);
         }
     }
     if (session->mHandler)

@@ -15,10 +15,12 @@
 // handling it read at most the turn size from the transport. Whatever is
 // left brings the transport's next message 100; a socket reports it once
 // the loop has handled the window system's events, so a flood over a
-// direct connection never holds the interface. A report that finds
-// requests the owner has not read yet reads nothing: the owner's reading
-// receives again once they are read, so a flood faster than its handlers
-// waits in the socket, not in the queue.
+// direct connection never holds the interface. No receive reads while the
+// whole requests the owner has not read count more than a mark (a 32nd of
+// the cap), whoever calls it: the owner's reading receives again once they
+// are read, so a flood faster than its handlers waits in the socket, not in
+// the queue, and a reply behind it comes as the requests before it are
+// read.
 #pragma once
 
 #include "framework/base/UMessageQueue.h"
@@ -103,8 +105,9 @@ public:
     static void SendPacket(UTransactSession* session, Uint32 id, bool isReply, Uint16 type, Uint32 error,
                            const void* data, Uint32 dataSize, Uint32 totalSize);
     // Moves what the transport holds into the queue, up to 128 KiB per call
-    // and what is left of the turn; the transport's next message 100 brings
-    // the rest.
+    // and what is left of the turn, nothing while the unread whole requests
+    // are past the mark; the transport's next message 100, or the owner's
+    // reading once they are read, brings the rest.
     static void Receive(UTransactSession* session);
     // What Establish and Receive do with the bytes they read, for readers
     // of other sources: the server's 8-byte handshake answer establishes the
@@ -126,7 +129,7 @@ private:
     // Received bytes into the queue (staged: the stage's, left where they
     // lie); bad framing or a failed allocation breaks the session.
     static void Feed(UTransactSession* session, const void* data, Uint32 count, bool staged);
-    static Uint32 ClockSays(UTransactSession* session);
+    static Uint32 ClockSays();
 
     TTransport mTransport = nullptr;
     TMessageProc mHandler = nullptr;
@@ -142,11 +145,6 @@ private:
     Uint32 mTurnSize = kDefaultTurnSize;
     Uint32 mTurnTaken = 0; // bytes read since the turn's message 100
     Uint32 mTurnStartedAt = 0; // when the turn's first request was read
-    Uint32 mClockReadAt = 0; // the clock's last reading
-    Uint8 mClockStride = 1; // requests read between two readings
-    Uint8 mUntilClock = 1; // requests read before the next reading
-    Uint16 mLastType = 0; // the kind of the last request read
-    static constexpr Uint8 kMaxClockStride = 32;
     bool mTurnReading = false; // a request was read and the queue not yet found empty
     bool mTurnOver = false; // out of time: nothing more until the turn goes on
     Uint8* mStage = nullptr; // received bytes, whole requests left where they lie until read
@@ -158,5 +156,10 @@ private:
     Uint32 mSpareBlockCount = 0;
     static constexpr Uint32 kStageSize = 128 * 1024;
     static constexpr Uint32 kMinStageRoom = 32 * 1024; // less left: the stage starts again
+    static constexpr Uint32 kMaxUnstaged = 16 * 1024; // more unread: left where they are for the owner
     static constexpr Uint32 kReceiveLimit = kStageSize;
+    static constexpr Uint32 kReadMarkShare = 32; // the mark's share of the cap
+    static constexpr Uint32 kChargePerByte = 4; // the most a whole request charges a byte
+    Uint32 mReadMark = 0; // unread whole requests' bytes past which nothing is read
+    Uint32 mMostPerRead = kStageSize; // one read's bytes, so that it keeps under the cap
 };

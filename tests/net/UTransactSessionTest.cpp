@@ -46,6 +46,27 @@ Bytes Part(Uint8 isReply, Uint16 type, Uint32 id, Uint32 total, const Bytes& dat
     return out;
 }
 
+// Requests of the kind with chat ids from first on, each with data of its
+// own (dataSize bytes: the first the id's low byte, the last its next).
+Bytes Requests(Uint16 type, Uint32 first, Uint32 count, Uint32 dataSize = 0)
+{
+    Bytes out;
+    for (Uint32 i = first; i < first + count; i++) {
+        FieldList fields;
+        fields.AddInteger(kFieldChatId, i);
+        if (dataSize) {
+            Bytes data(dataSize, 0x5A);
+            data.front() = Uint8(i);
+            data.back() = Uint8(i >> 8);
+            fields.Add(kFieldData, data);
+        }
+        const Bytes f = fields.Encode();
+        const Bytes part = Part(0, type, 0x50000 + i, Uint32(f.size()), f);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
 class SessionTest : public ::testing::Test, public ManualLoop {
 protected:
     SessionTest() : ManualLoop(1000) {}
@@ -489,17 +510,66 @@ TEST_F(SessionTest, BrokenSessionHandsOutNoRequests)
     EXPECT_FALSE(UTransactSession::ReadRequest(session, list, type));
 }
 
+// What the cap breaks now that whole requests unread stop the reading at
+// the mark: bytes the reader cannot bring down, first parts of requests
+// whose rest never comes and a request or a reply larger than the cap,
+// however the bytes are split; whole requests many times the cap, read as
+// they come, break nothing.
 TEST_F(SessionTest, PendingBytesAreCapped)
 {
-    UTransactSession::Dispose(session);
-    session = UTransactSession::New(1, true, 0, 64 * 1024);
-    UTransactSession::SetProtocol(session, kMIRO, 2);
-    Establish();
-    const FieldList big = FieldList().Add(kFieldData, Bytes(1000, 0x55));
-    for (int i = 0; i < 100; i++)
-        server.SendUnasked(kTranServerMessage, big);
-    EXPECT_TRUE(PumpUntil([&] { return UTransactSession::IsBroken(session); }));
-    EXPECT_TRUE(server.WaitForClosed(0));
+    constexpr Uint32 kCap = 64 * 1024;
+    const Bytes data(1000, 0x55);
+    struct Case {
+        const char* what;
+        std::function<Bytes(Uint32 replyId)> bytes;
+        bool breaks;
+    };
+    const Case cases[] = {
+        {"first parts whose rest never comes",
+         [&](Uint32) {
+             Bytes b;
+             for (Uint32 id = 1; id <= 2 * kCap / 1000; id++) {
+                 const Bytes part = Part(0, kTranServerMessage, id, 2000, data);
+                 b.insert(b.end(), part.begin(), part.end());
+             }
+             return b;
+         },
+         true},
+        {"a request larger than the cap", [&](Uint32) { return Part(0, kTranServerMessage, 1, kCap + 1, Bytes(kCap + 1, 1)); },
+         true},
+        {"a reply larger than the cap", [&](Uint32 id) { return Part(1, 0, id, kCap + 1, Bytes(kCap + 1, 1)); }, true},
+        {"whole requests ten times the cap", [&](Uint32) { return Requests(kTranServerMessage, 1, 10 * kCap / 1000, 1000); },
+         false},
+    };
+    server.OnRequest(kTranGetUserList, Reply::Ignore());
+    for (std::size_t i = 0; i < std::size(cases); i++) {
+        const Case& c = cases[i];
+        UTransactSession::Dispose(session);
+        session = UTransactSession::New(1, true, 0, kCap);
+        UTransactSession::SetProtocol(session, kMIRO, 2);
+        UTransactSession::SetMessageHandler(session, OwnerProc, this);
+        Establish();
+        UTransaction* t = Request(kTranGetUserList);
+        ASSERT_TRUE(server.WaitForRequest(kTranGetUserList, 5000ms, i)) << c.what;
+        const std::size_t connection = server.ConnectionCount() - 1;
+        server.SendRaw(connection, c.bytes(UTransaction::GetID(t)));
+        StFieldData list;
+        Uint16 type = 0;
+        std::vector<Uint32> read;
+        ASSERT_TRUE(PumpUntil([&] {
+            while (UTransactSession::ReadRequest(session, list, type))
+                read.push_back(UFieldData::GetInteger(list, kFieldChatId));
+            return UTransactSession::IsBroken(session) || read.size() >= 10 * kCap / 1000;
+        })) << c.what;
+        EXPECT_EQ(UTransactSession::IsBroken(session), c.breaks) << c.what;
+        if (c.breaks) {
+            EXPECT_TRUE(server.WaitForClosed(connection)) << c.what;
+        } else {
+            for (Uint32 k = 0; k < read.size(); k++)
+                ASSERT_EQ(read[k], k + 1) << c.what << ": read out of order at " << k;
+        }
+        UTransaction::Dispose(t);
+    }
 }
 
 } // namespace
@@ -634,6 +704,7 @@ namespace {
 struct SippingOwner {
     static constexpr Uint32 kSip = 7;
     UTransactSession* session = nullptr;
+    bool afterEvents = false; // back once the loop has pumped, not at once
     std::vector<Uint32> chatIds;
     std::vector<Uint32> wrong; // requests whose text was not their own
 
@@ -661,7 +732,11 @@ struct SippingOwner {
                 self->wrong.push_back(i);
             self->chatIds.push_back(i);
         }
-        if (n == kSip)
+        if (n < kSip)
+            return;
+        if (self->afterEvents)
+            UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, Proc, self, ref);
+        else
             UApplication::PostMessage(kMsgTransportData, nullptr, 0, 0, Proc, self, ref);
     }
 };
@@ -670,7 +745,11 @@ struct SippingOwner {
 
 // Whole requests wait where they arrived until they are read; those still
 // unread when the receive buffer runs short are copied out of it first.
-// Every request read, whenever, holds its own bytes, in order.
+// Every request read, whenever, holds its own bytes, in order: read a few
+// at a time and back at once, or back only once the loop has pumped, so
+// that the transport's reports, with a turn longer than the buffer, read
+// more behind those still unread until the buffer is full and the next
+// receive copies them out.
 TEST_F(SessionTest, RequestsLeftUnreadKeepTheirBytesWhileMoreArrive)
 {
     constexpr Uint32 kCount = 6000;
@@ -681,17 +760,34 @@ TEST_F(SessionTest, RequestsLeftUnreadKeepTheirBytesWhileMoreArrive)
         const Bytes part = Part(0, kTranChatMessage, 0x10000 + i, Uint32(fields.size()), fields);
         flood.insert(flood.end(), part.begin(), part.end());
     }
-    Establish();
-    SippingOwner owner;
-    owner.session = session;
-    UTransactSession::SetMessageHandler(session, SippingOwner::Proc, &owner);
-    server.SendRaw(0, flood);
-    ASSERT_TRUE(PumpUntil([&] { return owner.chatIds.size() >= kCount; }, 60000ms));
-    ASSERT_EQ(owner.chatIds.size(), kCount);
-    for (Uint32 i = 0; i < kCount; i++)
-        ASSERT_EQ(owner.chatIds[i], i) << "read out of order at " << i;
-    EXPECT_EQ(owner.wrong, std::vector<Uint32>{});
-    EXPECT_FALSE(UTransactSession::IsBroken(session));
+    struct Case {
+        const char* what;
+        Uint32 turnSize;
+        bool afterEvents;
+    };
+    const Case cases[] = {{"the default turn, back at once", UTransactSession::kDefaultTurnSize, false},
+                          {"the default turn, back after the events", UTransactSession::kDefaultTurnSize, true},
+                          {"a turn of 512 KiB, back after the events", 512 * 1024, true}};
+    for (const Case& c : cases) {
+        UTransactSession::Dispose(session);
+        session = UTransactSession::New(1, true, 0);
+        UTransactSession::SetProtocol(session, kMIRO, 2);
+        UTransactSession::SetMessageHandler(session, OwnerProc, this);
+        UTransactSession::SetTurnSize(session, c.turnSize);
+        Establish();
+        SippingOwner owner;
+        owner.session = session;
+        owner.afterEvents = c.afterEvents;
+        UTransactSession::SetMessageHandler(session, SippingOwner::Proc, &owner);
+        server.SendRaw(server.ConnectionCount() - 1, flood);
+        ASSERT_TRUE(PumpUntil([&] { return owner.chatIds.size() >= kCount; }, 60000ms)) << c.what;
+        ASSERT_EQ(owner.chatIds.size(), kCount) << c.what;
+        for (Uint32 i = 0; i < kCount; i++)
+            ASSERT_EQ(owner.chatIds[i], i) << c.what << ": read out of order at " << i;
+        EXPECT_EQ(owner.wrong, std::vector<Uint32>{}) << c.what;
+        EXPECT_FALSE(UTransactSession::IsBroken(session)) << c.what;
+        UTransactSession::Disconnect(session);
+    }
 }
 
 namespace {
@@ -703,21 +799,48 @@ struct SlowOwner {
     UTransactSession* session = nullptr;
     platform::clock::ManualClock* clock = nullptr;
     Uint16 slowType = 0; // 0: every kind is slow; else the others take no time
+    Uint32 slowFrom = 0; // chat ids below it take no time
+    // Replies looked at before every read, as tasks that show their
+    // progress do: one awaited (its data kept once whole), one never answered.
+    UTransaction* awaited = nullptr;
+    UTransaction* neverAnswered = nullptr;
+    Bytes reply;
     std::vector<Uint32> chatIds;
+    std::vector<Uint32> wrong; // requests whose data was not their own
     std::size_t largestStep = 0;
     std::size_t mostSlowInStep = 0;
+    std::uint64_t longestStepMs = 0; // on the loop's clock
+
+    void Poll()
+    {
+        StFieldData list;
+        if (neverAnswered)
+            UTransaction::GetData(neverAnswered, list);
+        if (awaited && reply.empty() && UTransaction::IsComplete(awaited)) {
+            UTransaction::GetData(awaited, list);
+            reply = ListBytes(list);
+        }
+    }
 
     static void Proc(void* object, void*, Uint32 id, const void*, Uint32)
     {
         auto* self = static_cast<SlowOwner*>(object);
         if (id != kMsgTransportData)
             return;
+        const std::uint64_t start = self->clock->NowMs();
         std::size_t taken = 0, slow = 0;
         StFieldData list;
         Uint16 type = 0;
-        while (UTransactSession::ReadRequest(self->session, list, type)) {
-            self->chatIds.push_back(UFieldData::GetInteger(list, kFieldChatId));
-            if (!self->slowType || type == self->slowType) {
+        for (self->Poll(); UTransactSession::ReadRequest(self->session, list, type); self->Poll()) {
+            const Uint32 chatId = UFieldData::GetInteger(list, kFieldChatId);
+            self->chatIds.push_back(chatId);
+            if (const Int32 size = UFieldData::GetFieldSize(list, kFieldData); size > 0) {
+                Bytes data(std::size_t(size), 0);
+                UFieldData::GetField(list, kFieldData, data.data(), Uint32(size));
+                if (data.front() != Uint8(chatId) || data.back() != Uint8(chatId >> 8))
+                    self->wrong.push_back(chatId);
+            }
+            if ((!self->slowType || type == self->slowType) && chatId >= self->slowFrom) {
                 self->clock->Advance(2);
                 slow++;
             }
@@ -725,8 +848,10 @@ struct SlowOwner {
         }
         self->largestStep = std::max(self->largestStep, taken);
         self->mostSlowInStep = std::max(self->mostSlowInStep, slow);
+        self->longestStepMs = std::max(self->longestStepMs, self->clock->NowMs() - start);
     }
 };
+
 
 } // namespace
 
@@ -820,33 +945,146 @@ TEST_F(SessionTest, AFloodFasterThanItsHandlersIsReadWholeWithinTheQueuesCap)
         ASSERT_EQ(owner.chatIds[i], i + 1) << "read out of order at " << i;
 }
 
-// Slow requests of another kind after hundreds the loop's clock does not
-// see move: the turn still ends once their time is used, not after as many
-// of them as the fast ones let go by between two readings of the clock.
-TEST_F(SessionTest, SlowRequestsAfterFastOnesOfAnotherKindEndTheTurnInTime)
+// At the product's turn and cap, a flood far faster than its handlers (2 ms
+// each, two a turn) and larger than the cap, behind each of what once let
+// the receives read on: a request in two parts with the flood's first
+// requests between them (its node, and those of the requests after it), a
+// first part whose rest never comes, and replies looked at before every
+// read (IsComplete on one answered after the flood, GetData on one never
+// answered). Whole requests unread hold every receive at the mark: the
+// session never breaks, every request is read once, in order, with its own
+// data, and the reply behind the flood is found once the requests before it
+// are read.
+TEST_F(SessionTest, AFloodFasterThanItsHandlersWaitsInTheSocketWhateverAsksForBytes)
+{
+    constexpr Uint32 kCount = 50000, kDataSize = 800;
+    ASSERT_GT(kCount * kDataSize, CTransactQueue::kDefaultPendingLimit) << "the flood would not reach the cap";
+    const Bytes lone = FieldList().AddInteger(kFieldChatId, 0).Add(kFieldData, Bytes(1000, 0)).Encode();
+    const Uint32 loneSize = Uint32(lone.size()), half = loneSize / 2;
+    const Bytes firstHalf = Part(0, kTranServerMessage, 77, loneSize, Bytes(lone.begin(), lone.begin() + half));
+    const Bytes secondHalf = Part(0, kTranServerMessage, 77, loneSize, Bytes(lone.begin() + half, lone.end()));
+    enum class Before { TwoParts, RestNeverComes, RepliesPolled };
+    struct Case {
+        const char* what;
+        Before before;
+    };
+    const Case cases[] = {{"a request in two parts", Before::TwoParts},
+                          {"a first part whose rest never comes", Before::RestNeverComes},
+                          {"replies polled before every read", Before::RepliesPolled}};
+    server.OnRequest(kTranGetUserList, Reply::Ignore());
+    server.OnRequest(kTranGetFileList, Reply::Ignore());
+    std::size_t userLists = 0;
+    for (const Case& c : cases) {
+        UTransactSession::Dispose(session);
+        session = UTransactSession::New(1, true, 0);
+        UTransactSession::SetProtocol(session, kMIRO, 2);
+        UTransactSession::SetMessageHandler(session, OwnerProc, this);
+        Establish();
+        ASSERT_EQ(UTransactSession::GetTurnSize(session), UTransactSession::kDefaultTurnSize);
+        SlowOwner owner;
+        owner.session = session;
+        owner.clock = &clock;
+        Bytes stream;
+        const Bytes flood = Requests(kTranChatMessage, 1, kCount, kDataSize);
+        const std::size_t early = 100 * (flood.size() / kCount);
+        const Bytes users = FieldList().AddInteger(kFieldUserId, 5).Encode();
+        switch (c.before) {
+        case Before::TwoParts:
+            stream = firstHalf;
+            stream.insert(stream.end(), flood.begin(), flood.begin() + std::ptrdiff_t(early));
+            stream.insert(stream.end(), secondHalf.begin(), secondHalf.end());
+            stream.insert(stream.end(), flood.begin() + std::ptrdiff_t(early), flood.end());
+            break;
+        case Before::RestNeverComes:
+            stream = firstHalf;
+            stream.insert(stream.end(), flood.begin(), flood.end());
+            break;
+        case Before::RepliesPolled: {
+            owner.awaited = Request(kTranGetUserList);
+            owner.neverAnswered = Request(kTranGetFileList);
+            ASSERT_TRUE(server.WaitForRequest(kTranGetUserList, 5000ms, userLists++));
+            stream = flood;
+            const Bytes reply = Part(1, 0, UTransaction::GetID(owner.awaited), Uint32(users.size()), users);
+            stream.insert(stream.end(), reply.begin(), reply.end());
+            break;
+        }
+        }
+        UTransactSession::SetMessageHandler(session, SlowOwner::Proc, &owner);
+        server.SendRaw(server.ConnectionCount() - 1, stream);
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                owner.Poll(); // and on every pass of the loop
+                return owner.chatIds.size() >= kCount + (c.before == Before::TwoParts) ||
+                       UTransactSession::IsBroken(session);
+            },
+            120000ms))
+            << c.what << ": " << owner.chatIds.size() << " read";
+        EXPECT_FALSE(UTransactSession::IsBroken(session)) << c.what << ": broken after " << owner.chatIds.size();
+        std::vector<Uint32> flooded;
+        for (Uint32 id : owner.chatIds)
+            if (id)
+                flooded.push_back(id);
+        EXPECT_EQ(flooded.size(), kCount) << c.what;
+        for (Uint32 i = 0; i < flooded.size(); i++)
+            if (flooded[i] != i + 1) {
+                ADD_FAILURE() << c.what << ": read out of order at " << i;
+                break;
+            }
+        EXPECT_EQ(owner.wrong, std::vector<Uint32>{}) << c.what;
+        EXPECT_EQ(owner.chatIds.size() - flooded.size(), c.before == Before::TwoParts ? 1u : 0u) << c.what;
+        if (c.before == Before::RepliesPolled && !UTransactSession::IsBroken(session)) {
+            EXPECT_TRUE(PumpUntil([&] {
+                owner.Poll();
+                return !owner.reply.empty();
+            })) << c.what << ": the reply behind the flood was not found";
+            EXPECT_EQ(owner.reply, users) << c.what;
+        }
+        if (c.before == Before::RepliesPolled) {
+            UTransaction::Dispose(owner.awaited);
+            UTransaction::Dispose(owner.neverAnswered);
+        }
+        UTransactSession::Disconnect(session);
+    }
+}
+
+// Slow requests (2 ms each) after hundreds the loop's clock does not see
+// move, of another kind or of the same: the turn still ends within its
+// bound and one handler, not after as many of them as the fast ones let go
+// by between two readings of the clock.
+TEST_F(SessionTest, SlowRequestsAfterFastOnesEndTheTurnInTime)
 {
     constexpr Uint32 kFast = 300, kSlow = 40;
-    Bytes burst;
-    for (Uint32 i = 0; i < kFast + kSlow; i++) {
-        const Bytes fields = FieldList().AddInteger(kFieldChatId, i + 1).Encode();
-        const Uint16 type = i < kFast ? kTranChatMessage : kTranServerMessage;
-        const Bytes part = Part(0, type, 0x40000 + i, Uint32(fields.size()), fields);
-        burst.insert(burst.end(), part.begin(), part.end());
+    struct Case {
+        const char* what;
+        Uint16 slowType;
+    };
+    const Case cases[] = {{"of another kind", kTranServerMessage}, {"of the same kind", kTranChatMessage}};
+    for (const Case& c : cases) {
+        UTransactSession::Dispose(session);
+        session = UTransactSession::New(1, true, 0);
+        UTransactSession::SetProtocol(session, kMIRO, 2);
+        UTransactSession::SetMessageHandler(session, OwnerProc, this);
+        Bytes burst = Requests(kTranChatMessage, 1, kFast);
+        const Bytes slow = Requests(c.slowType, kFast + 1, kSlow);
+        burst.insert(burst.end(), slow.begin(), slow.end());
+        ASSERT_LT(burst.size(), UTransactSession::kDefaultTurnSize);
+        Establish();
+        SlowOwner owner;
+        owner.session = session;
+        owner.clock = &clock;
+        owner.slowType = c.slowType;
+        owner.slowFrom = kFast + 1;
+        UTransactSession::SetMessageHandler(session, SlowOwner::Proc, &owner);
+        server.SendRaw(server.ConnectionCount() - 1, burst);
+        ASSERT_TRUE(PumpUntil([&] { return owner.chatIds.size() >= kFast + kSlow; }, 60000ms)) << c.what;
+        ASSERT_EQ(owner.chatIds.size(), kFast + kSlow) << c.what;
+        for (Uint32 i = 0; i < kFast + kSlow; i++)
+            ASSERT_EQ(owner.chatIds[i], i + 1) << c.what << ": taken out of order at " << i;
+        // at 2 ms each, two in a turn
+        EXPECT_EQ(owner.mostSlowInStep, UTransactSession::kTurnMilliseconds / 2) << c.what;
+        EXPECT_LE(owner.longestStepMs, UTransactSession::kTurnMilliseconds + 2) << c.what;
+        UTransactSession::Disconnect(session);
     }
-    ASSERT_LT(burst.size(), UTransactSession::kDefaultTurnSize);
-    Establish();
-    SlowOwner owner;
-    owner.session = session;
-    owner.clock = &clock;
-    owner.slowType = kTranServerMessage;
-    UTransactSession::SetMessageHandler(session, SlowOwner::Proc, &owner);
-    server.SendRaw(server.ConnectionCount() - 1, burst);
-    ASSERT_TRUE(PumpUntil([&] { return owner.chatIds.size() >= kFast + kSlow; }, 60000ms));
-    ASSERT_EQ(owner.chatIds.size(), kFast + kSlow);
-    for (Uint32 i = 0; i < kFast + kSlow; i++)
-        ASSERT_EQ(owner.chatIds[i], i + 1) << "taken out of order at " << i;
-    // at 2 ms each, two in a turn
-    EXPECT_EQ(owner.mostSlowInStep, UTransactSession::kTurnMilliseconds / 2);
 }
 
 // A turn whose end cannot be posted (memory has run out) ends at the next
