@@ -15,12 +15,15 @@
 // and holds what was sent. At the end the rest of the stream goes out and
 // the reader takes everything on the session's messages alone: every byte
 // is taken, every request whole is read once, none that is not, and the
-// session never breaks (the stream stays far below its cap).
+// session never breaks: what a reader has not read holds the reading at a
+// mark well under the cap, and the rest (requests in parts, the reply)
+// stays far below it.
 //
 // Input: 4 bytes of set-up (turn size; the reader's take and whether it
 // comes back by a message of its own; the handlers' cost; whether a request
-// is awaited from the start), then operations, an opcode byte and up to
-// three argument bytes each (see Op below).
+// is awaited from the start, and the cap: the product's, 4 or 1 MiB), then
+// operations, an opcode byte and up to three argument bytes each (see Op
+// below).
 #include "framework/base/UApplication.h"
 #include "framework/base/UError.h"
 #include "framework/base/UMemory.h"
@@ -180,10 +183,11 @@ std::vector<Uint8> Header(bool isReply, Uint16 type, Uint32 id, Uint32 error, Ui
     return bytes;
 }
 
-// 1 to 128 bytes, then on to about 16 KiB.
+// 1 to 128 bytes; then with its header a multiple of 128, to about 16 KiB
+// (pushes of 64-byte units then end where requests do).
 Uint32 SizeOf(Uint8 b)
 {
-    return b < 128 ? 1u + b : 128u * (b - 126u);
+    return b < 128 ? 1u + b : 128u * (b - 126u) - kTransactHeaderSize;
 }
 
 // A request's bytes, its own for its index: a run of a table of random
@@ -228,7 +232,7 @@ enum Op : Uint8 {
     kOpIdle,      // the application's idle step: the reply polled, then every request there is read
     kOpPoll,      // the awaited reply polled as a task polls it
     kOpRead,      // the reader takes its few now
-    kOpReader,    // how the reader takes: 1 + (b & 31) a time, b & 64 comes back by a message of its own
+    kOpReader,    // how the reader takes: 1 + (b & 31) a time (32 times that with b & 32), b & 64 comes back by a message of its own
     kOpCost,      // what each request read costs on the clock, by its kind
     kOpClock,     // the clock moves b milliseconds
     kOpAsk,       // a request is sent, and its reply awaited
@@ -326,6 +330,12 @@ struct Run {
         const Uint32 most = run->drain ? ~0u : run->take;
         if (run->Read(most) == most && run->comesBack && !run->drain)
             UApplication::PostMessage(kMsgTransportData, nullptr, 0, 0, ReaderProc, object, ref);
+    }
+
+    void SetReader(Uint8 b)
+    {
+        take = (1 + (b & 31)) * (b & 32 ? 32 : 1);
+        comesBack = b & 64;
     }
 
     void Ask()
@@ -481,9 +491,9 @@ struct Run {
             replyEnd = stream.size();
     }
 
-    bool Connect()
+    bool Connect(Uint32 cap)
     {
-        session = UTransactSession::New(1, true, 0);
+        session = UTransactSession::New(1, true, 0, cap);
         UTransactSession::SetMessageHandler(session, ReaderProc, this);
         transport = UTransactSession::GetTransport(session);
         STransportAddress address;
@@ -535,10 +545,7 @@ struct Run {
                 break;
             case kOpPoll: Poll(); break;
             case kOpRead: Read(take); break;
-            case kOpReader:
-                take = 1 + (a[0] & 31);
-                comesBack = a[0] & 64;
-                break;
+            case kOpReader: SetReader(a[0]); break;
             case kOpCost: cost = a[0]; break;
             case kOpClock: loop.clock.Advance(a[0]); break;
             case kOpAsk: Ask(); break;
@@ -599,12 +606,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)init;
     static Server server;
     Run run(loop, server);
-    run.Connect();
+    // The product's cap, or one whose mark (a 32nd) the stream passes.
+    static const Uint32 kCaps[4] = {CTransactQueue::kDefaultPendingLimit, 4 << 20, 1 << 20,
+                                    CTransactQueue::kDefaultPendingLimit};
+    run.Connect(kCaps[(data[3] >> 1) & 3]);
     static const Uint32 kTurns[5] = {UTransactSession::kDefaultTurnSize, 4096, 32 * 1024, 256 * 1024,
                                      UTransactSession::kUnboundedTurn};
     UTransactSession::SetTurnSize(run.session, kTurns[data[0] % 5]);
-    run.take = 1 + (data[1] & 31);
-    run.comesBack = data[1] & 64;
+    run.SetReader(data[1]);
     run.cost = data[2];
     try {
         if (data[3] & 1)
