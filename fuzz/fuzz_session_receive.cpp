@@ -67,8 +67,8 @@ const FuzzMustRun kMustRun{"UTransactSession::Receive",       "CTransactQueue::F
                            "UTransactSession::TurnGoesOnProc"};
 
 constexpr std::size_t kMaxStream = 512 * 1024; // four stages
-// What the socket takes unread on loopback without the server's send
-// waiting: a push beyond it waits for the session to take some.
+// Bytes sent and not yet taken that the client's socket holds unread on
+// loopback: a push stops there until the session takes some.
 constexpr std::size_t kMaxInFlight = 64 * 1024;
 constexpr std::size_t kMaxPending = 16; // requests whose rest is still to come
 constexpr Uint16 kAskType = 300;
