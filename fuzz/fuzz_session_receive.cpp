@@ -567,14 +567,18 @@ struct Run {
         while (quiet < 3) {
             if (++passes > 200000)
                 Fault("the stream was never read whole: %zu of %zu bytes taken", gTaken, stream.size());
+            if (UTransactSession::IsBroken(session))
+                Fault("the session broke after %zu requests, %zu bytes taken", readCount, gTaken);
             const auto before = std::make_tuple(gTaken, readCount, readerCalls, pushed, asked);
             Push(kMaxStream);
             Pump();
             Poll();
-            quiet = std::make_tuple(gTaken, readCount, readerCalls, pushed, asked) == before ? quiet + 1 : 0;
+            // Quiet only with every byte pushed at the client's end: a busy
+            // machine may hold some back for a while.
+            const bool arrived = gTaken + UTransport::GetReceiveSize(transport) + server.Held() >= pushed;
+            const bool same = std::make_tuple(gTaken, readCount, readerCalls, pushed, asked) == before;
+            quiet = same && arrived ? quiet + 1 : 0;
         }
-        if (UTransactSession::IsBroken(session))
-            Fault("the session broke after %zu requests, %zu bytes taken", readCount, gTaken);
         if (pushed != stream.size() || gTaken != stream.size())
             Fault("%zu of %zu bytes sent, %zu taken", pushed, stream.size(), gTaken);
         for (std::size_t index : unread)
