@@ -256,7 +256,6 @@ struct PlainReader {
     Uint32 requests = 0, users = 0;
     Uint64 checksum = 0;
     bool bad = false;
-
     // The bytes a transaction starting at p needs in all, 0 while its header is incomplete.
     std::size_t Needed(const std::uint8_t* p, std::size_t n)
     {
@@ -440,17 +439,17 @@ int main()
     std::printf("bench_session: %u transactions + 1 reply of %u users, %zu bytes over loopback, %d rounds\n",
                 kRequests, kUsers, stream.size(), kRounds);
     bench::PrintSide("drain (floor):", floor, double(stream.size()));
-    bench::PrintSide("plain framing reader:", r.base, double(stream.size()));
+    bench::PrintSide("plain reader:", r.base, double(stream.size()));
     bench::PrintSide("session receive:", r.ours, double(stream.size()));
-    bench::Rounds vsFloor{floor, r.ours};
-    bench::PrintRatio("session/drain, wall:", bench::RatioOf(vsFloor, bench::Ratio::Time), "for the record");
-    bench::PrintRatio("session/plain, wall:", bench::RatioOf(r, bench::Ratio::Time), "for the record");
     // Each side's own CPU time in place of its wall time.
-    bench::Rounds cpu;
-    for (const bench::Sample& x : r.base)
-        cpu.base.push_back(bench::Sample{x.cpu, x.cpu});
-    for (const bench::Sample& x : r.ours)
-        cpu.ours.push_back(bench::Sample{x.cpu, x.cpu});
-    const bench::Spread s = bench::RatioOf(cpu, bench::Ratio::Time);
-    return bench::Verdict(bench::Target("session/plain reader, CPU:", s, bench::Ratio::Time, 2));
+    auto cpuOf = [](const std::vector<bench::Sample>& v) {
+        std::vector<bench::Sample> out;
+        for (const bench::Sample& x : v)
+            out.push_back(bench::Sample{x.cpu, x.cpu});
+        return out;
+    };
+    bench::PrintRatio("session/drain, wall:", bench::RatioOf({floor, r.ours}, bench::Ratio::Time), "for the record");
+    bench::PrintRatio("session/reader, wall:", bench::RatioOf(r, bench::Ratio::Time), "for the record");
+    const bench::Spread s = bench::RatioOf({cpuOf(r.base), cpuOf(r.ours)}, bench::Ratio::Time);
+    return bench::Verdict(bench::Target("session/reader, CPU:", s, bench::Ratio::Time, 2));
 }

@@ -381,9 +381,20 @@ TEST(CTransactQueue, ReadRequestsComeInArrivalOrderWhateverHoldsThem)
         ASSERT_NE(claimed, nullptr);
         EXPECT_EQ(claimed->id, 400u);
         EXPECT_FALSE(q.HasStaged()) << "nodes hold their own bytes";
+        EXPECT_EQ(q.GetUnreadBytes(), q.GetPendingBytes()) << "every request waiting is whole and unread";
         q.Claim(claimed);
+        const Uint32 claimedCost = 1 + 400 % 40 + CTransactQueue::kNodeCost;
+        EXPECT_EQ(q.GetUnreadBytes(), q.GetPendingBytes() - claimedCost) << "a claimed one is not unread";
         feed(50); // behind unclaimed nodes, so in nodes too
-        feedSplit();
+        {
+            // A first part counts once its request is whole.
+            const Bytes p = message(sent++);
+            const Uint32 unread = q.GetUnreadBytes();
+            give(p, 0, 10 + kTransactHeaderSize / 2);
+            EXPECT_EQ(q.GetUnreadBytes(), unread);
+            give(p, 10 + kTransactHeaderSize / 2, Uint32(p.size()) - 10 - kTransactHeaderSize / 2);
+            EXPECT_EQ(q.GetUnreadBytes(), unread + 1 + (sent - 1) % 40 + CTransactQueue::kNodeCost);
+        }
         feed(5);
         readUpTo(400);
         readUpTo(1000);
@@ -400,7 +411,8 @@ TEST(CTransactQueue, ReadRequestsComeInArrivalOrderWhateverHoldsThem)
         CTransactQueue::SReadRequest none;
         EXPECT_FALSE(q.ReadRequest(none));
         EXPECT_FALSE(q.HasStaged());
-        EXPECT_EQ(q.GetPendingBytes(), 1 + 400 % 40 + CTransactQueue::kNodeCost) << "the claimed one's";
+        EXPECT_EQ(q.GetPendingBytes(), claimedCost) << "the claimed one's";
+        EXPECT_EQ(q.GetUnreadBytes(), 0u);
         q.DisposeNode(claimed);
         EXPECT_EQ(q.GetPendingBytes(), 0u);
         EXPECT_EQ(q.First(), nullptr);

@@ -705,6 +705,7 @@ struct SippingOwner {
     static constexpr Uint32 kSip = 7;
     UTransactSession* session = nullptr;
     bool afterEvents = false; // back once the loop has pumped, not at once
+    UTransaction* polled = nullptr; // a reply never answered, looked at before each sip
     std::vector<Uint32> chatIds;
     std::vector<Uint32> wrong; // requests whose text was not their own
 
@@ -724,6 +725,8 @@ struct SippingOwner {
         StFieldData list;
         Uint16 type = 0;
         Uint32 n = 0;
+        if (self->polled)
+            UTransaction::IsComplete(self->polled);
         for (; n < kSip && UTransactSession::ReadRequest(self->session, list, type); n++) {
             const Uint32 i = UFieldData::GetInteger(list, kFieldChatId);
             Bytes text(UFieldData::GetFieldSize(list, kFieldData));
@@ -744,12 +747,13 @@ struct SippingOwner {
 } // namespace
 
 // Whole requests wait where they arrived until they are read; those still
-// unread when the receive buffer runs short are copied out of it first.
-// Every request read, whenever, holds its own bytes, in order: read a few
-// at a time and back at once, or back only once the loop has pumped, so
-// that the transport's reports, with a turn longer than the buffer, read
-// more behind those still unread until the buffer is full and the next
-// receive copies them out.
+// unread when the receive buffer runs short are copied out of it first
+// when they are few (many are left for the reader). Every request read,
+// whenever, holds its own bytes, in order: read a few at a time and back at
+// once, or back only once the loop has pumped, a reply looked at before
+// each sip, so that the transport's reports and the look, with a turn
+// longer than the buffer, read more behind those still unread until the
+// buffer is full and a receive copies the last few out.
 TEST_F(SessionTest, RequestsLeftUnreadKeepTheirBytesWhileMoreArrive)
 {
     constexpr Uint32 kCount = 6000;
@@ -760,6 +764,7 @@ TEST_F(SessionTest, RequestsLeftUnreadKeepTheirBytesWhileMoreArrive)
         const Bytes part = Part(0, kTranChatMessage, 0x10000 + i, Uint32(fields.size()), fields);
         flood.insert(flood.end(), part.begin(), part.end());
     }
+    server.OnRequest(kTranGetUserList, Reply::Ignore());
     struct Case {
         const char* what;
         Uint32 turnSize;
@@ -778,6 +783,8 @@ TEST_F(SessionTest, RequestsLeftUnreadKeepTheirBytesWhileMoreArrive)
         SippingOwner owner;
         owner.session = session;
         owner.afterEvents = c.afterEvents;
+        if (c.afterEvents)
+            owner.polled = Request(kTranGetUserList);
         UTransactSession::SetMessageHandler(session, SippingOwner::Proc, &owner);
         server.SendRaw(server.ConnectionCount() - 1, flood);
         ASSERT_TRUE(PumpUntil([&] { return owner.chatIds.size() >= kCount; }, 60000ms)) << c.what;
@@ -786,6 +793,7 @@ TEST_F(SessionTest, RequestsLeftUnreadKeepTheirBytesWhileMoreArrive)
             ASSERT_EQ(owner.chatIds[i], i) << c.what << ": read out of order at " << i;
         EXPECT_EQ(owner.wrong, std::vector<Uint32>{}) << c.what;
         EXPECT_FALSE(UTransactSession::IsBroken(session)) << c.what;
+        UTransaction::Dispose(owner.polled);
         UTransactSession::Disconnect(session);
     }
 }
@@ -911,11 +919,11 @@ TEST_F(SessionTest, ATurnOfSlowHandlersEndsAfterAFewMillisecondsAndGoesOnAfterTh
 }
 
 // A flood far faster than its handlers (2 ms each, two a turn) and larger
-// than the queue may hold (turns of 4 KiB, a cap of 64 KiB): the
-// transport's reports read nothing more while what the last receive gave is
-// unread, so the queue holds about one receive's worth, never reaches its
-// cap, and every request is read in order. Before, each report after a turn
-// went on read a turn's bytes more, and the session broke at its cap.
+// than the queue may hold (turns of 4 KiB, a cap of 64 KiB): no receive
+// reads while the unread requests are past the mark, a 32nd of the cap, so
+// the queue holds about the mark and a read, never reaches its cap, and
+// every request is read in order. Before, each report after a turn went on
+// read a turn's bytes more, and the session broke at its cap.
 TEST_F(SessionTest, AFloodFasterThanItsHandlersIsReadWholeWithinTheQueuesCap)
 {
     constexpr Uint32 kCount = 6000, kCap = 64 * 1024;
