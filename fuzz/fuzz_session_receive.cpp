@@ -491,7 +491,7 @@ struct Run {
             replyEnd = stream.size();
     }
 
-    bool Connect(Uint32 cap)
+    void Connect(Uint32 cap)
     {
         session = UTransactSession::New(1, true, 0, cap);
         UTransactSession::SetMessageHandler(session, ReaderProc, this);
@@ -521,7 +521,6 @@ struct Run {
         gTaken = 0;
         gSent = &stream;
         UTransport::SetDataMonitor(transport, Monitor);
-        return true;
     }
 
     void Script(const Uint8* data, std::size_t size)
