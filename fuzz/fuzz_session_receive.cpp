@@ -12,8 +12,9 @@
 // has arrived whole and is still unread (the transport's monitor counts the
 // bytes taken), of its type, size and bytes. The reply is complete exactly
 // once its last byte was taken, shows as many bytes received as arrived,
-// and holds what was sent. At the end the rest of the stream goes out and
-// the reader takes everything on the session's messages alone: every byte
+// and holds what was sent. At the end the rest of the stream goes out and,
+// after one idle step, the reader takes everything on the session's
+// messages alone (the reply still polled, as a task does): every byte
 // is taken, every request whole is read once, none that is not, and the
 // session never breaks: what a reader has not read holds the reading at a
 // mark well under the cap, and the rest (requests in parts, the reply)
