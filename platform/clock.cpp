@@ -1,6 +1,10 @@
 #include "platform/clock.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <x86intrin.h>
@@ -34,6 +38,91 @@ std::uint64_t MonotonicMs()
 #else
     return ms;
 #endif
+}
+
+// One thread for every deadline of the process: it sleeps until the
+// earliest one armed, or for ever while none is. Never freed: it serves
+// until the process ends, whatever the order statics go in.
+struct DeadlineWatch {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<Deadline*> armed;
+    std::int64_t wakeAtNs = 0; // when the thread next looks; 0: it waits for an arming
+    bool started = false;
+
+    static DeadlineWatch& Get()
+    {
+        static DeadlineWatch* watch = new DeadlineWatch;
+        return *watch;
+    }
+
+    static std::int64_t NowNs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            const std::int64_t now = NowNs();
+            std::int64_t next = 0;
+            for (std::size_t i = 0; i < armed.size();) {
+                Deadline* d = armed[i];
+                if (d->mDueNs <= now) {
+                    d->mPassed.store(true, std::memory_order_relaxed);
+                    d->mWatched = false;
+                    armed[i] = armed.back();
+                    armed.pop_back();
+                } else {
+                    next = next ? std::min(next, d->mDueNs) : d->mDueNs;
+                    i++;
+                }
+            }
+            wakeAtNs = next;
+            if (!next)
+                wake.wait(lock);
+            else
+                wake.wait_for(lock, std::chrono::nanoseconds(next - now));
+        }
+    }
+};
+
+Deadline::~Deadline()
+{
+    DeadlineWatch& watch = DeadlineWatch::Get();
+    std::lock_guard<std::mutex> lock(watch.mutex);
+    if (mWatched)
+        watch.armed.erase(std::find(watch.armed.begin(), watch.armed.end(), this));
+}
+
+void Deadline::Arm(std::uint64_t ms)
+{
+    DeadlineWatch& watch = DeadlineWatch::Get();
+    const std::int64_t due = DeadlineWatch::NowNs() + std::int64_t(ms) * 1000000;
+    bool earlier = false;
+    {
+        std::lock_guard<std::mutex> lock(watch.mutex);
+        mDueNs = due;
+        mPassed.store(false, std::memory_order_relaxed);
+        if (!mWatched) {
+            watch.armed.push_back(this);
+            mWatched = true;
+        }
+        if (!watch.started) {
+            watch.started = true;
+            std::thread([&watch] { watch.Run(); }).detach();
+        }
+        // A thread that looks before the new due time finds it then: most
+        // armings (a turn after a turn) wake nothing.
+        earlier = watch.wakeAtNs == 0 || due < watch.wakeAtNs;
+        if (earlier)
+            watch.wakeAtNs = due;
+    }
+    if (earlier)
+        watch.wake.notify_one();
 }
 
 double ThreadCpuSeconds()

@@ -2,6 +2,7 @@
 // calendar time of the wall clock, local or universal, with the zone offset.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -15,6 +16,28 @@ std::uint64_t MonotonicMs();
 
 // The processor time the calling thread has used, in seconds.
 double ThreadCpuSeconds();
+
+// A flag that goes up once a span of the monotonic clock has passed since
+// it was armed, raised by a thread of the clock's own: a loop that asks
+// after every item reads it for the price of a load, where a reading of the
+// clock costs 10-30 ns (the processor's counter alone 12 on a virtual
+// machine). It goes up late by what the host takes to wake that thread.
+class Deadline {
+public:
+    Deadline() = default;
+    ~Deadline();
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+    // Down now, up once ms milliseconds have passed; arming again moves it.
+    void Arm(std::uint64_t ms);
+    bool Passed() const { return mPassed.load(std::memory_order_relaxed); }
+
+private:
+    friend struct DeadlineWatch;
+    std::atomic<bool> mPassed{true};
+    std::int64_t mDueNs = 0; // on the monotonic clock; kept under the watch's lock
+    bool mWatched = false;   // in the watch's list; likewise
+};
 
 // A broken-down wall-clock time.
 struct CalendarTime {

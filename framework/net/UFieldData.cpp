@@ -139,9 +139,13 @@ void UFieldData::SetBytes(UFieldData* list, const void* bytes, Uint32 size)
     list->mCachedEntry = 0;
     list->mCachedId = 0;
     list->mStart = 0;
-    if (list->mHandle)
-        UMemory::SetHandleSize(list->mHandle, Int32(size));
-    else
+    // Requests read one after another into one list are mostly of one
+    // size: its handle is resized only when the size changes (a purged one
+    // has none, and resizing ends the purge).
+    if (list->mHandle) {
+        if (size == 0 || UMemory::GetHandleSize(list->mHandle) != size)
+            UMemory::SetHandleSize(list->mHandle, Int32(size));
+    } else
         list->mHandle = UMemory::NewHandle(Int32(size));
     Uint8* p = UMemory::Peek(list->mHandle);
     if (size)

@@ -438,8 +438,13 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
     // and the signals, and the turn goes on after them where it stopped.
     // The clock is read after every handler, whatever came before it: a
     // turn ends within its time and one handler.
+    // On the system clock a deadline says it: reading the clock after
+    // every request cost more than many a request (the processor's counter
+    // alone 12 ns on a virtual machine). Other clocks (a test's, a fuzz
+    // target's) are read, taken from the loop as the turn began.
     if (session->mTurnReading && session->mTurnSize != kUnboundedTurn &&
-        ClockSays() - session->mTurnStartedAt >= kTurnMilliseconds) {
+        (session->mTurnClock ? Uint32(session->mTurnClock->NowMs()) - session->mTurnStartedAt >= kTurnMilliseconds
+                             : session->mTurnDeadline.Passed())) {
         UApplication::PostMessageAfterEvents(kMsgTransportData, nullptr, 0, 0, TurnGoesOnProc, session);
         // Only once the post is made: a turn over without it never goes on.
         session->mTurnOver = true;
@@ -455,8 +460,16 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
         Receive(session);
     }
     if (!session->mTurnReading) {
+        // The loop's clock, the one its timers keep.
+        const platform::clock::Clock& clock = platform::MainLoop().GetClock();
         session->mTurnReading = true;
-        session->mTurnStartedAt = ClockSays();
+        if (&clock == &platform::clock::SystemClock::Get()) {
+            session->mTurnClock = nullptr;
+            session->mTurnDeadline.Arm(kTurnMilliseconds);
+        } else {
+            session->mTurnClock = &clock;
+            session->mTurnStartedAt = Uint32(clock.NowMs());
+        }
     }
     outType = request.type;
     if (!request.bytes) {
@@ -471,12 +484,6 @@ bool UTransactSession::ReadRequest(UTransactSession* session, UFieldData* list, 
         throw;
     }
     return true;
-}
-
-// The loop's clock, the one its timers keep.
-inline Uint32 UTransactSession::ClockSays()
-{
-    return Uint32(platform::MainLoop().GetClock().NowMs());
 }
 
 void UTransactSession::TurnGoesOnProc(void* object, void*, Uint32, const void*, Uint32)

@@ -26,6 +26,7 @@
 #include "framework/base/UMessageQueue.h"
 #include "framework/net/CTransactQueue.h"
 #include "framework/net/UTransport.h"
+#include "platform/clock.h"
 
 class UFieldData;
 class UTransaction;
@@ -129,7 +130,6 @@ private:
     // Received bytes into the queue (staged: the stage's, left where they
     // lie); bad framing or a failed allocation breaks the session.
     static void Feed(UTransactSession* session, const void* data, Uint32 count, bool staged);
-    static Uint32 ClockSays();
 
     TTransport mTransport = nullptr;
     TMessageProc mHandler = nullptr;
@@ -145,6 +145,10 @@ private:
     Uint32 mTurnSize = kDefaultTurnSize;
     Uint32 mTurnTaken = 0; // bytes read since the turn's message 100
     Uint32 mTurnStartedAt = 0; // when the turn's first request was read
+    // The loop's clock, taken as the turn's first request is read; nil for
+    // the system clock, whose turns end at the deadline instead.
+    const platform::clock::Clock* mTurnClock = nullptr;
+    platform::clock::Deadline mTurnDeadline;
     bool mTurnReading = false; // a request was read and the queue not yet found empty
     bool mTurnOver = false; // out of time: nothing more until the turn goes on
     Uint8* mStage = nullptr; // received bytes, whole requests left where they lie until read

@@ -368,7 +368,8 @@ TEST(UFieldData, StartOffsetIsRespected)
 namespace {
 
 // Wire bytes copied into one list, one after another (long lists among
-// short ones, malformed ones, a list that began past a prefix), read as
+// short ones, malformed ones, a list that began past a prefix, lists as
+// long as the one before), read as
 // lists that adopt them: every count, field by id and field by position.
 TEST(UFieldData, BytesSetIntoOneListReadAsAdoptedOnes)
 {
@@ -393,7 +394,10 @@ TEST(UFieldData, BytesSetIntoOneListReadAsAdoptedOnes)
         numbered(9, 2, 99),
         numbered(3, 0, 2),
         {0, 1, 0, 1, 0xFF, 0xFF, 1, 2},
-        numbered(3, 0, 99),
+        {},
+        {},
+        numbered(3, 0, 2),
+        numbered(3, 0, 99), // as long as the one before: the handle is not resized
     };
     UFieldData* list = UFieldData::New();
     UFieldData::SetHandle(list, UMemory::NewHandleCopy("prefix\0\1\0\1\0\1x", 13), 6);

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -1093,6 +1094,71 @@ TEST_F(SessionTest, SlowRequestsAfterFastOnesEndTheTurnInTime)
         EXPECT_LE(owner.longestStepMs, UTransactSession::kTurnMilliseconds + 2) << c.what;
         UTransactSession::Disconnect(session);
     }
+}
+
+// On the system clock a turn ends at a deadline another thread raises, not
+// by reading the clock after every request: slow requests (2 ms of real
+// time each) after fast ones still end the turn a few handlers in. The
+// bound is loose, as the machine may be loaded; without the deadline the
+// turn runs all 40.
+TEST_F(SessionTest, SlowRequestsOnTheSystemClockEndTheTurnAtItsDeadline)
+{
+    constexpr Uint32 kFast = 300, kSlow = 40;
+    const std::unique_ptr<platform::EventLoop> real = platform::CreatePollEventLoop(nullptr);
+    platform::SetMainLoop(real.get());
+    const auto pump = [&](const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + 60000ms;
+        for (;;) {
+            UApplication::ProcessMessages();
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+            real->PumpWithin(2);
+        }
+    };
+    struct Owner {
+        UTransactSession* session = nullptr;
+        std::vector<Uint32> chatIds;
+        std::size_t mostSlowInStep = 0;
+        static void Proc(void* object, void*, Uint32 id, const void*, Uint32)
+        {
+            auto* self = static_cast<Owner*>(object);
+            if (id != kMsgTransportData)
+                return;
+            std::size_t slow = 0;
+            StFieldData list;
+            Uint16 type = 0;
+            while (UTransactSession::ReadRequest(self->session, list, type)) {
+                self->chatIds.push_back(UFieldData::GetInteger(list, kFieldChatId));
+                if (self->chatIds.back() > kFast) {
+                    std::this_thread::sleep_for(2ms);
+                    slow++;
+                }
+            }
+            self->mostSlowInStep = std::max(self->mostSlowInStep, slow);
+        }
+    } owner;
+    UTransactSession::Dispose(session);
+    session = UTransactSession::New(1, true, 0);
+    owner.session = session;
+    UTransactSession::SetProtocol(session, kMIRO, 2);
+    Connect();
+    ASSERT_TRUE(pump([&] { return UTransactSession::Establish(session) == 3; }));
+    UTransactSession::SetMessageHandler(session, Owner::Proc, &owner);
+    Bytes burst = Requests(kTranChatMessage, 1, kFast + kSlow);
+    ASSERT_LT(burst.size(), UTransactSession::kDefaultTurnSize);
+    server.SendRaw(server.ConnectionCount() - 1, burst);
+    const bool all = pump([&] { return owner.chatIds.size() >= kFast + kSlow; });
+    UTransactSession::Dispose(session); // its transport watches the loop going now
+    session = nullptr;
+    platform::SetMainLoop(loop.get());
+    ASSERT_TRUE(all);
+    ASSERT_EQ(owner.chatIds.size(), kFast + kSlow);
+    for (Uint32 i = 0; i < kFast + kSlow; i++)
+        ASSERT_EQ(owner.chatIds[i], i + 1) << "taken out of order at " << i;
+    EXPECT_GE(owner.mostSlowInStep, 1u);
+    EXPECT_LE(owner.mostSlowInStep, kSlow / 4);
 }
 
 // A turn whose end cannot be posted (memory has run out) ends at the next
