@@ -210,8 +210,9 @@ bench::Sample TimeSession(peer::MirolanServer& server, const Bytes& stream, Coun
             failure = "the session's user list request did not arrive";
         } else {
             bool finished = false;
+            Bytes sent = stream; // copied before the clock starts: the peer takes it by value
             s = bench::Measure([&] {
-                server.SendRaw(connection, stream);
+                server.SendRaw(connection, std::move(sent));
                 finished = bench::PumpUntil(
                     &loop, [&] { return run.done || UTransactSession::IsBroken(run.session) || expired; });
             });
@@ -365,8 +366,9 @@ bench::Sample TimePlain(peer::MirolanServer& server, const Bytes& stream, Counte
     bench::Sample s;
     {
         SideDeadline deadline(server, connection);
+        Bytes sent = stream; // copied before the clock starts: the peer takes it by value
         s = bench::Measure([&] {
-            server.SendRaw(connection, stream);
+            server.SendRaw(connection, std::move(sent));
             got = read(client);
         });
     }
