@@ -6,7 +6,9 @@
 // A target may also name functions deep in what it drives that its seeds
 // must run (FuzzMustRun, at namespace scope): they go to stderr at exit
 // ("fuzz-must-run: NAME"), and the replay looks each up in the coverage
-// libFuzzer prints (-print_coverage) and fails when one never ran.
+// libFuzzer prints (-print_coverage) and fails when one never ran. Its
+// counters are 8 bits and wrap: a function that every seed runs a multiple
+// of 256 times shows as never run.
 #pragma once
 
 #include <cstdio>
