@@ -1,7 +1,8 @@
 // An existing chat log as the client opens it: the input is the whole file
 // in the data folder; opening finds where the next entry goes from the
-// file's tail, closing puts the closing tag there. What the file held before
-// that place is kept as it was, and the file ends with the tag.
+// file's end, past any blanks, closing puts the closing tag there. What the
+// file held before that place is kept as it was, and the file ends with the
+// tag.
 #include "client/app/CMyChatLog.h"
 #include "client/app/UMyDataFolder.h"
 #include "framework/base/UError.h"
@@ -31,10 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     FuzzWriteFile(path, data, size);
     static const char kTag[] = "</ChatLog>";
-    const std::size_t tail = size < 64 ? size : 64;
-    if (size > CMyChatLog::kHeaderSize &&
-        std::search(data + size - tail, data + size, kTag, kTag + CMyChatLog::kTagSize) != data + size)
-        FuzzReached(); // a log with its closing tag in the tail the client reads
+    std::size_t end = size;
+    while (end > 0 && (data[end - 1] == ' ' || data[end - 1] == '\t' || data[end - 1] == '\r' || data[end - 1] == '\n'))
+        end--;
+    if (size > CMyChatLog::kHeaderSize && end >= CMyChatLog::kTagSize &&
+        std::memcmp(data + end - CMyChatLog::kTagSize, kTag, CMyChatLog::kTagSize) == 0)
+        FuzzReached(); // a log closed by its tag, blanks or none after it
     try {
         CMyChatLog log;
         log.Open();
