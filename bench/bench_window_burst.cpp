@@ -36,6 +36,7 @@
 //
 //   bench_window_burst [--bare] [--rounds R] [--only pm|invite|refused] [--large N]
 //                      (under openbox, 3 rounds, every kind, 3,000 bare, 300 under openbox)
+#include "bench/BenchMapWatch.h"
 #include "bench/BenchPlainMaps.h"
 #include "bench/BenchRounds.h"
 #include "framework/net/UTransactIDs.h"
@@ -97,53 +98,6 @@ const char* Name(WindowBurst kind)
     default: return "refused requests";
     }
 }
-
-// Counts the top-level windows mapped on the screen (frames under openbox).
-class MapWatch {
-public:
-    explicit MapWatch(const std::string& display) : mX(XOpenDisplay(display.c_str()))
-    {
-        if (mX)
-            XSelectInput(mX, DefaultRootWindow(mX), SubstructureNotifyMask);
-    }
-    ~MapWatch()
-    {
-        if (mX)
-            XCloseDisplay(mX);
-    }
-    bool Open() const { return mX != nullptr; }
-    void Reset()
-    {
-        XSync(mX, False);
-        while (XPending(mX)) {
-            XEvent e;
-            XNextEvent(mX, &e);
-        }
-        mMapped = 0;
-    }
-    // Waits up to the limit for at least n maps since Reset; their count.
-    std::size_t WaitFor(std::size_t n, double limitMs)
-    {
-        const auto t0 = Clock::now();
-        while (mMapped < n && MsSince(t0) < limitMs) {
-            while (XPending(mX)) {
-                XEvent e;
-                XNextEvent(mX, &e);
-                if (e.type == MapNotify && !e.xmap.override_redirect)
-                    mMapped++;
-            }
-            if (mMapped >= n)
-                break;
-            pollfd p{ConnectionNumber(mX), POLLIN, 0};
-            ::poll(&p, 1, 5);
-        }
-        return mMapped;
-    }
-
-private:
-    Display* mX;
-    std::size_t mMapped = 0;
-};
 
 // What the typist asks of the program: a line into the public chat (which
 // has the focus), Escape into the invitation that has the focus (the peer
@@ -1047,7 +1001,7 @@ public:
         if (!pid)
             return -1;
         const peer::Bytes stream = peer::WindowBurstStream(mKind, count);
-        MapWatch watch(mRun.DisplayName());
+        bench::MapWatch watch(mRun.DisplayName());
         watch.Reset();
         std::unique_ptr<Typist> typist;
         std::unique_ptr<RoundTrips> roundTrips;
@@ -1099,7 +1053,7 @@ public:
         status = -1;
         if (!pid)
             return -1;
-        MapWatch watch(mRun.DisplayName());
+        bench::MapWatch watch(mRun.DisplayName());
         watch.Reset();
         mServer.SendRaw(mConnection, peer::WindowBurstStream(mKind, count));
         watch.WaitFor(count / 3, kLimitMs);

@@ -19,6 +19,7 @@
 //
 //   bench_window_memory [--bare | --openbox] [--rounds R] [--windows N] [--screenshots DIR]
 //                       (both, 3 rounds, 10,000 windows)
+#include "bench/BenchMapWatch.h"
 #include "bench/BenchMemory.h"
 #include "bench/BenchRounds.h"
 #include "bench/BenchWatchdog.h"
@@ -59,78 +60,6 @@ double MsSince(Clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
-
-// Counts the top-level windows mapped on the screen (frames under openbox).
-class MapWatch {
-public:
-    explicit MapWatch(const std::string& display) : mX(XOpenDisplay(display.c_str()))
-    {
-        if (mX) {
-            XSelectInput(mX, DefaultRootWindow(mX), SubstructureNotifyMask);
-            XSync(mX, False);
-        }
-    }
-    ~MapWatch()
-    {
-        if (mX)
-            XCloseDisplay(mX);
-    }
-    bool Open() const { return mX != nullptr; }
-    // Waits up to the limit for at least n maps; their count.
-    std::size_t WaitFor(std::size_t n, double limitMs)
-    {
-        const auto t0 = Clock::now();
-        while (mMapped < n && MsSince(t0) < limitMs) {
-            while (XPending(mX)) {
-                XEvent e;
-                XNextEvent(mX, &e);
-                if (e.type == MapNotify && !e.xmap.override_redirect)
-                    mMapped++;
-            }
-            if (mMapped >= n)
-                break;
-            pollfd p{ConnectionNumber(mX), POLLIN, 0};
-            ::poll(&p, 1, 5);
-        }
-        return mMapped;
-    }
-
-    // The screen's pixels.
-    std::vector<std::uint32_t> Screen()
-    {
-        const Window root = DefaultRootWindow(mX);
-        const int w = DisplayWidth(mX, DefaultScreen(mX)), h = DisplayHeight(mX, DefaultScreen(mX));
-        std::vector<std::uint32_t> pixels;
-        XImage* image = XGetImage(mX, root, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-        if (!image)
-            return pixels;
-        pixels.reserve(std::size_t(w) * std::size_t(h));
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++)
-                pixels.push_back(std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFF));
-        XDestroyImage(image);
-        return pixels;
-    }
-    // Another client's black window over the whole screen, then gone.
-    void CoverAndUncover()
-    {
-        XSetWindowAttributes a{};
-        a.override_redirect = True;
-        a.background_pixel = BlackPixel(mX, DefaultScreen(mX));
-        const Window over =
-            XCreateWindow(mX, DefaultRootWindow(mX), 0, 0, unsigned(DisplayWidth(mX, DefaultScreen(mX))),
-                          unsigned(DisplayHeight(mX, DefaultScreen(mX))), 0, CopyFromParent, InputOutput,
-                          CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
-        XMapRaised(mX, over);
-        XSync(mX, False);
-        XDestroyWindow(mX, over);
-        XSync(mX, False);
-    }
-
-private:
-    Display* mX;
-    std::size_t mMapped = 0;
-};
 
 // The windows on the root (frames under openbox), asked of the server.
 std::size_t TopLevelWindows(const std::string& display)
@@ -287,7 +216,7 @@ public:
         const fs::path prefs = mRun.prog / "Data" / "Mirolan Prefs";
         fs::remove(prefs);
 
-        MapWatch watch(mRun.DisplayName());
+        bench::MapWatch watch(mRun.DisplayName());
         mServer.SendRaw(connection, peer::WindowBurstStream(peer::WindowBurst::PrivateMessages, count));
         const std::size_t mapped = watch.WaitFor(count, 1800000);
         if (mapped < count) {
