@@ -64,32 +64,11 @@ void MakeSource(const std::string& path)
 // Both sides create their target the same way (open replacing, close, then
 // open the existing file for reading and writing, as the unflattener does)
 // read the source with the same advice and move the bytes in pieces of the
-// same size.
-void PlainCopy(const std::string& from, const std::string& to)
-{
-    int in, out;
-    Check(files::Open(to, files::Access::Write, files::Disposition::Replace, out), "create");
-    files::Close(out);
-    Check(files::Open(from, files::Access::Read, files::Disposition::OpenExisting, in), "open");
-    files::AdviseSequential(in);
-    Check(files::Open(to, files::Access::ReadWrite, files::Disposition::OpenExisting, out), "open");
-    std::vector<char> buffer(kPiece);
-    for (std::uint64_t pos = 0;;) {
-        std::size_t got, done;
-        Check(files::ReadAt(in, pos, buffer.data(), kPiece, got), "read");
-        if (got == 0)
-            break;
-        Check(files::WriteAt(out, pos, buffer.data(), got, done), "write");
-        pos += got;
-    }
-    files::Close(in);
-    files::Close(out);
-}
-
-// The same copy in the pieces of the flattened stream: the first piece holds
+// same size. In the pieces of the flattened stream the first piece holds
 // the headers, so every file position lies `headers` bytes past its
-// position in the stream, and each read and write is moved by as much.
-void PlainStreamCopy(const std::string& from, const std::string& to, std::size_t headers)
+// position in the stream, and each read and write is moved by as much; with
+// none, the pieces lie on the file's boundaries.
+void PlainCopy(const std::string& from, const std::string& to, std::size_t headers)
 {
     int in, out;
     Check(files::Open(to, files::Access::Write, files::Disposition::Replace, out), "create");
@@ -172,7 +151,7 @@ int main()
             kRounds,
             [&](int round) {
                 const std::string to = folder.File("copy", round);
-                bench::Sample s = bench::Measure([&] { PlainStreamCopy(source, to, headers); });
+                bench::Sample s = bench::Measure([&] { PlainCopy(source, to, headers); });
                 same = same && SameFiles(source, to);
                 files::RemoveFile(to);
                 return s;
@@ -189,13 +168,13 @@ int main()
             kRounds,
             [&](int round) {
                 const std::string to = folder.File("aligned", round);
-                bench::Sample s = bench::Measure([&] { PlainCopy(source, to); });
+                bench::Sample s = bench::Measure([&] { PlainCopy(source, to, 0); });
                 files::RemoveFile(to);
                 return s;
             },
             [&](int round) {
                 const std::string to = folder.File("copy", round);
-                bench::Sample s = bench::Measure([&] { PlainStreamCopy(source, to, headers); });
+                bench::Sample s = bench::Measure([&] { PlainCopy(source, to, headers); });
                 files::RemoveFile(to);
                 return s;
             });
