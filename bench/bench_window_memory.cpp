@@ -18,7 +18,7 @@
 // slowest of the rounds) with its preferences written again.
 //
 //   bench_window_memory [--bare | --openbox] [--rounds R] [--windows N] [--screenshots DIR]
-//                       (both, 3 rounds, 10,000 windows)
+//                       (both, 3 rounds, 10,000 windows bare and 2,000 under openbox)
 #include "bench/BenchMapWatch.h"
 #include "bench/BenchMemory.h"
 #include "bench/BenchRounds.h"
@@ -365,6 +365,10 @@ int main(int argc, char** argv)
     bool bare = true, openbox = true;
     int rounds = 3;
     std::size_t count = 10000;
+    // Under openbox Xvfb's own work for a window mapped grows with the
+    // windows shown: 10,000 are not all mapped in the stage's 30 minutes, so
+    // the manager's rounds take 2,000 unless told otherwise.
+    std::size_t openboxCount = 2000;
     std::string shots;
     for (int i = 1; i < argc; i++) {
         const std::string a = argv[i];
@@ -375,7 +379,7 @@ int main(int argc, char** argv)
         else if (a == "--rounds" && i + 1 < argc)
             rounds = std::clamp(std::atoi(argv[++i]), 1, 100);
         else if (a == "--windows" && i + 1 < argc)
-            count = std::size_t(std::clamp(std::atoi(argv[++i]), 100, 100000));
+            count = openboxCount = std::size_t(std::clamp(std::atoi(argv[++i]), 100, 100000));
         else if (a == "--screenshots" && i + 1 < argc)
             shots = fs::absolute(argv[++i]).string();
     }
@@ -387,6 +391,6 @@ int main(int argc, char** argv)
     if (bare)
         met = Measure(false, rounds, count, shots) && met;
     if (openbox)
-        met = Measure(true, rounds, count, shots) && met;
+        met = Measure(true, rounds, openboxCount, shots) && met;
     return bench::Verdict(met);
 }
