@@ -6,38 +6,13 @@
 #include <ctime>
 #include <thread>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
-
 namespace platform::clock {
 
 std::uint64_t MonotonicMs()
 {
-#if defined(__x86_64__) || defined(__i386__)
-    // Loops that ask after every item (a session's turn) ask far more often
-    // than the millisecond moves: while the processor's counter says less
-    // than 100,000 cycles went by (25 to 100 microseconds at the speeds it
-    // runs), the last answer stands. A counter that went back (another
-    // core, a resume) wraps past the gate and asks again.
-    constexpr std::uint64_t kFreshCycles = 100000;
-    thread_local std::uint64_t lastCycles = 0, lastMs = 0;
-    const std::uint64_t cycles = __rdtsc();
-    if (lastMs != 0 && cycles - lastCycles < kFreshCycles)
-        return lastMs;
-#endif
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const std::uint64_t ms = std::uint64_t(ts.tv_sec) * 1000u + std::uint64_t(ts.tv_nsec) / 1000000u;
-#if defined(__x86_64__) || defined(__i386__)
-    if (ms >= lastMs) {
-        lastCycles = cycles;
-        lastMs = ms;
-    }
-    return lastMs;
-#else
-    return ms;
-#endif
+    return std::uint64_t(ts.tv_sec) * 1000u + std::uint64_t(ts.tv_nsec) / 1000000u;
 }
 
 // One thread for every deadline of the process: it sleeps until the
